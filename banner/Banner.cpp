@@ -1,0 +1,3 @@
+#include "banner/Banner.h"
+
+CBanner::CBanner() : CDialog(148) {}

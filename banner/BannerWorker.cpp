@@ -1,0 +1,3 @@
+#include "banner/BannerWorker.h"
+
+void StartBannerRefresh() {}

@@ -1,0 +1,284 @@
+#include "platform/Dialog.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "platform/Controls.h"
+#include "platform/GridCtrl.h"
+
+bool ShowWindow(QWidget* w, ShowCmd cmd)
+{
+    const bool wasVisible = w->isVisible();
+    switch (cmd) {
+    case ShowCmd::Hide:
+        w->hide();
+        break;
+    case ShowCmd::Show:
+        w->show();
+        break;
+    case ShowCmd::ShowNormal:
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        break;
+    case ShowCmd::ShowNoActivate: {
+        const bool had = w->testAttribute(Qt::WA_ShowWithoutActivating);
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        w->showNormal();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, had);
+        break;
+    }
+    case ShowCmd::Maximize:
+        w->showMaximized();
+        break;
+    case ShowCmd::Minimize:
+        w->showMinimized();
+        break;
+    }
+    return wasVisible;
+}
+
+CDialog::CDialog(int templateId) : QDialog(nullptr), m_templateId(templateId) {}
+
+CDialog::~CDialog() = default;
+
+const DialogTemplate& CDialog::Template() const
+{
+    return LoadDialogTemplate(m_templateId);
+}
+
+bool CDialog::Create(QWidget* parent)
+{
+    if (m_created)
+        return true;
+    const DialogTemplate& t = Template();
+
+    Qt::WindowFlags flags;
+    if (t.has(QStringLiteral("child"))) {
+        flags = Qt::Widget;
+    } else if (!t.has(QStringLiteral("caption"))) {
+        flags = Qt::Tool | Qt::FramelessWindowHint;
+    } else {
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (t.has(QStringLiteral("sysmenu")))
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (t.has(QStringLiteral("minimizebox")))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (t.has(QStringLiteral("maximizebox")))
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setParent(parent, flags);
+    setWindowTitle(t.caption);
+
+    QFont font(t.fontFace.isEmpty() ? QStringLiteral("MS Shell Dlg") : t.fontFace);
+    font.setPointSize(t.fontPointSize);
+    setFont(font);
+    const QFontMetrics fm(font);
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseUnits = QSize((letters / 26 + 1) / 2, fm.height());
+
+    const QSize client = MapDialogSize(t.size);
+    if (t.has(QStringLiteral("child")) || t.has(QStringLiteral("thickframe")))
+        resize(client);
+    else
+        setFixedSize(client);
+
+    BuildControls();
+    m_created = true;
+    OnInitDialog();
+    return true;
+}
+
+int CDialog::DoModal()
+{
+    Create(nullptr);
+    return exec();
+}
+
+QRect CDialog::MapDialogRect(const QRect& du) const
+{
+    // Rounded like the platform's MulDiv.
+    auto mx = [this](int v) { return (v * m_baseUnits.width() * 2 + (v >= 0 ? 4 : -4)) / 8; };
+    auto my = [this](int v) { return (v * m_baseUnits.height() * 2 + (v >= 0 ? 8 : -8)) / 16; };
+    const int left = mx(du.x()), top = my(du.y());
+    return QRect(left, top, mx(du.x() + du.width()) - left, my(du.y() + du.height()) - top);
+}
+
+QSize CDialog::MapDialogSize(const QSize& du) const
+{
+    return MapDialogRect(QRect(QPoint(0, 0), du)).size();
+}
+
+void CDialog::BuildControls()
+{
+    QButtonGroup* group = nullptr;
+    for (const ControlTemplate& c : Template().controls) {
+        if (c.has(QStringLiteral("group")))
+            group = nullptr;
+        QWidget* w = MakeControl(c);
+        w->setObjectName(QString::number(c.id));
+        w->setGeometry(MapDialogRect(c.rect));
+        if (c.has(QStringLiteral("notab")))
+            w->setFocusPolicy(Qt::ClickFocus);
+        if (c.id != -1 && !m_items.contains(c.id))
+            m_items.insert(c.id, w);
+        if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            radio->setAutoExclusive(false);
+            if (!group)
+                group = new QButtonGroup(this);
+            group->addButton(radio);
+            m_radioGroups.insert(radio, group);
+        }
+        w->show();
+    }
+}
+
+QWidget* CDialog::MakeControl(const ControlTemplate& c)
+{
+    const QString& k = c.kind;
+    if (k == QLatin1String("edit")) {
+        if (c.has(QStringLiteral("multiline"))) {
+            auto* e = new CMultiEdit(this);
+            e->setReadOnly(c.has(QStringLiteral("readonly")));
+            if (c.has(QStringLiteral("noborder")))
+                e->setFrameShape(QFrame::NoFrame);
+            e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setLineWrapMode(QPlainTextEdit::NoWrap);
+            e->setPlainText(c.text);
+            return e;
+        }
+        auto* e = new CEdit(this);
+        e->setText(c.text);
+        if (c.has(QStringLiteral("readonly"))) {
+            e->setReadOnly(true);
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            e->setPalette(pal);
+        }
+        if (c.has(QStringLiteral("right")))
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (c.has(QStringLiteral("center")))
+            e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        if (c.has(QStringLiteral("noborder")))
+            e->setFrame(false);
+        return e;
+    }
+    if (k == QLatin1String("radio"))
+        return new QRadioButton(c.text, this);
+    if (k == QLatin1String("button")) {
+        auto* b = new QPushButton(c.text, this);
+        if (c.has(QStringLiteral("default")))
+            b->setDefault(true);
+        return b;
+    }
+    if (k == QLatin1String("groupbox")) {
+        auto* g = new QGroupBox(c.text, this);
+        // Like the platform's group boxes: clicks pass through to the dialog body.
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return g;
+    }
+    if (k == QLatin1String("picture")) {
+        auto* p = new CPicture(this);
+        p->setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(c.image)));
+        p->setScaledContents(true);
+        if (!c.has(QStringLiteral("notify")))
+            p->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return p;
+    }
+    if (k == QLatin1String("tab"))
+        return new QTabWidget(this);
+    if (k == QLatin1String("listview"))
+        return new CListCtrl(this);
+    if (k == QLatin1String("link")) {
+        auto* l = new CLinkCtrl(this);
+        l->setText(c.text);
+        return l;
+    }
+    if (k == QLatin1String("custom") && c.className == QLatin1String("MFCGridCtrl"))
+        return new CGridCtrl(this);
+
+    auto* label = new QLabel(c.text, this);
+    Qt::Alignment a = Qt::AlignTop;
+    a |= c.has(QStringLiteral("center")) ? Qt::AlignHCenter
+         : c.has(QStringLiteral("right")) ? Qt::AlignRight
+                                          : Qt::AlignLeft;
+    label->setAlignment(a);
+    if (!c.has(QStringLiteral("notify")))
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    return m_items.value(id, nullptr);
+}
+
+QString CDialog::GetDlgItemText(int id) const
+{
+    QWidget* w = GetDlgItem(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<CMultiEdit*>(w))
+        return m->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    return QString();
+}
+
+void CDialog::SetDlgItemText(int id, const QString& text)
+{
+    QWidget* w = GetDlgItem(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* m = qobject_cast<CMultiEdit*>(w))
+        m->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+}
+
+bool CDialog::IsDlgButtonChecked(int id) const
+{
+    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    return b && b->isChecked();
+}
+
+void CDialog::CheckDlgButton(int id, bool checked)
+{
+    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    if (!b)
+        return;
+    QButtonGroup* g = m_radioGroups.value(b, nullptr);
+    if (g && !checked && g->exclusive()) {
+        g->setExclusive(false);
+        b->setChecked(false);
+        g->setExclusive(true);
+        return;
+    }
+    b->setChecked(checked);
+}
+
+void CDialog::paintEvent(QPaintEvent* e)
+{
+    QDialog::paintEvent(e);
+    if (isWindow() && (windowFlags() & Qt::FramelessWindowHint) && Template().has(QStringLiteral("border"))) {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}

@@ -1,0 +1,49 @@
+#include "platform/Fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+
+QStringList Installed(const QStringList& wanted)
+{
+    const QStringList families = QFontDatabase::families();
+    QStringList out;
+    for (const QString& f : wanted)
+        if (families.contains(f, Qt::CaseInsensitive))
+            out << f;
+    return out;
+}
+
+} // namespace
+
+QString SongFace()
+{
+    static const QString face = [] {
+        const QStringList found = Installed({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                                             QStringLiteral("AR PL UMing CN"),
+                                             QStringLiteral("Noto Sans Mono CJK SC")});
+        return found.isEmpty() ? QStringLiteral("Noto Sans Mono CJK SC") : found.first();
+    }();
+    return face;
+}
+
+void InstallFontSubstitutions()
+{
+    // Common Chinese UI faces first where the system has them, then the Noto CJK faces that
+    // Debian ships; asking for the SC family by name keeps Simplified glyph forms under any locale.
+    QStringList ui = Installed({QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
+                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                QStringLiteral("WenQuanYi Micro Hei")});
+    if (ui.isEmpty())
+        ui << QStringLiteral("Noto Sans CJK SC");
+    for (const QString& face : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
+                                QStringLiteral("Microsoft Sans Serif")}) {
+        QFont::removeSubstitutions(face);
+        QFont::insertSubstitutions(face, ui);
+    }
+    const QString song = QString::fromUtf16(u"宋体");
+    QFont::removeSubstitutions(song);
+    QFont::insertSubstitutions(song, {SongFace()});
+}

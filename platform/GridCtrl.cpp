@@ -1,0 +1,3 @@
+#include "platform/GridCtrl.h"
+
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(parent) {}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "platform/Fonts.h"
+
+// Headless unless the caller chose a platform; a fixed locale so number texts never depend on
+// the machine.
+inline void PrepareTestEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LC_ALL", "C.UTF-8");
+}
+
+inline QString U(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+#define VESCAT_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char** argv)                                                            \
+    {                                                                                          \
+        PrepareTestEnvironment();                                                              \
+        QApplication app(argc, argv);                                                          \
+        InstallFontSubstitutions();                                                            \
+        app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                             \
+        TestClass tc;                                                                          \
+        return QTest::qExec(&tc, argc, argv);                                                  \
+    }

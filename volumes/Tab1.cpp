@@ -1,0 +1,3 @@
+#include "volumes/Tab1.h"
+
+CTab1::CTab1() : CVolumePage(141) {}

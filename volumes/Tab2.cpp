@@ -1,0 +1,3 @@
+#include "volumes/Tab2.h"
+
+CTab2::CTab2() : CVolumePage(142) {}
