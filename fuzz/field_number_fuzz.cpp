@@ -1,0 +1,52 @@
+// The numeric field text rule against the C library's strtod, which follows the same rule for
+// ASCII text in the "C" locale except that it also reads hexadecimal, "inf" and "nan".
+#include "classify/NumberText.h"
+#include "FuzzSupport.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool StrtodReadsDifferently(const std::uint8_t* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t c = data[i];
+        if (c >= 0x80 || std::strchr("xXiInN", c) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool SameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const double latin = ParseFieldNumber(BytesAsLatin1(data, size));
+    FUZZ_CHECK(!std::isnan(latin));
+    if (!StrtodReadsDifferently(data, size)) {
+        const std::string text(reinterpret_cast<const char*>(data), size);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (!SameDouble(latin, expected)) {
+            std::fprintf(stderr, "\"%s\": %.17g, strtod %.17g\n", text.c_str(), latin, expected);
+            FUZZ_CHECK(SameDouble(latin, expected));
+        }
+    }
+
+    // Any UTF-16 text reads as a number or 0, never NaN; leading ideographic and other wide
+    // spaces are skipped like blanks.
+    const std::u16string wide = BytesAsUtf16(data, size);
+    const double value = ParseFieldNumber(wide);
+    FUZZ_CHECK(!std::isnan(value));
+    std::size_t skipped = 0;
+    while (skipped < wide.size() && IsWideSpace(wide[skipped]))
+        ++skipped;
+    const double unspaced = ParseFieldNumber(std::u16string_view(wide).substr(skipped));
+    FUZZ_CHECK(SameDouble(value, unspaced));
+    return 0;
+}
