@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,10 +86,10 @@ bool CDialog::Create(QWidget* parent)
     m_baseUnits = QSize((letters / 26 + 1) / 2, fm.height());
 
     const QSize client = MapDialogSize(t.size);
-    if (t.has(QStringLiteral("child")) || t.has(QStringLiteral("thickframe")))
-        resize(client);
-    else
+    if (t.has(QStringLiteral("caption")) && !t.has(QStringLiteral("thickframe")))
         setFixedSize(client);
+    else
+        resize(client);
 
     BuildControls();
     m_created = true;
@@ -271,6 +272,21 @@ void CDialog::CheckDlgButton(int id, bool checked)
         return;
     }
     b->setChecked(checked);
+}
+
+void CDialog::mousePressEvent(QMouseEvent* e)
+{
+    QDialog::mousePressEvent(e);
+    // A child dialog's clicks are its own; they do not travel on to the window behind it.
+    if (!isWindow())
+        e->accept();
+}
+
+void CDialog::mouseReleaseEvent(QMouseEvent* e)
+{
+    QDialog::mouseReleaseEvent(e);
+    if (!isWindow())
+        e->accept();
 }
 
 void CDialog::paintEvent(QPaintEvent* e)

@@ -52,6 +52,8 @@ public:
 
 protected:
     virtual bool OnInitDialog() { return true; }
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

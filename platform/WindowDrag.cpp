@@ -18,26 +18,31 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::MouseMove) {
             auto* me = static_cast<QMouseEvent*>(e);
             if (!(me->buttons() & Qt::LeftButton)) {
-                deleteLater();
+                Finish(watched);
                 return false;
             }
             if (m_window)
                 m_window->move(m_startPos + (me->globalPosition().toPoint() - m_startGlobal));
             return true;
         }
-        if (e->type() == QEvent::MouseButtonRelease) {
-            deleteLater();
-            return false;
-        }
+        if (e->type() == QEvent::MouseButtonRelease)
+            Finish(watched);
         return false;
     }
 
 private:
+    // Stops at once: a later press starts a drag of its own from the window's new place.
+    void Finish(QObject* watched)
+    {
+        watched->removeEventFilter(this);
+        deleteLater();
+    }
+
     QPointer<QWidget> m_window;
     QPoint m_startGlobal;
     QPoint m_startPos;

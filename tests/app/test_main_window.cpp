@@ -1,0 +1,362 @@
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "TestSupport.h"
+#include "app/VescatDlg.h"
+#include "chart/Chart.h"
+#include "media/Jiezhi.h"
+#include "platform/Controls.h"
+
+namespace {
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+struct Form
+{
+    CVescatDlg dlg;
+
+    Form() { dlg.show(); }
+
+    QLineEdit* edit(int id) const { return dlg.Item<QLineEdit>(id); }
+    QString text(int id) const { return dlg.GetDlgItemText(id); }
+    void type(int id, const QString& s) const { edit(id)->setText(s); }
+    void click(int id) const { dlg.Item<QAbstractButton>(id)->click(); }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void starts_empty_with_no_group();
+    void form_recomputes_on_every_change_data();
+    void form_recomputes_on_every_change();
+    void typed_leading_minus_vanishes_data();
+    void typed_leading_minus_vanishes();
+    void out_of_range_text_neither_hangs_nor_crashes();
+    void enter_runs_calculate_and_escape_closes();
+    void calculate_sums_the_pages();
+    void accumulate_adds_the_page_on_show();
+    void selecting_the_u_bend_tab_copies_the_tube_data();
+    void medium_panel_toggles_and_docks();
+    void chart_is_created_once();
+    void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
+    void right_button_release_on_the_body_opens_the_chart();
+};
+
+void MainWindowTest::starts_empty_with_no_group()
+{
+    Form f;
+    for (int id : {1004, 1005, 1007, 1013, 1014, 1015, 1006})
+        QCOMPARE(f.text(id), QString());
+    QVERIFY(!f.dlg.IsDlgButtonChecked(1001));
+    QVERIFY(!f.dlg.IsDlgButtonChecked(1002));
+    QCOMPARE(f.dlg.windowTitle(), QStringLiteral("Vescat 4.1"));
+    auto* tabs = f.dlg.Item<QTabWidget>(1039);
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->tabText(3), S(u"  尾部弯管  "));
+    QCOMPARE(f.dlg.MediumPanel()->isVisible(), false);
+    QVERIFY(!f.dlg.Chart());
+}
+
+void MainWindowTest::form_recomputes_on_every_change_data()
+{
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QString>("shellP");
+    QTest::addColumn<QString>("shellV");
+    QTest::addColumn<QString>("tubeP");
+    QTest::addColumn<QString>("tubeV");
+    QTest::addColumn<QString>("shellPV");
+    QTest::addColumn<QString>("tubePV");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("shell only") << 1001 << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("tube pressure alone adds nothing")
+        << 1001 << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("both sides") << 1001 << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000"
+                                << S(u"壳程:Ⅱ, 管程:Ⅱ");
+    QTest::newRow("tube only") << 1002 << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
+    QTest::newRow("no group with values") << 0 << "1" << "100" << "2" << "30" << "100" << "60"
+                                          << S(u"介质组别未确定");
+    QTest::newRow("half rounds away from zero") << 1001 << "0.5" << "0.5" << "" << "" << "0.3" << ""
+                                                << S(u"壳程:类外");
+    QTest::newRow("tiny product shows 0") << 1001 << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
+    QTest::newRow("negative volume is outside") << 1002 << "1" << "-5" << "" << "" << "-5" << ""
+                                                << S(u"壳程:类外");
+    QTest::newRow("text that is no number") << 1001 << "abc" << "100" << "" << "" << "" << "" << QString();
+}
+
+void MainWindowTest::form_recomputes_on_every_change()
+{
+    QFETCH(int, radio);
+    QFETCH(QString, shellP);
+    QFETCH(QString, shellV);
+    QFETCH(QString, tubeP);
+    QFETCH(QString, tubeV);
+    Form f;
+    if (radio)
+        f.click(radio);
+    f.type(1004, shellP);
+    f.type(1005, shellV);
+    f.type(1013, tubeP);
+    f.type(1014, tubeV);
+    QTEST(f.text(1007), "shellPV");
+    QTEST(f.text(1015), "tubePV");
+    QTEST(f.text(1006), "line");
+    QCOMPARE(f.dlg.RecordedGroup(), radio == 1001 ? 1 : radio == 1002 ? 2 : 0);
+}
+
+void MainWindowTest::typed_leading_minus_vanishes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("minus digit") << "-2" << "2" << S(u"壳程:Ⅱ");
+    QTest::newRow("minus run") << "--2" << "--2" << QString();        // reads 0: not negative
+    QTest::newRow("lone minus stays") << "-" << "-" << QString();
+    QTest::newRow("minus zero stays") << "-0" << "-0" << QString();
+    QTest::newRow("minus blank digit stays") << "- 2" << "- 2" << QString();
+    QTest::newRow("blank before the sign") << " -2" << " 2" << S(u"壳程:Ⅱ");
+    QTest::newRow("negative overflow") << "-1e999" << "1e999" << S(u"壳程:Ⅲ");
+}
+
+void MainWindowTest::typed_leading_minus_vanishes()
+{
+    QFETCH(QString, typed);
+    Form f;
+    f.click(1001);
+    f.type(1005, QStringLiteral("1000"));
+    f.type(1004, typed);
+    QTEST(f.text(1004), "kept");
+    QCOMPARE(f.edit(1004)->cursorPosition(), f.text(1004).size());
+    QTEST(f.text(1006), "line");
+}
+
+void MainWindowTest::out_of_range_text_neither_hangs_nor_crashes()
+{
+    Form f;
+    f.click(1002);
+    f.type(1004, QStringLiteral("1e999"));
+    f.type(1005, QStringLiteral("1e999"));
+    QCOMPARE(f.text(1007), QStringLiteral("inf"));
+    QCOMPARE(f.text(1006), S(u"壳程:Ⅲ"));
+    f.type(1005, QStringLiteral("0"));
+    QCOMPARE(f.text(1006), QString());
+}
+
+void MainWindowTest::enter_runs_calculate_and_escape_closes()
+{
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
+    f.dlg.activateWindow();
+    f.dlg.Page(0)->SetDlgItemText(1026, QStringLiteral("100.25"));
+    f.edit(1004)->setFocus();
+    QTest::keyClick(f.edit(1004), Qt::Key_Return);
+    QCOMPARE(f.text(1005), QStringLiteral("100.3"));
+    QVERIFY(f.dlg.isVisible());
+    QTest::keyClick(f.edit(1004), Qt::Key_Escape);
+    QVERIFY(!f.dlg.isVisible());
+}
+
+void MainWindowTest::calculate_sums_the_pages()
+{
+    Form f;
+    f.type(1005, QStringLiteral("123"));
+    f.type(1014, QStringLiteral("456"));
+    f.click(1);
+    QCOMPARE(f.text(1005), QString());
+    QCOMPARE(f.text(1014), QString());
+
+    // Page fields are read from each page's own window, never from the main form.
+    f.dlg.Page(0)->SetDlgItemText(1026, QStringLiteral("300"));
+    f.dlg.Page(0)->SetDlgItemText(1029, QStringLiteral("50.5"));
+    f.dlg.Page(1)->SetDlgItemText(1059, QStringLiteral("10"));
+    f.dlg.Page(2)->SetDlgItemText(1047, QStringLiteral("400"));
+    f.dlg.Page(2)->SetDlgItemText(1049, QStringLiteral("20"));
+    f.dlg.Page(3)->SetDlgItemText(1026, QStringLiteral("1"));
+    f.dlg.Page(3)->SetDlgItemText(1027, QStringLiteral("0.25"));
+    f.click(1001);
+    f.type(1004, QStringLiteral("1"));
+    f.click(1);
+    QCOMPARE(f.text(1005), QStringLiteral("-50.5"));
+    QCOMPARE(f.text(1014), QStringLiteral("30.3"));
+    QCOMPARE(f.text(1006), S(u"壳程:类外"));
+}
+
+void MainWindowTest::accumulate_adds_the_page_on_show()
+{
+    Form f;
+    auto* tabs = f.dlg.Item<QTabWidget>(1039);
+    f.dlg.Page(0)->SetDlgItemText(1026, QStringLiteral("20"));
+    f.dlg.Page(0)->SetDlgItemText(1030, QStringLiteral("30"));
+    f.click(1022);
+    QCOMPARE(f.text(1005), QStringLiteral("50.0"));
+    f.click(1022);
+    QCOMPARE(f.text(1005), QStringLiteral("100.0"));
+    QCOMPARE(f.text(1014), QString());
+
+    tabs->setCurrentIndex(4);
+    f.click(1022);
+    QCOMPARE(f.text(1005), QStringLiteral("100.0"));
+    QCOMPARE(f.text(1014), QString());
+
+    f.type(1005, QString());
+    tabs->setCurrentIndex(2);
+    f.click(1022);
+    QCOMPARE(f.text(1005), QStringLiteral("0.0"));
+    QCOMPARE(f.text(1014), QStringLiteral("0.0"));
+
+    tabs->setCurrentIndex(1);
+    f.dlg.Page(1)->SetDlgItemText(1056, QStringLiteral("7.5"));
+    f.click(1022);
+    QCOMPARE(f.text(1014), QStringLiteral("7.5"));
+    QCOMPARE(f.text(1005), QStringLiteral("0.0"));
+}
+
+void MainWindowTest::selecting_the_u_bend_tab_copies_the_tube_data()
+{
+    Form f;
+    auto* tabs = f.dlg.Item<QTabWidget>(1039);
+    auto* ubend = static_cast<CTab4*>(f.dlg.Page(3));
+    f.dlg.Page(2)->SetDlgItemText(1044, QStringLiteral("25"));
+    f.dlg.Page(2)->SetDlgItemText(1045, QStringLiteral("2"));
+    tabs->setCurrentIndex(2);
+    QCOMPARE(ubend->m_strTubeOuterDiameter, QString());
+    tabs->setCurrentIndex(3);
+    QCOMPARE(f.dlg.CurrentPage(), 3);
+    QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
+    QCOMPARE(ubend->m_strTubeWallThickness, QStringLiteral("2"));
+
+    f.dlg.Page(2)->SetDlgItemText(1044, QStringLiteral("19"));
+    f.dlg.Page(2)->SetDlgItemText(1045, QString());
+    tabs->setCurrentIndex(0);
+    QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
+    tabs->setCurrentIndex(3);
+    QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("19"));
+    QCOMPARE(ubend->m_strTubeWallThickness, QString());
+}
+
+void MainWindowTest::medium_panel_toggles_and_docks()
+{
+    Form f;
+    f.dlg.move(400, 120);
+    CJiezhi* panel = f.dlg.MediumPanel();
+    QCOMPARE(panel->parent(), &f.dlg);
+
+    f.click(1025);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(f.text(1025), S(u"> 介质"));
+    const QRect main = f.dlg.frameGeometry();
+    QCOMPARE(panel->frameGeometry().right() + 1, main.left());
+    QCOMPARE(panel->frameGeometry().top(), main.top());
+    QCOMPARE(panel->frameGeometry().height(), main.height());
+    QCOMPARE(panel->m_pList->geometry().bottom() + 1, panel->height() - 6);
+
+    f.click(1025);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(f.text(1025), S(u"< 介质"));
+
+    // The hidden panel follows the window.
+    f.dlg.move(500, 200);
+    QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+    QCOMPARE(panel->frameGeometry().top(), f.dlg.frameGeometry().top());
+    f.click(1025);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+}
+
+namespace {
+
+void Drag(QWidget* w, QPoint from, QPoint by)
+{
+    const QPoint g = w->mapToGlobal(from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, g, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent move(QEvent::MouseMove, from + by, g + by, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, from + by, g + by, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+void MainWindowTest::dragging_the_body_or_a_page_moves_the_window_and_the_panel()
+{
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
+    f.dlg.move(300, 100);
+    f.click(1025);
+    const QPoint body = f.dlg.MapDialogRect(QRect(2, 157, 1, 1)).topLeft();
+    Drag(&f.dlg, body, QPoint(40, 25));
+    QCOMPARE(f.dlg.pos(), QPoint(340, 125));
+    QCOMPARE(f.dlg.MediumPanel()->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+    QCOMPARE(f.dlg.MediumPanel()->frameGeometry().top(), f.dlg.frameGeometry().top());
+
+    Drag(f.dlg.Page(0), QPoint(3, 3), QPoint(-20, 10));
+    QCOMPARE(f.dlg.pos(), QPoint(320, 135));
+    // A press on the notes page does not drag.
+    f.dlg.Item<QTabWidget>(1039)->setCurrentIndex(4);
+    Drag(f.dlg.Page(4), QPoint(3, 3), QPoint(-20, 10));
+    QCOMPARE(f.dlg.pos(), QPoint(320, 135));
+}
+
+void MainWindowTest::chart_is_created_once()
+{
+    Form f;
+    f.click(1001);
+    f.type(1004, QStringLiteral("1.6"));
+    f.type(1005, QStringLiteral("500"));
+    f.click(1023);
+    QPointer<CChart> chart = f.dlg.Chart();
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->parent(), &f.dlg);
+    QCOMPARE(chart->Data().shellV, 500.0);
+    QCOMPARE(chart->Data().shellP, 1.6);
+    QCOMPARE(chart->Data().group, 1);
+
+    chart->hide();
+    f.type(1014, QStringLiteral("30"));
+    f.click(1023);
+    QCOMPARE(f.dlg.Chart(), chart.data());
+    QCOMPARE(f.dlg.findChildren<CChart*>().size(), 1);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->Data().tubeV, 30.0);
+
+    chart->showMinimized();
+    f.click(1023);
+    QVERIFY(!chart->isMinimized());
+    QVERIFY(chart->isVisible());
+
+    delete chart.data();
+    QVERIFY(!f.dlg.Chart());
+    f.click(1023);
+    QVERIFY(f.dlg.Chart());
+}
+
+void MainWindowTest::right_button_release_on_the_body_opens_the_chart()
+{
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
+    // Over the empty area left of the buttons' row, below the category line.
+    const QPoint body = f.dlg.MapDialogRect(QRect(2, 157, 1, 1)).topLeft();
+    QTest::mouseRelease(&f.dlg, Qt::RightButton, {}, body);
+    QVERIFY(f.dlg.Chart());
+
+    Form g;
+    QVERIFY(QTest::qWaitForWindowExposed(&g.dlg));
+    QTest::mouseRelease(g.dlg.Page(0), Qt::RightButton, {}, QPoint(3, 3));
+    QVERIFY(g.dlg.Chart());
+    // The notes page has no mouse reactions.
+    Form h;
+    QTest::mouseRelease(h.dlg.Page(4), Qt::RightButton, {}, QPoint(3, 3));
+    QVERIFY(!h.dlg.Chart());
+}
+
+VESCAT_TEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

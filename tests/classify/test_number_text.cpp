@@ -1,0 +1,142 @@
+#include <QtTest>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "TestSupport.h"
+#include "classify/NumberText.h"
+
+class NumberTextTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void parse_ignores_the_locale();
+    void parse_int_data();
+    void parse_int();
+    void one_decimal_data();
+    void one_decimal();
+    void product_and_page_result();
+};
+
+void NumberTextTest::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("plain") << "1.6" << 1.6;
+    QTest::newRow("leading blanks") << "  \t12" << 12.0;
+    QTest::newRow("ideographic space") << QString::fromUtf16(u"\u30007.5") << 7.5;
+    QTest::newRow("trailing junk") << "12abc" << 12.0;
+    QTest::newRow("sign") << "-2" << -2.0;
+    QTest::newRow("plus") << "+3" << 3.0;
+    QTest::newRow("lone minus") << "-" << 0.0;
+    QTest::newRow("double minus") << "--2" << 0.0;
+    QTest::newRow("minus blank digit") << "- 2" << 0.0;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("point last") << "5." << 5.0;
+    QTest::newRow("lone point") << "." << 0.0;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0;
+    QTest::newRow("exponent sign") << "25E-1" << 2.5;
+    QTest::newRow("incomplete exponent") << "1e" << 1.0;
+    QTest::newRow("incomplete signed exponent") << "1e+" << 1.0;
+    QTest::newRow("hex is its prefix 0") << "0x10" << 0.0;
+    QTest::newRow("inf is no number") << "inf" << 0.0;
+    QTest::newRow("nan is no number") << "nan" << 0.0;
+    QTest::newRow("comma is not a point") << "1,5" << 1.0;
+    QTest::newRow("full-width digit is no digit") << QString::fromUtf16(u"\uFF11") << 0.0;
+    QTest::newRow("overflow") << "1e999" << inf;
+    QTest::newRow("negative overflow") << "-1e999" << -inf;
+    QTest::newRow("underflow") << "1e-999" << 0.0;
+    QTest::newRow("many digits, small exponent overflow") << ("1" + QString(400, '0') + "e-10") << inf;
+    QTest::newRow("zeros with huge exponent") << "0.000e99999" << 0.0;
+    QTest::newRow("huge exponent digits") << "1e99999999999999999999" << inf;
+}
+
+void NumberTextTest::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const double got = ParseFieldNumber(text.toStdU16String());
+    QCOMPARE(got, value);
+}
+
+void NumberTextTest::parse_ignores_the_locale()
+{
+    const char* de = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    QCOMPARE(ParseFieldNumber(u"1.5"), 1.5);
+    QCOMPARE(U(FormatOneDecimal(0.25)), QStringLiteral("0.3"));
+    std::setlocale(LC_NUMERIC, "C");
+    if (!de)
+        QWARN("de_DE locale not installed; checked under the C locale only");
+}
+
+void NumberTextTest::parse_int_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("digits") << "42" << 42;
+    QTest::newRow("blanks and sign") << "  -7x" << -7;
+    QTest::newRow("stops at point") << "3.9" << 3;
+    QTest::newRow("no digits") << "abc" << 0;
+    QTest::newRow("max") << "2147483647" << 2147483647;
+    QTest::newRow("overflow clamps") << "99999999999999999999" << 2147483647;
+    QTest::newRow("min") << "-2147483648" << int(-2147483647 - 1);
+    QTest::newRow("underflow clamps") << "-99999999999" << int(-2147483647 - 1);
+}
+
+void NumberTextTest::parse_int()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(ParseFieldInt(text.toStdU16String()), value);
+}
+
+void NumberTextTest::one_decimal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tie up") << 0.25 << "0.3";
+    QTest::newRow("tie 1.25") << 1.25 << "1.3";
+    QTest::newRow("tie 100.25") << 100.25 << "100.3";
+    QTest::newRow("tie 0.75") << 0.75 << "0.8";
+    QTest::newRow("negative tie") << -0.25 << "-0.3";
+    QTest::newRow("tie carries") << 9.95 << "9.9";   // 9.95 is below the half in binary
+    QTest::newRow("exact tie carries") << 99.75 << "99.8";
+    QTest::newRow("tie carry into new digit") << 999999.75 << "999999.8";
+    QTest::newRow("near half below") << 0.35 << "0.3";  // 0.34999...
+    QTest::newRow("near half above") << 0.15 << "0.1";  // 0.1499...
+    QTest::newRow("0.05 is below the half") << 0.05 << "0.1";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("plain") << 1570.796 << "1570.8";
+    QTest::newRow("large") << 1e20 << "100000000000000000000.0";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "inf";
+}
+
+void NumberTextTest::one_decimal()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(U(FormatOneDecimal(value)), text);
+}
+
+void NumberTextTest::product_and_page_result()
+{
+    QCOMPARE(U(FormatProduct(12.0)), QStringLiteral("12"));
+    QCOMPARE(U(FormatProduct(12.5)), QStringLiteral("12.5"));
+    QCOMPARE(U(FormatProduct(0.02)), QStringLiteral("0"));
+    QCOMPARE(U(FormatProduct(0.0)), QString());
+    QCOMPARE(U(FormatProduct(1600.0)), QStringLiteral("1600"));
+    QCOMPARE(U(FormatPageResult(0.0)), QString());
+    QCOMPARE(U(FormatPageResult(50.0)), QStringLiteral("50.0"));
+    QCOMPARE(U(FormatFixed(0.03125, 4)), QStringLiteral("0.0313"));
+    QCOMPARE(U(FormatFixed(-2.5, 0)), QStringLiteral("-3"));
+    QCOMPARE(U(TrimTrailingZeros(u"100")), QStringLiteral("100"));
+}
+
+VESCAT_TEST_MAIN(NumberTextTest)
+#include "test_number_text.moc"
