@@ -1,0 +1,84 @@
+#include <QtTest>
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "TestSupport.h"
+#include "app/VescatDlg.h"
+#include "media/Jiezhi.h"
+#include "platform/Dialog.h"
+
+class DialogTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dialog_units_follow_the_template_font();
+    void controls_are_found_by_number_in_their_own_dialog();
+    void writing_an_edit_raises_its_change_inside_the_write();
+    void setting_a_radio_by_program_raises_no_click_and_can_clear_the_group();
+};
+
+void DialogTest::dialog_units_follow_the_template_font()
+{
+    CVescatDlg dlg;
+    const QFontMetrics fm(dlg.font());
+    const int cx = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    QCOMPARE(dlg.BaseUnits(), QSize(cx, fm.height()));
+    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (176 * fm.height() + 4) / 8));
+    // The tab control at 126,30 194x144.
+    const QRect tab = dlg.GetDlgItem(1039)->geometry();
+    QCOMPARE(tab.topLeft(), QPoint((126 * cx + 2) / 4, (30 * fm.height() + 4) / 8));
+    QCOMPARE(tab.right() + 1, ((126 + 194) * cx + 2) / 4);
+    QCOMPARE(dlg.GetDlgItem(1004)->objectName(), QStringLiteral("1004"));
+    QCOMPARE(dlg.GetDlgItemText(1001), QString::fromUtf16(u"第一组介质"));
+}
+
+void DialogTest::controls_are_found_by_number_in_their_own_dialog()
+{
+    CVescatDlg dlg;
+    // 1004 is the shell pressure on the main form and the keyword box on the medium panel.
+    QWidget* mainField = dlg.GetDlgItem(1004);
+    QWidget* panelField = dlg.MediumPanel()->GetDlgItem(1004);
+    QVERIFY(mainField && panelField);
+    QVERIFY(mainField != panelField);
+    QCOMPARE(panelField->parentWidget(), static_cast<QWidget*>(dlg.MediumPanel()));
+    QVERIFY(!dlg.GetDlgItem(9999));
+    QCOMPARE(dlg.GetDlgItemText(9999), QString());
+}
+
+void DialogTest::writing_an_edit_raises_its_change_inside_the_write()
+{
+    CVescatDlg dlg;
+    dlg.CheckDlgButton(1001, true);
+    dlg.SetDlgItemText(1005, QStringLiteral("1000"));
+    dlg.SetDlgItemText(1004, QStringLiteral("1.6"));
+    // No event loop ran: the recomputation happened inside the write.
+    QCOMPARE(dlg.GetDlgItemText(1007), QStringLiteral("1600"));
+}
+
+void DialogTest::setting_a_radio_by_program_raises_no_click_and_can_clear_the_group()
+{
+    CVescatDlg dlg;
+    auto* first = dlg.Item<QRadioButton>(1001);
+    auto* second = dlg.Item<QRadioButton>(1002);
+    QSignalSpy clicks(first, &QRadioButton::clicked);
+    dlg.CheckDlgButton(1001, true);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(first->isChecked());
+    second->click();
+    QVERIFY(!first->isChecked());
+    dlg.CheckDlgButton(1002, false);
+    QVERIFY(!first->isChecked());
+    QVERIFY(!second->isChecked());
+    // The group is exclusive again afterwards.
+    first->click();
+    second->click();
+    QVERIFY(!first->isChecked());
+    // Radios of other dialogs are groups of their own.
+    dlg.MediumPanel()->CheckDlgButton(1001, true);
+    QVERIFY(second->isChecked());
+}
+
+VESCAT_TEST_MAIN(DialogTest)
+#include "test_dialog.moc"
