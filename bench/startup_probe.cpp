@@ -1,0 +1,69 @@
+// Start-up probes: the process runs to the first paint of its main window, prints its peak
+// resident set and exits. Built twice: with the real main window, and with a bare dialog holding
+// the same number of controls (the toolkit's floor).
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "app/VescatDlg.h"
+#include "platform/DialogTemplate.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+// Quits the application when `target` has painted for the first time.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget* target) : QObject(target) { target->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
+
+int ControlsAtStart()
+{
+    int n = 0;
+    for (int id : {102, 132, 141, 142, 143, 144, 145, 148})
+        n += static_cast<int>(LoadDialogTemplate(id).controls.size());
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
+#ifdef VESCAT_BARE_DIALOG
+    QDialog dlg;
+    const int controls = ControlsAtStart();
+    for (int i = 0; i < controls; ++i) {
+        QWidget* w = (i % 2) ? static_cast<QWidget*>(new QLineEdit(&dlg)) : new QLabel(QStringLiteral("标签"), &dlg);
+        w->setGeometry(4 + (i % 8) * 70, 4 + (i / 8) * 26, 66, 22);
+    }
+    dlg.resize(565, 374);
+#else
+    CVescatDlg dlg;
+#endif
+    new FirstPaint(&dlg);
+    dlg.show();
+    app.exec();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, "peak RSS %ld KiB\n", usage.ru_maxrss);
+    return 0;
+}
