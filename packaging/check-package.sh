@@ -1,0 +1,76 @@
+#!/bin/sh
+# Builds the Debian package in a temporary build folder and checks what it ships: the package
+# fields, the file list, the desktop entry (desktop-file-validate, from desktop-file-utils), the
+# AppStream metainfo (appstreamcli, from appstream) and a short headless start of the program.
+#   packaging/check-package.sh [--keep]     (VESCAT_SOURCE=<tree> checks another source tree)
+# --keep keeps the temporary build folder; DEB_OUT=<folder> copies the .deb there. Exit status 1
+# on the first failed check.
+set -eu
+
+root=${VESCAT_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
+id=org.orvane.Vescat
+keep=0
+[ "${1:-}" = --keep ] && keep=1
+
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { echo "check-package: $tool is missing" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d /tmp/vescat-package.XXXXXX)
+cleanup() { [ $keep = 1 ] || rm -rf "$tmp"; }
+trap cleanup EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+cmake -S "$root" -B "$tmp/build" -DCMAKE_BUILD_TYPE=Release -DVESCAT_BUILD_TESTS=OFF >"$tmp/configure.log" 2>&1 \
+    || { cat "$tmp/configure.log" >&2; fail "configure failed"; }
+cmake --build "$tmp/build" -j"${BUILD_JOBS:-6}" >"$tmp/build.log" 2>&1 \
+    || { tail -40 "$tmp/build.log" >&2; fail "build failed"; }
+(cd "$tmp/build" && cpack -G DEB) >"$tmp/cpack.log" 2>&1 \
+    || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$tmp"/build/vescat_*.deb)
+
+# Package fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vescat ] || fail "package name is '$(field Package)'"
+[ "$(field Section)" = science ] || fail "section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-noto-cjk; do
+    field Depends | grep -q "$dep" || fail "Depends lacks $dep: $(field Depends)"
+done
+
+# Files.
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/files"
+for f in /usr/bin/vescat /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+         /usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    grep -qx "$f" "$tmp/files" || fail "package lacks $f"
+done
+for size in 16 24 32 48 64 128 256; do
+    grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" "$tmp/files" \
+        || fail "package lacks the ${size}px icon"
+done
+if grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '/$' "$tmp/files" | grep -q .; then
+    fail "files outside /usr/bin and /usr/share: $(grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '/$' "$tmp/files")"
+fi
+
+# What is shipped validates.
+dpkg-deb -x "$deb" "$tmp/root"
+desktop-file-validate "$tmp/root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
+appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo invalid"
+appstreamcli validate-tree --no-net "$tmp/root" >/dev/null || fail "metainfo and desktop entry do not match"
+exec_line=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
+[ "$exec_line" = vescat ] || fail "Exec is '$exec_line'"
+
+# The shipped program starts and keeps running until stopped.
+set +e
+QT_QPA_PLATFORM=offscreen timeout 3 "$tmp/root/usr/bin/vescat" >"$tmp/run.log" 2>&1
+rc=$?
+set -e
+[ $rc = 124 ] || { cat "$tmp/run.log" >&2; fail "vescat ended with status $rc within 3 seconds"; }
+
+if [ -n "${DEB_OUT:-}" ]; then
+    cp "$deb" "$DEB_OUT/"
+    deb=$DEB_OUT/$(basename "$deb")
+elif [ $keep = 0 ]; then
+    deb=$(basename "$deb")
+fi
+echo "check-package: all checks passed: $deb"
