@@ -1,0 +1,162 @@
+#include "chart/ChartLayout.h"
+
+#include <string>
+
+#include "classify/NumberText.h"
+
+std::u16string FormatChartNumber(double value)
+{
+    return TrimTrailingZeros(FormatFixed(value, 4));
+}
+
+int DisplayColumns(std::u16string_view text)
+{
+    int columns = 0;
+    for (char16_t c : text)
+        columns += c < 0x80 ? 1 : 2;
+    return columns;
+}
+
+ScriptText SplitScriptText(std::u16string_view text)
+{
+    const std::size_t caret = text.find(u'^');
+    if (caret == std::u16string_view::npos || caret == 0)
+        return {text, {}};
+    return {text.substr(0, caret), text.substr(caret + 1)};
+}
+
+int ExponentOffset(int h, std::u16string_view base)
+{
+    return h / 2 * DisplayColumns(base) + 1;
+}
+
+namespace {
+
+// 10^j by repeated multiplication, and for negative j its reciprocal, so the grid values are
+// the same doubles the chart has always drawn.
+double PowerOfTen(int j)
+{
+    double r = 1.0;
+    for (int i = 0; i < (j < 0 ? -j : j); ++i)
+        r *= 10.0;
+    return j < 0 ? 1.0 / r : r;
+}
+
+} // namespace
+
+std::vector<double> GridVolumes()
+{
+    std::vector<double> values;
+    for (int j = -1; j <= 8; ++j)
+        for (int k = 1; k <= 9; ++k)
+            values.push_back(k * PowerOfTen(j));
+    values.push_back(PowerOfTen(9));
+    return values;
+}
+
+std::vector<double> GridPressures()
+{
+    std::vector<double> values;
+    for (int j = -2; j <= 1; ++j)
+        for (int k = 1; k <= 9; ++k)
+            if (j != -2 || k != 1)
+                values.push_back(k * PowerOfTen(j));
+    values.push_back(PowerOfTen(2));
+    return values;
+}
+
+std::vector<PlacedText> VolumeTickLabels(const PlotBox& box)
+{
+    std::vector<PlacedText> labels;
+    for (int j = -1; j <= 9; ++j) {
+        std::u16string text = j == -1 ? u"0.1" : j == 0 ? u" 1" : j == 1 ? u"10" : u"10^" + ToU16(std::to_string(j));
+        labels.push_back({std::move(text), XFromVolume(PowerOfTen(j), box) - 8, box.Lower() + 5});
+    }
+    return labels;
+}
+
+std::vector<PlacedText> PressureTickLabels(const PlotBox& box)
+{
+    // Right-aligned by leading blanks: four columns before the exponent.
+    static const char16_t* const texts[] = {u"0.01", u" 0.1", u"   1", u"  10", u"  10^2"};
+    std::vector<PlacedText> labels;
+    for (int j = -2; j <= 2; ++j)
+        labels.push_back({texts[j + 2], box.left - 36, YFromPressure(PowerOfTen(j), box) - 8});
+    return labels;
+}
+
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group)
+{
+    // Slanted segments are lines of constant p·V on the log-log axes.
+    static const std::vector<std::vector<ChartPoint>> first = {
+        {{25, 0.1}, {25, 100}},
+        {{0.1, 25}, {25, 0.1}, {1e9, 0.1}},
+        {{25, 10}, {5000, 10}, {31250, 1.6}, {625000, 1.6}, {1e7, 0.1}},
+    };
+    static const std::vector<std::vector<ChartPoint>> second = {
+        {{25, 1.6}, {25, 100}},
+        {{0.1, 25}, {25, 0.1}, {1e9, 0.1}},
+        {{25, 10}, {50000, 10}, {312500, 1.6}},
+        {{25, 1.6}, {3125000, 1.6}, {5e7, 0.1}},
+    };
+    static const std::vector<std::vector<ChartPoint>> none;
+    return group == 1 ? first : group == 2 ? second : none;
+}
+
+std::vector<RegionNumeral> RegionNumerals(int group)
+{
+    if (group == 1)
+        return {{u"Ⅰ", {1.5, 30}}, {u"Ⅱ", {1000, 2}}, {u"Ⅲ", {2e7, 30}}};
+    if (group == 2)
+        return {{u"Ⅰ", {12000, 0.4}}, {u"Ⅱ", {1000, 6}}, {u"Ⅲ", {2e7, 30}}};
+    return {};
+}
+
+std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box)
+{
+    if (group != 1 && group != 2)
+        return {};
+    const bool first = group == 1;
+    // Most labels sit a fixed number of pixels above a mapped point.
+    auto above = [&box](std::u16string_view text, double v, double p, int raise) {
+        return BoundaryLabel{text, false, double(XFromVolume(v, box)), double(YFromPressure(p, box) - raise)};
+    };
+    return {
+        above(u"pV=2.5", 1, 2.5, 30),
+        BoundaryLabel{u"V=25", true, 35, 40},
+        above(u"p=10", first ? 200 : 1000, 10, 20),
+        above(first ? u"pV=5×10^4" : u"pV=5×10^5", first ? 10000 : 100000, 5, 30),
+        above(u"p=1.6", first ? 100000 : 1000000, 1.6, 20),
+        above(first ? u"pV=10^6" : u"pV=5×10^6", first ? 2000000 : 1e7, 0.5, 30),
+        above(u"p=0.1", 2000, 0.1, 20),
+    };
+}
+
+std::u16string ChartTitle(int group)
+{
+    if (group == 1)
+        return u"压力容器类别划分图 -- 第一组介质";
+    if (group == 2)
+        return u"压力容器类别划分图 -- 第二组介质";
+    return u"压力容器类别划分图";
+}
+
+double TitleX(int group, const PlotBox& box)
+{
+    return (group == 1 || group == 2 ? 0.4 : 0.45) * (box.right - box.left);
+}
+
+bool HasVesselPoint(double v, double p)
+{
+    return v != 0.0 && p != 0.0;
+}
+
+std::u16string PointValueText(double v, double p)
+{
+    return u"p=" + FormatChartNumber(p) + u",V=" + FormatChartNumber(v);
+}
+
+std::u16string PointProductText(double v, double p)
+{
+    return u"pV=" + FormatChartNumber(p * v);
+}

@@ -1,0 +1,260 @@
+#include <QtTest>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "TestSupport.h"
+#include "chart/Chart.h"
+#include "chart/ChartMapping.h"
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kGrey = qRgb(120, 120, 120);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kMagenta = qRgb(255, 0, 255);
+
+// A chart at the reference client size of 800 x 450 pixels.
+struct ChartWindow
+{
+    CChart chart;
+    PlotBox box = PlotBoxFromClient(800, 450);
+
+    explicit ChartWindow(const ChartData& data = {})
+    {
+        chart.Create(nullptr);
+        chart.resize(800, 450);
+        chart.SetChartData(data);
+    }
+
+    QImage Picture() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    int X(double v) const { return XFromVolume(v, box); }
+    int Y(double p) const { return YFromPressure(p, box); }
+};
+
+int Count(const QImage& img, QRgb colour, QRect area = {})
+{
+    if (area.isNull())
+        area = img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += img.pixel(x, y) == colour;
+    return n;
+}
+
+bool IsInk(QRgb c)
+{
+    return qGray(c) < 160;
+}
+
+// Lowest row with ink in the columns [left, right) between rows top and bottom; -1 when none.
+int LowestInkRow(const QImage& img, int left, int right, int top, int bottom)
+{
+    for (int y = bottom; y >= top; --y)
+        for (int x = left; x < right; ++x)
+            if (IsInk(img.pixel(x, y)))
+                return y;
+    return -1;
+}
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+} // namespace
+
+class ChartWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void grid_lines_are_grey_at_their_mapped_place();
+    void shell_point_draws_red_leaders_and_texts();
+    void side_with_a_zero_value_draws_nothing_data();
+    void side_with_a_zero_value_draws_nothing();
+    void negative_volume_runs_down_the_left_edge();
+    void tube_point_is_drawn_over_a_coinciding_shell_point();
+    void exponent_is_drawn_smaller_right_of_its_base();
+    void labels_blank_the_lines_behind_them();
+    void caption_is_the_title_of_the_group_data();
+    void caption_is_the_title_of_the_group();
+    void opens_centred_over_its_owner();
+    void close_box_escape_and_right_click_only_hide();
+    void double_click_toggles_maximised_and_normal();
+    void ctrl_c_copies_the_picture();
+};
+
+void ChartWindowTest::grid_lines_are_grey_at_their_mapped_place()
+{
+    ChartWindow w;
+    const QImage img = w.Picture();
+    // Between the horizontal lines of 0.5 and 0.6 MPa, the vertical line of 1000 L alone.
+    const int row = (w.Y(0.5) + w.Y(0.6)) / 2;
+    QCOMPARE(img.pixel(w.X(1000), row), kGrey);
+    QCOMPARE(img.pixel(w.X(1000) - 1, row), kWhite);
+    QCOMPARE(img.pixel(w.X(1000) + 1, row), kWhite);
+    // The knot table, not the logarithm, places 2.5 MPa's neighbours: 2 MPa sits on its row.
+    const int column = (w.X(3) + w.X(4)) / 2;
+    QCOMPARE(img.pixel(column, w.Y(2)), kGrey);
+    QCOMPARE(img.pixel(column, w.Y(2) - 1), kWhite);
+    QCOMPARE(img.pixel(column, w.box.Lower()), kGrey);
+    QCOMPARE(img.pixel(column, w.box.Lower() + 1), kWhite);
+    QCOMPARE(img.pixel(w.box.right, row), kGrey);
+    QCOMPARE(img.pixel(w.box.right + 1, row), kWhite);
+}
+
+void ChartWindowTest::shell_point_draws_red_leaders_and_texts()
+{
+    ChartWindow w({500, 1.6, 0, 0, 1});
+    const QImage img = w.Picture();
+    const int x = w.X(500), y = w.Y(1.6);
+    QCOMPARE(img.pixel(w.X(0.3), y), kRed);
+    QCOMPARE(img.pixel(w.X(200), y), kRed);
+    QCOMPARE(img.pixel(x, w.Y(0.05)), kRed);
+    QCOMPARE(img.pixel(x, w.Y(1.2)), kRed);
+    // Nothing to the right of the point on its row, nothing above it in its column.
+    QCOMPARE(img.pixel(w.X(3000), y) == kRed, false);
+    QCOMPARE(img.pixel(x, w.Y(2.5)) == kRed, false);
+    // "p=1.6,V=500" above the row, "pV=800" on it, both red.
+    QVERIFY(Count(img, kRed, QRect(x + 5, y - 20, 11 * 7, 14)) > 20);
+    QVERIFY(Count(img, kRed, QRect(x + 5, y - 5, 6 * 7, 14)) > 15);
+    QCOMPARE(Count(img, kMagenta), 0);
+}
+
+void ChartWindowTest::side_with_a_zero_value_draws_nothing_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("p");
+    QTest::newRow("volume 0") << 0.0 << 1.6;
+    QTest::newRow("pressure 0") << 500.0 << 0.0;
+    QTest::newRow("negative zero volume") << -0.0 << 1.6;
+}
+
+void ChartWindowTest::side_with_a_zero_value_draws_nothing()
+{
+    QFETCH(double, v);
+    QFETCH(double, p);
+    ChartWindow w({v, p, v, p, 2});
+    const QImage img = w.Picture();
+    QCOMPARE(Count(img, kRed), 0);
+    QCOMPARE(Count(img, kMagenta), 0);
+}
+
+void ChartWindowTest::negative_volume_runs_down_the_left_edge()
+{
+    ChartWindow w({0, 0, -5, 1, 1});
+    const QImage img = w.Picture();
+    QCOMPARE(img.pixel(w.box.left, w.Y(0.05)), kMagenta);
+    QVERIFY(Count(img, kMagenta, QRect(w.box.left + 5, w.Y(1) - 20, 8 * 7, 14)) > 15);
+}
+
+void ChartWindowTest::tube_point_is_drawn_over_a_coinciding_shell_point()
+{
+    ChartWindow w({500, 1.6, 500, 1.6, 1});
+    const QImage img = w.Picture();
+    QCOMPARE(img.pixel(w.X(200), w.Y(1.6)), kMagenta);
+    QCOMPARE(img.pixel(w.X(500), w.Y(0.05)), kMagenta);
+    QCOMPARE(Count(img, kRed), 0);
+}
+
+void ChartWindowTest::exponent_is_drawn_smaller_right_of_its_base()
+{
+    // The tick label "10^9" at (772, 428): base "10" in columns 772..785, exponent from 787.
+    ChartWindow w;
+    const QImage img = w.Picture();
+    const int top = 428, bottom = 428 + 13;
+    const int baseLow = LowestInkRow(img, 772, 786, top, bottom);
+    const int exponentLow = LowestInkRow(img, 787, 793, top, bottom);
+    QVERIFY(baseLow > 0);
+    QVERIFY(exponentLow > 0);
+    QVERIFY2(exponentLow < baseLow, qPrintable(QStringLiteral("exponent ink ends at row %1, base ink at %2")
+                                                   .arg(exponentLow).arg(baseLow)));
+    QCOMPARE(LowestInkRow(img, 793, 800, top, bottom), -1);
+}
+
+void ChartWindowTest::labels_blank_the_lines_behind_them()
+{
+    // "V=25" is drawn at the mapped point of (35 L, 40 MPa); the grid line of 40 L crosses it.
+    ChartWindow w({0, 0, 0, 0, 1});
+    const QImage img = w.Picture();
+    const QRect label(w.X(35), w.Y(40), 4 * 7, 14);
+    const int column = w.X(40);
+    QVERIFY(label.contains(column, label.top()));
+    QVERIFY(Count(img, kGrey, QRect(column, label.top(), 1, label.height())) <= 2);
+    QCOMPARE(img.pixel(column, label.bottom() + 3), kGrey);
+}
+
+void ChartWindowTest::caption_is_the_title_of_the_group_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no group yet") << 0 << S(u"压力容器类别划分图");
+    QTest::newRow("first group") << 1 << S(u"压力容器类别划分图 -- 第一组介质");
+    QTest::newRow("second group") << 2 << S(u"压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("unknown group") << 3 << S(u"压力容器类别划分图");
+}
+
+void ChartWindowTest::caption_is_the_title_of_the_group()
+{
+    QFETCH(int, group);
+    QFETCH(QString, caption);
+    ChartWindow w;
+    QCOMPARE(w.chart.windowTitle(), QStringLiteral("Dialog"));
+    w.chart.SetChartData({0, 0, 0, 0, group});
+    w.Picture();
+    QCOMPARE(w.chart.windowTitle(), caption);
+}
+
+void ChartWindowTest::opens_centred_over_its_owner()
+{
+    QWidget owner;
+    owner.setGeometry(100, 50, 600, 500);
+    auto* chart = new CChart;
+    chart->setParent(&owner);
+    chart->Create(&owner);
+    QVERIFY(chart->isWindow());
+    QVERIFY(!chart->isVisible());
+    QVERIFY((chart->geometry().center() - owner.geometry().center()).manhattanLength() <= 2);
+}
+
+void ChartWindowTest::close_box_escape_and_right_click_only_hide()
+{
+    QWidget owner;
+    QPointer<CChart> chart = new CChart;
+    chart->Create(&owner);
+    chart->show();
+    QVERIFY(!chart->close());
+    QVERIFY(chart && !chart->isVisible());
+
+    chart->show();
+    QTest::keyClick(chart.data(), Qt::Key_Escape);
+    QVERIFY(chart && !chart->isVisible());
+
+    chart->show();
+    QTest::mouseClick(chart.data(), Qt::RightButton, {}, QPoint(100, 100));
+    QVERIFY(chart && !chart->isVisible());
+    QCOMPARE(chart->parentWidget(), &owner);
+}
+
+void ChartWindowTest::double_click_toggles_maximised_and_normal()
+{
+    ChartWindow w;
+    w.chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.chart));
+    QTest::mouseDClick(&w.chart, Qt::LeftButton, {}, QPoint(200, 200));
+    QTRY_VERIFY(w.chart.isMaximized());
+    QTest::mouseDClick(&w.chart, Qt::LeftButton, {}, QPoint(200, 200));
+    QTRY_VERIFY(!w.chart.isMaximized());
+}
+
+void ChartWindowTest::ctrl_c_copies_the_picture()
+{
+    ChartWindow w({500, 1.6, 2e6, 0.5, 2});
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&w.chart, Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied.size(), QSize(800, 450));
+    QCOMPARE(copied, w.Picture());
+}
+
+VESCAT_TEST_MAIN(ChartWindowTest)
+#include "test_chart_window.moc"
