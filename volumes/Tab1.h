@@ -2,10 +2,16 @@
 
 #include "volumes/VolumePage.h"
 
+// The shell page: two shell courses, the cone between them and two heads.
 class CTab1 : public CVolumePage
 {
     Q_OBJECT
 public:
     CTab1();
 
+    // Reads every input and rewrites all five results.
+    void UpdateVolumes();
+
+protected:
+    bool OnInitDialog() override;
 };

@@ -2,10 +2,16 @@
 
 #include "volumes/VolumePage.h"
 
+// The channel page: two channel boxes, each a course with one head.
 class CTab2 : public CVolumePage
 {
     Q_OBJECT
 public:
     CTab2();
 
+    void UpdateChannel1();
+    void UpdateChannel2();
+
+protected:
+    bool OnInitDialog() override;
 };

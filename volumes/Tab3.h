@@ -2,10 +2,20 @@
 
 #include "volumes/VolumePage.h"
 
+// The tube page: the straight tubes' displacement (taken from the shell side) and bore (added to
+// the tube side), sharing outer diameter and wall.
 class CTab3 : public CVolumePage
 {
     Q_OBJECT
 public:
     CTab3();
 
+    void UpdateTubeVolumes();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    // An empty length or count field takes its twin's text when it gets the focus.
+    void FillFromTwin(int id, int twin);
 };

@@ -1,3 +1,143 @@
 #include "volumes/Tab4.h"
 
+#include <QPushButton>
+#include <QToolTip>
+
+#include "classify/NumberText.h"
+#include "platform/Controls.h"
+#include "platform/GridCtrl.h"
+#include "volumes/UBend.h"
+
+namespace {
+
+constexpr int kDataRowHeight = 20;
+constexpr int kMinDataRows = 10;
+// Column 1 gives up the vertical scroll bar's width once the rows no longer fit.
+constexpr int kCountColumnWide = 76;
+constexpr int kCountColumnNarrow = 60;
+
+} // namespace
+
 CTab4::CTab4() : CVolumePage(144) {}
+
+bool CTab4::OnInitDialog()
+{
+    CVolumePage::OnInitDialog();
+    m_pGrid = Item<CGridCtrl>(1065);
+    m_pGrid->SetEditable(true);
+    m_pGrid->SetRowCount(kMinDataRows + 1);
+    m_pGrid->SetColumnCount(2);
+    m_pGrid->SetFixedRowCount(1);
+    m_pGrid->SetFixedColumnCount(0);
+    m_pGrid->SetBkColor(QColor(255, 255, 255));
+    m_pGrid->setGeometry(8, 8, 137, 228);
+    m_pGrid->SetItemText(0, 0, QString::fromUtf16(u"半径"));
+    m_pGrid->SetItemText(0, 1, QString::fromUtf16(u"数量"));
+    m_pGrid->SetColumnWidth(0, 60);
+    m_pGrid->SetColumnWidth(1, kCountColumnWide);
+    m_pGrid->SetRowHeight(0, 24);
+    for (int r = 1; r <= kMinDataRows; ++r)
+        m_pGrid->SetRowHeight(r, kDataRowHeight);
+
+    connect(m_pGrid, &CGridCtrl::editEnded, this, &CTab4::UpdateSubtotals);
+    connect(Item<QPushButton>(1003), &QPushButton::clicked, this, &CTab4::OnGenerate);
+    connect(Item<QPushButton>(1008), &QPushButton::clicked, this, &CTab4::OnClear);
+    connect(Item<QPushButton>(1009), &QPushButton::clicked, this, &CTab4::OnAddRow);
+    connect(Item<CEdit>(1006), &QLineEdit::textChanged, this, &CTab4::ClearRowLimit);
+    return true;
+}
+
+void CTab4::OnGenerate()
+{
+    ClearRowLimit();
+    const UBendGeneration g = GenerateUBendRows(FieldView(GetDlgItemText(1004)), FieldView(GetDlgItemText(1005)),
+                                                FieldView(GetDlgItemText(1006)), FieldView(GetDlgItemText(1007)));
+    switch (g.outcome) {
+    case UBendGeneration::Outcome::NoSeparator:
+        SetFieldText(1006, std::u16string(kSampleCountRange));
+        return;
+    case UBendGeneration::Outcome::ZeroDifference:
+        return;
+    case UBendGeneration::Outcome::TooManyRows:
+        ShowRowLimit();
+        return;
+    case UBendGeneration::Outcome::Rows:
+        break;
+    }
+    const int rows = static_cast<int>(g.rows.size());
+    m_pGrid->SetRowCount(1);
+    m_pGrid->SetRowCount(std::max(rows, kMinDataRows) + 1);
+    for (int i = 0; i < rows; ++i) {
+        m_pGrid->SetItemText(i + 1, 0, QString::fromStdU16String(g.rows[static_cast<std::size_t>(i)].radius));
+        m_pGrid->SetItemText(i + 1, 1, QString::fromStdU16String(g.rows[static_cast<std::size_t>(i)].count));
+    }
+    ResetRowHeights();
+    if (m_pGrid->GetColumnCount() > 1)
+        m_pGrid->SetColumnWidth(1, kCountColumnNarrow);
+    m_pGrid->Refresh();
+    UpdateSubtotals();
+}
+
+void CTab4::OnClear()
+{
+    m_pGrid->SetRowCount(1);
+    m_pGrid->SetRowCount(kMinDataRows + 1);
+    ResetRowHeights();
+    m_pGrid->SetColumnWidth(1, kCountColumnWide);
+    m_pGrid->Refresh();
+    SetDlgItemText(1026, QString());
+    SetDlgItemText(1027, QString());
+}
+
+void CTab4::OnAddRow()
+{
+    m_pGrid->SetColumnWidth(1, m_pGrid->GetRowCount() < kMinDataRows + 1 ? kCountColumnWide : kCountColumnNarrow);
+    const int row = m_pGrid->AppendRow();
+    if (row >= 0 && row < m_pGrid->GetRowCount())
+        m_pGrid->SetRowHeight(row, kDataRowHeight);
+}
+
+void CTab4::UpdateSubtotals()
+{
+    const double od = ParseFieldNumber(FieldView(m_strTubeOuterDiameter));
+    const double wall = ParseFieldNumber(FieldView(m_strTubeWallThickness));
+    if (m_pGrid->GetRowCount() < 2) {
+        SetDlgItemText(1026, QString());
+        SetDlgItemText(1027, QString());
+        return;
+    }
+    std::vector<UBendRow> rows;
+    rows.reserve(static_cast<std::size_t>(m_pGrid->GetRowCount() - 1));
+    for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
+        rows.push_back({ParseFieldNumber(FieldView(m_pGrid->GetItemText(r, 0))),
+                        ParseFieldNumber(FieldView(m_pGrid->GetItemText(r, 1)))});
+    const UBendSubtotals s = SumUBends(od, wall, rows);
+    SetFieldText(1026, FormatPageResult(s.volume));
+    SetFieldText(1027, FormatPageResult(s.capacity));
+}
+
+void CTab4::ResetRowHeights()
+{
+    for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
+        m_pGrid->SetRowHeight(r, kDataRowHeight);
+}
+
+// The range asks for more rows than one generation makes: say so at the field, without a box.
+void CTab4::ShowRowLimit()
+{
+    auto* range = Item<CEdit>(1006);
+    const QString text = QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows);
+    range->setToolTip(text);
+    range->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid red; }"));
+    QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), text, range);
+}
+
+void CTab4::ClearRowLimit()
+{
+    auto* range = Item<CEdit>(1006);
+    if (range->toolTip().isEmpty())
+        return;
+    range->setToolTip(QString());
+    range->setStyleSheet(QString());
+    QToolTip::hideText();
+}

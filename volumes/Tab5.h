@@ -2,10 +2,20 @@
 
 #include "platform/Dialog.h"
 
-// The notes page: no mouse reactions of its own.
+// The notes page: the rules the calculators follow and the maker's site. No mouse reactions of
+// its own.
 class CTab5 : public CDialog
 {
     Q_OBJECT
 public:
     CTab5();
+
+    // The notes, each line ended by CR LF.
+    static QString NotesText();
+
+protected:
+    bool OnInitDialog() override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Dialog.h"
+#include "volumes/VolumeFormulas.h"
+
+class QKeyEvent;
 
 // A volume page of the main window's tab control. A left press on its empty background drags
 // the main window; a right-button release there asks for the chart.
@@ -14,6 +19,20 @@ signals:
     void chartRequested();
 
 protected:
+    // A field's text read as a number (empty or no number: 0).
+    double FieldNumber(int id) const;
+    void SetFieldText(int id, const std::u16string& text);
+    // Leaves the field as it is when there is no text.
+    void SetFieldText(int id, const std::optional<std::u16string>& text);
+    // The head kind of a group of three radio buttons.
+    HeadKind CheckedHead(int elliptical, int hemispherical, int none) const;
+
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
+
+// Enter and Esc belong to the main window (Calculate, close), not to the page inside it.
+bool PassDialogKeyToMainWindow(QWidget* page, QKeyEvent* e);
+
+std::u16string_view FieldView(const QString& text);
