@@ -1,0 +1,58 @@
+#include "media/MediumRowModel.h"
+
+void CMediumRowModel::SetRows(std::vector<MediumRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+std::u16string_view CMediumRowModel::Attribute(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return {};
+    return m_rows[static_cast<std::size_t>(row)].attribute;
+}
+
+int CMediumRowModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int CMediumRowModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant CMediumRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    const MediumRow& r = m_rows[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+    case 0: return QString::fromStdU16String(r.number);
+    case 1: return QString::fromStdU16String(r.name);
+    case 2: return QString::fromStdU16String(r.attribute);
+    default: return {};
+    }
+}
+
+QVariant CMediumRowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case 0: return QStringLiteral("序号");
+    case 1: return QStringLiteral("介质名称");
+    case 2: return QStringLiteral("介质属性");
+    default: return {};
+    }
+}

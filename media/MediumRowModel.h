@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "media/MediumSearch.h"
+
+// The medium list's rows in three columns: 序号, 介质名称, 介质属性. The rows are replaced as a
+// whole; the view keeps its columns and their widths.
+class CMediumRowModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetRows(std::vector<MediumRow> rows);
+    const std::vector<MediumRow>& Rows() const { return m_rows; }
+    // Column 2 of `row`; empty for no row (-1, or past the last row).
+    std::u16string_view Attribute(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<MediumRow> m_rows;
+};

@@ -1,0 +1,252 @@
+#include <QtTest>
+
+#include <array>
+#include <set>
+
+#include "TestSupport.h"
+#include "classify/NumberText.h"
+#include "media/MediumSearch.h"
+
+Q_DECLARE_METATYPE(MediumClass)
+
+namespace {
+
+// Rows as "number / name / attribute", so that a failure shows the whole list.
+QStringList Texts(const std::vector<MediumRow>& rows)
+{
+    QStringList out;
+    for (const MediumRow& r : rows)
+        out << U(r.number) + QStringLiteral(" / ") + U(r.name) + QStringLiteral(" / ") + U(r.attribute);
+    return out;
+}
+
+// The search as the panel first did it, step by step on the rows of a list control: the message
+// row inserted first, toxic matches inserted above it, each explosive name looked up among the
+// rows shown so far, the message row deleted when something matched, and the star row inserted
+// on top. A text read past the last row is empty, which ends every scan.
+class ListControl
+{
+public:
+    void Insert(std::size_t index, std::u16string number)
+    {
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), {std::move(number), u"", u""});
+    }
+    void Set(std::size_t row, int column, std::u16string text) { m_rows[row][column] = std::move(text); }
+    std::u16string Text(std::size_t row, int column) const
+    {
+        return row < m_rows.size() ? m_rows[row][column] : std::u16string();
+    }
+    void Delete(std::size_t row) { m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row)); }
+    std::vector<MediumRow> Rows() const
+    {
+        std::vector<MediumRow> out;
+        for (const auto& r : m_rows)
+            out.push_back({r[0], r[1], r[2]});
+        return out;
+    }
+
+private:
+    std::vector<std::array<std::u16string, 3>> m_rows;
+};
+
+std::vector<MediumRow> RowByRowSearch(std::u16string_view text)
+{
+    auto number = [](std::size_t n) { return ToU16(std::to_string(n)); };
+    auto contains = [](std::u16string_view s, std::u16string_view k) { return s.find(k) != s.npos; };
+    const std::u16string keyword(TrimWideSpace(text));
+    ListControl list;
+    list.Insert(0, u"");
+    list.Set(0, 1, u"未找到!");
+    if (keyword.empty()) {
+        list.Set(0, 1, u"请输入关键词!");
+        return list.Rows();
+    }
+    std::size_t count = 0;
+    for (MediumClass c : kToxicityClasses) {
+        for (std::u16string_view name : MediumNames(c)) {
+            if (contains(name, keyword)) {
+                list.Insert(count, number(count + 1));
+                list.Set(count, 1, std::u16string(name));
+                list.Set(count, 2, std::u16string(ClassText(c)));
+                ++count;
+            }
+        }
+    }
+    for (std::u16string_view name : MediumNames(MediumClass::Explosive)) {
+        bool shown = false;
+        for (std::size_t r = 0; !list.Text(r, 1).empty(); ++r) {
+            if (list.Text(r, 1) == name) {
+                list.Set(r, 2, list.Text(r, 2) + u", 易爆");
+                shown = true;
+                break;
+            }
+        }
+        if (!shown && contains(name, keyword)) {
+            list.Insert(count, number(count + 1));
+            list.Set(count, 1, std::u16string(name));
+            list.Set(count, 2, u"易爆");
+            ++count;
+        }
+    }
+    if (count >= 1 && list.Text(count, 1) == u"未找到!")
+        list.Delete(count);
+    for (std::size_t r = 0; !list.Text(r, 1).empty(); ++r) {
+        if (list.Text(r, 1) == keyword) {
+            const std::u16string attribute = list.Text(r, 2);
+            list.Insert(0, u"★");
+            list.Set(0, 1, keyword);
+            list.Set(0, 2, attribute);
+            break;
+        }
+    }
+    return list.Rows();
+}
+
+constexpr MediumClass kAllLists[] = {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate,
+                                     MediumClass::Explosive};
+
+} // namespace
+
+class MediaSearchTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void search_rows_data();
+    void search_rows();
+    void single_character_benzene_keeps_both_media_apart();
+    void search_equals_the_row_by_row_procedure_for_every_name_and_character();
+    void class_listing_shows_bare_class_texts_data();
+    void class_listing_shows_bare_class_texts();
+    void pick_group_from_attribute_data();
+    void pick_group_from_attribute();
+};
+
+void MediaSearchTest::search_rows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList carbonMonoxide{U(u"★ / 一氧化碳 / 中度, 易爆"), U(u"1 / 一氧化碳 / 中度, 易爆")};
+    QTest::newRow("exact toxic and explosive name: star row, one medium") << U(u"一氧化碳") << carbonMonoxide;
+    QTest::newRow("ideographic spaces and tabs around the keyword are trimmed")
+        << U(u"\u3000 一氧化碳\t\u3000") << carbonMonoxide;
+    QTest::newRow("苯胺: toxic lists first, then explosive only, star from the high list")
+        << U(u"苯胺")
+        << QStringList{U(u"★ / 苯胺 / 高度"), U(u"1 / 对硝基苯胺 / 高度"), U(u"2 / 苯胺 / 高度"),
+                       U(u"3 / 2,6-二乙基苯胺 / 中度"), U(u"4 / 二甲基苯胺 / 中度"),
+                       U(u"5 / N,N-二甲基苯胺 / 中度, 易爆"), U(u"6 / 邻-甲苯胺* / 中度"),
+                       U(u"7 / 间甲苯胺 / 中度"), U(u"8 / 间-氯苯胺 / 中度"),
+                       U(u"9 / N,N-二乙基苯胺 / 易爆"), U(u"10 / 苯胺(阿尼林油) / 易爆")};
+    QTest::newRow("乙腈: aliases differ, no name equals the keyword, no star")
+        << U(u"乙腈")
+        << QStringList{U(u"1 / 苯乙腈(苄基氰) / 高度"), U(u"2 / 乙腈(甲基腈) / 中度"), U(u"3 / 乙腈(甲基氰) / 易爆")};
+    QTest::newRow("TDI matches the capitals") << U(u"TDI") << QStringList{U(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
+    QTest::newRow("tdi: matching is case-sensitive") << U(u"tdi") << QStringList{U(u" / 未找到! / ")};
+    QTest::newRow("full-width TDI is not folded") << U(u"ＴＤＩ") << QStringList{U(u" / 未找到! / ")};
+    QTest::newRow("xyz finds nothing") << U(u"xyz") << QStringList{U(u" / 未找到! / ")};
+    QTest::newRow("empty keyword") << QString() << QStringList{U(u" / 请输入关键词! / ")};
+    QTest::newRow("white space only is an empty keyword")
+        << U(u" \u3000\t ") << QStringList{U(u" / 请输入关键词! / ")};
+    QTest::newRow("inner blank is part of the keyword") << U(u"一氧 化碳") << QStringList{U(u" / 未找到! / ")};
+    QTest::newRow("em dash finds the explosive entry 1 only")
+        << U(u"\u2014") << QStringList{U(u"1 / \u2014甲胺(甲胺) / 易爆")};
+    QTest::newRow("asterisk is an ordinary character")
+        << U(u"苯*") << QStringList{U(u"★ / 苯* / 中度"), U(u"1 / 苯* / 中度")};
+    QTest::newRow("extreme and explosive: 四乙基铅")
+        << U(u"四乙基铅") << QStringList{U(u"★ / 四乙基铅 / 极度, 易爆"), U(u"1 / 四乙基铅 / 极度, 易爆")};
+    QTest::newRow("the message text itself is starred like a name")
+        << U(u"未找到!") << QStringList{U(u"★ / 未找到! / "), U(u" / 未找到! / ")};
+}
+
+void MediaSearchTest::search_rows()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QCOMPARE(Texts(SearchMedia(text.toStdU16String())), rows);
+}
+
+void MediaSearchTest::single_character_benzene_keeps_both_media_apart()
+{
+    const auto rows = SearchMedia(u" 苯\u3000");
+    QCOMPARE(Texts(rows), Texts(SearchMedia(u"苯")));
+    QCOMPARE(rows.size(), std::size_t(63));
+    QCOMPARE(Texts({rows[0]}), QStringList{U(u"★ / 苯 / 易爆")});
+    QCOMPARE(Texts({rows[57]}), QStringList{U(u"57 / 苯 / 易爆")});
+    QCOMPARE(Texts({rows[19]}), QStringList{U(u"19 / 苯* / 中度")});
+    QCOMPARE(U(rows.back().number), QStringLiteral("62"));
+}
+
+void MediaSearchTest::search_equals_the_row_by_row_procedure_for_every_name_and_character()
+{
+    std::set<std::u16string> keywords{u"", u"  ", u"易爆", u", ", u"(", u"1,", u"中度", u"请输入关键词!"};
+    for (MediumClass list : kAllLists) {
+        for (std::u16string_view name : MediumNames(list)) {
+            keywords.emplace(name);
+            keywords.emplace(name.substr(0, 2));
+            keywords.emplace(name.substr(name.size() - std::min<std::size_t>(2, name.size())));
+            for (char16_t c : name)
+                keywords.emplace(1, c);
+        }
+    }
+    for (const std::u16string& keyword : keywords) {
+        const auto expected = Texts(RowByRowSearch(keyword));
+        const auto actual = Texts(SearchMedia(keyword));
+        if (actual != expected)
+            QCOMPARE(actual, expected);   // names the first keyword that differs in the output
+    }
+    QVERIFY(keywords.size() > 800);
+}
+
+void MediaSearchTest::class_listing_shows_bare_class_texts_data()
+{
+    QTest::addColumn<MediumClass>("list");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("attribute");
+
+    QTest::newRow("extreme") << MediumClass::Extreme << 20 << U(u"极度");
+    QTest::newRow("high") << MediumClass::High << 61 << U(u"高度");
+    QTest::newRow("moderate") << MediumClass::Moderate << 90 << U(u"中度");
+    QTest::newRow("explosive") << MediumClass::Explosive << 292 << U(u"易爆");
+}
+
+void MediaSearchTest::class_listing_shows_bare_class_texts()
+{
+    QFETCH(MediumClass, list);
+    QFETCH(int, length);
+    QFETCH(QString, attribute);
+
+    const auto rows = ClassListing(list);
+    QCOMPARE(static_cast<int>(rows.size()), length);
+    for (int i = 0; i < length; ++i) {
+        const MediumRow& r = rows[static_cast<std::size_t>(i)];
+        QCOMPARE(U(r.number), QString::number(i + 1));
+        QCOMPARE(r.name, std::u16string(MediumNames(list)[static_cast<std::size_t>(i)]));
+        QCOMPARE(U(r.attribute), attribute);   // a shared name shows its own list's class only
+    }
+}
+
+void MediaSearchTest::pick_group_from_attribute_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("group");
+
+    QTest::newRow("extreme") << U(u"极度") << 1;
+    QTest::newRow("high") << U(u"高度") << 1;
+    QTest::newRow("explosive") << U(u"易爆") << 1;
+    QTest::newRow("moderate alone is the second group") << U(u"中度") << 2;
+    QTest::newRow("moderate and explosive is the first group") << U(u"中度, 易爆") << 1;
+    QTest::newRow("high and explosive") << U(u"高度, 易爆") << 1;
+    QTest::newRow("extreme and explosive") << U(u"极度, 易爆") << 1;
+    QTest::newRow("message row or no row") << QString() << 0;
+    QTest::newRow("unknown text") << U(u"未找到!") << 0;
+}
+
+void MediaSearchTest::pick_group_from_attribute()
+{
+    QFETCH(QString, attribute);
+    QFETCH(int, group);
+    QCOMPARE(PickedGroup(attribute.toStdU16String()), group);
+}
+
+VESCAT_TEST_MAIN(MediaSearchTest)
+#include "test_media_search.moc"

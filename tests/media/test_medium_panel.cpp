@@ -1,0 +1,355 @@
+#include <QtTest>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "app/VescatDlg.h"
+#include "media/Jiezhi.h"
+#include "platform/Controls.h"
+
+namespace {
+
+// The texts of the panel's list, one "number / name / attribute" string a row.
+QStringList ListTexts(const CListCtrl* list)
+{
+    QStringList out;
+    const QAbstractItemModel* m = list->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 3; ++c)
+            cells << m->index(r, c).data().toString();
+        out << cells.join(QStringLiteral(" / "));
+    }
+    return out;
+}
+
+void SendFocusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class MediumPanelTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void panel_starts_hidden_and_empty_with_three_fixed_columns();
+    void class_buttons_form_one_group_outside_the_tab_order_data();
+    void class_buttons_form_one_group_outside_the_tab_order();
+    void typed_character_searches_and_keeps_the_columns();
+    void class_click_keeps_the_keyword_and_next_change_searches_again();
+    void focus_on_blank_keyword_box_prompts_and_clears_class_buttons();
+    void focus_on_filled_keyword_box_changes_nothing();
+    void double_click_sets_main_group_and_recalculates_data();
+    void double_click_sets_main_group_and_recalculates();
+    void enter_and_escape_hide_the_panel_without_telling_the_main_window_data();
+    void enter_and_escape_hide_the_panel_without_telling_the_main_window();
+    void tab_moves_between_list_and_keyword_box();
+    void panel_is_deleted_with_the_main_window();
+
+private:
+    void OpenPanel();
+    void Type(const QString& text);
+    void ClickClass(int id);
+    void DoubleClickRow(int row);
+
+    std::unique_ptr<CVescatDlg> m_main;
+    CJiezhi* m_panel = nullptr;
+    CListCtrl* m_list = nullptr;
+    CEdit* m_keyword = nullptr;
+};
+
+void MediumPanelTest::init()
+{
+    m_main = std::make_unique<CVescatDlg>();
+    m_panel = m_main->MediumPanel();
+    m_list = m_panel->m_pList;
+    m_keyword = m_panel->Item<CEdit>(1004);
+}
+
+void MediumPanelTest::cleanup()
+{
+    m_main.reset();
+}
+
+void MediumPanelTest::OpenPanel()
+{
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QTest::mouseClick(m_main->Item<QPushButton>(1025), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel));
+}
+
+void MediumPanelTest::Type(const QString& text)
+{
+    // Chinese text arrives as key events carrying it; QTest::keyClicks cannot send it here.
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(m_keyword, &e);
+}
+
+void MediumPanelTest::ClickClass(int id)
+{
+    QTest::mouseClick(m_panel->Item<QRadioButton>(id), Qt::LeftButton);
+}
+
+void MediumPanelTest::DoubleClickRow(int row)
+{
+    QPoint at;
+    if (row >= 0) {
+        const QModelIndex index = m_list->model()->index(row, 1);
+        m_list->scrollTo(index);
+        at = m_list->visualRect(index).center();
+    } else {
+        const int rows = m_list->model()->rowCount();
+        const int below = rows == 0 ? 2 : m_list->visualRect(m_list->model()->index(rows - 1, 1)).bottom() + 5;
+        QVERIFY(below < m_list->viewport()->height());
+        at = QPoint(30, below);
+    }
+    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void MediumPanelTest::panel_starts_hidden_and_empty_with_three_fixed_columns()
+{
+    QVERIFY(!m_panel->isVisible());
+    QCOMPARE(m_list->model()->rowCount(), 0);
+    QCOMPARE(m_keyword->text(), QString());
+    for (int id : {1009, 1001, 1002, 1012})
+        QVERIFY(!m_panel->IsDlgButtonChecked(id));
+
+    OpenPanel();
+    Type(U(u"乙"));   // a refill must keep the columns
+    QCOMPARE(m_list->model()->columnCount(), 3);
+    const QStringList headers{U(u"序号"), U(u"介质名称"), U(u"介质属性")};
+    const int widths[] = {40, 160, 70};
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(m_list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+        QCOMPARE(m_list->columnWidth(c), widths[c]);
+    }
+    QCOMPARE(m_list->rowHeight(0), 20);
+    QCOMPARE(m_list->rowHeight(m_list->model()->rowCount() - 1), 20);
+    QVERIFY(m_list->showGrid());
+    QCOMPARE(m_list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(m_list->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("lastRow");
+
+    QTest::newRow("极度危害") << 1009 << 20 << U(u"1 / 乙拌磷(敌死通) / 极度") << U(u"20 / 羰基镍 / 极度");
+    QTest::newRow("高度危害") << 1001 << 61 << U(u"1 / 二甲腈(不对称) / 高度") << U(u"61 / 磷胺(福斯胺) / 高度");
+    QTest::newRow("中度危害") << 1002 << 90 << U(u"1 / 一乙醇胺(氨基乙醇) / 中度") << U(u"90 / 乙炔 / 中度");
+    QTest::newRow("易爆") << 1012 << 292 << U(u"1 / \u2014甲胺(甲胺) / 易爆") << U(u"292 / 糠醛(呋喃甲醛) / 易爆");
+}
+
+void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
+{
+    QFETCH(int, id);
+    QFETCH(int, rows);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, lastRow);
+
+    OpenPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel));
+    for (int other : {1009, 1001, 1002, 1012}) {
+        if (other != id)
+            ClickClass(other);
+    }
+    ClickClass(id);
+    m_list->setFocus();
+    for (int other : {1009, 1001, 1002, 1012}) {
+        QCOMPARE(m_panel->IsDlgButtonChecked(other), other == id);
+        // not a tab stop, also after the click gave it the focus
+        QVERIFY(!(m_panel->GetDlgItem(other)->focusPolicy() & Qt::TabFocus));
+    }
+
+    const QStringList texts = ListTexts(m_list);
+    QCOMPARE(texts.size(), rows);
+    QCOMPARE(texts.first(), firstRow);
+    QCOMPARE(texts.last(), lastRow);
+}
+
+void MediumPanelTest::typed_character_searches_and_keeps_the_columns()
+{
+    OpenPanel();
+    Type(U(u"苯"));
+    const QStringList texts = ListTexts(m_list);
+    QCOMPARE(texts.size(), 63);
+    QCOMPARE(texts.first(), U(u"★ / 苯 / 易爆"));
+    QCOMPARE(texts.at(19), U(u"19 / 苯* / 中度"));
+
+    Type(U(u"胺"));
+    QCOMPARE(m_keyword->text(), U(u"苯胺"));
+    QCOMPARE(ListTexts(m_list).first(), U(u"★ / 苯胺 / 高度"));
+    QCOMPARE(ListTexts(m_list).size(), 11);
+
+    m_keyword->setText(U(u"xyz"));
+    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 未找到! / ")});
+    m_keyword->setText(U(u"\u3000"));
+    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 请输入关键词! / ")});
+    QCOMPARE(m_keyword->text(), U(u"\u3000"));   // the box keeps what was typed
+}
+
+void MediumPanelTest::class_click_keeps_the_keyword_and_next_change_searches_again()
+{
+    OpenPanel();
+    m_keyword->setText(U(u"乙腈"));
+    ClickClass(1001);
+    QCOMPARE(ListTexts(m_list).size(), 61);
+    QCOMPARE(m_keyword->text(), U(u"乙腈"));
+
+    m_keyword->setText(U(u"乙腈 "));
+    QCOMPARE(ListTexts(m_list), (QStringList{U(u"1 / 苯乙腈(苄基氰) / 高度"), U(u"2 / 乙腈(甲基腈) / 中度"),
+                                             U(u"3 / 乙腈(甲基氰) / 易爆")}));
+    QVERIFY(m_panel->IsDlgButtonChecked(1001));   // a search leaves the class buttons alone
+}
+
+void MediumPanelTest::focus_on_blank_keyword_box_prompts_and_clears_class_buttons()
+{
+    OpenPanel();
+    ClickClass(1012);
+    m_keyword->blockSignals(true);
+    m_keyword->setText(U(u" \u3000"));
+    m_keyword->blockSignals(false);
+    SendFocusIn(m_keyword);
+    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 请输入关键词! / ")});
+    for (int id : {1009, 1001, 1002, 1012})
+        QVERIFY(!m_panel->IsDlgButtonChecked(id));
+}
+
+void MediumPanelTest::focus_on_filled_keyword_box_changes_nothing()
+{
+    OpenPanel();
+    m_keyword->setText(U(u"乙腈"));
+    ClickClass(1002);
+    SendFocusIn(m_keyword);
+    QCOMPARE(ListTexts(m_list).size(), 90);
+    QVERIFY(m_panel->IsDlgButtonChecked(1002));
+}
+
+void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
+{
+    QTest::addColumn<int>("classButton");   // 0: search instead
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("startGroup");
+    QTest::addColumn<int>("group");
+
+    QTest::newRow("search star row, moderate and explosive: first group") << 0 << U(u"一氧化碳") << 0 << 2 << 1;
+    QTest::newRow("search numbered row of the same medium") << 0 << U(u"一氧化碳") << 1 << 2 << 1;
+    QTest::newRow("moderate listing of the same medium: second group") << 1002 << QString() << 1 << 1 << 2;
+    QTest::newRow("high listing") << 1001 << QString() << 30 << 2 << 1;
+    QTest::newRow("last explosive entry") << 1012 << QString() << 291 << 2 << 1;
+    QTest::newRow("search moderate-only medium") << 0 << U(u"苯*") << 1 << 1 << 2;
+    QTest::newRow("not-found row clears both buttons") << 0 << U(u"xyz") << 0 << 1 << 0;
+    QTest::newRow("prompt row clears both buttons") << 0 << U(u"  ") << 0 << 2 << 0;
+    QTest::newRow("below the last row clears both buttons") << 0 << U(u"乙腈") << -1 << 1 << 0;
+}
+
+void MediumPanelTest::double_click_sets_main_group_and_recalculates()
+{
+    QFETCH(int, classButton);
+    QFETCH(QString, keyword);
+    QFETCH(int, row);
+    QFETCH(int, startGroup);
+    QFETCH(int, group);
+
+    OpenPanel();
+    m_main->SetDlgItemText(1004, QStringLiteral("0.5"));
+    m_main->SetDlgItemText(1005, QStringLiteral("1000"));
+    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == 1 ? 1001 : 1002), Qt::LeftButton);
+    QCOMPARE(m_main->RecordedGroup(), startGroup);
+    const QString before = m_main->GetDlgItemText(1006);
+
+    if (classButton)
+        ClickClass(classButton);
+    else
+        m_keyword->setText(keyword);
+    const QStringList shown = ListTexts(m_list);
+
+    QSignalSpy clicks1(m_main->Item<QRadioButton>(1001), &QRadioButton::clicked);
+    QSignalSpy clicks2(m_main->Item<QRadioButton>(1002), &QRadioButton::clicked);
+    DoubleClickRow(row);
+
+    QCOMPARE(m_main->IsDlgButtonChecked(1001), group == 1);
+    QCOMPARE(m_main->IsDlgButtonChecked(1002), group == 2);
+    QCOMPARE(clicks1.count() + clicks2.count(), 0);   // set directly, not clicked
+    if (group == 0) {
+        QCOMPARE(m_main->GetDlgItemText(1006), U(u"介质组别未确定"));
+    } else {
+        QCOMPARE(m_main->RecordedGroup(), group);
+        QVERIFY(m_main->GetDlgItemText(1006) != U(u"介质组别未确定"));
+        QCOMPARE(m_main->GetDlgItemText(1006) == before, group == startGroup);
+    }
+    QCOMPARE(ListTexts(m_list), shown);   // a pick leaves the list as it is
+}
+
+void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_window_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromList");
+
+    QTest::newRow("Enter in the keyword box") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter in the keyword box") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Escape in the keyword box") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter in the list") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape in the list") << int(Qt::Key_Escape) << true;
+}
+
+void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_window()
+{
+    QFETCH(int, key);
+    QFETCH(bool, fromList);
+
+    OpenPanel();
+    m_keyword->setText(U(u"乙腈"));
+    const QString toggle = m_main->GetDlgItemText(1025);
+    QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
+    const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), mods);
+
+    QVERIFY(!m_panel->isVisible());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(m_main->GetDlgItemText(1025), toggle);
+    QCOMPARE(ListTexts(m_list).size(), 3);   // hidden, not destroyed
+}
+
+void MediumPanelTest::tab_moves_between_list_and_keyword_box()
+{
+    OpenPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel));
+    ClickClass(1009);   // the checked button of a group must not become a tab stop
+    m_list->setFocus();
+    QVERIFY(m_list->hasFocus());
+    QTest::keyClick(m_list, Qt::Key_Tab);
+    QVERIFY(m_keyword->hasFocus());
+    QTest::keyClick(m_keyword, Qt::Key_Tab);
+    QVERIFY(m_list->hasFocus());
+}
+
+void MediumPanelTest::panel_is_deleted_with_the_main_window()
+{
+    QPointer<CJiezhi> panel = m_panel;
+    m_main.reset();
+    QVERIFY(panel.isNull());
+}
+
+VESCAT_TEST_MAIN(MediumPanelTest)
+#include "test_medium_panel.moc"
