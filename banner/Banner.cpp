@@ -1,3 +1,88 @@
 #include "banner/Banner.h"
 
+#include <QFile>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "banner/BannerCache.h"
+#include "banner/BannerFile.h"
+#include "banner/BannerView.h"
+
+namespace {
+
+constexpr int kPictureStrip = 1032;
+
+QString LoadPage()
+{
+    QFile page(QStringLiteral(":/html/108.html"));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(page.readAll());
+}
+
+// The page with `inner` as the inner markup of its element "BANNER_Vescat"; empty when the page
+// has no such element.
+QString WithInnerHtml(const QString& page, const QString& inner)
+{
+    static const QRegularExpression open(
+        QStringLiteral(R"(<body\b[^>]*\bid\s*=\s*["']?BANNER_Vescat["']?[^>]*>)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral("</body\\s*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = open.match(page);
+    if (!m.hasMatch())
+        return {};
+    const qsizetype from = m.capturedEnd();
+    const QRegularExpressionMatch c = close.match(page, from);
+    const qsizetype to = c.hasMatch() ? c.capturedStart() : page.size();
+    return page.left(from) + inner + page.mid(to);
+}
+
+} // namespace
+
 CBanner::CBanner() : CDialog(148) {}
+
+CBanner::~CBanner() = default;
+
+bool CBanner::OnInitDialog()
+{
+    m_pView = new CBannerView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pView);
+
+    m_strPage = LoadPage();
+    m_pView->ShowMarkup(m_strPage);
+    // Like a browser's page, it completes after the window that holds it has been set up.
+    QMetaObject::invokeMethod(this, &CBanner::OnDocumentComplete, Qt::QueuedConnection);
+    return true;
+}
+
+void CBanner::keyPressEvent(QKeyEvent* e)
+{
+    // Not a dialog of its own: Escape and Enter belong to the main window.
+    e->ignore();
+}
+
+void CBanner::OnDocumentComplete()
+{
+    if (m_bFilled)
+        return;
+    m_bFilled = true;
+
+    if (WithInnerHtml(m_strPage, QString()).isEmpty())
+        return;
+    const CacheRead cache = ReadCacheText(BannerCachePath());
+    if (cache.state != CacheState::Read)
+        return;
+    const std::u16string body = BannerBody(cache.text);
+    if (body.size() <= 2)
+        return;
+    m_pView->ShowMarkup(WithInnerHtml(m_strPage, QString::fromStdU16String(body)));
+    if (auto* main = qobject_cast<CDialog*>(parentWidget())) {
+        if (QWidget* picture = main->GetDlgItem(kPictureStrip))
+            ShowWindow(picture, ShowCmd::Hide);
+    }
+    ShowWindow(this, ShowCmd::Show);
+}

@@ -2,10 +2,28 @@
 
 #include "platform/Dialog.h"
 
-// The banner strip over the main window's picture 1032; shown once a cached body is there.
+class CBannerView;
+
+// The banner strip over the main window's picture 1032: page 108 filled from the banner cache
+// once it has loaded. Shows itself, and hides the picture, when the cached body has three or
+// more UTF-16 units; otherwise it stays hidden and the picture stays.
 class CBanner : public CDialog
 {
     Q_OBJECT
 public:
     CBanner();
+    ~CBanner() override;
+
+    CBannerView* View() const { return m_pView; }
+
+protected:
+    bool OnInitDialog() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // The page has finished loading: fill it from the cache.
+    void OnDocumentComplete();
+
+private:
+    CBannerView* m_pView = nullptr;
+    QString m_strPage;
+    bool m_bFilled = false;
 };

@@ -1,0 +1,114 @@
+#include "banner/HttpGet.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The system's proxy settings for this manager alone, leaving the application-wide choice
+// untouched.
+class SystemProxyFactory : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        return systemProxyForQuery(query);
+    }
+};
+
+const std::u16string kFailed = u"\r\r";
+
+std::u16string ReplyLines(const QByteArray& body)
+{
+    if (body.isEmpty())
+        return {};
+    QList<QByteArray> lines = body.split('\n');
+    if (body.endsWith('\n'))
+        lines.removeLast();
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("\r\n");
+        QByteArray line = lines[i];
+        line.replace('\r', QByteArray());
+        text += QString::fromLocal8Bit(line);
+    }
+    return text.toStdU16String();
+}
+
+} // namespace
+
+QString BannerRequestPathAndQuery()
+{
+    return QStringLiteral("/ad/?soft=Vescat&tag=banner&ver=4.1&time=20130925");
+}
+
+QString BannerRequestUrl()
+{
+    return QStringLiteral("http://") + QStringLiteral(VESCAT_BANNER_HOST) + BannerRequestPathAndQuery();
+}
+
+std::u16string HttpGetText(const QString& url, const HttpLimits& limits)
+{
+    QThread* const thread = QThread::currentThread();
+    if (thread->isInterruptionRequested())
+        return kFailed;
+
+    QNetworkAccessManager manager;
+    manager.setProxyFactory(new SystemProxyFactory);
+    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("Accept", "*/*");
+    request.setRawHeader("Accept-Language", "zh-cn");
+    request.setRawHeader("User-Agent", "VCTestClient");
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(limits.timeoutMs);
+
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // Keeps a flooding server from filling memory behind our back: the socket pauses instead.
+    reply->setReadBufferSize(limits.maxBytes + 1);
+
+    QByteArray body;
+    bool overflow = false;
+    QEventLoop loop;
+    auto take = [&] {
+        body += reply->read(limits.maxBytes + 1 - body.size());
+        if (body.size() > limits.maxBytes) {
+            overflow = true;
+            loop.quit();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(limits.timeoutMs);
+
+    // A request to stop the thread (QThread::quit) ends this loop as well.
+    if (!reply->isFinished())
+        loop.exec();
+    deadline.stop();
+    if (!overflow && reply->isFinished())
+        take();
+
+    if (overflow || !reply->isFinished() || thread->isInterruptionRequested()) {
+        QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
+        reply->abort();
+        return kFailed;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        return status > 0 ? std::u16string() : kFailed;
+    if (reply->error() != QNetworkReply::NoError)
+        return kFailed;
+    return ReplyLines(body);
+}

@@ -1,0 +1,30 @@
+// Builds the main window, lets its banner worker start, and ends the program when told to on
+// standard input: argv[1] is the address the worker is to ask.
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <iostream>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/VescatDlg.h"
+#include "banner/BannerWorker.h"
+
+int main(int argc, char** argv)
+{
+    PrepareTestEnvironment();
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    InstallFontSubstitutions();
+    if (argc > 1)
+        OverrideBannerRequestUrl(QString::fromLocal8Bit(argv[1]));
+    {
+        CVescatDlg dlg;
+        dlg.show();
+        QCoreApplication::processEvents();
+        std::cout << "ready" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    return 0;
+}

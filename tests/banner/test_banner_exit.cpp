@@ -1,0 +1,61 @@
+#include <QtTest>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "banner/HttpGet.h"
+
+// Ending the program never waits for the banner worker, and never crashes while its request is
+// out: the main window and the application go away under a request that hangs.
+class TestBannerExit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void program_ends_at_once_with_a_request_in_flight_data();
+    void program_ends_at_once_with_a_request_in_flight();
+};
+
+void TestBannerExit::program_ends_at_once_with_a_request_in_flight_data()
+{
+    QTest::addColumn<bool>("waitForRequest");
+    QTest::newRow("request hanging at the server") << true;
+    QTest::newRow("ended right after start") << false;
+}
+
+void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
+{
+    QFETCH(bool, waitForRequest);
+
+    TestHttpServer http(QByteArray(), TestHttpServer::Mode::Hang);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        env.remove(QString::fromLatin1(v));
+
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(BANNER_EXIT_HELPER), {http.Url(BannerRequestPathAndQuery())});
+    QVERIFY(helper.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(helper.canReadLine(), 10000);
+    QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
+    if (waitForRequest)
+        QTRY_COMPARE_WITH_TIMEOUT(http.Requests(), 1, 5000);
+
+    QElapsedTimer ending;
+    ending.start();
+    helper.write("end\n");
+    // The worker's own timeout is 10 s; ending must not come anywhere near it.
+    QTRY_COMPARE_WITH_TIMEOUT(helper.state(), QProcess::NotRunning, 3000);
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    // The cache stays as it was: there was none.
+    QVERIFY(!QFile::exists(home.path() + QStringLiteral("/.qttest/share/Orvane/Vescat_BANNER.DAT")));
+    qDebug("ended %lld ms after being told", static_cast<long long>(ending.elapsed()));
+}
+
+VESCAT_TEST_MAIN(TestBannerExit)
+#include "test_banner_exit.moc"
