@@ -47,6 +47,9 @@ CBanner::~CBanner() = default;
 
 bool CBanner::OnInitDialog()
 {
+    // At the template's place, the main window's top-left corner; without this a dialog centres
+    // itself over its parent when first shown.
+    move(0, 0);
     m_pView = new CBannerView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
