@@ -79,8 +79,10 @@ void CChart::resizeEvent(QResizeEvent* e)
 
 void CChart::closeEvent(QCloseEvent* e)
 {
-    e->ignore();
+    // Only hidden: the main window shows this same window again. The close is accepted, so a
+    // session end that closes every window is not refused.
     ShowWindow(this, ShowCmd::Hide);
+    e->accept();
 }
 
 void CChart::mousePressEvent(QMouseEvent* e)

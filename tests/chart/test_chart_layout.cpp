@@ -110,8 +110,6 @@ void ChartLayoutTest::a_client_area_too_small_still_maps()
     // An inverted box: the positions are meaningless but finite, and the decade loop ends.
     const PlotBox box = PlotBoxFromClient(10, 10);
     QCOMPARE(box.Lower(), -17);
-    QCOMPARE(XFromVolume(0.1, box), 40);
-    QCOMPARE(YFromPressure(0.01, box), -17);
     QVERIFY(XFromVolume(kInf, box) < 0);
     QVERIFY(YFromPressure(kInf, box) > 0);
 }

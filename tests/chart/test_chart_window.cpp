@@ -209,7 +209,6 @@ void ChartWindowTest::opens_centred_over_its_owner()
     QWidget owner;
     owner.setGeometry(100, 50, 600, 500);
     auto* chart = new CChart;
-    chart->setParent(&owner);
     chart->Create(&owner);
     QVERIFY(chart->isWindow());
     QVERIFY(!chart->isVisible());
@@ -218,21 +217,25 @@ void ChartWindowTest::opens_centred_over_its_owner()
 
 void ChartWindowTest::close_box_escape_and_right_click_only_hide()
 {
-    QWidget owner;
-    QPointer<CChart> chart = new CChart;
-    chart->Create(&owner);
-    chart->show();
-    QVERIFY(!chart->close());
-    QVERIFY(chart && !chart->isVisible());
+    QPointer<CChart> chart;
+    {
+        QWidget owner;
+        chart = new CChart;
+        chart->Create(&owner);
+        chart->show();
+        chart->close();
+        QVERIFY(chart && !chart->isVisible());
 
-    chart->show();
-    QTest::keyClick(chart.data(), Qt::Key_Escape);
-    QVERIFY(chart && !chart->isVisible());
+        chart->show();
+        QTest::keyClick(chart.data(), Qt::Key_Escape);
+        QVERIFY(chart && !chart->isVisible());
 
-    chart->show();
-    QTest::mouseClick(chart.data(), Qt::RightButton, {}, QPoint(100, 100));
-    QVERIFY(chart && !chart->isVisible());
-    QCOMPARE(chart->parentWidget(), &owner);
+        chart->show();
+        QTest::mouseClick(chart.data(), Qt::RightButton, {}, QPoint(100, 100));
+        QVERIFY(chart && !chart->isVisible());
+    }
+    // Destroyed only with its owner, and a guarded reference to it clears itself then.
+    QVERIFY(!chart);
 }
 
 void ChartWindowTest::double_click_toggles_maximised_and_normal()

@@ -1,0 +1,59 @@
+// Full repaints of the classification chart (grid, group 1 regions and labels, both vessel
+// points), offscreen, at three client sizes: through the paint routine into an image, and
+// through the window's own paint (off-screen image plus the copy to the window).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "chart/Chart.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+const ChartData kData{500, 1.6, 2e6, 0.5, 1};
+
+void SizeArgs(benchmark::internal::Benchmark* b)
+{
+    b->Args({800, 450})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
+void BM_RenderChart(benchmark::State& state)
+{
+    CChart chart;
+    chart.Create(nullptr);
+    chart.SetChartData(kData);
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        QImage image = chart.RenderChart(size);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RenderChart)->Apply(SizeArgs);
+
+void BM_WindowRepaint(benchmark::State& state)
+{
+    CChart chart;
+    chart.Create(nullptr);
+    chart.SetChartData(kData);
+    chart.resize(int(state.range(0)), int(state.range(1)));
+    chart.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        chart.repaint();
+}
+BENCHMARK(BM_WindowRepaint)->Apply(SizeArgs);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
