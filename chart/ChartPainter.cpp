@@ -27,8 +27,8 @@ QString Q(std::u16string_view s)
 
 // The "宋体" face at character height h with Latin glyphs h/2 wide, the cell grid the chart's
 // column arithmetic assumes. Where the face is not exactly half-em at this size it is
-// stretched to be. Unsmoothed, like the Song face's small sizes on the original platform: the
-// thin strokes stay crisp and keep the side's pure colour.
+// stretched to be; a glyph still off its cell is placed by DrawCellText. Unsmoothed, as Windows
+// draws the Song face's small sizes: the thin strokes stay crisp and in the side's pure colour.
 QFont SongFont(int h, bool bold)
 {
     QFont font(SongFace());
