@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "banner/BannerCache.h"
@@ -79,6 +81,7 @@ private slots:
     void refresh_leaves_a_cache_held_by_the_other_half_data();
     void refresh_leaves_a_cache_held_by_the_other_half();
     void refresh_creates_a_missing_folder();
+    void lock_left_by_a_crashed_program_is_taken_over();
     void request_has_the_fixed_path_query_and_headers();
     void reply_text_data();
     void reply_text();
@@ -228,6 +231,29 @@ void TestBannerRefresh::refresh_creates_a_missing_folder()
     TestHttpServer http(TestHttpServer::Response(200, Marked("new banner")));
     RefreshBannerCache(folder, http.Url(BannerRequestPathAndQuery()), TestFetch, TestClock());
     QCOMPARE(ReadAll(BannerCachePath(folder)), RecordBytes(kNow + 5, QStringLiteral("new banner")));
+}
+
+void TestBannerRefresh::lock_left_by_a_crashed_program_is_taken_over()
+{
+    QTemporaryDir dir;
+    const QString path = BannerCachePath(dir.path());
+    {
+        // What QLockFile leaves behind when its process dies: the owner's pid, name and host.
+        QLockFile probe(dir.filePath(QStringLiteral("probe")));
+        QVERIFY(probe.tryLock(0));
+        qint64 pid = 0;
+        QString app, host;
+        QVERIFY(probe.getLockInfo(&pid, &host, &app));
+        QFile stale(BannerCacheLockPath(path));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(std::numeric_limits<int>::max()) + '\n' + app.toUtf8() + '\n'
+                    + host.toUtf8() + '\n');
+    }
+    TestHttpServer http(TestHttpServer::Response(200, Marked("new banner")));
+    RefreshBannerCache(dir.path(), http.Url(BannerRequestPathAndQuery()), TestFetch, TestClock());
+    QCOMPARE(http.Requests(), 1);
+    QCOMPARE(ReadAll(path), RecordBytes(kNow + 5, QStringLiteral("new banner")));
+    QVERIFY(!QFile::exists(BannerCacheLockPath(path)));
 }
 
 void TestBannerRefresh::request_has_the_fixed_path_query_and_headers()
