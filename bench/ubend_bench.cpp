@@ -1,0 +1,83 @@
+// The U-bend page at its row limit: a generation of 10,000 rows into the grid with both
+// subtotals, a recomputation of the subtotals over those rows, and a clear back to ten rows, all
+// through the page as the buttons run them, offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "platform/Fonts.h"
+#include "platform/GridCtrl.h"
+#include "volumes/Tab4.h"
+
+namespace {
+
+struct Page
+{
+    CTab4 tab;
+
+    Page()
+    {
+        tab.Create(nullptr);
+        tab.m_strTubeOuterDiameter = QStringLiteral("25");
+        tab.m_strTubeWallThickness = QStringLiteral("2");
+        tab.SetDlgItemText(1004, QStringLiteral("50"));
+        tab.SetDlgItemText(1005, QStringLiteral("30"));
+        tab.SetDlgItemText(1006, QStringLiteral("1-10000"));
+        tab.SetDlgItemText(1007, QStringLiteral("1"));
+        tab.show();
+        QCoreApplication::processEvents();
+    }
+
+    void click(int id) { tab.Item<QPushButton>(id)->click(); }
+};
+
+void BM_Generate10000Rows(benchmark::State& state)
+{
+    Page p;
+    for (auto _ : state) {
+        p.click(1003);
+        // Includes the repaint the generation asks for.
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(p.tab.Grid()->GetRowCount());
+    }
+    if (p.tab.Grid()->GetRowCount() != 10001 || p.tab.GetDlgItemText(1026).isEmpty())
+        state.SkipWithError("the generation did not fill the grid");
+}
+BENCHMARK(BM_Generate10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_Subtotals10000Rows(benchmark::State& state)
+{
+    Page p;
+    p.click(1003);
+    for (auto _ : state) {
+        p.tab.UpdateSubtotals();
+        benchmark::DoNotOptimize(p.tab.GetDlgItemText(1026));
+    }
+}
+BENCHMARK(BM_Subtotals10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateThenClear(benchmark::State& state)
+{
+    Page p;
+    for (auto _ : state) {
+        p.click(1003);
+        p.click(1008);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GenerateThenClear)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
