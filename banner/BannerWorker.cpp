@@ -40,7 +40,7 @@ void StopWorkers()
             t->quit();
         }
     }
-    const QDeadlineTimer deadline(1000);
+    const QDeadlineTimer deadline(250);
     for (const QPointer<QThread>& t : workers) {
         if (t && t->wait(deadline))
             delete t;

@@ -1,6 +1,7 @@
 #include "banner/HttpGet.h"
 
 #include <QEventLoop>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -24,6 +25,19 @@ public:
 };
 
 const std::u16string kFailed = u"\r\r";
+
+// Qt looks host names up in a pool of threads that the application waits for when it goes
+// away, so a lookup that hangs would hold up the end of the program. Looking the name up here,
+// on the calling thread, fills Qt's host cache and the request then finds the address there.
+// Through a proxy the name is the proxy's business.
+bool ResolveHostHere(const QUrl& url)
+{
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    if (!proxies.isEmpty() && proxies.first().type() != QNetworkProxy::NoProxy)
+        return true;
+    return QHostInfo::fromName(url.host()).error() == QHostInfo::NoError;
+}
 
 std::u16string ReplyLines(const QByteArray& body)
 {
@@ -59,6 +73,9 @@ std::u16string HttpGetText(const QString& url, const HttpLimits& limits)
 {
     QThread* const thread = QThread::currentThread();
     if (thread->isInterruptionRequested())
+        return kFailed;
+
+    if (!ResolveHostHere(QUrl(url)) || thread->isInterruptionRequested())
         return kFailed;
 
     QNetworkAccessManager manager;
