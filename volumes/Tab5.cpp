@@ -43,6 +43,10 @@ bool CTab5::OnInitDialog()
     notes->setText(NotesText());
     // Read-only, but the text can still be selected by mouse or keyboard and copied.
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Without a border the notes lie on the page itself: no field colour of their own.
+    QPalette pal = notes->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    notes->setPalette(pal);
 
     auto* link = Item<CLinkCtrl>(1066);
     const QString site = MakerSiteAddress();
