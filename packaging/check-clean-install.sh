@@ -1,0 +1,40 @@
+#!/bin/sh
+# Installs a Vescat .deb into a fresh minimal Debian 12 system (debootstrap, in a chroot of a
+# private mount namespace) without recommended packages, and starts the program there with the
+# menu entry's command line, headless. Shows that the declared dependencies are enough.
+#   sudo packaging/check-clean-install.sh <vescat_*.deb> [mirror]
+# Needs root, debootstrap and network access to the mirror (default http://deb.debian.org/debian).
+set -eu
+
+deb=$(realpath "${1:?usage: check-clean-install.sh <vescat_*.deb> [mirror]}")
+mirror=${2:-http://deb.debian.org/debian}
+[ "$(id -u)" = 0 ] || { echo "check-clean-install: needs root" >&2; exit 1; }
+command -v debootstrap >/dev/null || { echo "check-clean-install: debootstrap is missing" >&2; exit 1; }
+
+root=$(mktemp -d /tmp/vescat-clean.XXXXXX)
+chmod 755 "$root"
+trap 'rm -rf "$root"' EXIT
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 \
+    || { tail -20 "$root.log" >&2; exit 1; }
+rm -f "$root.log"
+cp "$deb" "$root/tmp/vescat.deb"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+unshare -m sh -c "
+    mount -t proc proc '$root/proc' && mount --rbind /dev '$root/dev' &&
+    chroot '$root' /bin/sh -ec '
+        export DEBIAN_FRONTEND=noninteractive HOME=/root QT_QPA_PLATFORM=offscreen
+        apt-get update -q >/dev/null
+        apt-get install -y -q --no-install-recommends /tmp/vescat.deb >/tmp/install.log 2>&1 ||
+            { tail -20 /tmp/install.log; exit 1; }
+        cmd=\$(sed -n \"s/^Exec=//p\" /usr/share/applications/org.orvane.Vescat.desktop)
+        set +e
+        timeout 3 \$cmd >/tmp/run.log 2>&1
+        rc=\$?
+        set -e
+        [ \$rc = 124 ] || { cat /tmp/run.log; echo \"vescat ended with status \$rc\"; exit 1; }
+        apt-get remove -y -q vescat >/dev/null
+        [ ! -e /usr/bin/vescat ]
+    '
+"
+echo "check-clean-install: installed, started from the menu entry and removed on a fresh Debian 12"
