@@ -75,6 +75,10 @@ bool CDialog::Create(QWidget* parent)
             flags |= Qt::WindowMaximizeButtonHint;
     }
     setParent(parent, flags);
+    // A child dialog stays where it is put; a dialog would otherwise centre itself over its
+    // parent when first shown.
+    if (flags == Qt::Widget)
+        setAttribute(Qt::WA_Moved);
     setWindowTitle(t.caption);
 
     QFont font(t.fontFace.isEmpty() ? QStringLiteral("MS Shell Dlg") : t.fontFace);
