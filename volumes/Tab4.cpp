@@ -1,5 +1,7 @@
 #include "volumes/Tab4.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QToolTip>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Dialog.h"
 #include "volumes/VolumeFormulas.h"
