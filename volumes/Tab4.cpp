@@ -1,9 +1,9 @@
 #include "volumes/Tab4.h"
 
-#include <algorithm>
-
 #include <QPushButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "classify/NumberText.h"
 #include "platform/Controls.h"
