@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QWidget>
 
 #include "chart/Chart.h"
 #include "platform/Fonts.h"
@@ -43,6 +45,25 @@ void BM_WindowRepaint(benchmark::State& state)
         chart.repaint();
 }
 BENCHMARK(BM_WindowRepaint)->Apply(SizeArgs);
+
+// Reference: a window of the same size whose paint only fills its client area white.
+class BlankWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+void BM_ReferenceBlankRepaint(benchmark::State& state)
+{
+    BlankWindow w;
+    w.setAttribute(Qt::WA_OpaquePaintEvent);
+    w.resize(int(state.range(0)), int(state.range(1)));
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        w.repaint();
+}
+BENCHMARK(BM_ReferenceBlankRepaint)->Apply(SizeArgs);
 
 } // namespace
 

@@ -75,6 +75,22 @@ void BM_CalculateAllPagesFilled(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateAllPagesFilled);
 
+// Reference: one edit field whose change writes a second field, the least a keystroke that
+// updates a result can cost in the toolkit.
+void BM_ReferenceFieldToField(benchmark::State& state)
+{
+    QLineEdit input;
+    QLineEdit result;
+    QObject::connect(&input, &QLineEdit::textChanged, &result, [&result](const QString& t) { result.setText(t + QLatin1Char('!')); });
+    const QString texts[2] = {QStringLiteral("1.6"), QStringLiteral("16")};
+    int i = 0;
+    for (auto _ : state) {
+        input.setText(texts[i ^= 1]);
+        benchmark::DoNotOptimize(result.text());
+    }
+}
+BENCHMARK(BM_ReferenceFieldToField);
+
 } // namespace
 
 int main(int argc, char** argv)

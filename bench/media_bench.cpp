@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include "media/Jiezhi.h"
 #include "media/MediumSearch.h"
@@ -38,8 +40,26 @@ void SearchOnly(benchmark::State& state, const char16_t* keyword)
         benchmark::DoNotOptimize(SearchMedia(keyword));
 }
 
+// Reference: refilling a plain three-column item model on a table view with the same number of
+// rows, the toolkit's usual way of showing such a list.
+void ReferenceItemRefill(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QStandardItemModel model;
+    QTableView view;
+    view.setModel(&model);
+    for (auto _ : state) {
+        model.clear();
+        model.setColumnCount(3);
+        for (int r = 0; r < rows; ++r)
+            model.appendRow({new QStandardItem(QString::number(r + 1)), new QStandardItem(QStringLiteral("二甲基苯胺")),
+                             new QStandardItem(QStringLiteral("中度"))});
+    }
+}
+
 } // namespace
 
+BENCHMARK(ReferenceItemRefill)->Arg(113)->Arg(63)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SearchOnly, yi, u"乙")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SearchOnly, ben, u"苯")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Keystroke, yi, u"乙", false)->Unit(benchmark::kMicrosecond);

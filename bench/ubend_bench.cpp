@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "platform/Fonts.h"
 #include "platform/GridCtrl.h"
@@ -67,6 +68,25 @@ void BM_GenerateThenClear(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GenerateThenClear)->Unit(benchmark::kMillisecond);
+
+// Reference: the same 10,000 rows of two texts put into a plain QTableWidget, item by item.
+void BM_ReferenceTableWidget10000Rows(benchmark::State& state)
+{
+    QTableWidget table(1, 2);
+    table.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        table.setRowCount(1);
+        table.setRowCount(10001);
+        double radius = 50;
+        for (int r = 1; r <= 10000; ++r, radius += 30) {
+            table.setItem(r, 0, new QTableWidgetItem(QString::number(radius, 'f', 1)));
+            table.setItem(r, 1, new QTableWidgetItem(QString::number(r)));
+        }
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ReferenceTableWidget10000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
