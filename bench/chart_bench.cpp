@@ -1,7 +1,8 @@
 // Full repaints of the classification chart (grid, group 1 regions and labels, both vessel
 // points), offscreen, at three client sizes: through the paint routine into an image, and
 // through the window's own paint (off-screen image plus the copy to the window).
-#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 #include "chart/Chart.h"
-#include "platform/Fonts.h"
 
 namespace {
 
@@ -69,12 +69,8 @@ BENCHMARK(BM_ReferenceBlankRepaint)->Apply(SizeArgs);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchPlatform();
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    UseProgramFonts(app);
+    return RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Interaction figures of the main window through its real widgets, offscreen: a keystroke in a
 // pressure field until the category line holds the new text, and Calculate with every page filled.
-#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QTabWidget>
 
 #include "app/VescatDlg.h"
-#include "platform/Fonts.h"
 
 namespace {
 
@@ -32,13 +32,9 @@ void FillPages(CVescatDlg& dlg)
     tabs->setCurrentIndex(0);
 }
 
-void BM_PressureKeystroke(benchmark::State& state)
+// Alternates the shell pressure between two values of different categories.
+void TypePressures(benchmark::State& state, CVescatDlg& dlg)
 {
-    CVescatDlg& dlg = *g_dlg;
-    dlg.Item<QRadioButton>(1001)->click();
-    dlg.SetDlgItemText(1005, QStringLiteral("1000"));
-    dlg.SetDlgItemText(1014, QStringLiteral("2000"));
-    dlg.SetDlgItemText(1013, QStringLiteral("0.5"));
     auto* pressure = dlg.Item<QLineEdit>(1004);
     const QString texts[2] = {QStringLiteral("1.6"), QStringLiteral("16")};
     int i = 0;
@@ -47,19 +43,23 @@ void BM_PressureKeystroke(benchmark::State& state)
         benchmark::DoNotOptimize(dlg.GetDlgItemText(1006));
     }
 }
+
+void BM_PressureKeystroke(benchmark::State& state)
+{
+    CVescatDlg& dlg = *g_dlg;
+    dlg.Item<QRadioButton>(1001)->click();
+    dlg.SetDlgItemText(1005, QStringLiteral("1000"));
+    dlg.SetDlgItemText(1014, QStringLiteral("2000"));
+    dlg.SetDlgItemText(1013, QStringLiteral("0.5"));
+    TypePressures(state, dlg);
+}
 BENCHMARK(BM_PressureKeystroke);
 
 void BM_PressureKeystrokeWithChartOpen(benchmark::State& state)
 {
     CVescatDlg& dlg = *g_dlg;
     dlg.OpenChart();
-    auto* pressure = dlg.Item<QLineEdit>(1004);
-    const QString texts[2] = {QStringLiteral("1.6"), QStringLiteral("16")};
-    int i = 0;
-    for (auto _ : state) {
-        pressure->setText(texts[i ^= 1]);
-        benchmark::DoNotOptimize(dlg.GetDlgItemText(1006));
-    }
+    TypePressures(state, dlg);
 }
 BENCHMARK(BM_PressureKeystrokeWithChartOpen);
 
@@ -95,17 +95,12 @@ BENCHMARK(BM_ReferenceFieldToField);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchPlatform();
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
+    UseProgramFonts(app);
     CVescatDlg dlg;
     dlg.show();
     QApplication::processEvents();
     g_dlg = &dlg;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,7 +1,8 @@
 // One keystroke in the medium panel's keyword box: the search over all four lists and the
 // refill of the list, through the real panel widget, for the keywords with the most matches;
 // the _and_paint runs also render the list as it then looks.
-#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -11,7 +12,6 @@
 #include "media/Jiezhi.h"
 #include "media/MediumSearch.h"
 #include "platform/Controls.h"
-#include "platform/Fonts.h"
 
 namespace {
 
@@ -69,20 +69,14 @@ BENCHMARK_CAPTURE(Keystroke, ben_and_paint, u"苯", true)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchPlatform();
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    UseProgramFonts(app);
 
     CJiezhi panel;
     panel.Create(nullptr);
     panel.show();
     g_panel = &panel;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

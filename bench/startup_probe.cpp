@@ -1,6 +1,8 @@
 // Start-up probes: the process runs to the first paint of its main window, prints its peak
 // resident set and exits. Built twice: with the real main window, and with a bare dialog holding
 // the same number of controls (the toolkit's floor).
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -12,7 +14,6 @@
 
 #include "app/VescatDlg.h"
 #include "platform/DialogTemplate.h"
-#include "platform/Fonts.h"
 
 namespace {
 
@@ -43,11 +44,9 @@ int ControlsAtStart()
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchPlatform();
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
+    UseProgramFonts(app);
 #ifdef VESCAT_BARE_DIALOG
     QDialog dlg;
     const int controls = ControlsAtStart();

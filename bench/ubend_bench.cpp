@@ -1,13 +1,13 @@
 // The U-bend page at its row limit: a generation of 10,000 rows into the grid with both
 // subtotals, a recomputation of the subtotals over those rows, and a clear back to ten rows, all
 // through the page as the buttons run them, offscreen.
-#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "platform/Fonts.h"
 #include "platform/GridCtrl.h"
 #include "volumes/Tab4.h"
 
@@ -92,12 +92,8 @@ BENCHMARK(BM_ReferenceTableWidget10000Rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchPlatform();
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    UseProgramFonts(app);
+    return RunBenchmarks(argc, argv);
 }
