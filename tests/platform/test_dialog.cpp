@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
@@ -15,6 +16,7 @@ class DialogTest : public QObject
 private slots:
     void dialog_units_follow_the_template_font();
     void controls_are_found_by_number_in_their_own_dialog();
+    void every_page_fits_inside_the_tab();
     void writing_an_edit_raises_its_change_inside_the_write();
     void setting_a_radio_by_program_raises_no_click_and_can_clear_the_group();
 };
@@ -24,11 +26,12 @@ void DialogTest::dialog_units_follow_the_template_font()
     CVescatDlg dlg;
     const QFontMetrics fm(dlg.font());
     const int cx = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-    QCOMPARE(dlg.BaseUnits(), QSize(cx, fm.height()));
-    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (176 * fm.height() + 4) / 8));
+    const int cy = fm.height();
+    QCOMPARE(dlg.BaseUnits(), QSize(cx, cy));
+    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (176 * cy + 4) / 8));
     // The tab control at 126,30 194x144.
     const QRect tab = dlg.GetDlgItem(1039)->geometry();
-    QCOMPARE(tab.topLeft(), QPoint((126 * cx + 2) / 4, (30 * fm.height() + 4) / 8));
+    QCOMPARE(tab.topLeft(), QPoint((126 * cx + 2) / 4, (30 * cy + 4) / 8));
     QCOMPARE(tab.right() + 1, ((126 + 194) * cx + 2) / 4);
     QCOMPARE(dlg.GetDlgItem(1004)->objectName(), QStringLiteral("1004"));
     QCOMPARE(dlg.GetDlgItemText(1001), QString::fromUtf16(u"第一组介质"));
@@ -45,6 +48,28 @@ void DialogTest::controls_are_found_by_number_in_their_own_dialog()
     QCOMPARE(panelField->parentWidget(), static_cast<QWidget*>(dlg.MediumPanel()));
     QVERIFY(!dlg.GetDlgItem(9999));
     QCOMPARE(dlg.GetDlgItemText(9999), QString());
+}
+
+void DialogTest::every_page_fits_inside_the_tab()
+{
+    CVescatDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* tabs = dlg.Item<QTabWidget>(1039);
+    for (int i = 0; i < 5; ++i) {
+        tabs->setCurrentIndex(i);
+        CDialog* page = dlg.Page(i);
+        // The tab has laid the page out in its own area, smaller than the page's template.
+        QVERIFY(page->height() < page->MapDialogSize(page->Template().size).height());
+        for (QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isWindow() || w->objectName().isEmpty())
+                continue;
+            QVERIFY2(page->rect().contains(w->geometry()),
+                     qPrintable(QStringLiteral("page %1 control %2 at %3,%4 %5x%6 outside %7x%8")
+                                    .arg(i).arg(w->objectName()).arg(w->x()).arg(w->y())
+                                    .arg(w->width()).arg(w->height()).arg(page->width()).arg(page->height())));
+        }
+    }
 }
 
 void DialogTest::writing_an_edit_raises_its_change_inside_the_write()
