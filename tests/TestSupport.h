@@ -20,6 +20,13 @@ inline void PrepareTestEnvironment()
 
 inline QString U(const std::u16string& s) { return QString::fromStdU16String(s); }
 
+// Focus arriving as from a mouse click, without needing the window to be active.
+inline void SendFocusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
 #define VESCAT_TEST_MAIN(TestClass)                                                            \
     int main(int argc, char** argv)                                                            \
     {                                                                                          \

@@ -30,12 +30,6 @@ QStringList ListTexts(const CListCtrl* list)
     return out;
 }
 
-void SendFocusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-
 } // namespace
 
 class MediumPanelTest : public QObject

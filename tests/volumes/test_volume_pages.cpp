@@ -62,12 +62,6 @@ struct Window
     }
 };
 
-void SendFocusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-
 } // namespace
 
 class VolumePagesTest : public QObject
