@@ -13,6 +13,7 @@
 #include "classify/NumberText.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
+#include "platform/FieldText.h"
 #include "platform/Shell.h"
 #include "platform/WindowDrag.h"
 
@@ -21,12 +22,6 @@ namespace {
 QString Q(const std::u16string& s)
 {
     return QString::fromStdU16String(s);
-}
-
-double Number(const QString& text)
-{
-    return ParseFieldNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                static_cast<std::size_t>(text.size())));
 }
 
 const char16_t* const kTabTexts[5] = {
@@ -101,15 +96,15 @@ int CVescatDlg::GetVesselCategory(double p, double v)
 
 void CVescatDlg::RecalcCategories()
 {
-    const double shellP = Number(GetDlgItemText(1004));
-    const double shellV = Number(GetDlgItemText(1005));
+    const double shellP = GetDlgItemNumber(1004);
+    const double shellV = GetDlgItemNumber(1005);
     SetDlgItemText(1007, Q(FormatProduct(shellP * shellV)));
     const int shell = GetVesselCategory(shellP, shellV);
     m_dShellV = shellV;
     m_dShellP = shellP;
 
-    const double tubeP = Number(GetDlgItemText(1013));
-    const double tubeV = Number(GetDlgItemText(1014));
+    const double tubeP = GetDlgItemNumber(1013);
+    const double tubeV = GetDlgItemNumber(1014);
     SetDlgItemText(1015, Q(FormatProduct(tubeP * tubeV)));
     const int tube = GetVesselCategory(tubeP, tubeV);
     m_dTubeV = tubeV;
@@ -129,7 +124,7 @@ void CVescatDlg::OnPressureChanged(int id)
 {
     auto* edit = Item<QLineEdit>(id);
     const QString text = edit->text();
-    if (!(Number(text) < 0.0)) {
+    if (!(FieldNumber(text) < 0.0)) {
         RecalcCategories();
         return;
     }
@@ -145,11 +140,6 @@ void CVescatDlg::OnPressureChanged(int id)
     edit->setCursorPosition(edit->text().size());
 }
 
-double CVescatDlg::FieldValue(const CDialog& dlg, int id) const
-{
-    return Number(dlg.GetDlgItemText(id));
-}
-
 void CVescatDlg::SetVolumeField(int id, double value, bool blankWhenZero)
 {
     SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
@@ -159,45 +149,45 @@ void CVescatDlg::OnCalculate()
 {
     double shell = 0.0;
     for (int id : {1026, 1027, 1028, 1030, 1029})
-        shell += FieldValue(m_tab1, id);
-    shell -= FieldValue(m_tab3, 1047);
-    shell -= FieldValue(m_tab4, 1026);
+        shell += m_tab1.GetDlgItemNumber(id);
+    shell -= m_tab3.GetDlgItemNumber(1047);
+    shell -= m_tab4.GetDlgItemNumber(1026);
     SetVolumeField(1005, shell, true);
 
     double tube = 0.0;
     for (int id : {1056, 1057, 1058, 1059})
-        tube += FieldValue(m_tab2, id);
-    tube += FieldValue(m_tab3, 1049);
-    tube += FieldValue(m_tab4, 1027);
+        tube += m_tab2.GetDlgItemNumber(id);
+    tube += m_tab3.GetDlgItemNumber(1049);
+    tube += m_tab4.GetDlgItemNumber(1027);
     SetVolumeField(1014, tube, true);
 }
 
 void CVescatDlg::OnAccumulate()
 {
-    const double shellNow = Number(GetDlgItemText(1005));
-    const double tubeNow = Number(GetDlgItemText(1014));
+    const double shellNow = GetDlgItemNumber(1005);
+    const double tubeNow = GetDlgItemNumber(1014);
     switch (m_nCurPage) {
     case 0: {
         double parts = 0.0;
         for (int id : {1026, 1027, 1028, 1030, 1029})
-            parts += FieldValue(m_tab1, id);
+            parts += m_tab1.GetDlgItemNumber(id);
         SetVolumeField(1005, shellNow + parts, false);
         break;
     }
     case 1: {
         double parts = 0.0;
         for (int id : {1056, 1057, 1058, 1059})
-            parts += FieldValue(m_tab2, id);
+            parts += m_tab2.GetDlgItemNumber(id);
         SetVolumeField(1014, tubeNow + parts, false);
         break;
     }
     case 2:
-        SetVolumeField(1005, shellNow - FieldValue(m_tab3, 1047), false);
-        SetVolumeField(1014, tubeNow + FieldValue(m_tab3, 1049), false);
+        SetVolumeField(1005, shellNow - m_tab3.GetDlgItemNumber(1047), false);
+        SetVolumeField(1014, tubeNow + m_tab3.GetDlgItemNumber(1049), false);
         break;
     case 3:
-        SetVolumeField(1005, shellNow - FieldValue(m_tab4, 1026), false);
-        SetVolumeField(1014, tubeNow + FieldValue(m_tab4, 1027), false);
+        SetVolumeField(1005, shellNow - m_tab4.GetDlgItemNumber(1026), false);
+        SetVolumeField(1014, tubeNow + m_tab4.GetDlgItemNumber(1027), false);
         break;
     default:
         break;

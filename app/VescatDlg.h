@@ -54,7 +54,6 @@ private:
     void OnPressureChanged(int id);
     void OnTabChanged(int index);
     void OnTogglePanel();
-    double FieldValue(const CDialog& dlg, int id) const;
     void SetVolumeField(int id, double value, bool blankWhenZero);
 
     QIcon m_hIcon;

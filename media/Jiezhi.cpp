@@ -9,13 +9,9 @@
 #include "media/MediumRowModel.h"
 #include "media/MediumSearch.h"
 #include "platform/Controls.h"
+#include "platform/FieldText.h"
 
 namespace {
-
-std::u16string_view View(const QString& s)
-{
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
-}
 
 constexpr int kClassButtons[] = {1009, 1001, 1002, 1012};
 
@@ -97,13 +93,13 @@ QString CJiezhi::Keyword() const
 
 void CJiezhi::OnKeywordChange()
 {
-    m_pRows->SetRows(SearchMedia(View(Keyword())));
+    m_pRows->SetRows(SearchMedia(FieldView(Keyword())));
 }
 
 void CJiezhi::OnKeywordFocus()
 {
     const QString text = Keyword();
-    if (!TrimWideSpace(View(text)).empty())
+    if (!TrimWideSpace(FieldView(text)).empty())
         return;
     m_pRows->SetRows(KeywordPromptRows());
     for (int id : kClassButtons)

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "platform/Controls.h"
+#include "platform/FieldText.h"
 #include "platform/GridCtrl.h"
 
 bool ShowWindow(QWidget* w, ShowCmd cmd)
@@ -240,6 +241,11 @@ QString CDialog::GetDlgItemText(int id) const
     if (auto* g = qobject_cast<QGroupBox*>(w))
         return g->title();
     return QString();
+}
+
+double CDialog::GetDlgItemNumber(int id) const
+{
+    return FieldNumber(GetDlgItemText(id));
 }
 
 void CDialog::SetDlgItemText(int id, const QString& text)

@@ -39,6 +39,8 @@ public:
     template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
 
     QString GetDlgItemText(int id) const;
+    // The control's text read by the numeric field text rule (0 for no number).
+    double GetDlgItemNumber(int id) const;
     void SetDlgItemText(int id, const QString& text);
 
     bool IsDlgButtonChecked(int id) const;

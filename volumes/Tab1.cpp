@@ -20,11 +20,11 @@ bool CTab1::OnInitDialog()
 void CTab1::UpdateVolumes()
 {
     ShellInputs in;
-    in.d1 = FieldNumber(1008);
-    in.l1 = FieldNumber(1010);
-    in.d2 = FieldNumber(1014);
-    in.l2 = FieldNumber(1015);
-    in.coneHeight = FieldNumber(1020);
+    in.d1 = GetDlgItemNumber(1008);
+    in.l1 = GetDlgItemNumber(1010);
+    in.d2 = GetDlgItemNumber(1014);
+    in.l2 = GetDlgItemNumber(1015);
+    in.coneHeight = GetDlgItemNumber(1020);
     in.head1 = CheckedHead(1009, 1012, 1013);
     in.head2 = CheckedHead(1016, 1017, 1019);
     const ShellResults r = ShellVolumes(in);

@@ -23,14 +23,14 @@ bool CTab2::OnInitDialog()
 
 void CTab2::UpdateChannel1()
 {
-    const ChannelResults r = ChannelVolumes(FieldNumber(1051), FieldNumber(1052), CheckedHead(1053, 1054, 1055));
+    const ChannelResults r = ChannelVolumes(GetDlgItemNumber(1051), GetDlgItemNumber(1052), CheckedHead(1053, 1054, 1055));
     SetFieldText(1056, r.cylinder);
     SetFieldText(1057, r.head);
 }
 
 void CTab2::UpdateChannel2()
 {
-    const ChannelResults r = ChannelVolumes(FieldNumber(1011), FieldNumber(1014), CheckedHead(1015, 1016, 1017));
+    const ChannelResults r = ChannelVolumes(GetDlgItemNumber(1011), GetDlgItemNumber(1014), CheckedHead(1015, 1016, 1017));
     SetFieldText(1058, r.cylinder);
     SetFieldText(1059, r.head);
 }

@@ -23,8 +23,8 @@ void CTab3::FillFromTwin(int id, int twin)
 
 void CTab3::UpdateTubeVolumes()
 {
-    const TubeResults r = TubeVolumes(FieldNumber(1044), FieldNumber(1045), FieldNumber(1046), FieldNumber(1011),
-                                      FieldNumber(1014), FieldNumber(1048));
+    const TubeResults r = TubeVolumes(GetDlgItemNumber(1044), GetDlgItemNumber(1045), GetDlgItemNumber(1046), GetDlgItemNumber(1011),
+                                      GetDlgItemNumber(1014), GetDlgItemNumber(1048));
     SetFieldText(1047, r.outer);
     SetFieldText(1049, r.inner);
 }

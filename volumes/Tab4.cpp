@@ -7,6 +7,7 @@
 
 #include "classify/NumberText.h"
 #include "platform/Controls.h"
+#include "platform/FieldText.h"
 #include "platform/GridCtrl.h"
 #include "volumes/UBend.h"
 
@@ -101,8 +102,8 @@ void CTab4::OnAddRow()
 
 void CTab4::UpdateSubtotals()
 {
-    const double od = ParseFieldNumber(FieldView(m_strTubeOuterDiameter));
-    const double wall = ParseFieldNumber(FieldView(m_strTubeWallThickness));
+    const double od = FieldNumber(m_strTubeOuterDiameter);
+    const double wall = FieldNumber(m_strTubeWallThickness);
     if (m_pGrid->GetRowCount() < 2) {
         SetDlgItemText(1026, QString());
         SetDlgItemText(1027, QString());
@@ -111,8 +112,8 @@ void CTab4::UpdateSubtotals()
     std::vector<UBendRow> rows;
     rows.reserve(static_cast<std::size_t>(m_pGrid->GetRowCount() - 1));
     for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
-        rows.push_back({ParseFieldNumber(FieldView(m_pGrid->GetItemText(r, 0))),
-                        ParseFieldNumber(FieldView(m_pGrid->GetItemText(r, 1)))});
+        rows.push_back({FieldNumber(m_pGrid->GetItemText(r, 0)),
+                        FieldNumber(m_pGrid->GetItemText(r, 1))});
     const UBendSubtotals s = SumUBends(od, wall, rows);
     SetFieldText(1026, FormatPageResult(s.volume));
     SetFieldText(1027, FormatPageResult(s.capacity));

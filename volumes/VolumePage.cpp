@@ -3,14 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "classify/NumberText.h"
+#include "platform/FieldText.h"
 #include "platform/WindowDrag.h"
-
-std::u16string_view FieldView(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                               static_cast<std::size_t>(text.size()));
-}
 
 bool PassDialogKeyToMainWindow(QWidget* page, QKeyEvent* e)
 {
@@ -28,11 +22,6 @@ bool PassDialogKeyToMainWindow(QWidget* page, QKeyEvent* e)
 }
 
 CVolumePage::CVolumePage(int templateId) : CDialog(templateId) {}
-
-double CVolumePage::FieldNumber(int id) const
-{
-    return ParseFieldNumber(FieldView(GetDlgItemText(id)));
-}
 
 void CVolumePage::SetFieldText(int id, const std::u16string& text)
 {

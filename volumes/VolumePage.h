@@ -20,8 +20,6 @@ signals:
     void chartRequested();
 
 protected:
-    // A field's text read as a number (empty or no number: 0).
-    double FieldNumber(int id) const;
     void SetFieldText(int id, const std::u16string& text);
     // Leaves the field as it is when there is no text.
     void SetFieldText(int id, const std::optional<std::u16string>& text);
@@ -35,5 +33,3 @@ protected:
 
 // Enter and Esc belong to the main window (Calculate, close), not to the page inside it.
 bool PassDialogKeyToMainWindow(QWidget* page, QKeyEvent* e);
-
-std::u16string_view FieldView(const QString& text);
