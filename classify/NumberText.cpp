@@ -140,26 +140,18 @@ std::u16string FormatFixed(double value, int decimals)
         const auto r = std::to_chars(buf, buf + sizeof buf, value);
         return ToU16(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
     }
-    // An exact half at the last kept place has a finite binary expansion one place further
-    // that ends in 5; printing that place exactly tells it apart from every near-half.
-    const auto longer = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 1);
-    std::string s(buf, longer.ptr);
+    // An exact half at the last kept place has a finite expansion whose first dropped digit is
+    // 5 and all later ones 0; thirty more places tell it apart from every near-half a double holds.
     const auto exact = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 30);
-    std::string full(buf, exact.ptr);
-    bool tie = s.back() == '5' && full.compare(0, s.size(), s) == 0;
-    if (tie) {
-        // Every digit past the first dropped one must be zero.
-        for (std::size_t k = s.size(); k < full.size(); ++k)
-            if (full[k] != '0') { tie = false; break; }
-    }
+    const std::string_view full(buf, static_cast<std::size_t>(exact.ptr - buf));
+    const std::size_t dropped = full.find('.') + 1 + static_cast<std::size_t>(decimals);
+    const bool tie = full[dropped] == '5' && full.find_first_not_of('0', dropped + 1) == std::string_view::npos;
     if (!tie) {
         const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
         return ToU16(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
     }
-    // Drop the 5 and add one unit at the last kept place to the magnitude.
-    s.pop_back();
-    if (decimals == 0 && !s.empty() && s.back() == '.')
-        s.pop_back();
+    // Keep the exact digits up to the last kept place and add one unit there to the magnitude.
+    std::string s(full.substr(0, decimals == 0 ? dropped - 1 : dropped));
     int k = static_cast<int>(s.size()) - 1;
     for (; k >= 0; --k) {
         if (s[k] == '.')
