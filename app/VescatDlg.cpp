@@ -145,18 +145,30 @@ void CVescatDlg::SetVolumeField(int id, double value, bool blankWhenZero)
     SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
 }
 
+double CVescatDlg::ShellParts() const
+{
+    double sum = 0.0;
+    for (int id : {1026, 1027, 1028, 1030, 1029})
+        sum += m_tab1.GetDlgItemNumber(id);
+    return sum;
+}
+
+double CVescatDlg::ChannelParts() const
+{
+    double sum = 0.0;
+    for (int id : {1056, 1057, 1058, 1059})
+        sum += m_tab2.GetDlgItemNumber(id);
+    return sum;
+}
+
 void CVescatDlg::OnCalculate()
 {
-    double shell = 0.0;
-    for (int id : {1026, 1027, 1028, 1030, 1029})
-        shell += m_tab1.GetDlgItemNumber(id);
+    double shell = ShellParts();
     shell -= m_tab3.GetDlgItemNumber(1047);
     shell -= m_tab4.GetDlgItemNumber(1026);
     SetVolumeField(1005, shell, true);
 
-    double tube = 0.0;
-    for (int id : {1056, 1057, 1058, 1059})
-        tube += m_tab2.GetDlgItemNumber(id);
+    double tube = ChannelParts();
     tube += m_tab3.GetDlgItemNumber(1049);
     tube += m_tab4.GetDlgItemNumber(1027);
     SetVolumeField(1014, tube, true);
@@ -167,20 +179,12 @@ void CVescatDlg::OnAccumulate()
     const double shellNow = GetDlgItemNumber(1005);
     const double tubeNow = GetDlgItemNumber(1014);
     switch (m_nCurPage) {
-    case 0: {
-        double parts = 0.0;
-        for (int id : {1026, 1027, 1028, 1030, 1029})
-            parts += m_tab1.GetDlgItemNumber(id);
-        SetVolumeField(1005, shellNow + parts, false);
+    case 0:
+        SetVolumeField(1005, shellNow + ShellParts(), false);
         break;
-    }
-    case 1: {
-        double parts = 0.0;
-        for (int id : {1056, 1057, 1058, 1059})
-            parts += m_tab2.GetDlgItemNumber(id);
-        SetVolumeField(1014, tubeNow + parts, false);
+    case 1:
+        SetVolumeField(1014, tubeNow + ChannelParts(), false);
         break;
-    }
     case 2:
         SetVolumeField(1005, shellNow - m_tab3.GetDlgItemNumber(1047), false);
         SetVolumeField(1014, tubeNow + m_tab3.GetDlgItemNumber(1049), false);
