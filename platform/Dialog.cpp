@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -282,6 +283,17 @@ void CDialog::CheckDlgButton(int id, bool checked)
         return;
     }
     b->setChecked(checked);
+}
+
+void CDialog::keyPressEvent(QKeyEvent* e)
+{
+    // Enter and Esc inside a child dialog belong to the window around it (its default button,
+    // its closing); left to QDialog, the child would accept or hide itself.
+    if (!isWindow() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void CDialog::mousePressEvent(QMouseEvent* e)

@@ -54,6 +54,7 @@ public:
 
 protected:
     virtual bool OnInitDialog() { return true; }
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

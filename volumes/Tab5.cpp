@@ -1,6 +1,5 @@
 #include "volumes/Tab5.h"
 
-#include <QMouseEvent>
 
 #include "platform/Controls.h"
 #include "platform/Shell.h"
@@ -57,18 +56,3 @@ bool CTab5::OnInitDialog()
 }
 
 // The page swallows the mouse: it neither drags the main window nor opens the chart.
-void CTab5::mousePressEvent(QMouseEvent* e)
-{
-    e->accept();
-}
-
-void CTab5::mouseReleaseEvent(QMouseEvent* e)
-{
-    e->accept();
-}
-
-void CTab5::keyPressEvent(QKeyEvent* e)
-{
-    if (!PassDialogKeyToMainWindow(this, e))
-        CDialog::keyPressEvent(e);
-}

@@ -15,7 +15,4 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };

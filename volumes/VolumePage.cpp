@@ -1,25 +1,9 @@
 #include "volumes/VolumePage.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/FieldText.h"
 #include "platform/WindowDrag.h"
-
-bool PassDialogKeyToMainWindow(QWidget* page, QKeyEvent* e)
-{
-    if (page->isWindow())
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        e->ignore();  // travels up to the main window
-        return true;
-    default:
-        return false;
-    }
-}
 
 CVolumePage::CVolumePage(int templateId) : CDialog(templateId) {}
 
@@ -61,10 +45,4 @@ void CVolumePage::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::RightButton)
         emit chartRequested();
     e->accept();
-}
-
-void CVolumePage::keyPressEvent(QKeyEvent* e)
-{
-    if (!PassDialogKeyToMainWindow(this, e))
-        CDialog::keyPressEvent(e);
 }

@@ -28,8 +28,4 @@ protected:
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };
-
-// Enter and Esc belong to the main window (Calculate, close), not to the page inside it.
-bool PassDialogKeyToMainWindow(QWidget* page, QKeyEvent* e);
