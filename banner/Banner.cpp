@@ -7,6 +7,7 @@
 
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
+#include "banner/BannerMarkup.h"
 #include "banner/BannerView.h"
 
 namespace {
@@ -76,13 +77,35 @@ void CBanner::OnDocumentComplete()
 
     if (WithInnerHtml(m_strPage, QString()).isEmpty())
         return;
-    const CacheRead cache = ReadCacheText(BannerCachePath());
+    const QString cachePath = BannerCachePath();
+    const CacheRead cache = ReadCacheText(cachePath);
     if (cache.state != CacheState::Read)
         return;
     const std::u16string body = BannerBody(cache.text);
     if (body.size() <= 2)
         return;
-    m_pView->ShowMarkup(WithInnerHtml(m_strPage, QString::fromStdU16String(body)));
+    // The last start died while laying this body out: it stays unshown.
+    if (IsBannerLayoutMarked(cachePath, body))
+        return;
+    const QString page = WithInnerHtml(m_strPage, QString::fromStdU16String(body));
+    if (!IsBannerMarkupSafe(page.toStdU16String()))
+        return;
+
+    // From here on Qt reads and lays out the body: marked, so that a crash in there is not
+    // repeated at every start.
+    if (!MarkBannerLayout(cachePath, body))
+        return;
+    const bool fits = CBannerView::IsWithinLayoutBounds(page);
+    if (fits) {
+        if (layout())
+            layout()->activate();
+        m_pView->ShowMarkup(page);
+        m_pView->LayOutNow();
+    }
+    ClearBannerLayoutMark(cachePath);
+    if (!fits)
+        return;
+
     if (auto* main = qobject_cast<CDialog*>(parentWidget())) {
         if (QWidget* picture = main->GetDlgItem(kPictureStrip))
             ShowWindow(picture, ShowCmd::Hide);

@@ -1,16 +1,31 @@
 #include "banner/BannerFile.h"
 
-#include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <filesystem>
+
+#include "banner/OwnFile.h"
 
 namespace {
 
 // Our writer never goes beyond a few hundred KiB (the reply is capped); anything far larger is
 // not ours and is not read into memory.
-constexpr qint64 kMaxCacheFileBytes = 1024 * 1024;
+constexpr std::size_t kMaxCacheFileBytes = 1024 * 1024;
+constexpr std::size_t kMaxMarkBytes = 256;
+
+std::filesystem::path NativePath(const QString& path)
+{
+    return QFileInfo(path).filesystemFilePath();
+}
+
+QByteArray BodyDigest(const std::u16string& body)
+{
+    const QByteArray units(reinterpret_cast<const char*>(body.data()),
+                           static_cast<qsizetype>(body.size() * sizeof(char16_t)));
+    return QCryptographicHash::hash(units, QCryptographicHash::Sha256).toHex();
+}
 
 } // namespace
 
@@ -37,17 +52,18 @@ bool PathExists(const QString& path)
 
 CacheRead ReadCacheText(const QString& path)
 {
-    QLockFile lock(BannerCacheLockPath(path));
-    if (!lock.tryLock(0))
-        return {lock.error() == QLockFile::LockFailedError ? CacheState::Busy : CacheState::Absent, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCacheFileBytes)
+    OwnFileLock lock;
+    switch (lock.TryLock(NativePath(BannerCacheLockPath(path)))) {
+    case OwnFileLock::Result::Held: break;
+    case OwnFileLock::Result::FolderMissing: return {CacheState::Absent, {}};
+    // A lock file that is not ours keeps both halves away, as a held one does.
+    case OwnFileLock::Result::Busy:
+    case OwnFileLock::Result::Refused: return {CacheState::Busy, {}};
+    }
+    const OwnFileRead file = ReadOwnFile(NativePath(path), kMaxCacheFileBytes);
+    if (file.status != OwnFileStatus::Ok)
         return {};
-    const QByteArray bytes = file.read(kMaxCacheFileBytes + 1);
-    if (bytes.size() > kMaxCacheFileBytes)
-        return {};
-    std::optional<std::u16string> text =
-        DecodeCacheText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::optional<std::u16string> text = DecodeCacheText(file.bytes);
     if (!text)
         return {};
     return {CacheState::Read, std::move(*text)};
@@ -55,16 +71,32 @@ CacheRead ReadCacheText(const QString& path)
 
 bool WriteCacheText(const std::u16string& text, const QString& path)
 {
-    QLockFile lock(BannerCacheLockPath(path));
-    if (!lock.tryLock(0))
+    OwnFileLock lock;
+    if (lock.TryLock(NativePath(BannerCacheLockPath(path))) != OwnFileLock::Result::Held)
         return false;
-    const std::string bytes = EncodeCacheText(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceOwnFile(NativePath(path), EncodeCacheText(text));
+}
+
+QString BannerLayoutMarkPath(const QString& path)
+{
+    return path + QStringLiteral(".layout");
+}
+
+bool IsBannerLayoutMarked(const QString& path, const std::u16string& body)
+{
+    const OwnFileRead mark = ReadOwnFile(NativePath(BannerLayoutMarkPath(path)), kMaxMarkBytes);
+    return mark.status == OwnFileStatus::Ok && QByteArray::fromStdString(mark.bytes) == BodyDigest(body);
+}
+
+bool MarkBannerLayout(const QString& path, const std::u16string& body)
+{
+    // Not flushed: the mark has to outlive a crash of the program, not of the machine, and the
+    // window does not wait for the disk.
+    return ReplaceOwnFile(NativePath(BannerLayoutMarkPath(path)), BodyDigest(body).toStdString(),
+                          Durability::Unflushed);
+}
+
+void ClearBannerLayoutMark(const QString& path)
+{
+    RemoveOwnFile(NativePath(BannerLayoutMarkPath(path)));
 }

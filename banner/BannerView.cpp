@@ -2,12 +2,21 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextObjectInterface>
+#include <QTextTable>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "banner/BannerMarkup.h"
 
 namespace {
 
@@ -76,6 +85,31 @@ void CBannerView::ShowMarkup(const QString& html)
 {
     setHtml(html);
     document()->setDocumentMargin(0);
+}
+
+void CBannerView::LayOutNow()
+{
+    QImage probe(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    viewport()->render(&probe);
+}
+
+bool CBannerView::IsWithinLayoutBounds(const QString& html)
+{
+    CBannerDocument doc;
+    doc.setHtml(html);
+    int deepest = 0;
+    qint64 cells = 0;
+    std::vector<std::pair<QTextFrame*, int>> todo{{doc.rootFrame(), 0}};
+    while (!todo.empty()) {
+        const auto [frame, depth] = todo.back();
+        todo.pop_back();
+        deepest = std::max(deepest, depth);
+        if (const auto* table = qobject_cast<QTextTable*>(frame))
+            cells += qint64(table->rows()) * table->columns();
+        for (QTextFrame* child : frame->childFrames())
+            todo.emplace_back(child, depth + 1);
+    }
+    return deepest <= kBannerMarkupBounds.tables && cells <= kBannerMarkupBounds.cells;
 }
 
 void CBannerView::keyPressEvent(QKeyEvent* e)

@@ -14,6 +14,15 @@ public:
     // Shows the page's markup; the page sets its own colours, with no margin.
     void ShowMarkup(const QString& html);
 
+    // Lays the shown markup out at the view's size and paints it once off screen, which is what
+    // the first paint on screen would do.
+    void LayOutNow();
+
+    // Whether the markup, read into a document that is never laid out, nests its tables and other
+    // frames no deeper, and holds no more table cells, than the banner's bounds allow. This is the
+    // reader's own account of what the layout would face.
+    static bool IsWithinLayoutBounds(const QString& html);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
