@@ -1,5 +1,6 @@
 #include "banner/HttpGet.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +39,80 @@ bool ResolveHostHere(const QUrl& url)
     if (!proxies.isEmpty() && proxies.first().type() != QNetworkProxy::NoProxy)
         return true;
     return QHostInfo::fromName(url.host()).error() == QHostInfo::NoError;
+}
+
+// A redirect is followed only where the request itself went: the same scheme, host and port. Over
+// plain HTTP anyone on the way can answer for the banner host, and must not send us elsewhere.
+bool IsSameOrigin(const QUrl& from, const QUrl& to)
+{
+    auto defaultPort = [](const QUrl& u) { return u.scheme() == QLatin1String("https") ? 443 : 80; };
+    return from.scheme() == to.scheme() && from.host() == to.host()
+           && from.port(defaultPort(from)) == to.port(defaultPort(to));
+}
+
+constexpr int kMaxRedirects = 5;
+
+struct Transfer {
+    bool failed = false;
+    int status = 0;
+    QByteArray body;
+    QUrl redirectTo; // valid for a redirect
+};
+
+// One GET within the time left. A request to stop the thread (QThread::quit) ends it at once.
+Transfer GetOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpLimits& limits,
+                 const QDeadlineTimer& deadline)
+{
+    QThread* const thread = QThread::currentThread();
+    const int left = static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+
+    QNetworkRequest request{url};
+    request.setRawHeader("Accept", "*/*");
+    request.setRawHeader("Accept-Language", "zh-cn");
+    request.setRawHeader("User-Agent", "VCTestClient");
+    request.setTransferTimeout(left);
+
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // Keeps a flooding server from filling memory behind our back: the socket pauses instead.
+    reply->setReadBufferSize(limits.maxBytes + 1);
+
+    Transfer t;
+    bool overflow = false;
+    QEventLoop loop;
+    auto take = [&] {
+        t.body += reply->read(limits.maxBytes + 1 - t.body.size());
+        if (t.body.size() > limits.maxBytes) {
+            overflow = true;
+            loop.quit();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(left);
+
+    if (!reply->isFinished())
+        loop.exec();
+    timer.stop();
+    if (!overflow && reply->isFinished())
+        take();
+
+    if (overflow || !reply->isFinished() || thread->isInterruptionRequested()) {
+        QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
+        reply->abort();
+        t.failed = true;
+        return t;
+    }
+    t.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (t.status >= 300 && t.status < 400 && target.isValid()) {
+        t.redirectTo = url.resolved(target);
+        return t;
+    }
+    t.failed = t.status == 200 && reply->error() != QNetworkReply::NoError;
+    return t;
 }
 
 std::u16string ReplyLines(const QByteArray& body)
@@ -75,57 +151,28 @@ std::u16string HttpGetText(const QString& url, const HttpLimits& limits)
     if (thread->isInterruptionRequested())
         return kFailed;
 
-    if (!ResolveHostHere(QUrl(url)) || thread->isInterruptionRequested())
+    const QUrl origin(url);
+    if (!ResolveHostHere(origin) || thread->isInterruptionRequested())
         return kFailed;
 
     QNetworkAccessManager manager;
     manager.setProxyFactory(new SystemProxyFactory);
-    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects are followed here, one request each, so that every target is looked at first.
+    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Accept", "*/*");
-    request.setRawHeader("Accept-Language", "zh-cn");
-    request.setRawHeader("User-Agent", "VCTestClient");
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(limits.timeoutMs);
-
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    // Keeps a flooding server from filling memory behind our back: the socket pauses instead.
-    reply->setReadBufferSize(limits.maxBytes + 1);
-
-    QByteArray body;
-    bool overflow = false;
-    QEventLoop loop;
-    auto take = [&] {
-        body += reply->read(limits.maxBytes + 1 - body.size());
-        if (body.size() > limits.maxBytes) {
-            overflow = true;
-            loop.quit();
+    const QDeadlineTimer deadline(limits.timeoutMs);
+    QUrl next = origin;
+    for (int redirects = 0;; ++redirects) {
+        const Transfer t = GetOnce(manager, next, limits, deadline);
+        if (t.failed)
+            return kFailed;
+        if (!t.redirectTo.isValid()) {
+            if (t.status != 200)
+                return t.status > 0 ? std::u16string() : kFailed;
+            return ReplyLines(t.body);
         }
-    };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(limits.timeoutMs);
-
-    // A request to stop the thread (QThread::quit) ends this loop as well.
-    if (!reply->isFinished())
-        loop.exec();
-    deadline.stop();
-    if (!overflow && reply->isFinished())
-        take();
-
-    if (overflow || !reply->isFinished() || thread->isInterruptionRequested()) {
-        QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
-        reply->abort();
-        return kFailed;
+        if (redirects == kMaxRedirects || !IsSameOrigin(origin, t.redirectTo))
+            return kFailed;
+        next = t.redirectTo;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200)
-        return status > 0 ? std::u16string() : kFailed;
-    if (reply->error() != QNetworkReply::NoError)
-        return kFailed;
-    return ReplyLines(body);
 }

@@ -7,10 +7,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <functional>
 
-// A tiny HTTP server on 127.0.0.1 for one test. It answers every request with the same bytes, or
-// holds the connection open without a word. It takes a few connections at most and lives no
+// A tiny HTTP server on 127.0.0.1 for one test. It answers every request with the same bytes (or
+// the n-th request with the n-th of a list, the last one repeated), or holds the connection open
+// without a word. It takes a few connections at most and lives no
 // longer than the test that owns it.
 class TestHttpServer
 {
@@ -30,12 +32,17 @@ public:
                 s->abort();
     }
 
+    // From now on the n-th request gets the n-th response; the last one answers the rest.
+    void SetResponses(QList<QByteArray> responses) { m_responses = std::move(responses); }
+
     bool IsListening() const { return m_server.isListening(); }
     quint16 Port() const { return m_server.serverPort(); }
     QString Url(const QString& pathAndQuery) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(pathAndQuery);
     }
+    // Connections taken so far, answered or not.
+    int Connections() const { return int(m_sockets.size()); }
     // Complete request heads received so far.
     int Requests() const { return m_requests; }
     QByteArray LastRequest() const { return m_lastRequest; }
@@ -46,6 +53,11 @@ public:
         return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/html\r\n"
                "Content-Length: " + QByteArray::number(body.size())
                + "\r\nConnection: close\r\n\r\n" + body;
+    }
+    static QByteArray Redirect(const QByteArray& location, int status = 302)
+    {
+        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nLocation: " + location
+               + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     }
 
 private:
@@ -71,7 +83,9 @@ private:
                 if (m_onRequest)
                     m_onRequest();
                 if (m_mode == Mode::Reply) {
-                    s->write(m_response);
+                    s->write(m_responses.isEmpty()
+                                 ? m_response
+                                 : m_responses.value(std::min<qsizetype>(m_requests, m_responses.size()) - 1));
                     s->disconnectFromHost();
                 }
             });
@@ -80,6 +94,7 @@ private:
 
     QTcpServer m_server;
     QByteArray m_response;
+    QList<QByteArray> m_responses;
     Mode m_mode;
     int m_maxConnections;
     int m_requests = 0;

@@ -10,6 +10,7 @@
 
 #include <limits>
 
+#include "FileHazards.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "banner/BannerCache.h"
@@ -82,6 +83,10 @@ private slots:
     void refresh_leaves_a_cache_held_by_the_other_half();
     void refresh_creates_a_missing_folder();
     void lock_left_by_a_crashed_program_is_taken_over();
+    void refresh_touches_only_regular_files_of_ours_data();
+    void refresh_touches_only_regular_files_of_ours();
+    void redirects_stay_on_the_banner_server_data();
+    void redirects_stay_on_the_banner_server();
     void request_has_the_fixed_path_query_and_headers();
     void reply_text_data();
     void reply_text();
@@ -254,6 +259,146 @@ void TestBannerRefresh::lock_left_by_a_crashed_program_is_taken_over()
     QCOMPARE(http.Requests(), 1);
     QCOMPARE(ReadAll(path), RecordBytes(kNow + 5, QStringLiteral("new banner")));
     QVERIFY(!QFile::exists(BannerCacheLockPath(path)));
+}
+
+void TestBannerRefresh::refresh_touches_only_regular_files_of_ours_data()
+{
+    QTest::addColumn<int>("hazard");
+    QTest::addColumn<bool>("atLock"); // else in the cache's place
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("written");
+
+    const auto row = [](const char* name, Hazard h, bool atLock, int requests, bool written = false) {
+        QTest::newRow(name) << int(h) << atLock << requests << written;
+    };
+    // A lock that is not ours keeps the worker away as a held one does; a cache that is not
+    // ours counts as none, and the new one is not written through it.
+    row("pipe as lock", Hazard::Fifo, true, 0);
+    row("pipe as cache", Hazard::Fifo, false, 1);
+    row("lock linked to /dev/zero", Hazard::LinkToDevZero, true, 0);
+    row("cache linked to /dev/zero", Hazard::LinkToDevZero, false, 1);
+    row("lock linked to another file", Hazard::LinkToFile, true, 0);
+    row("cache linked to another file", Hazard::LinkToFile, false, 1);
+    row("cache a dangling link", Hazard::DanglingLink, false, 1);
+    row("device as lock", Hazard::Device, true, 0);
+    row("device as cache", Hazard::Device, false, 1);
+    row("folder as lock", Hazard::Folder, true, 0);
+    row("folder as cache", Hazard::Folder, false, 1);
+    row("another user's lock", Hazard::OtherUsersFile, true, 0);
+    row("another user's cache", Hazard::OtherUsersFile, false, 1);
+    // What a program killed between creating its lock and filling it in leaves behind.
+    row("empty lock: free at once", Hazard::EmptyFile, true, 1, true);
+}
+
+void TestBannerRefresh::refresh_touches_only_regular_files_of_ours()
+{
+    QFETCH(int, hazard);
+    QFETCH(bool, atLock);
+    QFETCH(int, requests);
+    QFETCH(bool, written);
+
+    QTemporaryDir dir;
+    const QString path = BannerCachePath(dir.path());
+    const QString at = atLock ? BannerCacheLockPath(path) : path;
+    const QString target = dir.filePath(QStringLiteral("someone's notes"));
+    const QByteArray notes("notes that must stay as they are");
+    if (Hazard(hazard) == Hazard::LinkToFile) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+    }
+    const QByteArray old = RecordBytes(kNow - 7201, QStringLiteral("old banner"));
+    if (atLock) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    if (const QString why = MakeHazard(Hazard(hazard), at, target); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString before = EntryKind(at);
+
+    TestHttpServer http(TestHttpServer::Response(200, Marked("new banner")));
+    const QString url = http.Url(BannerRequestPathAndQuery());
+    // On a thread of its own, so that a refresh stuck in an open or a read fails the test; the
+    // server answers from this thread's event loop.
+    QThread* worker = QThread::create([folder = dir.path(), url] {
+        RefreshBannerCache(folder, url, TestFetch, TestClock());
+    });
+    worker->start();
+    QTRY_VERIFY2_WITH_TIMEOUT(worker->isFinished(), "the refresh is stuck on the file", 5000);
+    delete worker;
+
+    QCOMPARE(http.Requests(), requests);
+    if (written) {
+        QCOMPARE(ReadAll(path), RecordBytes(kNow + 5, QStringLiteral("new banner")));
+        QCOMPARE(EntryKind(BannerCacheLockPath(path)), QStringLiteral("nothing"));
+        return;
+    }
+    QCOMPARE(EntryKind(at), before);
+    if (atLock)
+        QCOMPARE(ReadAll(path), old);
+    if (Hazard(hazard) == Hazard::LinkToFile)
+        QCOMPARE(ReadAll(target), notes);
+    if (Hazard(hazard) == Hazard::DanglingLink)
+        QCOMPARE(EntryKind(target), QStringLiteral("nothing"));
+    QCOMPARE(EntryKind(BannerCacheLockPath(path)), atLock ? before : QStringLiteral("nothing"));
+}
+
+void TestBannerRefresh::redirects_stay_on_the_banner_server_data()
+{
+    // "{A}" stands for the banner server's port, "{B}" for another server's on the same machine.
+    QTest::addColumn<QList<QByteArray>>("responses");
+    QTest::addColumn<int>("connections");
+    QTest::addColumn<int>("elsewhere");
+    QTest::addColumn<QString>("newBody"); // "-" for the cache untouched
+
+    const QByteArray moved = TestHttpServer::Response(200, Marked("moved banner"));
+    auto hop = [](int n) { return TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/" + QByteArray::number(n)); };
+    QTest::newRow("to another port on 127.0.0.1: not followed, nothing cached")
+        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 1 << 0 << "-";
+    QTest::newRow("permanent, to another port: not followed")
+        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/", 301)} << 1 << 0 << "-";
+    QTest::newRow("to https on the same port: not followed")
+        << QList<QByteArray>{TestHttpServer::Redirect("https://127.0.0.1:{A}/ad/")} << 1 << 0 << "-";
+    QTest::newRow("same server, another path: followed")
+        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/moved"), moved} << 2 << 0
+        << "moved banner";
+    QTest::newRow("relative address: followed")
+        << QList<QByteArray>{TestHttpServer::Redirect("/ad/moved", 307), moved} << 2 << 0 << "moved banner";
+    QTest::newRow("five on the same server: followed")
+        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), moved} << 6 << 0 << "moved banner";
+    QTest::newRow("a sixth: not followed")
+        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), hop(6), moved} << 6 << 0 << "-";
+    QTest::newRow("same server, then another port: not followed")
+        << QList<QByteArray>{hop(1), TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 2 << 0 << "-";
+}
+
+void TestBannerRefresh::redirects_stay_on_the_banner_server()
+{
+    QFETCH(QList<QByteArray>, responses);
+    QFETCH(int, connections);
+    QFETCH(int, elsewhere);
+    QFETCH(QString, newBody);
+
+    QTemporaryDir dir;
+    const QString path = BannerCachePath(dir.path());
+    const QByteArray old = RecordBytes(kNow - 7201, QStringLiteral("old banner"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    TestHttpServer other(TestHttpServer::Response(200, Marked("someone else's banner")));
+    TestHttpServer banner(QByteArray(), TestHttpServer::Mode::Reply, 8);
+    for (QByteArray& r : responses)
+        r.replace("{A}", QByteArray::number(banner.Port())).replace("{B}", QByteArray::number(other.Port()));
+    banner.SetResponses(responses);
+
+    RefreshBannerCache(dir.path(), banner.Url(BannerRequestPathAndQuery()), TestFetch, TestClock());
+
+    QCOMPARE(banner.Connections(), connections);
+    QCOMPARE(other.Connections(), elsewhere);
+    QCOMPARE(ReadAll(path), newBody == QLatin1String("-") ? old : RecordBytes(kNow + 5, newBody));
 }
 
 void TestBannerRefresh::request_has_the_fixed_path_query_and_headers()
