@@ -351,6 +351,16 @@ private:
         m_shape.tables = std::max(m_shape.tables, tables);
     }
 
+    // Changes a table's grid and keeps the sum of all grids up to date.
+    template <typename F>
+    void Change(int grid, F&& change)
+    {
+        Grid& g = m_grids[static_cast<std::size_t>(grid)];
+        const std::int64_t before = g.Cells();
+        change(g);
+        m_shape.cells = Clamp(m_shape.cells - before + g.Cells());
+    }
+
     int NewGrid()
     {
         m_grids.emplace_back();
@@ -367,7 +377,7 @@ private:
             const int grid = NewGrid();
             Push(u"table", Kind::Table, grid);
             Push(u"tr", Kind::Row, grid);
-            ++m_grids[static_cast<std::size_t>(grid)].rows;
+            Change(grid, [](Grid& g) { ++g.rows; });
             parent = static_cast<int>(m_open.size()) - 1;
         } else if (kind == Kind::Row && NearestTable(parent) < 0) {
             m_open.resize(static_cast<std::size_t>(parent + 1));
@@ -396,20 +406,20 @@ private:
             // A row always lands in a table, found or made up above.
             const int table = NearestTable(parent);
             grid = table >= 0 ? m_open[static_cast<std::size_t>(table)].grid : NewGrid();
-            Grid& g = m_grids[static_cast<std::size_t>(grid)];
-            ++g.rows;
-            g.rowColumns = 0;
+            Change(grid, [](Grid& g) {
+                ++g.rows;
+                g.rowColumns = 0;
+            });
         } else if ((kind == Kind::Cell || kind == Kind::HeadCell) && parent >= 0
                    && m_open[static_cast<std::size_t>(parent)].kind == Kind::Row) {
-            Grid& g = m_grids[static_cast<std::size_t>(m_open[static_cast<std::size_t>(parent)].grid)];
-            m_shape.cells -= g.Cells();
-            g.rowColumns = Clamp(g.rowColumns + colspan);
-            g.widestRow = std::max(g.widestRow, g.rowColumns);
-            if (rowspan > 1) {
-                g.spanningColumns = Clamp(g.spanningColumns + colspan);
-                g.reach = std::max(g.reach, Clamp(g.rows - 1 + rowspan));
-            }
-            m_shape.cells = Clamp(m_shape.cells + g.Cells());
+            Change(m_open[static_cast<std::size_t>(parent)].grid, [&](Grid& g) {
+                g.rowColumns = Clamp(g.rowColumns + colspan);
+                g.widestRow = std::max(g.widestRow, g.rowColumns);
+                if (rowspan > 1) {
+                    g.spanningColumns = Clamp(g.spanningColumns + colspan);
+                    g.reach = std::max(g.reach, Clamp(g.rows - 1 + rowspan));
+                }
+            });
         }
         Push(name, kind, grid);
         if (closed)

@@ -24,14 +24,16 @@ enum class Hazard {
     EmptyFile,      // a regular file of ours with nothing in it
 };
 
-// Puts the hazard at `path`; `target` is the file a link points to. Empty on success, else why
-// this machine cannot make it.
-inline QString MakeHazard(Hazard hazard, const QString& path, const QString& target)
+// Puts the hazard at `path`; `target` is the file a link points to, `bytes` what another user's
+// file holds. Empty on success, else why this machine cannot make it.
+inline QString MakeHazard(Hazard hazard, const QString& path, const QString& target = {},
+                          const QByteArray& bytes = "someone else's")
 {
 #ifdef _WIN32
     Q_UNUSED(hazard);
     Q_UNUSED(path);
     Q_UNUSED(target);
+    Q_UNUSED(bytes);
     return QStringLiteral("POSIX file types");
 #else
     const QByteArray native = QFile::encodeName(path);
@@ -53,7 +55,7 @@ inline QString MakeHazard(Hazard hazard, const QString& path, const QString& tar
         if (::geteuid() != 0)
             return QStringLiteral("giving a file to another user needs root");
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write("someone else's") < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0)
             return QStringLiteral("cannot write");
         f.close();
         return ::chown(native.constData(), 65534, 65534) == 0 ? QString() : QStringLiteral("chown failed");

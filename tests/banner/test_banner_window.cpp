@@ -8,10 +8,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "FileHazards.h"
 #include "TestSupport.h"
 #include "banner/Banner.h"
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
+#include "banner/BannerMarkup.h"
 #include "banner/BannerView.h"
 #include "platform/Shell.h"
 
@@ -89,6 +91,14 @@ private slots:
     void nothing_in_the_body_loads_data();
     void nothing_in_the_body_loads();
     void strip_only_displays();
+    void markup_beyond_the_bounds_is_not_laid_out_data();
+    void markup_beyond_the_bounds_is_not_laid_out();
+    void document_check_counts_what_the_reader_built_data();
+    void document_check_counts_what_the_reader_built();
+    void a_body_whose_layout_died_is_not_laid_out_again_data();
+    void a_body_whose_layout_died_is_not_laid_out_again();
+    void strip_reads_only_regular_files_of_ours_data();
+    void strip_reads_only_regular_files_of_ours();
 
 private:
     QTemporaryDir m_home;
@@ -105,7 +115,9 @@ void TestBannerWindow::initTestCase()
 
 void TestBannerWindow::cleanup()
 {
-    QFile::remove(BannerCachePath());
+    for (const QString& path : {BannerCachePath(), BannerCacheLockPath(BannerCachePath()),
+                                BannerLayoutMarkPath(BannerCachePath())})
+        RemoveEntry(path);
 }
 
 void TestBannerWindow::shown_only_for_a_cached_body_of_three_units_data()
@@ -235,6 +247,150 @@ void TestBannerWindow::strip_only_displays()
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QCOMPARE(view->focusPolicy(), Qt::NoFocus);
     QVERIFY(!host.banner.isHidden());
+}
+
+void TestBannerWindow::markup_beyond_the_bounds_is_not_laid_out_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("shown");
+
+    auto repeat = [](const QString& s, int n) { return s.repeated(n); };
+    const QString cell = QStringLiteral("<table><tr><td>");
+    const int tables = kBannerMarkupBounds.tables;
+    // The page itself wraps the body in <html> and <body>.
+    const int levels = kBannerMarkupBounds.depth - 2;
+
+    // 45 KB, within the reply's cap: Qt's layout of it overflows the stack.
+    QTest::newRow("3,000 nested tables: the picture stays") << repeat(cell, 3000) + "x" << false;
+    QTest::newRow("tables nested to the bound: shown") << repeat(cell, tables) + "deep" << true;
+    QTest::newRow("one table deeper: the picture stays") << repeat(cell, tables + 1) + "deep" << false;
+    QTest::newRow("elements nested to the bound: shown") << repeat("<b>", levels) + "deep" << true;
+    QTest::newRow("one element deeper: the picture stays") << repeat("<b>", levels + 1) + "deep" << false;
+    QTest::newRow("closed elements do not add up: shown")
+        << repeat("<b>x</b>", 3 * levels) + repeat("<table><tr><td>x</td></tr></table>", 3 * tables) << true;
+    QTest::newRow("a cell 2,000 columns wide: the picture stays")
+        << "<table><tr><td colspan=2000>wide</td></tr></table>" << false;
+}
+
+void TestBannerWindow::markup_beyond_the_bounds_is_not_laid_out()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, shown);
+    WriteCacheFile(Record(body));
+    BannerHost host;
+    QCOMPARE(!host.banner.isHidden(), shown);
+    QCOMPARE(host.Picture()->isHidden(), shown);
+    QCOMPARE(QFileInfo::exists(BannerLayoutMarkPath(BannerCachePath())), false);
+}
+
+void TestBannerWindow::document_check_counts_what_the_reader_built_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("within");
+
+    const int tables = kBannerMarkupBounds.tables;
+    const auto grid = [](int rows, int columns) {
+        return "<table>" + ("<tr>" + QStringLiteral("<td>x</td>").repeated(columns) + "</tr>").repeated(rows)
+               + "</table>";
+    };
+    const QString frame = QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>");
+    QTest::newRow("tables nested to the bound") << QStringLiteral("<table><tr><td>").repeated(tables) << true;
+    QTest::newRow("one deeper") << QStringLiteral("<table><tr><td>").repeated(tables + 1) << false;
+    QTest::newRow("tables styled as plain frames count as well") << frame.repeated(tables + 1) << false;
+    QTest::newRow("32 x 32 cells") << grid(32, 32) << true;
+    QTest::newRow("a row more") << grid(33, 32) << false;
+    QTest::newRow("one cell spanning many columns, in many rows")
+        << "<table><tr><td colspan=200>x</td></tr>" + QStringLiteral("<tr><td>x</td></tr>").repeated(10)
+               + "</table>"
+        << false;
+}
+
+void TestBannerWindow::document_check_counts_what_the_reader_built()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, within);
+    QCOMPARE(CBannerView::IsWithinLayoutBounds(html), within);
+}
+
+void TestBannerWindow::a_body_whose_layout_died_is_not_laid_out_again_data()
+{
+    QTest::addColumn<QString>("marked"); // the body the mark names; empty for no mark
+    QTest::addColumn<bool>("markIsFolder");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("no mark: shown, no mark left") << "" << false << true;
+    QTest::newRow("the last start died laying this body out: the picture stays")
+        << "<b>banner</b>" << false << false;
+    QTest::newRow("the mark names an older body: shown, mark gone") << "<b>older</b>" << false << true;
+    QTest::newRow("no mark can be set: the picture stays") << "" << true << false;
+}
+
+void TestBannerWindow::a_body_whose_layout_died_is_not_laid_out_again()
+{
+    QFETCH(QString, marked);
+    QFETCH(bool, markIsFolder);
+    QFETCH(bool, shown);
+
+    const QString body = QStringLiteral("<b>banner</b>");
+    const QString mark = BannerLayoutMarkPath(BannerCachePath());
+    WriteCacheFile(Record(body));
+    if (!marked.isEmpty())
+        QVERIFY(MarkBannerLayout(BannerCachePath(), marked.toStdU16String()));
+    if (markIsFolder)
+        QVERIFY(QDir().mkdir(mark));
+
+    BannerHost host;
+    QCOMPARE(!host.banner.isHidden(), shown);
+    QCOMPARE(host.Picture()->isHidden(), shown);
+    // A mark that stopped a layout stays, so the body stays unshown at every start.
+    QCOMPARE(IsBannerLayoutMarked(BannerCachePath(), body.toStdU16String()), !shown && !markIsFolder);
+    if (shown)
+        QCOMPARE(EntryKind(mark), QStringLiteral("nothing"));
+}
+
+void TestBannerWindow::strip_reads_only_regular_files_of_ours_data()
+{
+    QTest::addColumn<int>("hazard");
+    QTest::addColumn<bool>("atLock"); // else in the cache's place
+    QTest::addColumn<bool>("shown");
+
+    // Each of these once froze the window in the lock's open or read, or showed what our
+    // folder only pointed to.
+    QTest::newRow("pipe as lock") << int(Hazard::Fifo) << true << false;
+    QTest::newRow("pipe as cache") << int(Hazard::Fifo) << false << false;
+    QTest::newRow("lock linked to /dev/zero") << int(Hazard::LinkToDevZero) << true << false;
+    QTest::newRow("cache linked to /dev/zero") << int(Hazard::LinkToDevZero) << false << false;
+    QTest::newRow("cache linked to a cache file elsewhere") << int(Hazard::LinkToFile) << false << false;
+    QTest::newRow("device as lock") << int(Hazard::Device) << true << false;
+    QTest::newRow("device as cache") << int(Hazard::Device) << false << false;
+    QTest::newRow("another user's cache") << int(Hazard::OtherUsersFile) << false << false;
+    QTest::newRow("empty lock left by a killed program: shown") << int(Hazard::EmptyFile) << true << true;
+}
+
+void TestBannerWindow::strip_reads_only_regular_files_of_ours()
+{
+    QFETCH(int, hazard);
+    QFETCH(bool, atLock);
+    QFETCH(bool, shown);
+
+    const QByteArray record = Record(QStringLiteral("<b>banner</b>"));
+    const QString elsewhere = m_files.filePath(QStringLiteral("cache elsewhere"));
+    {
+        QFile f(elsewhere);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(record);
+    }
+    if (atLock)
+        WriteCacheFile(record);
+    else
+        QDir().mkpath(BannerCacheFolder());
+    const QString at = atLock ? BannerCacheLockPath(BannerCachePath()) : BannerCachePath();
+    if (const QString why = MakeHazard(Hazard(hazard), at, elsewhere, record); !why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    BannerHost host;
+    QCOMPARE(!host.banner.isHidden(), shown);
+    QCOMPARE(host.Picture()->isHidden(), shown);
 }
 
 VESCAT_TEST_MAIN(TestBannerWindow)
