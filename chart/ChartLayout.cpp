@@ -1,5 +1,6 @@
 #include "chart/ChartLayout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "classify/NumberText.h"
@@ -144,6 +145,73 @@ std::u16string ChartTitle(int group)
 double TitleX(int group, const PlotBox& box)
 {
     return (group == 1 || group == 2 ? 0.4 : 0.45) * (box.right - box.left);
+}
+
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, int group)
+{
+    if (regulation == Regulation::R0004_2009)
+        return BoundaryLines(group);
+    // From 30 L on the lines are those of the older chart.
+    static const std::vector<std::vector<ChartPoint>> first = {
+        {{30, 0.1}, {30, 100}},
+        {{30, 0.1}, {1e9, 0.1}},
+        {{30, 10}, {5000, 10}, {31250, 1.6}, {625000, 1.6}, {1e7, 0.1}},
+    };
+    static const std::vector<std::vector<ChartPoint>> second = {
+        {{30, 0.1}, {30, 100}},
+        {{30, 0.1}, {1e9, 0.1}},
+        {{30, 10}, {50000, 10}, {312500, 1.6}},
+        {{30, 1.6}, {3125000, 1.6}, {5e7, 0.1}},
+    };
+    static const std::vector<std::vector<ChartPoint>> none;
+    return group == 1 ? first : group == 2 ? second : none;
+}
+
+std::vector<RegionNumeral> RegionNumerals(Regulation regulation, int group)
+{
+    if (regulation == Regulation::R0004_2009)
+        return RegionNumerals(group);
+    if (group == 1)
+        return {{u"类外", {1.5, 30}}, {u"Ⅱ", {1000, 2}}, {u"Ⅲ", {2e7, 30}}};
+    if (group == 2)
+        return {{u"类外", {1.5, 30}}, {u"Ⅰ", {12000, 0.4}}, {u"Ⅱ", {1000, 6}}, {u"Ⅲ", {2e7, 30}}};
+    return {};
+}
+
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, int group, const PlotBox& box)
+{
+    std::vector<BoundaryLabel> labels = BoundaryLabels(group, box);
+    if (regulation == Regulation::R0004_2009)
+        return labels;
+    std::erase_if(labels, [](const BoundaryLabel& l) { return l.text == u"pV=2.5"; });
+    for (BoundaryLabel& l : labels)
+        if (l.text == u"V=25")
+            l.text = u"V=30";
+    return labels;
+}
+
+namespace {
+
+std::u16string TitlePrefix(Regulation regulation)
+{
+    if (regulation == Regulation::R0004_2009)
+        return {};
+    return std::u16string(RegulationName(regulation)) + u" ";
+}
+
+} // namespace
+
+std::u16string ChartTitle(Regulation regulation, int group)
+{
+    return TitlePrefix(regulation) + ChartTitle(group);
+}
+
+double TitleX(Regulation regulation, int group, const PlotBox& box)
+{
+    const double x = TitleX(group, box);
+    if (regulation == Regulation::R0004_2009)
+        return x;
+    return std::max(0.0, x - kTickTextHeight / 2 * DisplayColumns(TitlePrefix(regulation)) / 2.0);
 }
 
 bool HasVesselPoint(double v, double p)

@@ -58,9 +58,9 @@ public:
 
     void DrawGrid();
     void DrawTickLabels();
-    void DrawGroup(int group);
+    void DrawGroup(Regulation regulation, int group);
     void DrawVesselPoint(double v, double p, const QColor& colour);
-    void DrawTitle(int group);
+    void DrawTitle(Regulation regulation, int group);
 
     // One chart text at height h: with dataAnchor, x is a volume and y a pressure; otherwise both
     // are client pixels. The part after the first "^" is drawn smaller, raised, right after the base.
@@ -102,7 +102,7 @@ void ChartCanvas::DrawTickLabels()
         DrawScriptText(kTickTextHeight, t.text, false, t.x, t.y);
 }
 
-void ChartCanvas::DrawGroup(int group)
+void ChartCanvas::DrawGroup(Regulation regulation, int group)
 {
     if (group != 1 && group != 2)
         return;
@@ -111,7 +111,7 @@ void ChartCanvas::DrawGroup(int group)
     boundary.setCapStyle(Qt::RoundCap);
     boundary.setJoinStyle(Qt::RoundJoin);
     m_p.setPen(boundary);
-    for (const std::vector<ChartPoint>& line : BoundaryLines(group)) {
+    for (const std::vector<ChartPoint>& line : BoundaryLines(regulation, group)) {
         QPolygon points;
         for (const ChartPoint& pt : line)
             points << QPoint(XFromVolume(pt.v, m_box), YFromPressure(pt.p, m_box));
@@ -121,16 +121,16 @@ void ChartCanvas::DrawGroup(int group)
 
     m_textColour = Qt::black;
     const QFont numeral = SongFont(kNumeralTextHeight, true);
-    for (const RegionNumeral& n : RegionNumerals(group))
+    for (const RegionNumeral& n : RegionNumerals(regulation, group))
         DrawCellText(numeral, kNumeralTextHeight, XFromVolume(n.at.v, m_box), YFromPressure(n.at.p, m_box), n.text);
 
-    for (const BoundaryLabel& l : BoundaryLabels(group, m_box))
+    for (const BoundaryLabel& l : BoundaryLabels(regulation, group, m_box))
         DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
 }
 
-void ChartCanvas::DrawTitle(int group)
+void ChartCanvas::DrawTitle(Regulation regulation, int group)
 {
-    DrawScriptText(kTickTextHeight, ChartTitle(group), false, TitleX(group, m_box), kTitleY);
+    DrawScriptText(kTickTextHeight, ChartTitle(regulation, group), false, TitleX(regulation, group, m_box), kTitleY);
 }
 
 void ChartCanvas::DrawVesselPoint(double v, double p, const QColor& colour)
@@ -205,9 +205,9 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
     ChartCanvas canvas(painter, box);
     canvas.DrawGrid();
     canvas.DrawTickLabels();
-    canvas.DrawGroup(data.group);
-    canvas.DrawTitle(data.group);
+    canvas.DrawGroup(data.regulation, data.group);
+    canvas.DrawTitle(data.regulation, data.group);
     canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
     canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
-    return QString::fromStdU16String(ChartTitle(data.group));
+    return QString::fromStdU16String(ChartTitle(data.regulation, data.group));
 }

@@ -7,6 +7,9 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "classify/Category.h"
+#include "classify/Regulation.h"
+
+Q_DECLARE_METATYPE(Regulation)
 
 namespace {
 
@@ -40,6 +43,12 @@ private slots:
     void boundaries_separate_categories();
     void no_group_has_no_regions();
     void point_texts();
+    void region_names_lie_in_the_region_they_name_data();
+    void region_names_lie_in_the_region_they_name();
+    void tsg21_labels_mark_the_scope_edge_data();
+    void tsg21_labels_mark_the_scope_edge();
+    void title_names_the_edition_data();
+    void title_names_the_edition();
 };
 
 void ChartLayoutTest::plot_box_from_client_size()
@@ -217,25 +226,35 @@ void ChartLayoutTest::numerals_lie_in_their_category()
 
 void ChartLayoutTest::boundaries_separate_categories_data()
 {
-    numerals_lie_in_their_category_data();
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::newRow("first group") << Regulation::R0004_2009 << 1;
+    QTest::newRow("second group") << Regulation::R0004_2009 << 2;
+    QTest::newRow("TSG 21-2016 first group") << Regulation::TSG21_2016 << 1;
+    QTest::newRow("TSG 21-2016 second group") << Regulation::TSG21_2016 << 2;
 }
 
-// Just either side of the middle of every boundary segment the category rule must differ:
-// a wrong corner in the tables would draw a line through the middle of a region.
+// Just either side of every boundary segment, at its middle and a quarter from either end, the
+// category rule must differ: a wrong corner in the tables would draw a line through a region.
 void ChartLayoutTest::boundaries_separate_categories()
 {
+    QFETCH(Regulation, regulation);
     QFETCH(int, group);
-    const auto& lines = BoundaryLines(group);
+    const auto category = [&](double p, double v) { return VesselCategory(regulation, group, p, v, kDiameterNotKnown); };
+    const auto& lines = BoundaryLines(regulation, group);
     QVERIFY(!lines.empty());
     for (const std::vector<ChartPoint>& line : lines) {
         for (std::size_t i = 0; i + 1 < line.size(); ++i) {
             const ChartPoint a = line[i], b = line[i + 1];
-            const double v = std::sqrt(a.v * b.v), p = std::sqrt(a.p * b.p);
-            const bool vertical = a.v == b.v;
-            const int one = vertical ? VesselCategory(group, p, v * 0.98) : VesselCategory(group, p * 0.98, v);
-            const int other = vertical ? VesselCategory(group, p, v * 1.02) : VesselCategory(group, p * 1.02, v);
-            QVERIFY2(one != other, qPrintable(QStringLiteral("segment (%1, %2) - (%3, %4) has category %5 on both sides")
-                                                  .arg(a.v).arg(a.p).arg(b.v).arg(b.p).arg(one)));
+            for (double t : {0.25, 0.5, 0.75}) {
+                // On the log-log axes: a slanted segment stays on its line of constant p·V.
+                const double v = a.v * std::pow(b.v / a.v, t), p = a.p * std::pow(b.p / a.p, t);
+                const bool vertical = a.v == b.v;
+                const int one = vertical ? category(p, v * 0.98) : category(p * 0.98, v);
+                const int other = vertical ? category(p, v * 1.02) : category(p * 1.02, v);
+                QVERIFY2(one != other, qPrintable(QStringLiteral("segment (%1, %2) - (%3, %4) has category %5 on both sides at %6")
+                                                      .arg(a.v).arg(a.p).arg(b.v).arg(b.p).arg(one).arg(t)));
+            }
         }
     }
 }
@@ -258,6 +277,94 @@ void ChartLayoutTest::point_texts()
     QCOMPARE(U(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
     QCOMPARE(U(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
     QCOMPARE(U(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+}
+
+void ChartLayoutTest::region_names_lie_in_the_region_they_name_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("names");
+    const QString outside = QString::fromUtf16(u"类外");
+    const QString one = QString::fromUtf16(u"Ⅰ"), two = QString::fromUtf16(u"Ⅱ"), three = QString::fromUtf16(u"Ⅲ");
+    QTest::newRow("TSG R0004-2009 first group") << Regulation::R0004_2009 << 1 << QStringList{one, two, three};
+    QTest::newRow("TSG R0004-2009 second group") << Regulation::R0004_2009 << 2 << QStringList{one, two, three};
+    // No small-vessel Ⅰ: the first group's chart has no Ⅰ at all.
+    QTest::newRow("TSG 21-2016 first group") << Regulation::TSG21_2016 << 1 << QStringList{outside, two, three};
+    QTest::newRow("TSG 21-2016 second group") << Regulation::TSG21_2016 << 2 << QStringList{outside, one, two, three};
+    QTest::newRow("TSG 21-2016 no group") << Regulation::TSG21_2016 << 0 << QStringList{};
+}
+
+void ChartLayoutTest::region_names_lie_in_the_region_they_name()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(int, group);
+    QFETCH(QStringList, names);
+    QStringList drawn;
+    for (const RegionNumeral& n : RegionNumerals(regulation, group)) {
+        const QString name = U(std::u16string(n.text));
+        drawn << name;
+        QCOMPARE(U(CategoryLabel(VesselCategory(regulation, group, n.at.p, n.at.v, kDiameterNotKnown))), name);
+        // Inside the plot, so the name is seen.
+        QVERIFY(XFromVolume(n.at.v, kBox) + 10 * DisplayColumns(n.text) <= kBox.right);
+    }
+    QCOMPARE(drawn, names);
+}
+
+void ChartLayoutTest::tsg21_labels_mark_the_scope_edge_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("first group") << 1;
+    QTest::newRow("second group") << 2;
+}
+
+// The scope edge is labelled where V=25 was; pV=2.5 is gone; every other label is as before.
+void ChartLayoutTest::tsg21_labels_mark_the_scope_edge()
+{
+    QFETCH(int, group);
+    const std::vector<BoundaryLabel> older = BoundaryLabels(Regulation::R0004_2009, group, kBox);
+    const std::vector<BoundaryLabel> newer = BoundaryLabels(Regulation::TSG21_2016, group, kBox);
+    QCOMPARE(newer.size() + 1, older.size());
+    QCOMPARE(U(std::u16string(older[0].text)), QStringLiteral("pV=2.5"));
+    for (std::size_t i = 0; i < newer.size(); ++i) {
+        const BoundaryLabel& was = older[i + 1];
+        const BoundaryLabel& is = newer[i];
+        QCOMPARE(U(std::u16string(is.text)), was.text == u"V=25" ? QStringLiteral("V=30") : U(std::u16string(was.text)));
+        QCOMPARE(is.dataAnchor, was.dataAnchor);
+        QCOMPARE(is.x, was.x);
+        QCOMPARE(is.y, was.y);
+    }
+    // Right of the edge, not on it.
+    QVERIFY(XFromVolume(newer[0].x, kBox) > XFromVolume(30, kBox) + 1);
+}
+
+void ChartLayoutTest::title_names_the_edition_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("x");
+    QTest::newRow("older, first group") << Regulation::R0004_2009 << 1 << QString::fromUtf16(u"压力容器类别划分图 -- 第一组介质") << 0.4 * 740;
+    QTest::newRow("older, no group") << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"压力容器类别划分图") << 0.45 * 740;
+    // The twelve columns of "TSG 21-2016 " are 84 px; the title moves left by half of them.
+    QTest::newRow("newer, first group") << Regulation::TSG21_2016 << 1
+                                        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, second group") << Regulation::TSG21_2016 << 2
+                                         << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, no group") << Regulation::TSG21_2016 << 0 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图")
+                                     << 0.45 * 740 - 42;
+}
+
+void ChartLayoutTest::title_names_the_edition()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(int, group);
+    QFETCH(QString, title);
+    QFETCH(double, x);
+    QCOMPARE(U(ChartTitle(regulation, group)), title);
+    QCOMPARE(TitleX(regulation, group, kBox), x);
+    // In a narrow window the edition's title starts at the client area's left border.
+    const double narrow = (group == 0 ? 0.45 : 0.4) * 40;
+    QCOMPARE(TitleX(regulation, group, PlotBoxFromClient(100, 300)), regulation == Regulation::R0004_2009 ? narrow : 0.0);
 }
 
 VESCAT_TEST_MAIN(ChartLayoutTest)

@@ -14,6 +14,7 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kGrey = qRgb(120, 120, 120);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kMagenta = qRgb(255, 0, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
 
 // A chart at the reference client size of 800 x 450 pixels.
 struct ChartWindow
@@ -77,6 +78,8 @@ private slots:
     void labels_blank_the_lines_behind_them();
     void caption_is_the_title_of_the_group_data();
     void caption_is_the_title_of_the_group();
+    void tsg21_chart_draws_its_scope_edge_at_30_litres_data();
+    void tsg21_chart_draws_its_scope_edge_at_30_litres();
     void opens_centred_over_its_owner();
     void close_box_escape_and_right_click_only_hide();
     void double_click_toggles_maximised_and_normal();
@@ -202,6 +205,38 @@ void ChartWindowTest::caption_is_the_title_of_the_group()
     w.chart.SetChartData({0, 0, 0, 0, group});
     w.Picture();
     QCOMPARE(w.chart.windowTitle(), caption);
+}
+
+void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("first group") << 1;
+    QTest::newRow("second group") << 2;
+}
+
+void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres()
+{
+    QFETCH(int, group);
+    ChartWindow older({0, 0, 0, 0, group, Regulation::R0004_2009});
+    ChartWindow newer({0, 0, 0, 0, group, Regulation::TSG21_2016});
+    const QImage was = older.Picture();
+    const QImage is = newer.Picture();
+    QCOMPARE(newer.chart.windowTitle(), S(group == 1 ? u"TSG 21-2016 压力容器类别划分图 -- 第一组介质"
+                                                     : u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
+
+    // Between 0.1 and 1.6 MPa the edge stands at 30 L in both groups, nothing at 25 L.
+    const int row = newer.Y(0.25);
+    QCOMPARE(is.pixel(newer.X(30), row), kBlack);
+    QVERIFY(is.pixel(newer.X(25), row) != kBlack);
+    QCOMPARE(was.pixel(older.X(25), row) == kBlack, group == 1);
+
+    // The pV = 2.5 line passes (1.5 L, 2.5/1.5 MPa) on the older chart only.
+    const QRect onLine(older.X(1.5) - 3, older.Y(2.5 / 1.5) - 3, 7, 7);
+    QVERIFY(Count(was, kBlack, onLine) > 0);
+    QCOMPARE(Count(is, kBlack, onLine), 0);
+
+    // "类外" stands left of the edge.
+    QVERIFY(Count(is, kBlack, QRect(newer.X(1.5), newer.Y(30), 4 * 10, 20)) > 30);
 }
 
 void ChartWindowTest::opens_centred_over_its_owner()
