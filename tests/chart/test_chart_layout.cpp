@@ -17,6 +17,11 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // lower edge 423.
 const PlotBox kBox = PlotBoxFromClient(800, 450);
 
+QRect TextBox(const PlacedText& t)
+{
+    return QRect(t.x, t.y, ScriptTextWidth(kTickTextHeight, t.text), kTickTextHeight);
+}
+
 } // namespace
 
 class ChartLayoutTest : public QObject
@@ -40,6 +45,8 @@ private slots:
     void boundaries_separate_categories();
     void no_group_has_no_regions();
     void point_texts();
+    void units_and_key_cover_no_line_or_label_data();
+    void units_and_key_cover_no_line_or_label();
 };
 
 void ChartLayoutTest::plot_box_from_client_size()
@@ -258,6 +265,65 @@ void ChartLayoutTest::point_texts()
     QCOMPARE(U(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
     QCOMPARE(U(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
     QCOMPARE(U(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+}
+
+void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("everything");
+    for (int group : {0, 1}) {
+        QTest::addRow("reference size, group %d", group) << QSize(800, 450) << group << true;
+        QTest::addRow("maximised, group %d", group) << QSize(1280, 977) << group << true;
+        QTest::addRow("narrow, group %d", group) << QSize(560, 300) << group << false;
+        QTest::addRow("tiny, group %d", group) << QSize(200, 120) << group << false;
+    }
+}
+
+// Outside the plot (its edges are grid lines) and clear of every tick label, the title and one
+// another; at a usual size all of them are there.
+void ChartLayoutTest::units_and_key_cover_no_line_or_label()
+{
+    QFETCH(QSize, client);
+    QFETCH(int, group);
+    QFETCH(bool, everything);
+    const PlotBox box = PlotBoxFromClient(client.width(), client.height());
+    const PlacedText title{ChartTitle(group), int(TitleX(group, box)), kTitleY};
+    const std::vector<PlacedText> units = AxisUnits(box, title);
+    const std::vector<KeyEntry> key = SideKey(box, title, {500, 1.6, 2e6, 0.5, group});
+
+    std::vector<std::pair<QString, QRect>> pieces;
+    for (const PlacedText& u : units)
+        pieces.emplace_back(U(u.text), TextBox(u));
+    for (const KeyEntry& e : key) {
+        pieces.emplace_back(U(e.label.text), TextBox(e.label));
+        pieces.emplace_back(U(e.label.text) + QStringLiteral(" line"),
+                            QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
+    }
+    std::vector<std::pair<QString, QRect>> taken = {
+        {QStringLiteral("plot"), QRect(QPoint(box.left, box.top), QPoint(box.right, box.Lower()))},
+        {QStringLiteral("title"), TextBox(title)}};
+    for (const PlacedText& t : VolumeTickLabels(box))
+        taken.emplace_back(U(t.text), TextBox(t));
+    for (const PlacedText& t : PressureTickLabels(box))
+        taken.emplace_back(U(t.text), TextBox(t));
+
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& [name, rect] = pieces[i];
+        QVERIFY2(QRect(QPoint(0, 0), client).contains(rect), qPrintable(name));
+        for (const auto& [other, area] : taken)
+            QVERIFY2(!rect.intersects(area), qPrintable(name + QStringLiteral(" covers ") + other));
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            QVERIFY2(!rect.intersects(pieces[j].second), qPrintable(name + QStringLiteral(" covers ") + pieces[j].first));
+    }
+    if (everything) {
+        QCOMPARE(units.size(), std::size_t(2));
+        QCOMPARE(U(units[0].text), QStringLiteral("p / MPa"));
+        QCOMPARE(U(units[1].text), QStringLiteral("V / L"));
+        QCOMPARE(key.size(), std::size_t(2));
+        QCOMPARE(U(key[0].label.text), QString::fromUtf16(u"壳程"));
+        QCOMPARE(U(key[1].label.text), QString::fromUtf16(u"管程"));
+    }
 }
 
 VESCAT_TEST_MAIN(ChartLayoutTest)
