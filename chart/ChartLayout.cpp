@@ -174,8 +174,10 @@ std::u16string PointProductText(double v, double p)
 
 namespace {
 
-// Blank pixels kept between a unit or the key and the nearest text.
+// Blank pixels kept between a unit or the key and the nearest text: a column beside the title,
+// a little less between two tick labels, where the default window leaves 47 pixels for "V / L".
 constexpr int kClearance = 7;
+constexpr int kTickClearance = 4;
 
 int TextRight(const PlacedText& t)
 {
@@ -197,7 +199,7 @@ std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title)
     const PlacedText& after = ticks.back();
     const int width = ScriptTextWidth(kTickTextHeight, kVolumeUnit);
     const int gapLeft = TextRight(before), gapRight = after.x;
-    if (gapRight - gapLeft >= width + 2 * kClearance)
+    if (gapRight - gapLeft >= width + 2 * kTickClearance)
         units.push_back({std::u16string(kVolumeUnit), gapLeft + (gapRight - gapLeft - width) / 2, before.y});
     return units;
 }

@@ -274,6 +274,7 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
     QTest::addColumn<bool>("everything");
     for (int group : {0, 1}) {
         QTest::addRow("reference size, group %d", group) << QSize(800, 450) << group << true;
+        QTest::addRow("window at its first size, group %d", group) << QSize(741, 516) << group << true;
         QTest::addRow("maximised, group %d", group) << QSize(1280, 977) << group << true;
         QTest::addRow("narrow, group %d", group) << QSize(560, 300) << group << false;
         QTest::addRow("tiny, group %d", group) << QSize(200, 120) << group << false;
