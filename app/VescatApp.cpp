@@ -1,5 +1,6 @@
 #include "app/VescatApp.h"
 
+#include "app/Translations.h"
 #include "app/VescatDlg.h"
 #include "platform/Fonts.h"
 
@@ -8,6 +9,7 @@ CVescatApp::CVescatApp(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Vescat"));
     setApplicationVersion(QStringLiteral("4.1"));
     setDesktopFileName(QStringLiteral("org.orvane.Vescat"));
+    InstallToolkitTranslations(*this);
     InstallFontSubstitutions();
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
 }

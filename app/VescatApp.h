@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// The application object: prepares the fonts, runs the main window modally, and ends with it.
+// The application object: prepares the fonts and the toolkit's Chinese texts, runs the main
+// window modally, and ends with it.
 class CVescatApp : public QApplication
 {
     Q_OBJECT

@@ -31,6 +31,16 @@ int ExponentOffset(int h, std::u16string_view base)
     return h / 2 * DisplayColumns(base) + 1;
 }
 
+int ScriptTextWidth(int h, std::u16string_view text)
+{
+    const ScriptText parts = SplitScriptText(text);
+    const int base = h / 2 * DisplayColumns(parts.base);
+    if (parts.exponent.empty())
+        return base;
+    const int exponentEnd = ExponentOffset(h, parts.base) + ExponentTextHeight(h) / 2 * DisplayColumns(parts.exponent);
+    return std::max(base + h / 2, exponentEnd);
+}
+
 namespace {
 
 // 10^j by repeated multiplication, and for negative j its reciprocal, so the grid values are
@@ -227,4 +237,69 @@ std::u16string PointValueText(double v, double p)
 std::u16string PointProductText(double v, double p)
 {
     return u"pV=" + FormatChartNumber(p * v);
+}
+
+namespace {
+
+// Blank pixels kept between a unit or the key and the nearest text: a column beside the title,
+// a little less between two tick labels, where the default window leaves 47 pixels for "V / L".
+constexpr int kClearance = 7;
+constexpr int kTickClearance = 4;
+
+int TextRight(const PlacedText& t)
+{
+    return t.x + ScriptTextWidth(kTickTextHeight, t.text);
+}
+
+} // namespace
+
+std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title)
+{
+    std::vector<PlacedText> units;
+    // Just right of the pressure axis, clear of its top label.
+    PlacedText pressure{std::u16string(kPressureUnit), box.left + kClearance, kTitleY};
+    if (TextRight(pressure) + kClearance <= title.x)
+        units.push_back(std::move(pressure));
+    // Centred in the gap between the last two volume labels.
+    const std::vector<PlacedText> ticks = VolumeTickLabels(box);
+    const PlacedText& before = ticks[ticks.size() - 2];
+    const PlacedText& after = ticks.back();
+    const int width = ScriptTextWidth(kTickTextHeight, kVolumeUnit);
+    const int gapLeft = TextRight(before), gapRight = after.x;
+    if (gapRight - gapLeft >= width + 2 * kTickClearance)
+        units.push_back({std::u16string(kVolumeUnit), gapLeft + (gapRight - gapLeft - width) / 2, before.y});
+    return units;
+}
+
+std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data)
+{
+    const bool tube = HasVesselPoint(data.tubeV, data.tubeP);
+    const bool shellCovered = tube && XFromVolume(data.shellV, box) == XFromVolume(data.tubeV, box) &&
+                              YFromPressure(data.shellP, box) == YFromPressure(data.tubeP, box);
+    const bool shell = HasVesselPoint(data.shellV, data.shellP) && !shellCovered;
+
+    constexpr int lineLength = 14, lineGap = 4, entryGap = 12;
+    const int lineY = kTitleY + kTickTextHeight / 2;
+    std::vector<KeyEntry> key;
+    int x = 0;
+    auto add = [&](VesselSide side, std::u16string_view name) {
+        if (!key.empty())
+            x += entryGap;
+        key.push_back({side, {std::u16string(name), x + lineLength + lineGap, kTitleY}, x, x + lineLength - 1, lineY});
+        x += lineLength + lineGap + ScriptTextWidth(kTickTextHeight, name);
+    };
+    if (shell)
+        add(VesselSide::Shell, kShellKey);
+    if (tube)
+        add(VesselSide::Tube, kTubeKey);
+    // Laid out from 0, then moved to end on the plot's right edge.
+    const int shift = box.right - x;
+    if (key.empty() || shift < TextRight(title) + kClearance || shift < box.left)
+        return {};
+    for (KeyEntry& e : key) {
+        e.label.x += shift;
+        e.lineLeft += shift;
+        e.lineRight += shift;
+    }
+    return key;
 }

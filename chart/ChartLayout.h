@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/ChartData.h"
 #include "chart/ChartMapping.h"
 #include "classify/Regulation.h"
 
@@ -32,8 +33,19 @@ ScriptText SplitScriptText(std::u16string_view text);
 // right after the base's columns.
 int ExponentOffset(int h, std::u16string_view base);
 
+// The exponent's character height for a base of height h: two thirds of it rounded up (10 for
+// 14, where the Song faces still draw clean digits), so that "10^4" reads as ten to the fourth
+// and not as 104.
+constexpr int ExponentTextHeight(int h)
+{
+    return (2 * h + 2) / 3;
+}
+
+// Width of the white box a chart text at height h blanks: the base's columns, and with an
+// exponent one blank column more, or the exponent's own cells where they reach further.
+int ScriptTextWidth(int h, std::u16string_view text);
+
 inline constexpr int kTickTextHeight = 14;
-inline constexpr int kExponentTextHeight = 12;
 inline constexpr int kNumeralTextHeight = 20;
 
 // Grid lines: volumes k x 10^j (j = -1..8, k = 1..9) and 10^9; pressures k x 10^j (j = -2..1,
@@ -105,3 +117,27 @@ bool HasVesselPoint(double v, double p);
 // The two texts beside a vessel point: "p=…,V=…" and "pV=…".
 std::u16string PointValueText(double v, double p);
 std::u16string PointProductText(double v, double p);
+
+// The axis units and the key that tells the two vessel sides apart, all outside the plot so they
+// cover no grid line: "p / MPa" in the title line above the pressure axis, "V / L" in the row of
+// the volume ticks between the labels of 10^8 and 10^9, the key at the right end of the title
+// line. A piece that would touch the title or a tick label is left out (a small window).
+inline constexpr std::u16string_view kPressureUnit = u"p / MPa";
+inline constexpr std::u16string_view kVolumeUnit = u"V / L";
+std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title);
+
+// One entry of the key: a short line in the side's colour, then the side's name.
+enum class VesselSide { Shell, Tube };
+struct KeyEntry
+{
+    VesselSide side = VesselSide::Shell;
+    PlacedText label;
+    int lineLeft = 0;
+    int lineRight = 0;
+    int lineY = 0;
+};
+inline constexpr std::u16string_view kShellKey = u"壳程";
+inline constexpr std::u16string_view kTubeKey = u"管程";
+// The key names the sides that can be seen: a side with a point, but not a shell point that
+// lies exactly under the tube point. Shell first; none when there is no room beside the title.
+std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data);

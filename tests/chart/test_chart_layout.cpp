@@ -20,6 +20,11 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // lower edge 423.
 const PlotBox kBox = PlotBoxFromClient(800, 450);
 
+QRect TextBox(const PlacedText& t)
+{
+    return QRect(t.x, t.y, ScriptTextWidth(kTickTextHeight, t.text), kTickTextHeight);
+}
+
 } // namespace
 
 class ChartLayoutTest : public QObject
@@ -49,6 +54,8 @@ private slots:
     void tsg21_labels_mark_the_scope_edge();
     void title_names_the_edition_data();
     void title_names_the_edition();
+    void units_and_key_cover_no_line_or_label_data();
+    void units_and_key_cover_no_line_or_label();
 };
 
 void ChartLayoutTest::plot_box_from_client_size()
@@ -365,6 +372,66 @@ void ChartLayoutTest::title_names_the_edition()
     // In a narrow window the edition's title starts at the client area's left border.
     const double narrow = (group == 0 ? 0.45 : 0.4) * 40;
     QCOMPARE(TitleX(regulation, group, PlotBoxFromClient(100, 300)), regulation == Regulation::R0004_2009 ? narrow : 0.0);
+}
+
+void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("everything");
+    for (int group : {0, 1}) {
+        QTest::addRow("reference size, group %d", group) << QSize(800, 450) << group << true;
+        QTest::addRow("window at its first size, group %d", group) << QSize(741, 516) << group << true;
+        QTest::addRow("maximised, group %d", group) << QSize(1280, 977) << group << true;
+        QTest::addRow("narrow, group %d", group) << QSize(560, 300) << group << false;
+        QTest::addRow("tiny, group %d", group) << QSize(200, 120) << group << false;
+    }
+}
+
+// Outside the plot (its edges are grid lines) and clear of every tick label, the title and one
+// another; at a usual size all of them are there.
+void ChartLayoutTest::units_and_key_cover_no_line_or_label()
+{
+    QFETCH(QSize, client);
+    QFETCH(int, group);
+    QFETCH(bool, everything);
+    const PlotBox box = PlotBoxFromClient(client.width(), client.height());
+    const PlacedText title{ChartTitle(group), int(TitleX(group, box)), kTitleY};
+    const std::vector<PlacedText> units = AxisUnits(box, title);
+    const std::vector<KeyEntry> key = SideKey(box, title, {500, 1.6, 2e6, 0.5, group});
+
+    std::vector<std::pair<QString, QRect>> pieces;
+    for (const PlacedText& u : units)
+        pieces.emplace_back(U(u.text), TextBox(u));
+    for (const KeyEntry& e : key) {
+        pieces.emplace_back(U(e.label.text), TextBox(e.label));
+        pieces.emplace_back(U(e.label.text) + QStringLiteral(" line"),
+                            QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
+    }
+    std::vector<std::pair<QString, QRect>> taken = {
+        {QStringLiteral("plot"), QRect(QPoint(box.left, box.top), QPoint(box.right, box.Lower()))},
+        {QStringLiteral("title"), TextBox(title)}};
+    for (const PlacedText& t : VolumeTickLabels(box))
+        taken.emplace_back(U(t.text), TextBox(t));
+    for (const PlacedText& t : PressureTickLabels(box))
+        taken.emplace_back(U(t.text), TextBox(t));
+
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& [name, rect] = pieces[i];
+        QVERIFY2(QRect(QPoint(0, 0), client).contains(rect), qPrintable(name));
+        for (const auto& [other, area] : taken)
+            QVERIFY2(!rect.intersects(area), qPrintable(name + QStringLiteral(" covers ") + other));
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            QVERIFY2(!rect.intersects(pieces[j].second), qPrintable(name + QStringLiteral(" covers ") + pieces[j].first));
+    }
+    if (everything) {
+        QCOMPARE(units.size(), std::size_t(2));
+        QCOMPARE(U(units[0].text), QStringLiteral("p / MPa"));
+        QCOMPARE(U(units[1].text), QStringLiteral("V / L"));
+        QCOMPARE(key.size(), std::size_t(2));
+        QCOMPARE(U(key[0].label.text), QString::fromUtf16(u"壳程"));
+        QCOMPARE(U(key[1].label.text), QString::fromUtf16(u"管程"));
+    }
 }
 
 VESCAT_TEST_MAIN(ChartLayoutTest)

@@ -2,11 +2,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QPointer>
 
 #include "TestSupport.h"
 #include "chart/Chart.h"
+#include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
+#include "chart/ChartPainter.h"
 
 namespace {
 
@@ -62,6 +66,28 @@ int LowestInkRow(const QImage& img, int left, int right, int top, int bottom)
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
+// Top and bottom rows of ink in the columns [left, right); both -1 when there is none.
+struct InkRows
+{
+    int top = -1;
+    int bottom = -1;
+    int Height() const { return bottom - top + 1; }
+};
+
+InkRows InkIn(const QImage& img, int left, int right)
+{
+    InkRows ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = left; x < right; ++x)
+            if (IsInk(img.pixel(x, y))) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                break;
+            }
+    return ink;
+}
+
 } // namespace
 
 class ChartWindowTest : public QObject
@@ -75,6 +101,9 @@ private slots:
     void negative_volume_runs_down_the_left_edge();
     void tube_point_is_drawn_over_a_coinciding_shell_point();
     void exponent_is_drawn_smaller_right_of_its_base();
+    void exponent_reads_as_one_in_every_face_data();
+    void exponent_reads_as_one_in_every_face();
+    void units_and_key_are_drawn_beside_the_plot();
     void labels_blank_the_lines_behind_them();
     void caption_is_the_title_of_the_group_data();
     void caption_is_the_title_of_the_group();
@@ -172,6 +201,77 @@ void ChartWindowTest::exponent_is_drawn_smaller_right_of_its_base()
     QVERIFY2(exponentLow < baseLow, qPrintable(QStringLiteral("exponent ink ends at row %1, base ink at %2")
                                                    .arg(exponentLow).arg(baseLow)));
     QCOMPARE(LowestInkRow(img, 793, 800, top, bottom), -1);
+}
+
+void ChartWindowTest::exponent_reads_as_one_in_every_face_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("text");
+    // The faces the chart may be drawn with, and whatever the system puts in for a face it lacks.
+    QStringList faces = SongFaceCandidates();
+    faces << QStringLiteral("No Such Face");
+    for (const QString& face : faces)
+        for (qreal ratio : {1.0, 2.0})
+            for (const QString& text : {QStringLiteral("10^4"), S(u"pV=5×10^6")})
+                QTest::addRow("%s, x%g, %s", qPrintable(face), ratio, qPrintable(text)) << face << ratio << text;
+}
+
+// The ink of the exponent's digit against the ink of the "10" before it: about two thirds as
+// tall, and ending about a third of the base's height higher. A top-aligned exponent nearly as
+// tall as its base reads as one more digit ("10^4" as 104).
+void ChartWindowTest::exponent_reads_as_one_in_every_face()
+{
+    QFETCH(QString, face);
+    QFETCH(qreal, ratio);
+    QFETCH(QString, text);
+    if (face != QLatin1String("No Such Face") && !QFontDatabase::hasFamily(face))
+        QSKIP("face not installed");
+    const int h = kTickTextHeight, cell = h / 2, left = 10;
+    QImage img(QSize(160, 40) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::white);
+    {
+        QPainter painter(&img);
+        PaintChartText(painter, face, h, text, QPoint(left, 10));
+    }
+    const std::u16string s = text.toStdU16String();
+    const ScriptText parts = SplitScriptText(s);
+    const int baseEnd = left + cell * DisplayColumns(parts.base);
+    const int exponentStart = left + ExponentOffset(h, parts.base);
+    const InkRows base = InkIn(img, int((baseEnd - 2 * cell) * ratio), int(baseEnd * ratio));
+    const InkRows exponent = InkIn(img, int(exponentStart * ratio), int((exponentStart + 2 * cell) * ratio));
+    QVERIFY(base.top >= 0);
+    QVERIFY(exponent.top >= 0);
+    const QString rows = QStringLiteral("base ink rows %1..%2, exponent %3..%4")
+                             .arg(base.top).arg(base.bottom).arg(exponent.top).arg(exponent.bottom);
+    const double size = double(exponent.Height()) / base.Height();
+    const double raise = double(base.bottom - exponent.bottom) / base.Height();
+    QVERIFY2(size >= 0.5 && size <= 0.8, qPrintable(rows));
+    QVERIFY2(raise >= 0.2 && raise <= 0.45, qPrintable(rows));
+}
+
+void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()
+{
+    const ChartData data{500, 1.6, 2e6, 0.5, 1};
+    ChartWindow w(data);
+    const QImage img = w.Picture();
+    const PlacedText title{ChartTitle(1), int(TitleX(1, w.box)), kTitleY};
+    const std::vector<PlacedText> units = AxisUnits(w.box, title);
+    QCOMPARE(units.size(), std::size_t(2));
+    for (const PlacedText& u : units) {
+        const QRect box(u.x, u.y, ScriptTextWidth(kTickTextHeight, u.text), kTickTextHeight);
+        QVERIFY2(Count(img, qRgb(0, 0, 0), box) > 20, qPrintable(U(u.text)));
+    }
+    const std::vector<KeyEntry> key = SideKey(w.box, title, data);
+    QCOMPARE(key.size(), std::size_t(2));
+    for (const KeyEntry& e : key) {
+        const QRgb colour = e.side == VesselSide::Shell ? kRed : kMagenta;
+        QCOMPARE(img.pixel(e.lineLeft, e.lineY), colour);
+        QCOMPARE(img.pixel(e.lineRight, e.lineY), colour);
+        const QRect label(e.label.x, e.label.y, ScriptTextWidth(kTickTextHeight, e.label.text), kTickTextHeight);
+        QVERIFY(Count(img, colour, label) > 20);
+    }
 }
 
 void ChartWindowTest::labels_blank_the_lines_behind_them()
