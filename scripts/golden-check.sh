@@ -18,11 +18,13 @@ extra=(g++-mingw-w64-x86-64-posix wine64)
 
 fail() { echo "golden-check: $*" >&2; exit 1; }
 
-# build <name> [cmake arguments...]: the core alone, Release, in $build/<name>.
+# build <name> [cmake arguments...]: the core alone, Release, in $build/<name>; Qt may not even be
+# looked for.
 build() {
     local name=$1
     shift
-    cmake -S "$root" -B "$build/$name" -DVESCAT_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Release "$@" \
+    cmake -S "$root" -B "$build/$name" -DVESCAT_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+        -DCMAKE_BUILD_TYPE=Release "$@" \
         >"$build/$name.configure.log" 2>&1 || { cat "$build/$name.configure.log" >&2; fail "$name: configure failed"; }
     cmake --build "$build/$name" -j"$jobs" --target vescat_golden >"$build/$name.build.log" 2>&1 \
         || { tail -40 "$build/$name.build.log" >&2; fail "$name: build failed"; }
