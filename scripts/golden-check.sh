@@ -48,13 +48,14 @@ build mingw -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || fail "no wine64 found"
 # A throwaway Wine prefix, no log, no Mono or Gecko installer; a console program needs no display.
+# The first start sets the prefix up, which takes a few seconds; five minutes mean it hangs.
 prefix=$(mktemp -d /tmp/vescat-wine.XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
 (
     cd "$build/mingw/tests/golden"
     rm -f mingw.txt
     WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
-        "$wine" vescat_golden.exe mingw.txt </dev/null >"$build/wine.log" 2>&1 \
+        timeout 300 "$wine" vescat_golden.exe mingw.txt </dev/null >"$build/wine.log" 2>&1 \
         || { cat "$build/wine.log" >&2; exit 1; }
     mv mingw.txt "$build/mingw.txt"
 ) || fail "the Windows build did not run under Wine"
