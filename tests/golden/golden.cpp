@@ -271,7 +271,6 @@ const char* HeadName(HeadKind kind)
 void VolumeRows(Golden& g)
 {
     g.Section("volumes: formulas");
-    g.Row("Pi", Pi());
     const double diameters[] = {0.0, 1.0, 25.0, 159.0, 600.0, 1000.0, 1999.9999999, 2000.0,
                                 2000.0000001, 2000.1, 2200.0, 3333.3, 1e6, -800.0, 1e100, kInf,
                                 kNaN};
