@@ -5,6 +5,14 @@
 
 #include "platform/DialogTemplate.h"
 
+// windows.h turns GetDlgItemText and SetDlgItemText into macros naming its ANSI or wide function.
+// The members below keep their names: a file that needs windows.h includes it before this header,
+// and a later inclusion shows up as a compile error at the first call, never as a wrong call.
+#ifdef _WIN32
+#undef GetDlgItemText
+#undef SetDlgItemText
+#endif
+
 class QAbstractButton;
 class QButtonGroup;
 

@@ -18,6 +18,17 @@ inline void PrepareTestEnvironment()
     qputenv("LC_ALL", "C.UTF-8");
 }
 
+// Qt's test mode keeps the data locations apart from the user's own: under "~/.qttest" on Unix,
+// where a HOME of the test's own moves them into a temporary folder, and under the user's local
+// application data ("…/AppData/Local/qttest") on Windows, whatever HOME says.
+#ifdef Q_OS_WIN
+inline constexpr bool kHomeMovesDataLocations = false;
+inline QString TestModeDataFolder() { return QStringLiteral("/qttest"); }
+#else
+inline constexpr bool kHomeMovesDataLocations = true;
+inline QString TestModeDataFolder() { return QStringLiteral("/.qttest/"); }
+#endif
+
 inline QString U(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 // Focus arriving as from a mouse click, without needing the window to be active.

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "TestSupport.h"
 #include "banner/Banner.h"
@@ -97,10 +98,15 @@ private:
 
 void TestBannerWindow::initTestCase()
 {
-    // The cache goes under a home of our own, in Qt's test location.
+    // The cache goes to Qt's test location, under a home of our own where HOME moves it.
     qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(BannerCachePath().startsWith(m_home.path()));
+    QCOMPARE(BannerCachePath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                    + QStringLiteral("/Orvane/Vescat_BANNER.DAT"));
+    if (kHomeMovesDataLocations)
+        QVERIFY(BannerCachePath().startsWith(m_home.path()));
+    else
+        QFile::remove(BannerCachePath()); // the test location is shared between runs there
 }
 
 void TestBannerWindow::cleanup()
@@ -176,7 +182,8 @@ void TestBannerWindow::nothing_in_the_body_loads_data()
     const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(RedPng().toBase64());
 
     QTest::newRow("image by file path") << QStringLiteral("x<img src=\"%1\">").arg(file);
-    QTest::newRow("image by file address") << QStringLiteral("x<img src=\"file://%1\">").arg(file);
+    QTest::newRow("image by file address")
+        << QStringLiteral("x<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString());
     QTest::newRow("image inline as data") << QStringLiteral("x<img src=\"%1\">").arg(data);
     QTest::newRow("background image by file")
         << QStringLiteral("<table background=\"%1\" width=200 height=20><tr><td>x</td></tr></table>").arg(file);

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "TestSupport.h"
 #include "classify/NumberText.h"
@@ -66,12 +67,21 @@ void NumberTextTest::parse()
 
 void NumberTextTest::parse_ignores_the_locale()
 {
-    const char* de = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // A locale with a decimal comma, by its names on glibc, macOS and Windows.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const char* de = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de-DE", "German_Germany.1252"})
+        if ((de = std::setlocale(LC_NUMERIC, name)))
+            break;
+    const std::string point = std::localeconv()->decimal_point;
     QCOMPARE(ParseFieldNumber(u"1.5"), 1.5);
     QCOMPARE(U(FormatOneDecimal(0.25)), QStringLiteral("0.3"));
-    std::setlocale(LC_NUMERIC, "C");
-    if (!de)
+    std::setlocale(LC_NUMERIC, before.c_str());
+    if (!de) {
         QWARN("de_DE locale not installed; checked under the C locale only");
+        QSKIP("no German locale on this machine");
+    }
+    QCOMPARE(point, std::string(","));
 }
 
 void NumberTextTest::parse_int_data()
