@@ -23,6 +23,7 @@
 #include "chart/ChartMapping.h"
 #include "classify/Category.h"
 #include "classify/NumberText.h"
+#include "classify/Regulation.h"
 #include "media/MediaTable.h"
 #include "media/MediumSearch.h"
 #include "volumes/UBend.h"
@@ -252,6 +253,37 @@ void CategoryRows(Golden& g)
     for (int shell : codes)
         for (int tube : codes)
             g.Row("CategoryLine", shell, tube, CategoryLine(shell, tube));
+}
+
+void RegulationRows(Golden& g)
+{
+    // Both editions on the scope edges and the staircases, with the inner diameter unknown,
+    // on the edge and below it.
+    const double pressures[] = {0.0, 0.0999999999, 0.1, 0.5, 1.5999999999, 1.6, 2.5, 10.0,
+                                100.0, 1e6, kInf, kNaN};
+    const double volumes[] = {-1.0, 0.0, 20.0, 24.999999999, 25.0, 29.999999999, 30.0,
+                              30.000000001, 5000.0, 31250.0, 50000.0, 625000.0, 3125000.0, 1e7,
+                              5e7, kInf};
+    const double diameters[] = {kNaN, 0.0, 149.9, 150.0, 800.0};
+    g.Section("regulation: edition, group, p, V, Di");
+    for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016})
+        for (int group : {0, 1, 2})
+            for (double p : pressures)
+                for (double v : volumes)
+                    for (double d : diameters) {
+                        const CategoryDecision c = DecideCategory(r, group, p, v, d);
+                        g.Row("DecideCategory", RegulationName(r), group, p, v, d, c.code,
+                              c.inScope, c.test, c.diameterChecked, c.diameterNote);
+                    }
+
+    g.Section("regulation: whole vessel and pressure grade");
+    const int codes[] = {kNoGroup, kNoCategory, kOutside, kCategory1, kCategory2, kCategory3};
+    for (int shell : codes)
+        for (int tube : codes)
+            g.Row("WholeVesselCategory", shell, tube, WholeVesselCategory(shell, tube));
+    for (double p : {-1.0, 0.0, 0.0999999999, 0.1, 1.5999999999, 1.6, 9.9999999999, 10.0,
+                     99.999999999, 100.0, kInf, kNaN})
+        g.Row("PressureGrade", p, PressureGrade(p), PressureGradeName(p));
 }
 
 constexpr HeadKind kHeadKinds[] = {HeadKind::Elliptical, HeadKind::Hemispherical, HeadKind::None,
@@ -544,12 +576,17 @@ void BannerRows(Golden& g)
     }
 }
 
-// A chart function's group argument from its number, in whatever type the function takes it.
-template <class Result, class Group, class... Rest>
-Group GroupOf(Result (*)(Group, Rest...), int number)
+// A medium group number that converts to whatever group type a function takes.
+struct GroupNumber
 {
-    return static_cast<Group>(number);
-}
+    int number;
+    operator int() const { return number; }
+    template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
+    operator E() const
+    {
+        return static_cast<E>(number);
+    }
+};
 
 void ChartRows(Golden& g)
 {
@@ -586,19 +623,22 @@ void ChartRows(Golden& g)
 
     g.Section("chart: regions, labels and title");
     const PlotBox odd = PlotBoxFromClient(1921, 1081);
-    for (int group : {0, 1, 2, 3}) {
-        for (const std::vector<ChartPoint>& line : BoundaryLines(GroupOf(&BoundaryLines, group))) {
-            g.Row("BoundaryLine", group, line.size());
-            for (const ChartPoint& pt : line)
-                g.Row("  point", pt.v, pt.p, XFromVolume(pt.v, box), YFromPressure(pt.p, box));
+    for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016}) {
+        const int edition = static_cast<int>(r);
+        for (int number : {0, 1, 2, 3}) {
+            const GroupNumber group{number};
+            for (const std::vector<ChartPoint>& line : BoundaryLines(r, group)) {
+                g.Row("BoundaryLine", edition, number, line.size());
+                for (const ChartPoint& pt : line)
+                    g.Row("  point", pt.v, pt.p, XFromVolume(pt.v, box), YFromPressure(pt.p, box));
+            }
+            for (const RegionNumeral& n : RegionNumerals(r, group))
+                g.Row("RegionNumeral", edition, number, n.text, n.at.v, n.at.p);
+            for (const BoundaryLabel& l : BoundaryLabels(r, group, box))
+                g.Row("BoundaryLabel", edition, number, l.text, l.dataAnchor, l.x, l.y);
+            g.Row("ChartTitle", edition, number, ChartTitle(r, group), TitleX(r, group, box),
+                  TitleX(r, group, odd));
         }
-        for (const RegionNumeral& n : RegionNumerals(GroupOf(&RegionNumerals, group)))
-            g.Row("RegionNumeral", group, n.text, n.at.v, n.at.p);
-        for (const BoundaryLabel& l : BoundaryLabels(GroupOf(&BoundaryLabels, group), box))
-            g.Row("BoundaryLabel", group, l.text, l.dataAnchor, l.x, l.y);
-        const auto titleGroup = GroupOf(&TitleX, group);
-        g.Row("ChartTitle", group, ChartTitle(titleGroup), TitleX(titleGroup, box),
-              TitleX(titleGroup, odd));
     }
 
     g.Section("chart: texts");
@@ -606,7 +646,7 @@ void ChartRows(Golden& g)
          {u"10^2", u"^2", u"10", u"pV=5×10^4", u"压力容器类别划分图", u""}) {
         const ScriptText s = SplitScriptText(t);
         g.Row("SplitScriptText", t, s.base, s.exponent, DisplayColumns(t),
-              ExponentOffset(kTickTextHeight, s.base), ExponentOffset(kExponentTextHeight, s.base));
+              ExponentOffset(kTickTextHeight, s.base), ExponentTextHeight(kTickTextHeight));
     }
     const std::array<std::array<double, 2>, 9> points = {{
         {0, 0}, {1000, 0}, {0, 1.6}, {1000, 1.6}, {-3, 0.1}, {1e9, 100}, {0.33333, 2.5},
@@ -622,6 +662,7 @@ void ChartRows(Golden& g)
 const std::pair<const char*, void (*)(Golden&)> kSections[] = {
     {"number text", NumberTextRows},
     {"category", CategoryRows},
+    {"regulation", RegulationRows},
     {"volumes", VolumeRows},
     {"u-bend", UBendRows},
     {"media", MediaRows},
