@@ -30,7 +30,7 @@ const char16_t* const kTabTexts[5] = {
 
 } // namespace
 
-CVescatDlg::CVescatDlg() : CDialog(102), m_hIcon(QStringLiteral(":/images/128.png"))
+CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLiteral(":/images/128.png"))
 {
     Create(nullptr);
 }
@@ -45,7 +45,7 @@ bool CVescatDlg::OnInitDialog()
     m_pJiezhi->Create(this);
     ShowWindow(m_pJiezhi, ShowCmd::Hide);
 
-    m_pTab = Item<QTabWidget>(1039);
+    m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
         pages[i]->Create(m_pTab);
@@ -62,17 +62,20 @@ bool CVescatDlg::OnInitDialog()
         connect(page, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
     connect(m_pTab, &QTabWidget::currentChanged, this, &CVescatDlg::OnTabChanged);
 
-    connect(Item<QRadioButton>(1001), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QRadioButton>(1002), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QLineEdit>(1004), &QLineEdit::textChanged, this, [this] { OnPressureChanged(1004); });
-    connect(Item<QLineEdit>(1013), &QLineEdit::textChanged, this, [this] { OnPressureChanged(1013); });
-    connect(Item<QLineEdit>(1005), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QLineEdit>(1014), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QPushButton>(1025), &QPushButton::clicked, this, &CVescatDlg::OnTogglePanel);
-    connect(Item<QPushButton>(1022), &QPushButton::clicked, this, &CVescatDlg::OnAccumulate);
-    connect(Item<QPushButton>(1), &QPushButton::clicked, this, &CVescatDlg::OnCalculate);
-    connect(Item<QPushButton>(1023), &QPushButton::clicked, this, &CVescatDlg::OpenChart);
-    connect(Item<CPicture>(1032), &CPicture::clicked, this, [] { OpenWebAddress(MakerSiteAddress()); });
+    connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
+            [this] { OnPressureChanged(MainForm::ShellPressure); });
+    connect(Item<QLineEdit>(MainForm::TubePressure), &QLineEdit::textChanged, this,
+            [this] { OnPressureChanged(MainForm::TubePressure); });
+    connect(Item<QLineEdit>(MainForm::ShellVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QLineEdit>(MainForm::TubeVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this, &CVescatDlg::OnTogglePanel);
+    connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this, &CVescatDlg::OnAccumulate);
+    connect(Item<QPushButton>(MainForm::Calculate), &QPushButton::clicked, this, &CVescatDlg::OnCalculate);
+    connect(Item<QPushButton>(MainForm::ShowChart), &QPushButton::clicked, this, &CVescatDlg::OpenChart);
+    connect(Item<CPicture>(MainForm::PictureStrip), &CPicture::clicked, this,
+            [] { OpenWebAddress(MakerSiteAddress()); });
 
     m_banner.Create(this);
     ShowWindow(&m_banner, ShowCmd::Hide);
@@ -84,9 +87,9 @@ bool CVescatDlg::OnInitDialog()
 int CVescatDlg::GetVesselCategory(double p, double v)
 {
     int group = 0;
-    if (IsDlgButtonChecked(1001))
+    if (IsDlgButtonChecked(MainForm::FirstGroup))
         group = 1;
-    else if (IsDlgButtonChecked(1002))
+    else if (IsDlgButtonChecked(MainForm::SecondGroup))
         group = 2;
     else
         return kNoGroup;
@@ -96,21 +99,21 @@ int CVescatDlg::GetVesselCategory(double p, double v)
 
 void CVescatDlg::RecalcCategories()
 {
-    const double shellP = GetDlgItemNumber(1004);
-    const double shellV = GetDlgItemNumber(1005);
-    SetDlgItemText(1007, Q(FormatProduct(shellP * shellV)));
+    const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
+    const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
+    SetDlgItemText(MainForm::ShellPV, Q(FormatProduct(shellP * shellV)));
     const int shell = GetVesselCategory(shellP, shellV);
     m_dShellV = shellV;
     m_dShellP = shellP;
 
-    const double tubeP = GetDlgItemNumber(1013);
-    const double tubeV = GetDlgItemNumber(1014);
-    SetDlgItemText(1015, Q(FormatProduct(tubeP * tubeV)));
+    const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
+    const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
+    SetDlgItemText(MainForm::TubePV, Q(FormatProduct(tubeP * tubeV)));
     const int tube = GetVesselCategory(tubeP, tubeV);
     m_dTubeV = tubeV;
     m_dTubeP = tubeP;
 
-    SetDlgItemText(1006, Q(CategoryLine(shell, tube)));
+    SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
     UpdateChart();
 }
 
@@ -120,7 +123,7 @@ void CVescatDlg::UpdateChart()
         m_pChart->SetChartData({m_dShellV, m_dShellP, m_dTubeV, m_dTubeP, m_nGroup});
 }
 
-void CVescatDlg::OnPressureChanged(int id)
+void CVescatDlg::OnPressureChanged(MainForm id)
 {
     auto* edit = Item<QLineEdit>(id);
     const QString text = edit->text();
@@ -140,7 +143,7 @@ void CVescatDlg::OnPressureChanged(int id)
     edit->setCursorPosition(edit->text().size());
 }
 
-void CVescatDlg::SetVolumeField(int id, double value, bool blankWhenZero)
+void CVescatDlg::SetVolumeField(MainForm id, double value, bool blankWhenZero)
 {
     SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
 }
@@ -148,7 +151,8 @@ void CVescatDlg::SetVolumeField(int id, double value, bool blankWhenZero)
 double CVescatDlg::ShellParts() const
 {
     double sum = 0.0;
-    for (int id : {1026, 1027, 1028, 1030, 1029})
+    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
+                         ShellPage::Head1Volume, ShellPage::Head2Volume})
         sum += m_tab1.GetDlgItemNumber(id);
     return sum;
 }
@@ -156,7 +160,8 @@ double CVescatDlg::ShellParts() const
 double CVescatDlg::ChannelParts() const
 {
     double sum = 0.0;
-    for (int id : {1056, 1057, 1058, 1059})
+    for (ChannelPage id : {ChannelPage::Box1CylinderVolume, ChannelPage::Box1HeadVolume,
+                           ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
         sum += m_tab2.GetDlgItemNumber(id);
     return sum;
 }
@@ -164,34 +169,34 @@ double CVescatDlg::ChannelParts() const
 void CVescatDlg::OnCalculate()
 {
     double shell = ShellParts();
-    shell -= m_tab3.GetDlgItemNumber(1047);
-    shell -= m_tab4.GetDlgItemNumber(1026);
-    SetVolumeField(1005, shell, true);
+    shell -= m_tab3.GetDlgItemNumber(TubePage::Displacement);
+    shell -= m_tab4.GetDlgItemNumber(UBendPage::VolumeSubtotal);
+    SetVolumeField(MainForm::ShellVolume, shell, true);
 
     double tube = ChannelParts();
-    tube += m_tab3.GetDlgItemNumber(1049);
-    tube += m_tab4.GetDlgItemNumber(1027);
-    SetVolumeField(1014, tube, true);
+    tube += m_tab3.GetDlgItemNumber(TubePage::BoreCapacity);
+    tube += m_tab4.GetDlgItemNumber(UBendPage::CapacitySubtotal);
+    SetVolumeField(MainForm::TubeVolume, tube, true);
 }
 
 void CVescatDlg::OnAccumulate()
 {
-    const double shellNow = GetDlgItemNumber(1005);
-    const double tubeNow = GetDlgItemNumber(1014);
+    const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
+    const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
     switch (m_nCurPage) {
     case 0:
-        SetVolumeField(1005, shellNow + ShellParts(), false);
+        SetVolumeField(MainForm::ShellVolume, shellNow + ShellParts(), false);
         break;
     case 1:
-        SetVolumeField(1014, tubeNow + ChannelParts(), false);
+        SetVolumeField(MainForm::TubeVolume, tubeNow + ChannelParts(), false);
         break;
     case 2:
-        SetVolumeField(1005, shellNow - m_tab3.GetDlgItemNumber(1047), false);
-        SetVolumeField(1014, tubeNow + m_tab3.GetDlgItemNumber(1049), false);
+        SetVolumeField(MainForm::ShellVolume, shellNow - m_tab3.GetDlgItemNumber(TubePage::Displacement), false);
+        SetVolumeField(MainForm::TubeVolume, tubeNow + m_tab3.GetDlgItemNumber(TubePage::BoreCapacity), false);
         break;
     case 3:
-        SetVolumeField(1005, shellNow - m_tab4.GetDlgItemNumber(1026), false);
-        SetVolumeField(1014, tubeNow + m_tab4.GetDlgItemNumber(1027), false);
+        SetVolumeField(MainForm::ShellVolume, shellNow - m_tab4.GetDlgItemNumber(UBendPage::VolumeSubtotal), false);
+        SetVolumeField(MainForm::TubeVolume, tubeNow + m_tab4.GetDlgItemNumber(UBendPage::CapacitySubtotal), false);
         break;
     default:
         break;
@@ -202,8 +207,8 @@ void CVescatDlg::OnTabChanged(int index)
 {
     m_nCurPage = index;
     if (index == 3) {
-        m_tab4.m_strTubeOuterDiameter = m_tab3.GetDlgItemText(1044);
-        m_tab4.m_strTubeWallThickness = m_tab3.GetDlgItemText(1045);
+        m_tab4.m_strTubeOuterDiameter = m_tab3.GetDlgItemText(TubePage::OuterDiameter);
+        m_tab4.m_strTubeWallThickness = m_tab3.GetDlgItemText(TubePage::WallThickness);
     }
 }
 
@@ -214,7 +219,7 @@ void CVescatDlg::OnTogglePanel()
     if (ShowWindow(m_pJiezhi, ShowCmd::Show))
         ShowWindow(m_pJiezhi, ShowCmd::Hide);
     const QString closed = QString::fromUtf16(u"< 介质");
-    SetDlgItemText(1025, GetDlgItemText(1025) == closed ? QString::fromUtf16(u"> 介质") : closed);
+    SetDlgItemText(MainForm::MediumToggle, GetDlgItemText(MainForm::MediumToggle) == closed ? QString::fromUtf16(u"> 介质") : closed);
 }
 
 void CVescatDlg::DockMediumPanel()

@@ -51,10 +51,10 @@ protected:
 
 private:
     int GetVesselCategory(double p, double v);
-    void OnPressureChanged(int id);
+    void OnPressureChanged(MainForm id);
     void OnTabChanged(int index);
     void OnTogglePanel();
-    void SetVolumeField(int id, double value, bool blankWhenZero);
+    void SetVolumeField(MainForm id, double value, bool blankWhenZero);
     // The shell page's five parts and the channel page's four, summed in field order from 0.
     double ShellParts() const;
     double ChannelParts() const;

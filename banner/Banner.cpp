@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kPictureStrip = 1032;
-
 QString LoadPage()
 {
     QFile page(QStringLiteral(":/html/108.html"));
@@ -41,7 +39,7 @@ QString WithInnerHtml(const QString& page, const QString& inner)
 
 } // namespace
 
-CBanner::CBanner() : CDialog(148) {}
+CBanner::CBanner() : CDialog(kTemplateOf<BannerForm>) {}
 
 CBanner::~CBanner() = default;
 
@@ -84,7 +82,7 @@ void CBanner::OnDocumentComplete()
         return;
     m_pView->ShowMarkup(WithInnerHtml(m_strPage, QString::fromStdU16String(body)));
     if (auto* main = qobject_cast<CDialog*>(parentWidget())) {
-        if (QWidget* picture = main->GetDlgItem(kPictureStrip))
+        if (QWidget* picture = main->GetDlgItem(MainForm::PictureStrip))
             ShowWindow(picture, ShowCmd::Hide);
     }
     ShowWindow(this, ShowCmd::Show);

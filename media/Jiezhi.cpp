@@ -13,17 +13,18 @@
 
 namespace {
 
-constexpr int kClassButtons[] = {1009, 1001, 1002, 1012};
+constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel::HighHazard,
+                                         MediumPanel::ModerateHazard, MediumPanel::Explosive};
 
 } // namespace
 
-CJiezhi::CJiezhi() : CDialog(132) {}
+CJiezhi::CJiezhi() : CDialog(kTemplateOf<MediumPanel>) {}
 
 CJiezhi::~CJiezhi() = default;
 
 bool CJiezhi::OnInitDialog()
 {
-    m_pList = Item<CListCtrl>(1024);
+    m_pList = Item<CListCtrl>(MediumPanel::MediaList);
     m_pRows = new CMediumRowModel(this);
     m_pList->setModel(m_pRows);
     m_pList->setShowGrid(true);
@@ -40,14 +41,14 @@ bool CJiezhi::OnInitDialog()
 
     // A radio button of a group makes itself a tab stop whenever it takes the focus; the class
     // buttons are reached by the mouse only, so they give that up again as the focus leaves.
-    for (int id : kClassButtons)
+    for (MediumPanel id : kClassButtons)
         GetDlgItem(id)->installEventFilter(this);
 
-    connect(Item<QRadioButton>(1009), &QRadioButton::clicked, this, &CJiezhi::OnRadioExtreme);
-    connect(Item<QRadioButton>(1001), &QRadioButton::clicked, this, &CJiezhi::OnRadioHigh);
-    connect(Item<QRadioButton>(1002), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
-    connect(Item<QRadioButton>(1012), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
-    auto* keyword = Item<CEdit>(1004);
+    connect(Item<QRadioButton>(MediumPanel::ExtremeHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioExtreme);
+    connect(Item<QRadioButton>(MediumPanel::HighHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioHigh);
+    connect(Item<QRadioButton>(MediumPanel::ModerateHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
+    connect(Item<QRadioButton>(MediumPanel::Explosive), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
+    auto* keyword = Item<CEdit>(MediumPanel::Keyword);
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
@@ -88,7 +89,7 @@ void CJiezhi::ShowClass(MediumClass list)
 
 QString CJiezhi::Keyword() const
 {
-    return GetDlgItemText(1004);
+    return GetDlgItemText(MediumPanel::Keyword);
 }
 
 void CJiezhi::OnKeywordChange()
@@ -102,7 +103,7 @@ void CJiezhi::OnKeywordFocus()
     if (!TrimWideSpace(FieldView(text)).empty())
         return;
     m_pRows->SetRows(KeywordPromptRows());
-    for (int id : kClassButtons)
+    for (MediumPanel id : kClassButtons)
         CheckDlgButton(id, false);
 }
 
@@ -112,7 +113,7 @@ void CJiezhi::OnMediumDblClk(int row)
     if (!main)
         return;
     const int group = PickedGroup(m_pRows->Attribute(row));
-    main->CheckDlgButton(1001, group == 1);
-    main->CheckDlgButton(1002, group == 2);
+    main->CheckDlgButton(MainForm::FirstGroup, group == 1);
+    main->CheckDlgButton(MainForm::SecondGroup, group == 2);
     main->RecalcCategories();
 }

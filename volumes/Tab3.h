@@ -17,5 +17,5 @@ protected:
 
 private:
     // An empty length or count field takes its twin's text when it gets the focus.
-    void FillFromTwin(int id, int twin);
+    void FillFromTwin(TubePage id, TubePage twin);
 };

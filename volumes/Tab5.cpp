@@ -25,7 +25,7 @@ const char16_t* const kNotes[] = {
 
 } // namespace
 
-CTab5::CTab5() : CDialog(145) {}
+CTab5::CTab5() : CDialog(kTemplateOf<NotesPage>) {}
 
 QString CTab5::NotesText()
 {
@@ -38,7 +38,7 @@ QString CTab5::NotesText()
 bool CTab5::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* notes = Item<CMultiEdit>(1004);
+    auto* notes = Item<CMultiEdit>(NotesPage::Notes);
     notes->setText(NotesText());
     // Read-only, but the text can still be selected by mouse or keyboard and copied.
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -47,7 +47,7 @@ bool CTab5::OnInitDialog()
     pal.setColor(QPalette::Base, Qt::transparent);
     notes->setPalette(pal);
 
-    auto* link = Item<CLinkCtrl>(1066);
+    auto* link = Item<CLinkCtrl>(NotesPage::SiteLink);
     const QString site = MakerSiteAddress();
     link->setText(QStringLiteral("%1&nbsp;&nbsp;<a href=\"%2\">%2</a>")
                       .arg(QString::fromUtf16(u"检查更新"), site.toHtmlEscaped()));

@@ -20,11 +20,27 @@ signals:
     void chartRequested();
 
 protected:
-    void SetFieldText(int id, const std::u16string& text);
+    template <ControlName Ids> void SetFieldText(Ids id, const std::u16string& text)
+    {
+        SetDlgItemText(id, QString::fromStdU16String(text));
+    }
     // Leaves the field as it is when there is no text.
-    void SetFieldText(int id, const std::optional<std::u16string>& text);
+    template <ControlName Ids> void SetFieldText(Ids id, const std::optional<std::u16string>& text)
+    {
+        if (text)
+            SetFieldText(id, *text);
+    }
     // The head kind of a group of three radio buttons.
-    HeadKind CheckedHead(int elliptical, int hemispherical, int none) const;
+    template <ControlName Ids> HeadKind CheckedHead(Ids elliptical, Ids hemispherical, Ids none) const
+    {
+        if (IsDlgButtonChecked(elliptical))
+            return HeadKind::Elliptical;
+        if (IsDlgButtonChecked(hemispherical))
+            return HeadKind::Hemispherical;
+        if (IsDlgButtonChecked(none))
+            return HeadKind::None;
+        return HeadKind::Unchosen;
+    }
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

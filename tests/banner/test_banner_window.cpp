@@ -61,7 +61,7 @@ QByteArray RedPng()
 // The main window's controls (picture 1032 among them) with the banner over them, as the main
 // window sets it up: created, hidden, then its page completes.
 struct BannerHost {
-    CDialog main{102};
+    CDialog main{kTemplateOf<MainForm>};
     CBanner banner;
 
     BannerHost()
@@ -72,7 +72,7 @@ struct BannerHost {
         main.show();
         QCoreApplication::sendPostedEvents(&banner);
     }
-    QWidget* Picture() const { return main.GetDlgItem(1032); }
+    QWidget* Picture() const { return main.GetDlgItem(MainForm::PictureStrip); }
 };
 
 } // namespace
