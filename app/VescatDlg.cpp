@@ -86,14 +86,15 @@ bool CVescatDlg::OnInitDialog()
 
 int CVescatDlg::GetVesselCategory(double p, double v)
 {
-    int group = 0;
+    // The radio buttons are the truth; the group recorded is what the chart draws.
+    MediumGroup group = MediumGroup::None;
     if (IsDlgButtonChecked(MainForm::FirstGroup))
-        group = 1;
+        group = MediumGroup::First;
     else if (IsDlgButtonChecked(MainForm::SecondGroup))
-        group = 2;
+        group = MediumGroup::Second;
     else
         return kNoGroup;
-    m_nGroup = group;
+    m_eGroup = group;
     return VesselCategory(group, p, v);
 }
 
@@ -120,7 +121,7 @@ void CVescatDlg::RecalcCategories()
 void CVescatDlg::UpdateChart()
 {
     if (m_pChart)
-        m_pChart->SetChartData({m_dShellV, m_dShellP, m_dTubeV, m_dTubeP, m_nGroup});
+        m_pChart->SetChartData({m_dShellV, m_dShellP, m_dTubeV, m_dTubeP, m_eGroup});
 }
 
 void CVescatDlg::OnPressureChanged(MainForm id)

@@ -5,6 +5,7 @@
 
 #include "banner/Banner.h"
 #include "chart/Chart.h"
+#include "classify/Category.h"
 #include "platform/Dialog.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
@@ -41,7 +42,7 @@ public:
     CChart* Chart() const { return m_pChart; }
     CDialog* Page(int index) const { return m_pPages[index]; }
     int CurrentPage() const { return m_nCurPage; }
-    int RecordedGroup() const { return m_nGroup; }
+    MediumGroup RecordedGroup() const { return m_eGroup; }
 
 protected:
     bool OnInitDialog() override;
@@ -76,6 +77,6 @@ private:
     double m_dShellP = 0.0;
     double m_dTubeV = 0.0;
     double m_dTubeP = 0.0;
-    int m_nGroup = 0;
+    MediumGroup m_eGroup = MediumGroup::None;
     CBanner m_banner;
 };

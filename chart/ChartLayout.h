@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/ChartMapping.h"
+#include "classify/Category.h"
 
 // What the classification chart draws, as plain data: the grid, the tick labels, the regions of
 // the two medium groups with their numerals and labels, the title and the texts of a vessel
@@ -58,8 +59,8 @@ struct ChartPoint
     double p = 0.0; // MPa
 };
 
-// The region boundaries of a medium group (1 or 2), each a polyline; none for any other group.
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group);
+// The region boundaries of a medium group, each a polyline; none without a group.
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(MediumGroup group);
 
 // The numerals Ⅰ, Ⅱ, Ⅲ with the data points of their top-left corners; none without a group.
 struct RegionNumeral
@@ -67,7 +68,7 @@ struct RegionNumeral
     std::u16string_view text;
     ChartPoint at;
 };
-std::vector<RegionNumeral> RegionNumerals(int group);
+std::vector<RegionNumeral> RegionNumerals(MediumGroup group);
 
 // The seven boundary labels of a group in drawing order. A label anchored at data coordinates
 // is mapped by the text routine itself (dataAnchor set, x a volume, y a pressure); the others
@@ -79,12 +80,12 @@ struct BoundaryLabel
     double x = 0.0;
     double y = 0.0;
 };
-std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box);
+std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box);
 
 // The chart's title, which is also the window caption, and its x in client pixels (measured
 // from the client area's left border, not from the plot).
-std::u16string ChartTitle(int group);
-double TitleX(int group, const PlotBox& box);
+std::u16string ChartTitle(MediumGroup group);
+double TitleX(MediumGroup group, const PlotBox& box);
 inline constexpr int kTitleY = 5;
 
 // A vessel side is marked only when both its values are non-zero; negative values are marked.

@@ -58,9 +58,9 @@ public:
 
     void DrawGrid();
     void DrawTickLabels();
-    void DrawGroup(int group);
+    void DrawGroup(MediumGroup group);
     void DrawVesselPoint(double v, double p, const QColor& colour);
-    void DrawTitle(int group);
+    void DrawTitle(MediumGroup group);
 
     // One chart text at height h: with dataAnchor, x is a volume and y a pressure; otherwise both
     // are client pixels. The part after the first "^" is drawn smaller, raised, right after the base.
@@ -102,9 +102,9 @@ void ChartCanvas::DrawTickLabels()
         DrawScriptText(kTickTextHeight, t.text, false, t.x, t.y);
 }
 
-void ChartCanvas::DrawGroup(int group)
+void ChartCanvas::DrawGroup(MediumGroup group)
 {
-    if (group != 1 && group != 2)
+    if (!IsChosen(group))
         return;
     m_p.save();
     QPen boundary(Qt::black, 2);
@@ -128,7 +128,7 @@ void ChartCanvas::DrawGroup(int group)
         DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
 }
 
-void ChartCanvas::DrawTitle(int group)
+void ChartCanvas::DrawTitle(MediumGroup group)
 {
     DrawScriptText(kTickTextHeight, ChartTitle(group), false, TitleX(group, m_box), kTitleY);
 }

@@ -112,8 +112,9 @@ void CJiezhi::OnMediumDblClk(int row)
     auto* main = qobject_cast<CVescatDlg*>(parentWidget());
     if (!main)
         return;
-    const int group = PickedGroup(m_pRows->Attribute(row));
-    main->CheckDlgButton(MainForm::FirstGroup, group == 1);
-    main->CheckDlgButton(MainForm::SecondGroup, group == 2);
+    const MediumRow* picked = m_pRows->Row(row);
+    const MediumGroup group = picked ? PickedGroup(*picked) : MediumGroup::None;
+    main->CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
+    main->CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
     main->RecalcCategories();
 }

@@ -7,11 +7,11 @@ void CMediumRowModel::SetRows(std::vector<MediumRow> rows)
     endResetModel();
 }
 
-std::u16string_view CMediumRowModel::Attribute(int row) const
+const MediumRow* CMediumRowModel::Row(int row) const
 {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
-        return {};
-    return m_rows[static_cast<std::size_t>(row)].attribute;
+        return nullptr;
+    return &m_rows[static_cast<std::size_t>(row)];
 }
 
 int CMediumRowModel::rowCount(const QModelIndex& parent) const

@@ -67,7 +67,7 @@ void MainWindowTest::starts_empty_with_no_group()
 
 void MainWindowTest::form_recomputes_on_every_change_data()
 {
-    QTest::addColumn<int>("group");   // 0: no radio clicked
+    QTest::addColumn<MediumGroup>("group");   // None: no radio clicked
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
     QTest::addColumn<QString>("tubeP");
@@ -76,32 +76,32 @@ void MainWindowTest::form_recomputes_on_every_change_data()
     QTest::addColumn<QString>("tubePV");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("shell only") << 1 << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("shell only") << MediumGroup::First << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
     QTest::newRow("tube pressure alone adds nothing")
-        << 1 << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
-    QTest::newRow("both sides") << 1 << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000"
+        << MediumGroup::First << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("both sides") << MediumGroup::First << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000"
                                 << S(u"壳程:Ⅱ, 管程:Ⅱ");
-    QTest::newRow("tube only") << 2 << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
-    QTest::newRow("no group with values") << 0 << "1" << "100" << "2" << "30" << "100" << "60"
+    QTest::newRow("tube only") << MediumGroup::Second << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
+    QTest::newRow("no group with values") << MediumGroup::None << "1" << "100" << "2" << "30" << "100" << "60"
                                           << S(u"介质组别未确定");
-    QTest::newRow("half rounds away from zero") << 1 << "0.5" << "0.5" << "" << "" << "0.3" << ""
+    QTest::newRow("half rounds away from zero") << MediumGroup::First << "0.5" << "0.5" << "" << "" << "0.3" << ""
                                                 << S(u"壳程:类外");
-    QTest::newRow("tiny product shows 0") << 1 << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
-    QTest::newRow("negative volume is outside") << 2 << "1" << "-5" << "" << "" << "-5" << ""
+    QTest::newRow("tiny product shows 0") << MediumGroup::First << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
+    QTest::newRow("negative volume is outside") << MediumGroup::Second << "1" << "-5" << "" << "" << "-5" << ""
                                                 << S(u"壳程:类外");
-    QTest::newRow("text that is no number") << 1 << "abc" << "100" << "" << "" << "" << "" << QString();
+    QTest::newRow("text that is no number") << MediumGroup::First << "abc" << "100" << "" << "" << "" << "" << QString();
 }
 
 void MainWindowTest::form_recomputes_on_every_change()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     QFETCH(QString, shellP);
     QFETCH(QString, shellV);
     QFETCH(QString, tubeP);
     QFETCH(QString, tubeV);
     Form f;
-    if (group)
-        f.click(group == 1 ? MainForm::FirstGroup : MainForm::SecondGroup);
+    if (group != MediumGroup::None)
+        f.click(group == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup);
     f.type(MainForm::ShellPressure, shellP);
     f.type(MainForm::ShellVolume, shellV);
     f.type(MainForm::TubePressure, tubeP);
@@ -319,7 +319,7 @@ void MainWindowTest::chart_is_created_once()
     QCOMPARE(chart->parent(), &f.dlg);
     QCOMPARE(chart->Data().shellV, 500.0);
     QCOMPARE(chart->Data().shellP, 1.6);
-    QCOMPARE(chart->Data().group, 1);
+    QCOMPARE(chart->Data().group, MediumGroup::First);
 
     chart->hide();
     f.type(MainForm::TubeVolume, QStringLiteral("30"));

@@ -198,14 +198,14 @@ void ChartLayoutTest::exponent_follows_the_base_columns()
 
 void ChartLayoutTest::numerals_lie_in_their_category_data()
 {
-    QTest::addColumn<int>("group");
-    QTest::newRow("first group") << 1;
-    QTest::newRow("second group") << 2;
+    QTest::addColumn<MediumGroup>("group");
+    QTest::newRow("first group") << MediumGroup::First;
+    QTest::newRow("second group") << MediumGroup::Second;
 }
 
 void ChartLayoutTest::numerals_lie_in_their_category()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     const std::vector<RegionNumeral> numerals = RegionNumerals(group);
     QCOMPARE(numerals.size(), std::size_t(3));
     for (std::size_t i = 0; i < numerals.size(); ++i) {
@@ -224,7 +224,7 @@ void ChartLayoutTest::boundaries_separate_categories_data()
 // a wrong corner in the tables would draw a line through the middle of a region.
 void ChartLayoutTest::boundaries_separate_categories()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     const auto& lines = BoundaryLines(group);
     QVERIFY(!lines.empty());
     for (const std::vector<ChartPoint>& line : lines) {
@@ -242,11 +242,11 @@ void ChartLayoutTest::boundaries_separate_categories()
 
 void ChartLayoutTest::no_group_has_no_regions()
 {
-    QVERIFY(BoundaryLines(0).empty());
-    QVERIFY(RegionNumerals(3).empty());
-    QVERIFY(BoundaryLabels(-1, kBox).empty());
-    QCOMPARE(TitleX(0, kBox), 0.45 * 740);
-    QCOMPARE(TitleX(2, kBox), 0.4 * 740);
+    QVERIFY(BoundaryLines(MediumGroup::None).empty());
+    QVERIFY(RegionNumerals(static_cast<MediumGroup>(3)).empty());
+    QVERIFY(BoundaryLabels(static_cast<MediumGroup>(-1), kBox).empty());
+    QCOMPARE(TitleX(MediumGroup::None, kBox), 0.45 * 740);
+    QCOMPARE(TitleX(MediumGroup::Second, kBox), 0.4 * 740);
 }
 
 void ChartLayoutTest::point_texts()

@@ -104,7 +104,7 @@ void ChartWindowTest::grid_lines_are_grey_at_their_mapped_place()
 
 void ChartWindowTest::shell_point_draws_red_leaders_and_texts()
 {
-    ChartWindow w({500, 1.6, 0, 0, 1});
+    ChartWindow w({500, 1.6, 0, 0, MediumGroup::First});
     const QImage img = w.Picture();
     const int x = w.X(500), y = w.Y(1.6);
     QCOMPARE(img.pixel(w.X(0.3), y), kRed);
@@ -133,7 +133,7 @@ void ChartWindowTest::side_with_a_zero_value_draws_nothing()
 {
     QFETCH(double, v);
     QFETCH(double, p);
-    ChartWindow w({v, p, v, p, 2});
+    ChartWindow w({v, p, v, p, MediumGroup::Second});
     const QImage img = w.Picture();
     QCOMPARE(Count(img, kRed), 0);
     QCOMPARE(Count(img, kMagenta), 0);
@@ -141,7 +141,7 @@ void ChartWindowTest::side_with_a_zero_value_draws_nothing()
 
 void ChartWindowTest::negative_volume_runs_down_the_left_edge()
 {
-    ChartWindow w({0, 0, -5, 1, 1});
+    ChartWindow w({0, 0, -5, 1, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.box.left, w.Y(0.05)), kMagenta);
     QVERIFY(Count(img, kMagenta, QRect(w.box.left + 5, w.Y(1) - 20, 8 * 7, 14)) > 15);
@@ -149,7 +149,7 @@ void ChartWindowTest::negative_volume_runs_down_the_left_edge()
 
 void ChartWindowTest::tube_point_is_drawn_over_a_coinciding_shell_point()
 {
-    ChartWindow w({500, 1.6, 500, 1.6, 1});
+    ChartWindow w({500, 1.6, 500, 1.6, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.X(200), w.Y(1.6)), kMagenta);
     QCOMPARE(img.pixel(w.X(500), w.Y(0.05)), kMagenta);
@@ -174,7 +174,7 @@ void ChartWindowTest::exponent_is_drawn_smaller_right_of_its_base()
 void ChartWindowTest::labels_blank_the_lines_behind_them()
 {
     // "V=25" is drawn at the mapped point of (35 L, 40 MPa); the grid line of 40 L crosses it.
-    ChartWindow w({0, 0, 0, 0, 1});
+    ChartWindow w({0, 0, 0, 0, MediumGroup::First});
     const QImage img = w.Picture();
     const QRect label(w.X(35), w.Y(40), 4 * 7, 14);
     const int column = w.X(40);
@@ -185,17 +185,17 @@ void ChartWindowTest::labels_blank_the_lines_behind_them()
 
 void ChartWindowTest::caption_is_the_title_of_the_group_data()
 {
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("group");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no group yet") << 0 << S(u"压力容器类别划分图");
-    QTest::newRow("first group") << 1 << S(u"压力容器类别划分图 -- 第一组介质");
-    QTest::newRow("second group") << 2 << S(u"压力容器类别划分图 -- 第二组介质");
-    QTest::newRow("unknown group") << 3 << S(u"压力容器类别划分图");
+    QTest::newRow("no group yet") << MediumGroup::None << S(u"压力容器类别划分图");
+    QTest::newRow("first group") << MediumGroup::First << S(u"压力容器类别划分图 -- 第一组介质");
+    QTest::newRow("second group") << MediumGroup::Second << S(u"压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("unknown group") << static_cast<MediumGroup>(3) << S(u"压力容器类别划分图");
 }
 
 void ChartWindowTest::caption_is_the_title_of_the_group()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     QFETCH(QString, caption);
     ChartWindow w;
     QCOMPARE(w.chart.windowTitle(), QStringLiteral("Dialog"));
@@ -251,7 +251,7 @@ void ChartWindowTest::double_click_toggles_maximised_and_normal()
 
 void ChartWindowTest::ctrl_c_copies_the_picture()
 {
-    ChartWindow w({500, 1.6, 2e6, 0.5, 2});
+    ChartWindow w({500, 1.6, 2e6, 0.5, MediumGroup::Second});
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&w.chart, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);

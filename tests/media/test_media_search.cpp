@@ -105,6 +105,32 @@ std::vector<MediumRow> RowByRowSearch(std::u16string_view text)
 constexpr MediumClass kAllLists[] = {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate,
                                      MediumClass::Explosive};
 
+// Keywords that reach every medium: each name, its first and last two characters, each of its
+// characters, and a few texts of the list itself.
+std::set<std::u16string> EveryNameAndCharacter()
+{
+    std::set<std::u16string> keywords{u"", u"  ", u"易爆", u", ", u"(", u"1,", u"中度", u"请输入关键词!"};
+    for (MediumClass list : kAllLists) {
+        for (std::u16string_view name : MediumNames(list)) {
+            keywords.emplace(name);
+            keywords.emplace(name.substr(0, 2));
+            keywords.emplace(name.substr(name.size() - std::min<std::size_t>(2, name.size())));
+            for (char16_t c : name)
+                keywords.emplace(1, c);
+        }
+    }
+    return keywords;
+}
+
+// The attribute text the classes a row carries would show.
+std::u16string AttributeOfClasses(const MediumRow& r)
+{
+    std::u16string text = r.toxicity ? std::u16string(ClassText(*r.toxicity)) : std::u16string();
+    if (r.explosive)
+        text += text.empty() ? u"易爆" : u", 易爆";
+    return text;
+}
+
 } // namespace
 
 class MediaSearchTest : public QObject
@@ -117,6 +143,7 @@ private slots:
     void search_equals_the_row_by_row_procedure_for_every_name_and_character();
     void class_listing_shows_bare_class_texts_data();
     void class_listing_shows_bare_class_texts();
+    void rows_carry_the_classes_their_attribute_shows();
     void pick_group_from_attribute_data();
     void pick_group_from_attribute();
 };
@@ -178,16 +205,7 @@ void MediaSearchTest::single_character_benzene_keeps_both_media_apart()
 
 void MediaSearchTest::search_equals_the_row_by_row_procedure_for_every_name_and_character()
 {
-    std::set<std::u16string> keywords{u"", u"  ", u"易爆", u", ", u"(", u"1,", u"中度", u"请输入关键词!"};
-    for (MediumClass list : kAllLists) {
-        for (std::u16string_view name : MediumNames(list)) {
-            keywords.emplace(name);
-            keywords.emplace(name.substr(0, 2));
-            keywords.emplace(name.substr(name.size() - std::min<std::size_t>(2, name.size())));
-            for (char16_t c : name)
-                keywords.emplace(1, c);
-        }
-    }
+    const std::set<std::u16string> keywords = EveryNameAndCharacter();
     for (const std::u16string& keyword : keywords) {
         const auto expected = Texts(RowByRowSearch(keyword));
         const auto actual = Texts(SearchMedia(keyword));
@@ -225,26 +243,47 @@ void MediaSearchTest::class_listing_shows_bare_class_texts()
     }
 }
 
+// The group of a pick comes from the classes a row carries; they must be the ones its attribute
+// text shows, on every row of every listing and of every search.
+void MediaSearchTest::rows_carry_the_classes_their_attribute_shows()
+{
+    std::vector<std::vector<MediumRow>> lists;
+    for (MediumClass list : kAllLists)
+        lists.push_back(ClassListing(list));
+    for (const std::u16string& keyword : EveryNameAndCharacter())
+        lists.push_back(SearchMedia(keyword));
+    for (const std::vector<MediumRow>& rows : lists) {
+        for (const MediumRow& r : rows) {
+            if (AttributeOfClasses(r) != r.attribute || PickedGroup(r) != PickedGroup(r.attribute))
+                QFAIL(qPrintable(Texts({r}).first() + QStringLiteral(" carries the classes of \"%1\"")
+                                                          .arg(U(AttributeOfClasses(r)))));
+        }
+    }
+    QCOMPARE(PickedGroup(SearchMedia(u"一氧化碳").front()), MediumGroup::First);
+    QCOMPARE(PickedGroup(ClassListing(MediumClass::Moderate).front()), MediumGroup::Second);
+    QCOMPARE(PickedGroup(SearchMedia(u"xyz").front()), MediumGroup::None);
+}
+
 void MediaSearchTest::pick_group_from_attribute_data()
 {
     QTest::addColumn<QString>("attribute");
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("group");
 
-    QTest::newRow("extreme") << U(u"极度") << 1;
-    QTest::newRow("high") << U(u"高度") << 1;
-    QTest::newRow("explosive") << U(u"易爆") << 1;
-    QTest::newRow("moderate alone is the second group") << U(u"中度") << 2;
-    QTest::newRow("moderate and explosive is the first group") << U(u"中度, 易爆") << 1;
-    QTest::newRow("high and explosive") << U(u"高度, 易爆") << 1;
-    QTest::newRow("extreme and explosive") << U(u"极度, 易爆") << 1;
-    QTest::newRow("message row or no row") << QString() << 0;
-    QTest::newRow("unknown text") << U(u"未找到!") << 0;
+    QTest::newRow("extreme") << U(u"极度") << MediumGroup::First;
+    QTest::newRow("high") << U(u"高度") << MediumGroup::First;
+    QTest::newRow("explosive") << U(u"易爆") << MediumGroup::First;
+    QTest::newRow("moderate alone is the second group") << U(u"中度") << MediumGroup::Second;
+    QTest::newRow("moderate and explosive is the first group") << U(u"中度, 易爆") << MediumGroup::First;
+    QTest::newRow("high and explosive") << U(u"高度, 易爆") << MediumGroup::First;
+    QTest::newRow("extreme and explosive") << U(u"极度, 易爆") << MediumGroup::First;
+    QTest::newRow("message row or no row") << QString() << MediumGroup::None;
+    QTest::newRow("unknown text") << U(u"未找到!") << MediumGroup::None;
 }
 
 void MediaSearchTest::pick_group_from_attribute()
 {
     QFETCH(QString, attribute);
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     QCOMPARE(PickedGroup(attribute.toStdU16String()), group);
 }
 

@@ -245,18 +245,27 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
     QTest::addColumn<MediumPanel>("source");   // a class button, or the keyword box for a search
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("startGroup");
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("startGroup");
+    QTest::addColumn<MediumGroup>("group");
 
-    QTest::newRow("search star row, moderate and explosive: first group") << MediumPanel::Keyword << U(u"一氧化碳") << 0 << 2 << 1;
-    QTest::newRow("search numbered row of the same medium") << MediumPanel::Keyword << U(u"一氧化碳") << 1 << 2 << 1;
-    QTest::newRow("moderate listing of the same medium: second group") << MediumPanel::ModerateHazard << QString() << 1 << 1 << 2;
-    QTest::newRow("high listing") << MediumPanel::HighHazard << QString() << 30 << 2 << 1;
-    QTest::newRow("last explosive entry") << MediumPanel::Explosive << QString() << 291 << 2 << 1;
-    QTest::newRow("search moderate-only medium") << MediumPanel::Keyword << U(u"苯*") << 1 << 1 << 2;
-    QTest::newRow("not-found row clears both buttons") << MediumPanel::Keyword << U(u"xyz") << 0 << 1 << 0;
-    QTest::newRow("prompt row clears both buttons") << MediumPanel::Keyword << U(u"  ") << 0 << 2 << 0;
-    QTest::newRow("below the last row clears both buttons") << MediumPanel::Keyword << U(u"乙腈") << -1 << 1 << 0;
+    QTest::newRow("search star row, moderate and explosive: first group")
+        << MediumPanel::Keyword << U(u"一氧化碳") << 0 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("search numbered row of the same medium")
+        << MediumPanel::Keyword << U(u"一氧化碳") << 1 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("moderate listing of the same medium: second group")
+        << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::First << MediumGroup::Second;
+    QTest::newRow("high listing")
+        << MediumPanel::HighHazard << QString() << 30 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("last explosive entry")
+        << MediumPanel::Explosive << QString() << 291 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("search moderate-only medium")
+        << MediumPanel::Keyword << U(u"苯*") << 1 << MediumGroup::First << MediumGroup::Second;
+    QTest::newRow("not-found row clears both buttons")
+        << MediumPanel::Keyword << U(u"xyz") << 0 << MediumGroup::First << MediumGroup::None;
+    QTest::newRow("prompt row clears both buttons")
+        << MediumPanel::Keyword << U(u"  ") << 0 << MediumGroup::Second << MediumGroup::None;
+    QTest::newRow("below the last row clears both buttons")
+        << MediumPanel::Keyword << U(u"乙腈") << -1 << MediumGroup::First << MediumGroup::None;
 }
 
 void MediumPanelTest::double_click_sets_main_group_and_recalculates()
@@ -264,13 +273,13 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
     QFETCH(MediumPanel, source);
     QFETCH(QString, keyword);
     QFETCH(int, row);
-    QFETCH(int, startGroup);
-    QFETCH(int, group);
+    QFETCH(MediumGroup, startGroup);
+    QFETCH(MediumGroup, group);
 
     OpenPanel();
     m_main->SetDlgItemText(MainForm::ShellPressure, QStringLiteral("0.5"));
     m_main->SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
-    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == 1 ? MainForm::FirstGroup : MainForm::SecondGroup), Qt::LeftButton);
+    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup), Qt::LeftButton);
     QCOMPARE(m_main->RecordedGroup(), startGroup);
     const QString before = m_main->GetDlgItemText(MainForm::CategoryLine);
 
@@ -284,10 +293,10 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
     QSignalSpy clicks2(m_main->Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked);
     DoubleClickRow(row);
 
-    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == 1);
-    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == 2);
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
     QCOMPARE(clicks1.count() + clicks2.count(), 0);   // set directly, not clicked
-    if (group == 0) {
+    if (group == MediumGroup::None) {
         QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine), U(u"介质组别未确定"));
     } else {
         QCOMPARE(m_main->RecordedGroup(), group);
