@@ -44,6 +44,7 @@ bool CVescatDlg::OnInitDialog()
     m_pJiezhi = new CJiezhi;
     m_pJiezhi->Create(this);
     ShowWindow(m_pJiezhi, ShowCmd::Hide);
+    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
@@ -77,6 +78,9 @@ bool CVescatDlg::OnInitDialog()
     connect(Item<CPicture>(MainForm::PictureStrip), &CPicture::clicked, this,
             [] { OpenWebAddress(MakerSiteAddress()); });
 
+    // The banner takes the picture strip's place once it has something to show.
+    connect(&m_banner, &CBanner::shown, this,
+            [this] { ShowWindow(GetDlgItem(MainForm::PictureStrip), ShowCmd::Hide); });
     m_banner.Create(this);
     ShowWindow(&m_banner, ShowCmd::Hide);
 
@@ -116,6 +120,13 @@ void CVescatDlg::RecalcCategories()
 
     SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
     UpdateChart();
+}
+
+void CVescatDlg::OnGroupPicked(MediumGroup group)
+{
+    CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
+    CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
+    RecalcCategories();
 }
 
 void CVescatDlg::UpdateChart()
@@ -232,11 +243,7 @@ void CVescatDlg::DockMediumPanel()
     m_nDockTop = main.top();
     const int width = m_pJiezhi->frameGeometry().width();
     m_pJiezhi->setGeometry(main.left() - width, main.top(), width, main.height());
-    if (CListCtrl* list = m_pJiezhi->m_pList) {
-        // The list keeps its place under the keyword box and runs down to 6 pixels above the
-        // panel's lower edge.
-        list->setGeometry(list->x(), list->y(), list->width(), main.height() - list->y() - 6);
-    }
+    m_pJiezhi->FitListToHeight(main.height());
 }
 
 void CVescatDlg::mousePressEvent(QMouseEvent* e)

@@ -25,9 +25,6 @@ public:
     CVescatDlg();
     ~CVescatDlg() override;
 
-    // Reads both sides' pressure and volume, writes both p·V fields and the category line,
-    // keeps the values for the chart and refreshes it.
-    void RecalcCategories();
     // Hands the kept values to the chart, if it exists, and repaints it.
     void UpdateChart();
     // Creates the chart on first use, refreshes it and shows it.
@@ -40,6 +37,7 @@ public:
 
     CJiezhi* MediumPanel() const { return m_pJiezhi; }
     CChart* Chart() const { return m_pChart; }
+    CBanner* Banner() { return &m_banner; }
     CDialog* Page(int index) const { return m_pPages[index]; }
     int CurrentPage() const { return m_nCurPage; }
     MediumGroup RecordedGroup() const { return m_eGroup; }
@@ -51,7 +49,12 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    // Reads both sides' pressure and volume, writes both p·V fields and the category line,
+    // keeps the values for the chart and refreshes it.
+    void RecalcCategories();
     int GetVesselCategory(double p, double v);
+    // The medium panel's pick: the group's radio button set by program, then one recomputation.
+    void OnGroupPicked(MediumGroup group);
     void OnPressureChanged(MainForm id);
     void OnTabChanged(int index);
     void OnTogglePanel();

@@ -81,9 +81,6 @@ void CBanner::OnDocumentComplete()
     if (body.size() <= 2)
         return;
     m_pView->ShowMarkup(WithInnerHtml(m_strPage, QString::fromStdU16String(body)));
-    if (auto* main = qobject_cast<CDialog*>(parentWidget())) {
-        if (QWidget* picture = main->GetDlgItem(MainForm::PictureStrip))
-            ShowWindow(picture, ShowCmd::Hide);
-    }
     ShowWindow(this, ShowCmd::Show);
+    emit shown();
 }

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
-#include "app/VescatDlg.h"
 #include "classify/NumberText.h"
 #include "media/MediumRowModel.h"
 #include "media/MediumSearch.h"
@@ -12,6 +11,9 @@
 #include "platform/FieldText.h"
 
 namespace {
+
+// Pixels between the list's lower edge and the panel's.
+constexpr int kListBottomMargin = 6;
 
 constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel::HighHazard,
                                          MediumPanel::ModerateHazard, MediumPanel::Explosive};
@@ -109,12 +111,12 @@ void CJiezhi::OnKeywordFocus()
 
 void CJiezhi::OnMediumDblClk(int row)
 {
-    auto* main = qobject_cast<CVescatDlg*>(parentWidget());
-    if (!main)
-        return;
     const MediumRow* picked = m_pRows->Row(row);
-    const MediumGroup group = picked ? PickedGroup(*picked) : MediumGroup::None;
-    main->CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
-    main->CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
-    main->RecalcCategories();
+    emit groupPicked(picked ? PickedGroup(*picked) : MediumGroup::None);
+}
+
+void CJiezhi::FitListToHeight(int height)
+{
+    if (m_pList)
+        m_pList->setGeometry(m_pList->x(), m_pList->y(), m_pList->width(), height - m_pList->y() - kListBottomMargin);
 }

@@ -47,6 +47,7 @@ private slots:
     void chart_is_created_once();
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
     void right_button_release_on_the_body_opens_the_chart();
+    void a_shown_banner_hides_the_picture_strip();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
@@ -357,6 +358,15 @@ void MainWindowTest::right_button_release_on_the_body_opens_the_chart()
     Form h;
     QTest::mouseRelease(h.dlg.Page(4), Qt::RightButton, {}, QPoint(3, 3));
     QVERIFY(!h.dlg.Chart());
+}
+
+void MainWindowTest::a_shown_banner_hides_the_picture_strip()
+{
+    Form f;
+    QWidget* picture = f.dlg.GetDlgItem(MainForm::PictureStrip);
+    QVERIFY(!picture->isHidden());
+    emit f.dlg.Banner()->shown();
+    QVERIFY(picture->isHidden());
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)

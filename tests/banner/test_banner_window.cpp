@@ -58,8 +58,9 @@ QByteArray RedPng()
     return png;
 }
 
-// The main window's controls (picture 1032 among them) with the banner over them, as the main
-// window sets it up: created, hidden, then its page completes.
+// The main window's controls (the picture strip among them) with the banner over them, as the
+// main window sets it up: told to hide the picture when the banner shows, created, hidden, then
+// its page completes.
 struct BannerHost {
     CDialog main{kTemplateOf<MainForm>};
     CBanner banner;
@@ -67,6 +68,7 @@ struct BannerHost {
     BannerHost()
     {
         main.Create(nullptr);
+        QObject::connect(&banner, &CBanner::shown, &main, [this] { ShowWindow(Picture(), ShowCmd::Hide); });
         banner.Create(&main);
         ShowWindow(&banner, ShowCmd::Hide);
         main.show();
