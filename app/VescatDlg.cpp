@@ -7,6 +7,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <iterator>
+
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -160,68 +162,44 @@ void CVescatDlg::SetVolumeField(MainForm id, double value, bool blankWhenZero)
     SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
 }
 
-double CVescatDlg::ShellParts() const
-{
-    double sum = 0.0;
-    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
-                         ShellPage::Head1Volume, ShellPage::Head2Volume})
-        sum += m_tab1.GetDlgItemNumber(id);
-    return sum;
-}
-
-double CVescatDlg::ChannelParts() const
-{
-    double sum = 0.0;
-    for (ChannelPage id : {ChannelPage::Box1CylinderVolume, ChannelPage::Box1HeadVolume,
-                           ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
-        sum += m_tab2.GetDlgItemNumber(id);
-    return sum;
-}
-
 void CVescatDlg::OnCalculate()
 {
-    double shell = ShellParts();
-    shell -= m_tab3.GetDlgItemNumber(TubePage::Displacement);
-    shell -= m_tab4.GetDlgItemNumber(UBendPage::VolumeSubtotal);
+    // Every volume page's share, in tab order; the shell total can end negative when the
+    // tubes displace more than the shell parts hold.
+    double shell = 0.0;
+    double tube = 0.0;
+    for (CDialog* page : m_pPages) {
+        if (auto* volumes = qobject_cast<CVolumePage*>(page)) {
+            const VolumeContribution c = volumes->Contribution();
+            shell += c.shell.value_or(0.0);
+            tube += c.tube.value_or(0.0);
+        }
+    }
     SetVolumeField(MainForm::ShellVolume, shell, true);
-
-    double tube = ChannelParts();
-    tube += m_tab3.GetDlgItemNumber(TubePage::BoreCapacity);
-    tube += m_tab4.GetDlgItemNumber(UBendPage::CapacitySubtotal);
     SetVolumeField(MainForm::TubeVolume, tube, true);
 }
 
 void CVescatDlg::OnAccumulate()
 {
+    auto* volumes = qobject_cast<CVolumePage*>(m_pPages[m_nCurPage]);
+    if (!volumes)
+        return;
     const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
     const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
-    switch (m_nCurPage) {
-    case 0:
-        SetVolumeField(MainForm::ShellVolume, shellNow + ShellParts(), false);
-        break;
-    case 1:
-        SetVolumeField(MainForm::TubeVolume, tubeNow + ChannelParts(), false);
-        break;
-    case 2:
-        SetVolumeField(MainForm::ShellVolume, shellNow - m_tab3.GetDlgItemNumber(TubePage::Displacement), false);
-        SetVolumeField(MainForm::TubeVolume, tubeNow + m_tab3.GetDlgItemNumber(TubePage::BoreCapacity), false);
-        break;
-    case 3:
-        SetVolumeField(MainForm::ShellVolume, shellNow - m_tab4.GetDlgItemNumber(UBendPage::VolumeSubtotal), false);
-        SetVolumeField(MainForm::TubeVolume, tubeNow + m_tab4.GetDlgItemNumber(UBendPage::CapacitySubtotal), false);
-        break;
-    default:
-        break;
-    }
+    const VolumeContribution c = volumes->Contribution();
+    if (c.shell)
+        SetVolumeField(MainForm::ShellVolume, shellNow + *c.shell, false);
+    if (c.tube)
+        SetVolumeField(MainForm::TubeVolume, tubeNow + *c.tube, false);
 }
 
 void CVescatDlg::OnTabChanged(int index)
 {
+    if (index < 0 || index >= static_cast<int>(std::size(m_pPages)))
+        return;
     m_nCurPage = index;
-    if (index == 3) {
-        m_tab4.m_strTubeOuterDiameter = m_tab3.GetDlgItemText(TubePage::OuterDiameter);
-        m_tab4.m_strTubeWallThickness = m_tab3.GetDlgItemText(TubePage::WallThickness);
-    }
+    if (m_pPages[index] == &m_tab4)
+        m_tab4.SetTubeSize(m_tab3.OuterDiameterText(), m_tab3.WallThicknessText());
 }
 
 void CVescatDlg::OnTogglePanel()

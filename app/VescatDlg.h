@@ -59,9 +59,6 @@ private:
     void OnTabChanged(int index);
     void OnTogglePanel();
     void SetVolumeField(MainForm id, double value, bool blankWhenZero);
-    // The shell page's five parts and the channel page's four, summed in field order from 0.
-    double ShellParts() const;
-    double ChannelParts() const;
 
     QIcon m_hIcon;
     CJiezhi* m_pJiezhi = nullptr;

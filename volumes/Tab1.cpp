@@ -36,3 +36,12 @@ void CTab1::UpdateVolumes()
     SetFieldText(ShellPage::Head1Volume, r.head1);
     SetFieldText(ShellPage::Head2Volume, r.head2);
 }
+
+VolumeContribution CTab1::Contribution() const
+{
+    double sum = 0.0;
+    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
+                         ShellPage::Head1Volume, ShellPage::Head2Volume})
+        sum += GetDlgItemNumber(id);
+    return {sum, std::nullopt};
+}

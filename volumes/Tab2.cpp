@@ -38,3 +38,12 @@ void CTab2::UpdateChannel2()
     SetFieldText(ChannelPage::Box2CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box2HeadVolume, r.head);
 }
+
+VolumeContribution CTab2::Contribution() const
+{
+    double sum = 0.0;
+    for (ChannelPage id : {ChannelPage::Box1CylinderVolume, ChannelPage::Box1HeadVolume,
+                           ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
+        sum += GetDlgItemNumber(id);
+    return {std::nullopt, sum};
+}

@@ -35,3 +35,8 @@ void CTab3::UpdateTubeVolumes()
     SetFieldText(TubePage::Displacement, r.outer);
     SetFieldText(TubePage::BoreCapacity, r.inner);
 }
+
+VolumeContribution CTab3::Contribution() const
+{
+    return {-GetDlgItemNumber(TubePage::Displacement), GetDlgItemNumber(TubePage::BoreCapacity)};
+}

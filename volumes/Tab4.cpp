@@ -50,6 +50,17 @@ bool CTab4::OnInitDialog()
     return true;
 }
 
+void CTab4::SetTubeSize(const QString& outerDiameter, const QString& wallThickness)
+{
+    m_strTubeOuterDiameter = outerDiameter;
+    m_strTubeWallThickness = wallThickness;
+}
+
+VolumeContribution CTab4::Contribution() const
+{
+    return {-GetDlgItemNumber(UBendPage::VolumeSubtotal), GetDlgItemNumber(UBendPage::CapacitySubtotal)};
+}
+
 void CTab4::OnGenerate()
 {
     ClearRowLimit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,14 @@
 
 class QKeyEvent;
 
+// What a volume page adds to the main form's two volumes, in litres: negative where the part
+// displaces the shell side's contents. No value for a side the page leaves alone.
+struct VolumeContribution
+{
+    std::optional<double> shell;
+    std::optional<double> tube;
+};
+
 // A volume page of the main window's tab control. A left press on its empty background drags
 // the main window; a right-button release there asks for the chart.
 class CVolumePage : public CDialog
@@ -15,6 +24,10 @@ class CVolumePage : public CDialog
     Q_OBJECT
 public:
     explicit CVolumePage(int templateId);
+
+    // The page's share of both volumes, read from its own result fields as they show them, so
+    // that what is summed is the one-decimal value the user sees.
+    virtual VolumeContribution Contribution() const = 0;
 
 signals:
     void chartRequested();
