@@ -9,6 +9,7 @@
 
 #include <iterator>
 
+#include "VescatVersion.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -17,14 +18,10 @@
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 #include "platform/Shell.h"
+#include "platform/Text.h"
 #include "platform/WindowDrag.h"
 
 namespace {
-
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
 
 const char16_t* const kTabTexts[5] = {
     u"    壳体    ", u"    管箱    ", u"   换热管   ", u"  尾部弯管  ", u"    关于    ",
@@ -41,6 +38,7 @@ CVescatDlg::~CVescatDlg() = default;
 
 bool CVescatDlg::OnInitDialog()
 {
+    setWindowTitle(QStringLiteral(VESCAT_TITLE));
     setWindowIcon(m_hIcon);
 
     m_pJiezhi = new CJiezhi;

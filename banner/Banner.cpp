@@ -8,6 +8,7 @@
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
 #include "banner/BannerView.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void CBanner::OnDocumentComplete()
     const std::u16string body = BannerBody(cache.text);
     if (body.size() <= 2)
         return;
-    m_pView->ShowMarkup(WithInnerHtml(m_strPage, QString::fromStdU16String(body)));
+    m_pView->ShowMarkup(WithInnerHtml(m_strPage, Q(body)));
     ShowWindow(this, ShowCmd::Show);
     emit shown();
 }

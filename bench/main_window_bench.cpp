@@ -106,7 +106,7 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
     CVescatDlg dlg;
     dlg.show();
     QApplication::processEvents();

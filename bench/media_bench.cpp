@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
 
     CJiezhi panel;
     panel.Create(nullptr);

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
 #ifdef VESCAT_BARE_DIALOG
     QDialog dlg;
     const int controls = ControlsAtStart();

@@ -94,6 +94,6 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
     return RunBenchmarks(argc, argv);
 }

@@ -13,17 +13,13 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "platform/Fonts.h"
+#include "platform/Text.h"
 
 namespace {
 
 const QColor kGridGrey(120, 120, 120);
 const QColor kShellRed(255, 0, 0);
 const QColor kTubeMagenta(255, 0, 255);
-
-QString Q(std::u16string_view s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
 
 // The "宋体" face at character height h with Latin glyphs h/2 wide, the cell grid the chart's
 // column arithmetic assumes. Where the face is not exactly half-em at this size it is
@@ -209,5 +205,5 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
     canvas.DrawTitle(data.group);
     canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
     canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
-    return QString::fromStdU16String(ChartTitle(data.group));
+    return Q(ChartTitle(data.group));
 }

@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 #include "platform/GridCtrl.h"
+#include "platform/Text.h"
 #include "volumes/UBend.h"
 
 namespace {
@@ -83,8 +84,8 @@ void CTab4::OnGenerate()
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowCount(std::max(rows, kMinDataRows) + 1);
     for (int i = 0; i < rows; ++i) {
-        m_pGrid->SetItemText(i + 1, 0, QString::fromStdU16String(g.rows[static_cast<std::size_t>(i)].radius));
-        m_pGrid->SetItemText(i + 1, 1, QString::fromStdU16String(g.rows[static_cast<std::size_t>(i)].count));
+        m_pGrid->SetItemText(i + 1, 0, Q(g.rows[static_cast<std::size_t>(i)].radius));
+        m_pGrid->SetItemText(i + 1, 1, Q(g.rows[static_cast<std::size_t>(i)].count));
     }
     ResetRowHeights();
     if (m_pGrid->GetColumnCount() > 1)

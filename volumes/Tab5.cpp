@@ -1,14 +1,13 @@
 #include "volumes/Tab5.h"
 
-
+#include "VescatVersion.h"
 #include "platform/Controls.h"
 #include "platform/Shell.h"
-#include "volumes/VolumePage.h"
 
 namespace {
 
 const char16_t* const kNotes[] = {
-    u"Vescat 4.1",
+    u"" VESCAT_TITLE,
     u"______________________________________________",
     u"",
     u"1.本软件根据 TSG R0004-2009 划类图表编写",
@@ -54,5 +53,3 @@ bool CTab5::OnInitDialog()
     connect(link, &QLabel::linkActivated, this, [](const QString& address) { OpenWebAddress(address); });
     return true;
 }
-
-// The page swallows the mouse: it neither drags the main window nor opens the chart.

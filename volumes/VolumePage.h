@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Dialog.h"
+#include "platform/Text.h"
 #include "volumes/VolumeFormulas.h"
 
 class QKeyEvent;
@@ -35,7 +36,7 @@ signals:
 protected:
     template <ControlName Ids> void SetFieldText(Ids id, const std::u16string& text)
     {
-        SetDlgItemText(id, QString::fromStdU16String(text));
+        SetDlgItemText(id, Q(text));
     }
     // Leaves the field as it is when there is no text.
     template <ControlName Ids> void SetFieldText(Ids id, const std::optional<std::u16string>& text)

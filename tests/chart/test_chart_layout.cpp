@@ -122,18 +122,18 @@ void ChartLayoutTest::tick_labels_sit_one_per_decade()
         QCOMPARE(volume[i].x, 32 + 74 * static_cast<int>(i));
         QCOMPARE(volume[i].y, 428);
     }
-    QCOMPARE(U(volume[0].text), QStringLiteral("0.1"));
-    QCOMPARE(U(volume[1].text), QStringLiteral(" 1"));
-    QCOMPARE(U(volume[2].text), QStringLiteral("10"));
-    QCOMPARE(U(volume[3].text), QStringLiteral("10^2"));
-    QCOMPARE(U(volume[10].text), QStringLiteral("10^9"));
+    QCOMPARE(Q(volume[0].text), QStringLiteral("0.1"));
+    QCOMPARE(Q(volume[1].text), QStringLiteral(" 1"));
+    QCOMPARE(Q(volume[2].text), QStringLiteral("10"));
+    QCOMPARE(Q(volume[3].text), QStringLiteral("10^2"));
+    QCOMPARE(Q(volume[10].text), QStringLiteral("10^9"));
 
     const std::vector<PlacedText> pressure = PressureTickLabels(kBox);
     const QStringList texts = {"0.01", " 0.1", "   1", "  10", "  10^2"};
     const QList<int> rows = {415, 314, 214, 114, 14};
     QCOMPARE(pressure.size(), std::size_t(5));
     for (std::size_t i = 0; i < pressure.size(); ++i) {
-        QCOMPARE(U(pressure[i].text), texts[int(i)]);
+        QCOMPARE(Q(pressure[i].text), texts[int(i)]);
         QCOMPARE(pressure[i].x, 4);
         QCOMPARE(pressure[i].y, rows[int(i)]);
     }
@@ -161,7 +161,7 @@ void ChartLayoutTest::format_chart_number()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(U(FormatChartNumber(value)), text);
+    QCOMPARE(Q(FormatChartNumber(value)), text);
 }
 
 void ChartLayoutTest::exponent_follows_the_base_columns_data()
@@ -191,8 +191,8 @@ void ChartLayoutTest::exponent_follows_the_base_columns()
     QFETCH(int, offset);
     const std::u16string s = text.toStdU16String();
     const ScriptText parts = SplitScriptText(s);
-    QCOMPARE(U(std::u16string(parts.base)), base);
-    QCOMPARE(U(std::u16string(parts.exponent)), exponent);
+    QCOMPARE(Q(std::u16string(parts.base)), base);
+    QCOMPARE(Q(std::u16string(parts.exponent)), exponent);
     QCOMPARE(ExponentOffset(14, parts.base), offset);
 }
 
@@ -210,7 +210,7 @@ void ChartLayoutTest::numerals_lie_in_their_category()
     QCOMPARE(numerals.size(), std::size_t(3));
     for (std::size_t i = 0; i < numerals.size(); ++i) {
         const RegionNumeral& n = numerals[i];
-        QCOMPARE(U(std::u16string(n.text)), U(CategoryLabel(int(i) + 1)));
+        QCOMPARE(Q(std::u16string(n.text)), Q(CategoryLabel(int(i) + 1)));
         QCOMPARE(VesselCategory(group, n.at.p, n.at.v), int(i) + 1);
     }
 }
@@ -254,10 +254,10 @@ void ChartLayoutTest::point_texts()
     QVERIFY(HasVesselPoint(-5, 1));
     QVERIFY(!HasVesselPoint(0, 1.6));
     QVERIFY(!HasVesselPoint(500, 0));
-    QCOMPARE(U(PointValueText(500, 1.6)), QStringLiteral("p=1.6,V=500"));
-    QCOMPARE(U(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
-    QCOMPARE(U(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
-    QCOMPARE(U(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+    QCOMPARE(Q(PointValueText(500, 1.6)), QStringLiteral("p=1.6,V=500"));
+    QCOMPARE(Q(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
+    QCOMPARE(Q(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
+    QCOMPARE(Q(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
 }
 
 VESCAT_TEST_MAIN(ChartLayoutTest)

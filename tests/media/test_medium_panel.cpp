@@ -126,9 +126,9 @@ void MediumPanelTest::panel_starts_hidden_and_empty_with_three_fixed_columns()
         QVERIFY(!m_panel->IsDlgButtonChecked(id));
 
     OpenPanel();
-    Type(U(u"乙"));   // a refill must keep the columns
+    Type(Q(u"乙"));   // a refill must keep the columns
     QCOMPARE(m_list->model()->columnCount(), 3);
-    const QStringList headers{U(u"序号"), U(u"介质名称"), U(u"介质属性")};
+    const QStringList headers{Q(u"序号"), Q(u"介质名称"), Q(u"介质属性")};
     const int widths[] = {40, 160, 70};
     for (int c = 0; c < 3; ++c) {
         QCOMPARE(m_list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
@@ -148,10 +148,10 @@ void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order_data()
     QTest::addColumn<QString>("firstRow");
     QTest::addColumn<QString>("lastRow");
 
-    QTest::newRow("极度危害") << MediumPanel::ExtremeHazard << 20 << U(u"1 / 乙拌磷(敌死通) / 极度") << U(u"20 / 羰基镍 / 极度");
-    QTest::newRow("高度危害") << MediumPanel::HighHazard << 61 << U(u"1 / 二甲腈(不对称) / 高度") << U(u"61 / 磷胺(福斯胺) / 高度");
-    QTest::newRow("中度危害") << MediumPanel::ModerateHazard << 90 << U(u"1 / 一乙醇胺(氨基乙醇) / 中度") << U(u"90 / 乙炔 / 中度");
-    QTest::newRow("易爆") << MediumPanel::Explosive << 292 << U(u"1 / \u2014甲胺(甲胺) / 易爆") << U(u"292 / 糠醛(呋喃甲醛) / 易爆");
+    QTest::newRow("极度危害") << MediumPanel::ExtremeHazard << 20 << Q(u"1 / 乙拌磷(敌死通) / 极度") << Q(u"20 / 羰基镍 / 极度");
+    QTest::newRow("高度危害") << MediumPanel::HighHazard << 61 << Q(u"1 / 二甲腈(不对称) / 高度") << Q(u"61 / 磷胺(福斯胺) / 高度");
+    QTest::newRow("中度危害") << MediumPanel::ModerateHazard << 90 << Q(u"1 / 一乙醇胺(氨基乙醇) / 中度") << Q(u"90 / 乙炔 / 中度");
+    QTest::newRow("易爆") << MediumPanel::Explosive << 292 << Q(u"1 / \u2014甲胺(甲胺) / 易爆") << Q(u"292 / 糠醛(呋喃甲醛) / 易爆");
 }
 
 void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
@@ -185,35 +185,35 @@ void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
 void MediumPanelTest::typed_character_searches_and_keeps_the_columns()
 {
     OpenPanel();
-    Type(U(u"苯"));
+    Type(Q(u"苯"));
     const QStringList texts = ListTexts(m_list);
     QCOMPARE(texts.size(), 63);
-    QCOMPARE(texts.first(), U(u"★ / 苯 / 易爆"));
-    QCOMPARE(texts.at(19), U(u"19 / 苯* / 中度"));
+    QCOMPARE(texts.first(), Q(u"★ / 苯 / 易爆"));
+    QCOMPARE(texts.at(19), Q(u"19 / 苯* / 中度"));
 
-    Type(U(u"胺"));
-    QCOMPARE(m_keyword->text(), U(u"苯胺"));
-    QCOMPARE(ListTexts(m_list).first(), U(u"★ / 苯胺 / 高度"));
+    Type(Q(u"胺"));
+    QCOMPARE(m_keyword->text(), Q(u"苯胺"));
+    QCOMPARE(ListTexts(m_list).first(), Q(u"★ / 苯胺 / 高度"));
     QCOMPARE(ListTexts(m_list).size(), 11);
 
-    m_keyword->setText(U(u"xyz"));
-    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 未找到! / ")});
-    m_keyword->setText(U(u"\u3000"));
-    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 请输入关键词! / ")});
-    QCOMPARE(m_keyword->text(), U(u"\u3000"));   // the box keeps what was typed
+    m_keyword->setText(Q(u"xyz"));
+    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 未找到! / ")});
+    m_keyword->setText(Q(u"\u3000"));
+    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 请输入关键词! / ")});
+    QCOMPARE(m_keyword->text(), Q(u"\u3000"));   // the box keeps what was typed
 }
 
 void MediumPanelTest::class_click_keeps_the_keyword_and_next_change_searches_again()
 {
     OpenPanel();
-    m_keyword->setText(U(u"乙腈"));
+    m_keyword->setText(Q(u"乙腈"));
     ClickClass(MediumPanel::HighHazard);
     QCOMPARE(ListTexts(m_list).size(), 61);
-    QCOMPARE(m_keyword->text(), U(u"乙腈"));
+    QCOMPARE(m_keyword->text(), Q(u"乙腈"));
 
-    m_keyword->setText(U(u"乙腈 "));
-    QCOMPARE(ListTexts(m_list), (QStringList{U(u"1 / 苯乙腈(苄基氰) / 高度"), U(u"2 / 乙腈(甲基腈) / 中度"),
-                                             U(u"3 / 乙腈(甲基氰) / 易爆")}));
+    m_keyword->setText(Q(u"乙腈 "));
+    QCOMPARE(ListTexts(m_list), (QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
+                                             Q(u"3 / 乙腈(甲基氰) / 易爆")}));
     QVERIFY(m_panel->IsDlgButtonChecked(MediumPanel::HighHazard));   // a search leaves the class buttons alone
 }
 
@@ -222,10 +222,10 @@ void MediumPanelTest::focus_on_blank_keyword_box_prompts_and_clears_class_button
     OpenPanel();
     ClickClass(MediumPanel::Explosive);
     m_keyword->blockSignals(true);
-    m_keyword->setText(U(u" \u3000"));
+    m_keyword->setText(Q(u" \u3000"));
     m_keyword->blockSignals(false);
     SendFocusIn(m_keyword);
-    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 请输入关键词! / ")});
+    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 请输入关键词! / ")});
     for (MediumPanel id : kClassButtons)
         QVERIFY(!m_panel->IsDlgButtonChecked(id));
 }
@@ -233,7 +233,7 @@ void MediumPanelTest::focus_on_blank_keyword_box_prompts_and_clears_class_button
 void MediumPanelTest::focus_on_filled_keyword_box_changes_nothing()
 {
     OpenPanel();
-    m_keyword->setText(U(u"乙腈"));
+    m_keyword->setText(Q(u"乙腈"));
     ClickClass(MediumPanel::ModerateHazard);
     SendFocusIn(m_keyword);
     QCOMPARE(ListTexts(m_list).size(), 90);
@@ -249,9 +249,9 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
     QTest::addColumn<MediumGroup>("group");
 
     QTest::newRow("search star row, moderate and explosive: first group")
-        << MediumPanel::Keyword << U(u"一氧化碳") << 0 << MediumGroup::Second << MediumGroup::First;
+        << MediumPanel::Keyword << Q(u"一氧化碳") << 0 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("search numbered row of the same medium")
-        << MediumPanel::Keyword << U(u"一氧化碳") << 1 << MediumGroup::Second << MediumGroup::First;
+        << MediumPanel::Keyword << Q(u"一氧化碳") << 1 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("moderate listing of the same medium: second group")
         << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::First << MediumGroup::Second;
     QTest::newRow("high listing")
@@ -259,13 +259,13 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
     QTest::newRow("last explosive entry")
         << MediumPanel::Explosive << QString() << 291 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("search moderate-only medium")
-        << MediumPanel::Keyword << U(u"苯*") << 1 << MediumGroup::First << MediumGroup::Second;
+        << MediumPanel::Keyword << Q(u"苯*") << 1 << MediumGroup::First << MediumGroup::Second;
     QTest::newRow("not-found row clears both buttons")
-        << MediumPanel::Keyword << U(u"xyz") << 0 << MediumGroup::First << MediumGroup::None;
+        << MediumPanel::Keyword << Q(u"xyz") << 0 << MediumGroup::First << MediumGroup::None;
     QTest::newRow("prompt row clears both buttons")
-        << MediumPanel::Keyword << U(u"  ") << 0 << MediumGroup::Second << MediumGroup::None;
+        << MediumPanel::Keyword << Q(u"  ") << 0 << MediumGroup::Second << MediumGroup::None;
     QTest::newRow("below the last row clears both buttons")
-        << MediumPanel::Keyword << U(u"乙腈") << -1 << MediumGroup::First << MediumGroup::None;
+        << MediumPanel::Keyword << Q(u"乙腈") << -1 << MediumGroup::First << MediumGroup::None;
 }
 
 void MediumPanelTest::double_click_sets_main_group_and_recalculates()
@@ -297,10 +297,10 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
     QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
     QCOMPARE(clicks1.count() + clicks2.count(), 0);   // set directly, not clicked
     if (group == MediumGroup::None) {
-        QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine), U(u"介质组别未确定"));
+        QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine), Q(u"介质组别未确定"));
     } else {
         QCOMPARE(m_main->RecordedGroup(), group);
-        QVERIFY(m_main->GetDlgItemText(MainForm::CategoryLine) != U(u"介质组别未确定"));
+        QVERIFY(m_main->GetDlgItemText(MainForm::CategoryLine) != Q(u"介质组别未确定"));
         QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine) == before, group == startGroup);
     }
     QCOMPARE(ListTexts(m_list), shown);   // a pick leaves the list as it is
@@ -324,7 +324,7 @@ void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_w
     QFETCH(bool, fromList);
 
     OpenPanel();
-    m_keyword->setText(U(u"乙腈"));
+    m_keyword->setText(Q(u"乙腈"));
     const QString toggle = m_main->GetDlgItemText(MainForm::MediumToggle);
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
     const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
