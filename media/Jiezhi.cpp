@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include <iterator>
+
 #include "classify/NumberText.h"
 #include "media/MediumRowModel.h"
 #include "media/MediumSearch.h"
@@ -14,6 +16,10 @@ namespace {
 
 // Pixels between the list's lower edge and the panel's.
 constexpr int kListBottomMargin = 6;
+// 序号, 介质名称, 介质属性.
+constexpr int kColumnWidths[] = {40, 160, 70};
+// The height of the rows, that of the blank row-height bitmap 134.
+constexpr int kRowHeight = 20;
 
 constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel::HighHazard,
                                          MediumPanel::ModerateHazard, MediumPanel::Explosive};
@@ -33,12 +39,11 @@ bool CJiezhi::OnInitDialog()
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Tab leaves the list for the keyword box instead of walking its cells.
     m_pList->setTabKeyNavigation(false);
-    m_pList->setColumnWidth(0, 40);
-    m_pList->setColumnWidth(1, 160);
-    m_pList->setColumnWidth(2, 70);
+    for (int c = 0; c < static_cast<int>(std::size(kColumnWidths)); ++c)
+        m_pList->setColumnWidth(c, kColumnWidths[c]);
     QHeaderView* rowsHeader = m_pList->verticalHeader();
     rowsHeader->setMinimumSectionSize(1);
-    rowsHeader->setDefaultSectionSize(20);
+    rowsHeader->setDefaultSectionSize(kRowHeight);
     rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
 
     // A radio button of a group makes itself a tab stop whenever it takes the focus; the class

@@ -1,6 +1,7 @@
 #include "volumes/Tab4.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QToolTip>
 
 #include <algorithm>
@@ -14,8 +15,13 @@
 
 namespace {
 
+// The grid's place on the page in pixels, in place of its template rectangle: ten data rows under
+// the header fit without a scroll bar.
+constexpr QRect kGridPlace(8, 8, 137, 228);
+constexpr int kHeaderRowHeight = 24;
 constexpr int kDataRowHeight = 20;
 constexpr int kMinDataRows = 10;
+constexpr int kRadiusColumnWidth = 60;
 // Column 1 gives up the vertical scroll bar's width once the rows no longer fit.
 constexpr int kCountColumnWide = 76;
 constexpr int kCountColumnNarrow = 60;
@@ -34,12 +40,12 @@ bool CTab4::OnInitDialog()
     m_pGrid->SetFixedRowCount(1);
     m_pGrid->SetFixedColumnCount(0);
     m_pGrid->SetBkColor(QColor(255, 255, 255));
-    m_pGrid->setGeometry(8, 8, 137, 228);
+    m_pGrid->setGeometry(kGridPlace);
     m_pGrid->SetItemText(0, 0, QString::fromUtf16(u"半径"));
     m_pGrid->SetItemText(0, 1, QString::fromUtf16(u"数量"));
-    m_pGrid->SetColumnWidth(0, 60);
+    m_pGrid->SetColumnWidth(0, kRadiusColumnWidth);
     m_pGrid->SetColumnWidth(1, kCountColumnWide);
-    m_pGrid->SetRowHeight(0, 24);
+    m_pGrid->SetRowHeight(0, kHeaderRowHeight);
     for (int r = 1; r <= kMinDataRows; ++r)
         m_pGrid->SetRowHeight(r, kDataRowHeight);
 
