@@ -13,7 +13,7 @@
 
 namespace {
 
-const ChartData kData{500, 1.6, 2e6, 0.5, 1};
+const ChartData kData{500, 1.6, 2e6, 0.5, MediumGroup::First};
 
 void SizeArgs(benchmark::internal::Benchmark* b)
 {
