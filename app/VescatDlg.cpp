@@ -58,9 +58,10 @@ bool CVescatDlg::OnInitDialog()
     // the fifth tab off the bar.
     m_pTab->tabBar()->setUsesScrollButtons(false);
     m_pTab->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
-    for (CVolumePage* page : {static_cast<CVolumePage*>(&m_tab1), static_cast<CVolumePage*>(&m_tab2),
-                              static_cast<CVolumePage*>(&m_tab3), static_cast<CVolumePage*>(&m_tab4)})
-        connect(page, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
+    for (CDialog* page : m_pPages) {
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
+    }
     connect(m_pTab, &QTabWidget::currentChanged, this, &CVescatDlg::OnTabChanged);
 
     connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
