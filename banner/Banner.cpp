@@ -8,10 +8,9 @@
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
 #include "banner/BannerView.h"
+#include "platform/Text.h"
 
 namespace {
-
-constexpr int kPictureStrip = 1032;
 
 QString LoadPage()
 {
@@ -41,7 +40,7 @@ QString WithInnerHtml(const QString& page, const QString& inner)
 
 } // namespace
 
-CBanner::CBanner() : CDialog(148) {}
+CBanner::CBanner() : CDialog(kTemplateOf<BannerForm>) {}
 
 CBanner::~CBanner() = default;
 
@@ -82,10 +81,7 @@ void CBanner::OnDocumentComplete()
     const std::u16string body = BannerBody(cache.text);
     if (body.size() <= 2)
         return;
-    m_pView->ShowMarkup(WithInnerHtml(m_strPage, QString::fromStdU16String(body)));
-    if (auto* main = qobject_cast<CDialog*>(parentWidget())) {
-        if (QWidget* picture = main->GetDlgItem(kPictureStrip))
-            ShowWindow(picture, ShowCmd::Hide);
-    }
+    m_pView->ShowMarkup(WithInnerHtml(m_strPage, Q(body)));
     ShowWindow(this, ShowCmd::Show);
+    emit shown();
 }

@@ -96,7 +96,7 @@ std::vector<PlacedText> PressureTickLabels(const PlotBox& box)
     return labels;
 }
 
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group)
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(MediumGroup group)
 {
     // Slanted segments are lines of constant p·V on the log-log axes.
     static const std::vector<std::vector<ChartPoint>> first = {
@@ -111,23 +111,23 @@ const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group)
         {{25, 1.6}, {3125000, 1.6}, {5e7, 0.1}},
     };
     static const std::vector<std::vector<ChartPoint>> none;
-    return group == 1 ? first : group == 2 ? second : none;
+    return group == MediumGroup::First ? first : group == MediumGroup::Second ? second : none;
 }
 
-std::vector<RegionNumeral> RegionNumerals(int group)
+std::vector<RegionNumeral> RegionNumerals(MediumGroup group)
 {
-    if (group == 1)
+    if (group == MediumGroup::First)
         return {{u"Ⅰ", {1.5, 30}}, {u"Ⅱ", {1000, 2}}, {u"Ⅲ", {2e7, 30}}};
-    if (group == 2)
+    if (group == MediumGroup::Second)
         return {{u"Ⅰ", {12000, 0.4}}, {u"Ⅱ", {1000, 6}}, {u"Ⅲ", {2e7, 30}}};
     return {};
 }
 
-std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box)
+std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box)
 {
-    if (group != 1 && group != 2)
+    if (!IsChosen(group))
         return {};
-    const bool first = group == 1;
+    const bool first = group == MediumGroup::First;
     // Most labels sit a fixed number of pixels above a mapped point.
     auto above = [&box](std::u16string_view text, double v, double p, int raise) {
         return BoundaryLabel{text, false, double(XFromVolume(v, box)), double(YFromPressure(p, box) - raise)};
@@ -143,21 +143,21 @@ std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box)
     };
 }
 
-std::u16string ChartTitle(int group)
+std::u16string ChartTitle(MediumGroup group)
 {
-    if (group == 1)
+    if (group == MediumGroup::First)
         return u"压力容器类别划分图 -- 第一组介质";
-    if (group == 2)
+    if (group == MediumGroup::Second)
         return u"压力容器类别划分图 -- 第二组介质";
     return u"压力容器类别划分图";
 }
 
-double TitleX(int group, const PlotBox& box)
+double TitleX(MediumGroup group, const PlotBox& box)
 {
-    return (group == 1 || group == 2 ? 0.4 : 0.45) * (box.right - box.left);
+    return (IsChosen(group) ? 0.4 : 0.45) * (box.right - box.left);
 }
 
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, int group)
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, MediumGroup group)
 {
     if (regulation == Regulation::R0004_2009)
         return BoundaryLines(group);
@@ -174,21 +174,21 @@ const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation,
         {{30, 1.6}, {3125000, 1.6}, {5e7, 0.1}},
     };
     static const std::vector<std::vector<ChartPoint>> none;
-    return group == 1 ? first : group == 2 ? second : none;
+    return group == MediumGroup::First ? first : group == MediumGroup::Second ? second : none;
 }
 
-std::vector<RegionNumeral> RegionNumerals(Regulation regulation, int group)
+std::vector<RegionNumeral> RegionNumerals(Regulation regulation, MediumGroup group)
 {
     if (regulation == Regulation::R0004_2009)
         return RegionNumerals(group);
-    if (group == 1)
+    if (group == MediumGroup::First)
         return {{u"类外", {1.5, 30}}, {u"Ⅱ", {1000, 2}}, {u"Ⅲ", {2e7, 30}}};
-    if (group == 2)
+    if (group == MediumGroup::Second)
         return {{u"类外", {1.5, 30}}, {u"Ⅰ", {12000, 0.4}}, {u"Ⅱ", {1000, 6}}, {u"Ⅲ", {2e7, 30}}};
     return {};
 }
 
-std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, int group, const PlotBox& box)
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group, const PlotBox& box)
 {
     std::vector<BoundaryLabel> labels = BoundaryLabels(group, box);
     if (regulation == Regulation::R0004_2009)
@@ -211,12 +211,12 @@ std::u16string TitlePrefix(Regulation regulation)
 
 } // namespace
 
-std::u16string ChartTitle(Regulation regulation, int group)
+std::u16string ChartTitle(Regulation regulation, MediumGroup group)
 {
     return TitlePrefix(regulation) + ChartTitle(group);
 }
 
-double TitleX(Regulation regulation, int group, const PlotBox& box)
+double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box)
 {
     const double x = TitleX(group, box);
     if (regulation == Regulation::R0004_2009)

@@ -7,6 +7,7 @@
 #include "chart/ChartData.h"
 #include "chart/ChartMapping.h"
 #include "classify/Regulation.h"
+#include "classify/Category.h"
 
 // What the classification chart draws, as plain data: the grid, the tick labels, the regions of
 // the two medium groups with their numerals and labels, the title and the texts of a vessel
@@ -71,12 +72,12 @@ struct ChartPoint
     double p = 0.0; // MPa
 };
 
-// The region boundaries of a medium group (1 or 2), each a polyline; none for any other group.
-// Without an edition, the chart of TSG R0004-2009. Under TSG 21-2016 the scope edge V = 30 L
-// runs from p = 0.1 MPa to the top in place of the V = 25 line, and the pV = 2.5 line is gone:
-// everything left of the edge is outside.
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group);
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, int group);
+// The region boundaries of a medium group, each a polyline; none without a group. Without an
+// edition, the chart of TSG R0004-2009. Under TSG 21-2016 the scope edge V = 30 L runs from
+// p = 0.1 MPa to the top in place of the V = 25 line, and the pV = 2.5 line is gone: everything
+// left of the edge is outside.
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(MediumGroup group);
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, MediumGroup group);
 
 // The numerals Ⅰ, Ⅱ, Ⅲ with the data points of their top-left corners; none without a group.
 struct RegionNumeral
@@ -84,9 +85,9 @@ struct RegionNumeral
     std::u16string_view text;
     ChartPoint at;
 };
-std::vector<RegionNumeral> RegionNumerals(int group);
+std::vector<RegionNumeral> RegionNumerals(MediumGroup group);
 // Under TSG 21-2016 the region left of the scope edge reads "类外", and the first group has no Ⅰ.
-std::vector<RegionNumeral> RegionNumerals(Regulation regulation, int group);
+std::vector<RegionNumeral> RegionNumerals(Regulation regulation, MediumGroup group);
 
 // The seven boundary labels of a group in drawing order. A label anchored at data coordinates
 // is mapped by the text routine itself (dataAnchor set, x a volume, y a pressure); the others
@@ -98,18 +99,18 @@ struct BoundaryLabel
     double x = 0.0;
     double y = 0.0;
 };
-std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box);
+std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box);
 // Under TSG 21-2016 "V=30" marks the scope edge and "pV=2.5" is not drawn.
-std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, int group, const PlotBox& box);
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group, const PlotBox& box);
 
 // The chart's title, which is also the window caption, and its x in client pixels (measured
 // from the client area's left border, not from the plot).
-std::u16string ChartTitle(int group);
-double TitleX(int group, const PlotBox& box);
+std::u16string ChartTitle(MediumGroup group);
+double TitleX(MediumGroup group, const PlotBox& box);
 // Under TSG 21-2016 the title begins with the edition's name and moves left by half of it, so it
 // stays where the shorter title was centred (never left of the client area).
-std::u16string ChartTitle(Regulation regulation, int group);
-double TitleX(Regulation regulation, int group, const PlotBox& box);
+std::u16string ChartTitle(Regulation regulation, MediumGroup group);
+double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box);
 inline constexpr int kTitleY = 5;
 
 // A vessel side is marked only when both its values are non-zero; negative values are marked.

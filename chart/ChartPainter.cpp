@@ -15,17 +15,13 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "platform/Fonts.h"
+#include "platform/Text.h"
 
 namespace {
 
 const QColor kGridGrey(120, 120, 120);
 const QColor kShellRed(255, 0, 0);
 const QColor kTubeMagenta(255, 0, 255);
-
-QString Q(std::u16string_view s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
 
 // The "宋体" face at character height h with Latin glyphs h/2 wide, the cell grid the chart's
 // column arithmetic assumes. Where the face is not exactly half-em at this size it is
@@ -111,9 +107,9 @@ public:
 
     void DrawGrid();
     void DrawTickLabels();
-    void DrawGroup(Regulation regulation, int group);
+    void DrawGroup(Regulation regulation, MediumGroup group);
     void DrawVesselPoint(double v, double p, const QColor& colour);
-    void DrawTitle(Regulation regulation, int group);
+    void DrawTitle(Regulation regulation, MediumGroup group);
     // The axis units and the key of the two sides, placed around the title.
     void DrawUnitsAndKey(const PlacedText& title, const ChartData& data);
 
@@ -163,9 +159,9 @@ void ChartCanvas::DrawTickLabels()
         DrawScriptText(kTickTextHeight, t.text, false, t.x, t.y);
 }
 
-void ChartCanvas::DrawGroup(Regulation regulation, int group)
+void ChartCanvas::DrawGroup(Regulation regulation, MediumGroup group)
 {
-    if (group != 1 && group != 2)
+    if (!IsChosen(group))
         return;
     m_p.save();
     QPen boundary(Qt::black, 2);
@@ -189,7 +185,7 @@ void ChartCanvas::DrawGroup(Regulation regulation, int group)
         DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
 }
 
-void ChartCanvas::DrawTitle(Regulation regulation, int group)
+void ChartCanvas::DrawTitle(Regulation regulation, MediumGroup group)
 {
     DrawScriptText(kTickTextHeight, ChartTitle(regulation, group), false, TitleX(regulation, group, m_box), kTitleY);
 }
@@ -308,7 +304,7 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
                            data);
     canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
     canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
-    return QString::fromStdU16String(ChartTitle(data.regulation, data.group));
+    return Q(ChartTitle(data.regulation, data.group));
 }
 
 void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text, const QPoint& at)

@@ -6,10 +6,11 @@
 
 #include <cstdlib>
 
-#include "platform/Fonts.h"
+#include "platform/Startup.h"
+#include "platform/Text.h"
 
 // Headless unless the caller chose a platform; a fixed locale so number texts never depend on
-// the machine.
+// the machine. The program's own start-up follows (ChooseWindowSystem, SetUpApplication).
 inline void PrepareTestEnvironment()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -29,8 +30,6 @@ inline constexpr bool kHomeMovesDataLocations = true;
 inline QString TestModeDataFolder() { return QStringLiteral("/.qttest/"); }
 #endif
 
-inline QString U(const std::u16string& s) { return QString::fromStdU16String(s); }
-
 // Focus arriving as from a mouse click, without needing the window to be active.
 inline void SendFocusIn(QWidget* w)
 {
@@ -42,9 +41,9 @@ inline void SendFocusIn(QWidget* w)
     int main(int argc, char** argv)                                                            \
     {                                                                                          \
         PrepareTestEnvironment();                                                              \
+        ChooseWindowSystem();                                                                  \
         QApplication app(argc, argv);                                                          \
-        InstallFontSubstitutions();                                                            \
-        app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));                                 \
+        SetUpApplication(app);                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                             \
         TestClass tc;                                                                          \
         return QTest::qExec(&tc, argc, argv);                                                  \

@@ -15,9 +15,10 @@
 int main(int argc, char** argv)
 {
     PrepareTestEnvironment();
+    ChooseWindowSystem();
     QApplication app(argc, argv);
+    SetUpApplication(app);
     QStandardPaths::setTestModeEnabled(true);
-    InstallFontSubstitutions();
     if (argc > 1)
         OverrideBannerRequestUrl(QString::fromLocal8Bit(argv[1]));
     {

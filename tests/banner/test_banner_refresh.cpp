@@ -38,7 +38,7 @@ QByteArray FileBytes(const QString& text)
 
 QByteArray RecordBytes(qint64 stamp, const QString& body)
 {
-    return FileBytes(U(FormatCacheRecord(stamp, body.toStdU16String())));
+    return FileBytes(Q(FormatCacheRecord(stamp, body.toStdU16String())));
 }
 
 QByteArray Marked(const QByteArray& body)
@@ -335,7 +335,7 @@ void TestBannerRefresh::reply_text()
     TestHttpServer http(response, server == int(Server::Hang) ? TestHttpServer::Mode::Hang
                                                              : TestHttpServer::Mode::Reply);
     const QString url = server == int(Server::None) ? DeadUrl() : http.Url(BannerRequestPathAndQuery());
-    QCOMPARE(U(HttpGetText(url, HttpLimits{kTestTimeoutMs, 64 * 1024})), text);
+    QCOMPARE(Q(HttpGetText(url, HttpLimits{kTestTimeoutMs, 64 * 1024})), text);
 }
 
 void TestBannerRefresh::cache_lives_under_the_data_location()

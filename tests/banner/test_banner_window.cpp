@@ -59,21 +59,23 @@ QByteArray RedPng()
     return png;
 }
 
-// The main window's controls (picture 1032 among them) with the banner over them, as the main
-// window sets it up: created, hidden, then its page completes.
+// The main window's controls (the picture strip among them) with the banner over them, as the
+// main window sets it up: told to hide the picture when the banner shows, created, hidden, then
+// its page completes.
 struct BannerHost {
-    CDialog main{102};
+    CDialog main{kTemplateOf<MainForm>};
     CBanner banner;
 
     BannerHost()
     {
         main.Create(nullptr);
+        QObject::connect(&banner, &CBanner::shown, &main, [this] { ShowWindow(Picture(), ShowCmd::Hide); });
         banner.Create(&main);
         ShowWindow(&banner, ShowCmd::Hide);
         main.show();
         QCoreApplication::sendPostedEvents(&banner);
     }
-    QWidget* Picture() const { return main.GetDlgItem(1032); }
+    QWidget* Picture() const { return main.GetDlgItem(MainForm::PictureStrip); }
 };
 
 } // namespace

@@ -13,6 +13,12 @@ Q_DECLARE_METATYPE(Regulation)
 
 namespace {
 
+// A medium group from the number a data row carries (0 none, 1 first, 2 second).
+MediumGroup Group(int number)
+{
+    return static_cast<MediumGroup>(number);
+}
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -138,18 +144,18 @@ void ChartLayoutTest::tick_labels_sit_one_per_decade()
         QCOMPARE(volume[i].x, 32 + 74 * static_cast<int>(i));
         QCOMPARE(volume[i].y, 428);
     }
-    QCOMPARE(U(volume[0].text), QStringLiteral("0.1"));
-    QCOMPARE(U(volume[1].text), QStringLiteral(" 1"));
-    QCOMPARE(U(volume[2].text), QStringLiteral("10"));
-    QCOMPARE(U(volume[3].text), QStringLiteral("10^2"));
-    QCOMPARE(U(volume[10].text), QStringLiteral("10^9"));
+    QCOMPARE(Q(volume[0].text), QStringLiteral("0.1"));
+    QCOMPARE(Q(volume[1].text), QStringLiteral(" 1"));
+    QCOMPARE(Q(volume[2].text), QStringLiteral("10"));
+    QCOMPARE(Q(volume[3].text), QStringLiteral("10^2"));
+    QCOMPARE(Q(volume[10].text), QStringLiteral("10^9"));
 
     const std::vector<PlacedText> pressure = PressureTickLabels(kBox);
     const QStringList texts = {"0.01", " 0.1", "   1", "  10", "  10^2"};
     const QList<int> rows = {415, 314, 214, 114, 14};
     QCOMPARE(pressure.size(), std::size_t(5));
     for (std::size_t i = 0; i < pressure.size(); ++i) {
-        QCOMPARE(U(pressure[i].text), texts[int(i)]);
+        QCOMPARE(Q(pressure[i].text), texts[int(i)]);
         QCOMPARE(pressure[i].x, 4);
         QCOMPARE(pressure[i].y, rows[int(i)]);
     }
@@ -177,7 +183,7 @@ void ChartLayoutTest::format_chart_number()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(U(FormatChartNumber(value)), text);
+    QCOMPARE(Q(FormatChartNumber(value)), text);
 }
 
 void ChartLayoutTest::exponent_follows_the_base_columns_data()
@@ -207,26 +213,26 @@ void ChartLayoutTest::exponent_follows_the_base_columns()
     QFETCH(int, offset);
     const std::u16string s = text.toStdU16String();
     const ScriptText parts = SplitScriptText(s);
-    QCOMPARE(U(std::u16string(parts.base)), base);
-    QCOMPARE(U(std::u16string(parts.exponent)), exponent);
+    QCOMPARE(Q(std::u16string(parts.base)), base);
+    QCOMPARE(Q(std::u16string(parts.exponent)), exponent);
     QCOMPARE(ExponentOffset(14, parts.base), offset);
 }
 
 void ChartLayoutTest::numerals_lie_in_their_category_data()
 {
-    QTest::addColumn<int>("group");
-    QTest::newRow("first group") << 1;
-    QTest::newRow("second group") << 2;
+    QTest::addColumn<MediumGroup>("group");
+    QTest::newRow("first group") << MediumGroup::First;
+    QTest::newRow("second group") << MediumGroup::Second;
 }
 
 void ChartLayoutTest::numerals_lie_in_their_category()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     const std::vector<RegionNumeral> numerals = RegionNumerals(group);
     QCOMPARE(numerals.size(), std::size_t(3));
     for (std::size_t i = 0; i < numerals.size(); ++i) {
         const RegionNumeral& n = numerals[i];
-        QCOMPARE(U(std::u16string(n.text)), U(CategoryLabel(int(i) + 1)));
+        QCOMPARE(Q(std::u16string(n.text)), Q(CategoryLabel(int(i) + 1)));
         QCOMPARE(VesselCategory(group, n.at.p, n.at.v), int(i) + 1);
     }
 }
@@ -248,7 +254,7 @@ void ChartLayoutTest::boundaries_separate_categories()
     QFETCH(Regulation, regulation);
     QFETCH(int, group);
     const auto category = [&](double p, double v) { return VesselCategory(regulation, group, p, v, kDiameterNotKnown); };
-    const auto& lines = BoundaryLines(regulation, group);
+    const auto& lines = BoundaryLines(regulation, Group(group));
     QVERIFY(!lines.empty());
     for (const std::vector<ChartPoint>& line : lines) {
         for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -268,11 +274,11 @@ void ChartLayoutTest::boundaries_separate_categories()
 
 void ChartLayoutTest::no_group_has_no_regions()
 {
-    QVERIFY(BoundaryLines(0).empty());
-    QVERIFY(RegionNumerals(3).empty());
-    QVERIFY(BoundaryLabels(-1, kBox).empty());
-    QCOMPARE(TitleX(0, kBox), 0.45 * 740);
-    QCOMPARE(TitleX(2, kBox), 0.4 * 740);
+    QVERIFY(BoundaryLines(MediumGroup::None).empty());
+    QVERIFY(RegionNumerals(static_cast<MediumGroup>(3)).empty());
+    QVERIFY(BoundaryLabels(static_cast<MediumGroup>(-1), kBox).empty());
+    QCOMPARE(TitleX(MediumGroup::None, kBox), 0.45 * 740);
+    QCOMPARE(TitleX(MediumGroup::Second, kBox), 0.4 * 740);
 }
 
 void ChartLayoutTest::point_texts()
@@ -280,10 +286,10 @@ void ChartLayoutTest::point_texts()
     QVERIFY(HasVesselPoint(-5, 1));
     QVERIFY(!HasVesselPoint(0, 1.6));
     QVERIFY(!HasVesselPoint(500, 0));
-    QCOMPARE(U(PointValueText(500, 1.6)), QStringLiteral("p=1.6,V=500"));
-    QCOMPARE(U(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
-    QCOMPARE(U(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
-    QCOMPARE(U(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+    QCOMPARE(Q(PointValueText(500, 1.6)), QStringLiteral("p=1.6,V=500"));
+    QCOMPARE(Q(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
+    QCOMPARE(Q(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
+    QCOMPARE(Q(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
 }
 
 void ChartLayoutTest::region_names_lie_in_the_region_they_name_data()
@@ -307,10 +313,10 @@ void ChartLayoutTest::region_names_lie_in_the_region_they_name()
     QFETCH(int, group);
     QFETCH(QStringList, names);
     QStringList drawn;
-    for (const RegionNumeral& n : RegionNumerals(regulation, group)) {
-        const QString name = U(std::u16string(n.text));
+    for (const RegionNumeral& n : RegionNumerals(regulation, Group(group))) {
+        const QString name = Q(std::u16string(n.text));
         drawn << name;
-        QCOMPARE(U(CategoryLabel(VesselCategory(regulation, group, n.at.p, n.at.v, kDiameterNotKnown))), name);
+        QCOMPARE(Q(CategoryLabel(VesselCategory(regulation, group, n.at.p, n.at.v, kDiameterNotKnown))), name);
         // Inside the plot, so the name is seen.
         QVERIFY(XFromVolume(n.at.v, kBox) + 10 * DisplayColumns(n.text) <= kBox.right);
     }
@@ -328,14 +334,14 @@ void ChartLayoutTest::tsg21_labels_mark_the_scope_edge_data()
 void ChartLayoutTest::tsg21_labels_mark_the_scope_edge()
 {
     QFETCH(int, group);
-    const std::vector<BoundaryLabel> older = BoundaryLabels(Regulation::R0004_2009, group, kBox);
-    const std::vector<BoundaryLabel> newer = BoundaryLabels(Regulation::TSG21_2016, group, kBox);
+    const std::vector<BoundaryLabel> older = BoundaryLabels(Regulation::R0004_2009, Group(group), kBox);
+    const std::vector<BoundaryLabel> newer = BoundaryLabels(Regulation::TSG21_2016, Group(group), kBox);
     QCOMPARE(newer.size() + 1, older.size());
-    QCOMPARE(U(std::u16string(older[0].text)), QStringLiteral("pV=2.5"));
+    QCOMPARE(Q(std::u16string(older[0].text)), QStringLiteral("pV=2.5"));
     for (std::size_t i = 0; i < newer.size(); ++i) {
         const BoundaryLabel& was = older[i + 1];
         const BoundaryLabel& is = newer[i];
-        QCOMPARE(U(std::u16string(is.text)), was.text == u"V=25" ? QStringLiteral("V=30") : U(std::u16string(was.text)));
+        QCOMPARE(Q(std::u16string(is.text)), was.text == u"V=25" ? QStringLiteral("V=30") : Q(std::u16string(was.text)));
         QCOMPARE(is.dataAnchor, was.dataAnchor);
         QCOMPARE(is.x, was.x);
         QCOMPARE(is.y, was.y);
@@ -367,11 +373,11 @@ void ChartLayoutTest::title_names_the_edition()
     QFETCH(int, group);
     QFETCH(QString, title);
     QFETCH(double, x);
-    QCOMPARE(U(ChartTitle(regulation, group)), title);
-    QCOMPARE(TitleX(regulation, group, kBox), x);
+    QCOMPARE(Q(ChartTitle(regulation, Group(group))), title);
+    QCOMPARE(TitleX(regulation, Group(group), kBox), x);
     // In a narrow window the edition's title starts at the client area's left border.
     const double narrow = (group == 0 ? 0.45 : 0.4) * 40;
-    QCOMPARE(TitleX(regulation, group, PlotBoxFromClient(100, 300)), regulation == Regulation::R0004_2009 ? narrow : 0.0);
+    QCOMPARE(TitleX(regulation, Group(group), PlotBoxFromClient(100, 300)), regulation == Regulation::R0004_2009 ? narrow : 0.0);
 }
 
 void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
@@ -396,25 +402,25 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label()
     QFETCH(int, group);
     QFETCH(bool, everything);
     const PlotBox box = PlotBoxFromClient(client.width(), client.height());
-    const PlacedText title{ChartTitle(group), int(TitleX(group, box)), kTitleY};
+    const PlacedText title{ChartTitle(Group(group)), int(TitleX(Group(group), box)), kTitleY};
     const std::vector<PlacedText> units = AxisUnits(box, title);
-    const std::vector<KeyEntry> key = SideKey(box, title, {500, 1.6, 2e6, 0.5, group});
+    const std::vector<KeyEntry> key = SideKey(box, title, {500, 1.6, 2e6, 0.5, Group(group)});
 
     std::vector<std::pair<QString, QRect>> pieces;
     for (const PlacedText& u : units)
-        pieces.emplace_back(U(u.text), TextBox(u));
+        pieces.emplace_back(Q(u.text), TextBox(u));
     for (const KeyEntry& e : key) {
-        pieces.emplace_back(U(e.label.text), TextBox(e.label));
-        pieces.emplace_back(U(e.label.text) + QStringLiteral(" line"),
+        pieces.emplace_back(Q(e.label.text), TextBox(e.label));
+        pieces.emplace_back(Q(e.label.text) + QStringLiteral(" line"),
                             QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
     }
     std::vector<std::pair<QString, QRect>> taken = {
         {QStringLiteral("plot"), QRect(QPoint(box.left, box.top), QPoint(box.right, box.Lower()))},
         {QStringLiteral("title"), TextBox(title)}};
     for (const PlacedText& t : VolumeTickLabels(box))
-        taken.emplace_back(U(t.text), TextBox(t));
+        taken.emplace_back(Q(t.text), TextBox(t));
     for (const PlacedText& t : PressureTickLabels(box))
-        taken.emplace_back(U(t.text), TextBox(t));
+        taken.emplace_back(Q(t.text), TextBox(t));
 
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto& [name, rect] = pieces[i];
@@ -426,11 +432,11 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label()
     }
     if (everything) {
         QCOMPARE(units.size(), std::size_t(2));
-        QCOMPARE(U(units[0].text), QStringLiteral("p / MPa"));
-        QCOMPARE(U(units[1].text), QStringLiteral("V / L"));
+        QCOMPARE(Q(units[0].text), QStringLiteral("p / MPa"));
+        QCOMPARE(Q(units[1].text), QStringLiteral("V / L"));
         QCOMPARE(key.size(), std::size_t(2));
-        QCOMPARE(U(key[0].label.text), QString::fromUtf16(u"壳程"));
-        QCOMPARE(U(key[1].label.text), QString::fromUtf16(u"管程"));
+        QCOMPARE(Q(key[0].label.text), QString::fromUtf16(u"壳程"));
+        QCOMPARE(Q(key[1].label.text), QString::fromUtf16(u"管程"));
     }
 }
 

@@ -7,12 +7,19 @@
 #include <QPointer>
 
 #include "TestSupport.h"
+#include "platform/Fonts.h"
 #include "chart/Chart.h"
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "chart/ChartPainter.h"
 
 namespace {
+
+// A medium group from the number a data row carries (0 none, 1 first, 2 second).
+MediumGroup Group(int number)
+{
+    return static_cast<MediumGroup>(number);
+}
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kGrey = qRgb(120, 120, 120);
@@ -136,7 +143,7 @@ void ChartWindowTest::grid_lines_are_grey_at_their_mapped_place()
 
 void ChartWindowTest::shell_point_draws_red_leaders_and_texts()
 {
-    ChartWindow w({500, 1.6, 0, 0, 1});
+    ChartWindow w({500, 1.6, 0, 0, MediumGroup::First});
     const QImage img = w.Picture();
     const int x = w.X(500), y = w.Y(1.6);
     QCOMPARE(img.pixel(w.X(0.3), y), kRed);
@@ -165,7 +172,7 @@ void ChartWindowTest::side_with_a_zero_value_draws_nothing()
 {
     QFETCH(double, v);
     QFETCH(double, p);
-    ChartWindow w({v, p, v, p, 2});
+    ChartWindow w({v, p, v, p, MediumGroup::Second});
     const QImage img = w.Picture();
     QCOMPARE(Count(img, kRed), 0);
     QCOMPARE(Count(img, kMagenta), 0);
@@ -173,7 +180,7 @@ void ChartWindowTest::side_with_a_zero_value_draws_nothing()
 
 void ChartWindowTest::negative_volume_runs_down_the_left_edge()
 {
-    ChartWindow w({0, 0, -5, 1, 1});
+    ChartWindow w({0, 0, -5, 1, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.box.left, w.Y(0.05)), kMagenta);
     QVERIFY(Count(img, kMagenta, QRect(w.box.left + 5, w.Y(1) - 20, 8 * 7, 14)) > 15);
@@ -181,7 +188,7 @@ void ChartWindowTest::negative_volume_runs_down_the_left_edge()
 
 void ChartWindowTest::tube_point_is_drawn_over_a_coinciding_shell_point()
 {
-    ChartWindow w({500, 1.6, 500, 1.6, 1});
+    ChartWindow w({500, 1.6, 500, 1.6, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.X(200), w.Y(1.6)), kMagenta);
     QCOMPARE(img.pixel(w.X(500), w.Y(0.05)), kMagenta);
@@ -253,15 +260,15 @@ void ChartWindowTest::exponent_reads_as_one_in_every_face()
 
 void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()
 {
-    const ChartData data{500, 1.6, 2e6, 0.5, 1};
+    const ChartData data{500, 1.6, 2e6, 0.5, MediumGroup::First};
     ChartWindow w(data);
     const QImage img = w.Picture();
-    const PlacedText title{ChartTitle(1), int(TitleX(1, w.box)), kTitleY};
+    const PlacedText title{ChartTitle(MediumGroup::First), int(TitleX(MediumGroup::First, w.box)), kTitleY};
     const std::vector<PlacedText> units = AxisUnits(w.box, title);
     QCOMPARE(units.size(), std::size_t(2));
     for (const PlacedText& u : units) {
         const QRect box(u.x, u.y, ScriptTextWidth(kTickTextHeight, u.text), kTickTextHeight);
-        QVERIFY2(Count(img, qRgb(0, 0, 0), box) > 20, qPrintable(U(u.text)));
+        QVERIFY2(Count(img, qRgb(0, 0, 0), box) > 20, qPrintable(Q(u.text)));
     }
     const std::vector<KeyEntry> key = SideKey(w.box, title, data);
     QCOMPARE(key.size(), std::size_t(2));
@@ -277,7 +284,7 @@ void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()
 void ChartWindowTest::labels_blank_the_lines_behind_them()
 {
     // "V=25" is drawn at the mapped point of (35 L, 40 MPa); the grid line of 40 L crosses it.
-    ChartWindow w({0, 0, 0, 0, 1});
+    ChartWindow w({0, 0, 0, 0, MediumGroup::First});
     const QImage img = w.Picture();
     const QRect label(w.X(35), w.Y(40), 4 * 7, 14);
     const int column = w.X(40);
@@ -288,17 +295,17 @@ void ChartWindowTest::labels_blank_the_lines_behind_them()
 
 void ChartWindowTest::caption_is_the_title_of_the_group_data()
 {
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("group");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no group yet") << 0 << S(u"压力容器类别划分图");
-    QTest::newRow("first group") << 1 << S(u"压力容器类别划分图 -- 第一组介质");
-    QTest::newRow("second group") << 2 << S(u"压力容器类别划分图 -- 第二组介质");
-    QTest::newRow("unknown group") << 3 << S(u"压力容器类别划分图");
+    QTest::newRow("no group yet") << MediumGroup::None << S(u"压力容器类别划分图");
+    QTest::newRow("first group") << MediumGroup::First << S(u"压力容器类别划分图 -- 第一组介质");
+    QTest::newRow("second group") << MediumGroup::Second << S(u"压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("unknown group") << static_cast<MediumGroup>(3) << S(u"压力容器类别划分图");
 }
 
 void ChartWindowTest::caption_is_the_title_of_the_group()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     QFETCH(QString, caption);
     ChartWindow w;
     QCOMPARE(w.chart.windowTitle(), QStringLiteral("Dialog"));
@@ -317,8 +324,8 @@ void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres_data()
 void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres()
 {
     QFETCH(int, group);
-    ChartWindow older({0, 0, 0, 0, group, Regulation::R0004_2009});
-    ChartWindow newer({0, 0, 0, 0, group, Regulation::TSG21_2016});
+    ChartWindow older({0, 0, 0, 0, Group(group), Regulation::R0004_2009});
+    ChartWindow newer({0, 0, 0, 0, Group(group), Regulation::TSG21_2016});
     const QImage was = older.Picture();
     const QImage is = newer.Picture();
     QCOMPARE(newer.chart.windowTitle(), S(group == 1 ? u"TSG 21-2016 压力容器类别划分图 -- 第一组介质"
@@ -386,7 +393,7 @@ void ChartWindowTest::double_click_toggles_maximised_and_normal()
 
 void ChartWindowTest::ctrl_c_copies_the_picture()
 {
-    ChartWindow w({500, 1.6, 2e6, 0.5, 2});
+    ChartWindow w({500, 1.6, 2e6, 0.5, MediumGroup::Second});
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&w.chart, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);

@@ -230,10 +230,10 @@ void RegulationTest::deciding_test()
     QFETCH(bool, diameterChecked);
     QFETCH(QString, note);
     const CategoryDecision d = DecideCategory(regulation, group, p, v, di);
-    QCOMPARE(U(d.test), test);
+    QCOMPARE(Q(d.test), test);
     QCOMPARE(d.inScope, inScope);
     QCOMPARE(d.diameterChecked, diameterChecked);
-    QCOMPARE(U(d.diameterNote), note);
+    QCOMPARE(Q(d.diameterNote), note);
 }
 
 void RegulationTest::whole_vessel_data()
@@ -296,8 +296,8 @@ void RegulationTest::pressure_grade()
     QFETCH(double, p);
     QFETCH(QString, grade);
     QFETCH(QString, name);
-    QCOMPARE(U(PressureGrade(p)), grade);
-    QCOMPARE(U(PressureGradeName(p)), name);
+    QCOMPARE(Q(PressureGrade(p)), grade);
+    QCOMPARE(Q(PressureGradeName(p)), name);
 }
 
 VESCAT_TEST_MAIN(RegulationTest)
