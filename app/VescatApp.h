@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
-// The application object: prepares the fonts, runs the main window modally, and ends with it.
+// The application object: set up as every run of the windows is (platform/Startup.h), runs the
+// main window modally and ends with it. Only the program, not the tests, speaks the toolkit in
+// Chinese.
 class CVescatApp : public QApplication
 {
     Q_OBJECT
@@ -11,9 +13,4 @@ public:
 
     // Runs the main window; returns the process exit code.
     int InitInstance();
-
-    // Chooses the window system before the application object exists: under Wayland, where a
-    // client cannot place its windows, X11 (XWayland) is preferred when an X server is there,
-    // so that the medium panel can dock. An explicit QT_QPA_PLATFORM is left alone.
-    static void ChoosePlatform();
 };

@@ -7,6 +7,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <iterator>
+
+#include "VescatVersion.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -15,14 +18,10 @@
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 #include "platform/Shell.h"
+#include "platform/Text.h"
 #include "platform/WindowDrag.h"
 
 namespace {
-
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
 
 const char16_t* const kTabTexts[5] = {
     u"    壳体    ", u"    管箱    ", u"   换热管   ", u"  尾部弯管  ", u"    关于    ",
@@ -30,7 +29,7 @@ const char16_t* const kTabTexts[5] = {
 
 } // namespace
 
-CVescatDlg::CVescatDlg() : CDialog(102), m_hIcon(QStringLiteral(":/images/128.png"))
+CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLiteral(":/images/128.png"))
 {
     Create(nullptr);
 }
@@ -39,13 +38,15 @@ CVescatDlg::~CVescatDlg() = default;
 
 bool CVescatDlg::OnInitDialog()
 {
+    setWindowTitle(QStringLiteral(VESCAT_TITLE));
     setWindowIcon(m_hIcon);
 
     m_pJiezhi = new CJiezhi;
     m_pJiezhi->Create(this);
     ShowWindow(m_pJiezhi, ShowCmd::Hide);
+    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
 
-    m_pTab = Item<QTabWidget>(1039);
+    m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
         pages[i]->Create(m_pTab);
@@ -57,23 +58,30 @@ bool CVescatDlg::OnInitDialog()
     // the fifth tab off the bar.
     m_pTab->tabBar()->setUsesScrollButtons(false);
     m_pTab->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
-    for (CVolumePage* page : {static_cast<CVolumePage*>(&m_tab1), static_cast<CVolumePage*>(&m_tab2),
-                              static_cast<CVolumePage*>(&m_tab3), static_cast<CVolumePage*>(&m_tab4)})
-        connect(page, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
+    for (CDialog* page : m_pPages) {
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
+    }
     connect(m_pTab, &QTabWidget::currentChanged, this, &CVescatDlg::OnTabChanged);
 
-    connect(Item<QRadioButton>(1001), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QRadioButton>(1002), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QLineEdit>(1004), &QLineEdit::textChanged, this, [this] { OnPressureChanged(1004); });
-    connect(Item<QLineEdit>(1013), &QLineEdit::textChanged, this, [this] { OnPressureChanged(1013); });
-    connect(Item<QLineEdit>(1005), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QLineEdit>(1014), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QPushButton>(1025), &QPushButton::clicked, this, &CVescatDlg::OnTogglePanel);
-    connect(Item<QPushButton>(1022), &QPushButton::clicked, this, &CVescatDlg::OnAccumulate);
-    connect(Item<QPushButton>(1), &QPushButton::clicked, this, &CVescatDlg::OnCalculate);
-    connect(Item<QPushButton>(1023), &QPushButton::clicked, this, &CVescatDlg::OpenChart);
-    connect(Item<CPicture>(1032), &CPicture::clicked, this, [] { OpenWebAddress(MakerSiteAddress()); });
+    connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
+            [this] { OnPressureChanged(MainForm::ShellPressure); });
+    connect(Item<QLineEdit>(MainForm::TubePressure), &QLineEdit::textChanged, this,
+            [this] { OnPressureChanged(MainForm::TubePressure); });
+    connect(Item<QLineEdit>(MainForm::ShellVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QLineEdit>(MainForm::TubeVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this, &CVescatDlg::OnTogglePanel);
+    connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this, &CVescatDlg::OnAccumulate);
+    connect(Item<QPushButton>(MainForm::Calculate), &QPushButton::clicked, this, &CVescatDlg::OnCalculate);
+    connect(Item<QPushButton>(MainForm::ShowChart), &QPushButton::clicked, this, &CVescatDlg::OpenChart);
+    connect(Item<CPicture>(MainForm::PictureStrip), &CPicture::clicked, this,
+            [] { OpenWebAddress(MakerSiteAddress()); });
 
+    // The banner takes the picture strip's place once it has something to show.
+    connect(&m_banner, &CBanner::shown, this,
+            [this] { ShowWindow(GetDlgItem(MainForm::PictureStrip), ShowCmd::Hide); });
     m_banner.Create(this);
     ShowWindow(&m_banner, ShowCmd::Hide);
 
@@ -83,44 +91,52 @@ bool CVescatDlg::OnInitDialog()
 
 int CVescatDlg::GetVesselCategory(double p, double v)
 {
-    int group = 0;
-    if (IsDlgButtonChecked(1001))
-        group = 1;
-    else if (IsDlgButtonChecked(1002))
-        group = 2;
+    // The radio buttons are the truth; the group recorded is what the chart draws.
+    MediumGroup group = MediumGroup::None;
+    if (IsDlgButtonChecked(MainForm::FirstGroup))
+        group = MediumGroup::First;
+    else if (IsDlgButtonChecked(MainForm::SecondGroup))
+        group = MediumGroup::Second;
     else
         return kNoGroup;
-    m_nGroup = group;
+    m_eGroup = group;
     return VesselCategory(group, p, v);
 }
 
 void CVescatDlg::RecalcCategories()
 {
-    const double shellP = GetDlgItemNumber(1004);
-    const double shellV = GetDlgItemNumber(1005);
-    SetDlgItemText(1007, Q(FormatProduct(shellP * shellV)));
+    const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
+    const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
+    SetDlgItemText(MainForm::ShellPV, Q(FormatProduct(shellP * shellV)));
     const int shell = GetVesselCategory(shellP, shellV);
     m_dShellV = shellV;
     m_dShellP = shellP;
 
-    const double tubeP = GetDlgItemNumber(1013);
-    const double tubeV = GetDlgItemNumber(1014);
-    SetDlgItemText(1015, Q(FormatProduct(tubeP * tubeV)));
+    const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
+    const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
+    SetDlgItemText(MainForm::TubePV, Q(FormatProduct(tubeP * tubeV)));
     const int tube = GetVesselCategory(tubeP, tubeV);
     m_dTubeV = tubeV;
     m_dTubeP = tubeP;
 
-    SetDlgItemText(1006, Q(CategoryLine(shell, tube)));
+    SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
     UpdateChart();
+}
+
+void CVescatDlg::OnGroupPicked(MediumGroup group)
+{
+    CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
+    CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
+    RecalcCategories();
 }
 
 void CVescatDlg::UpdateChart()
 {
     if (m_pChart)
-        m_pChart->SetChartData({m_dShellV, m_dShellP, m_dTubeV, m_dTubeP, m_nGroup});
+        m_pChart->SetChartData({m_dShellV, m_dShellP, m_dTubeV, m_dTubeP, m_eGroup});
 }
 
-void CVescatDlg::OnPressureChanged(int id)
+void CVescatDlg::OnPressureChanged(MainForm id)
 {
     auto* edit = Item<QLineEdit>(id);
     const QString text = edit->text();
@@ -140,71 +156,49 @@ void CVescatDlg::OnPressureChanged(int id)
     edit->setCursorPosition(edit->text().size());
 }
 
-void CVescatDlg::SetVolumeField(int id, double value, bool blankWhenZero)
+void CVescatDlg::SetVolumeField(MainForm id, double value, bool blankWhenZero)
 {
     SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
 }
 
-double CVescatDlg::ShellParts() const
-{
-    double sum = 0.0;
-    for (int id : {1026, 1027, 1028, 1030, 1029})
-        sum += m_tab1.GetDlgItemNumber(id);
-    return sum;
-}
-
-double CVescatDlg::ChannelParts() const
-{
-    double sum = 0.0;
-    for (int id : {1056, 1057, 1058, 1059})
-        sum += m_tab2.GetDlgItemNumber(id);
-    return sum;
-}
-
 void CVescatDlg::OnCalculate()
 {
-    double shell = ShellParts();
-    shell -= m_tab3.GetDlgItemNumber(1047);
-    shell -= m_tab4.GetDlgItemNumber(1026);
-    SetVolumeField(1005, shell, true);
-
-    double tube = ChannelParts();
-    tube += m_tab3.GetDlgItemNumber(1049);
-    tube += m_tab4.GetDlgItemNumber(1027);
-    SetVolumeField(1014, tube, true);
+    // Every volume page's share, in tab order; the shell total can end negative when the
+    // tubes displace more than the shell parts hold.
+    double shell = 0.0;
+    double tube = 0.0;
+    for (CDialog* page : m_pPages) {
+        if (auto* volumes = qobject_cast<CVolumePage*>(page)) {
+            const VolumeContribution c = volumes->Contribution();
+            shell += c.shell.value_or(0.0);
+            tube += c.tube.value_or(0.0);
+        }
+    }
+    SetVolumeField(MainForm::ShellVolume, shell, true);
+    SetVolumeField(MainForm::TubeVolume, tube, true);
 }
 
 void CVescatDlg::OnAccumulate()
 {
-    const double shellNow = GetDlgItemNumber(1005);
-    const double tubeNow = GetDlgItemNumber(1014);
-    switch (m_nCurPage) {
-    case 0:
-        SetVolumeField(1005, shellNow + ShellParts(), false);
-        break;
-    case 1:
-        SetVolumeField(1014, tubeNow + ChannelParts(), false);
-        break;
-    case 2:
-        SetVolumeField(1005, shellNow - m_tab3.GetDlgItemNumber(1047), false);
-        SetVolumeField(1014, tubeNow + m_tab3.GetDlgItemNumber(1049), false);
-        break;
-    case 3:
-        SetVolumeField(1005, shellNow - m_tab4.GetDlgItemNumber(1026), false);
-        SetVolumeField(1014, tubeNow + m_tab4.GetDlgItemNumber(1027), false);
-        break;
-    default:
-        break;
-    }
+    auto* volumes = qobject_cast<CVolumePage*>(m_pPages[m_nCurPage]);
+    if (!volumes)
+        return;
+    const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
+    const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
+    const VolumeContribution c = volumes->Contribution();
+    if (c.shell)
+        SetVolumeField(MainForm::ShellVolume, shellNow + *c.shell, false);
+    if (c.tube)
+        SetVolumeField(MainForm::TubeVolume, tubeNow + *c.tube, false);
 }
 
 void CVescatDlg::OnTabChanged(int index)
 {
+    if (index < 0 || index >= static_cast<int>(std::size(m_pPages)))
+        return;
     m_nCurPage = index;
-    if (index == 3) {
-        m_tab4.m_strTubeOuterDiameter = m_tab3.GetDlgItemText(1044);
-        m_tab4.m_strTubeWallThickness = m_tab3.GetDlgItemText(1045);
-    }
+    if (m_pPages[index] == &m_tab4)
+        m_tab4.SetTubeSize(m_tab3.OuterDiameterText(), m_tab3.WallThicknessText());
 }
 
 void CVescatDlg::OnTogglePanel()
@@ -214,7 +208,7 @@ void CVescatDlg::OnTogglePanel()
     if (ShowWindow(m_pJiezhi, ShowCmd::Show))
         ShowWindow(m_pJiezhi, ShowCmd::Hide);
     const QString closed = QString::fromUtf16(u"< 介质");
-    SetDlgItemText(1025, GetDlgItemText(1025) == closed ? QString::fromUtf16(u"> 介质") : closed);
+    SetDlgItemText(MainForm::MediumToggle, GetDlgItemText(MainForm::MediumToggle) == closed ? QString::fromUtf16(u"> 介质") : closed);
 }
 
 void CVescatDlg::DockMediumPanel()
@@ -226,11 +220,7 @@ void CVescatDlg::DockMediumPanel()
     m_nDockTop = main.top();
     const int width = m_pJiezhi->frameGeometry().width();
     m_pJiezhi->setGeometry(main.left() - width, main.top(), width, main.height());
-    if (CListCtrl* list = m_pJiezhi->m_pList) {
-        // The list keeps its place under the keyword box and runs down to 6 pixels above the
-        // panel's lower edge.
-        list->setGeometry(list->x(), list->y(), list->width(), main.height() - list->y() - 6);
-    }
+    m_pJiezhi->FitListToHeight(main.height());
 }
 
 void CVescatDlg::mousePressEvent(QMouseEvent* e)

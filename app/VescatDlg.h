@@ -5,6 +5,7 @@
 
 #include "banner/Banner.h"
 #include "chart/Chart.h"
+#include "classify/Category.h"
 #include "platform/Dialog.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
@@ -24,9 +25,6 @@ public:
     CVescatDlg();
     ~CVescatDlg() override;
 
-    // Reads both sides' pressure and volume, writes both p·V fields and the category line,
-    // keeps the values for the chart and refreshes it.
-    void RecalcCategories();
     // Hands the kept values to the chart, if it exists, and repaints it.
     void UpdateChart();
     // Creates the chart on first use, refreshes it and shows it.
@@ -39,9 +37,10 @@ public:
 
     CJiezhi* MediumPanel() const { return m_pJiezhi; }
     CChart* Chart() const { return m_pChart; }
+    CBanner* Banner() { return &m_banner; }
     CDialog* Page(int index) const { return m_pPages[index]; }
     int CurrentPage() const { return m_nCurPage; }
-    int RecordedGroup() const { return m_nGroup; }
+    MediumGroup RecordedGroup() const { return m_eGroup; }
 
 protected:
     bool OnInitDialog() override;
@@ -50,14 +49,16 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    // Reads both sides' pressure and volume, writes both p·V fields and the category line,
+    // keeps the values for the chart and refreshes it.
+    void RecalcCategories();
     int GetVesselCategory(double p, double v);
-    void OnPressureChanged(int id);
+    // The medium panel's pick: the group's radio button set by program, then one recomputation.
+    void OnGroupPicked(MediumGroup group);
+    void OnPressureChanged(MainForm id);
     void OnTabChanged(int index);
     void OnTogglePanel();
-    void SetVolumeField(int id, double value, bool blankWhenZero);
-    // The shell page's five parts and the channel page's four, summed in field order from 0.
-    double ShellParts() const;
-    double ChannelParts() const;
+    void SetVolumeField(MainForm id, double value, bool blankWhenZero);
 
     QIcon m_hIcon;
     CJiezhi* m_pJiezhi = nullptr;
@@ -76,6 +77,6 @@ private:
     double m_dShellP = 0.0;
     double m_dTubeV = 0.0;
     double m_dTubeP = 0.0;
-    int m_nGroup = 0;
+    MediumGroup m_eGroup = MediumGroup::None;
     CBanner m_banner;
 };

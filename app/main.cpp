@@ -1,8 +1,9 @@
 #include "app/VescatApp.h"
+#include "platform/Startup.h"
 
 int main(int argc, char** argv)
 {
-    CVescatApp::ChoosePlatform();
+    ChooseWindowSystem();
     CVescatApp app(argc, argv);
     return app.InitInstance();
 }

@@ -9,10 +9,9 @@
 #include "banner/BannerFile.h"
 #include "banner/BannerMarkup.h"
 #include "banner/BannerView.h"
+#include "platform/Text.h"
 
 namespace {
-
-constexpr int kPictureStrip = 1032;
 
 QString LoadPage()
 {
@@ -42,7 +41,7 @@ QString WithInnerHtml(const QString& page, const QString& inner)
 
 } // namespace
 
-CBanner::CBanner() : CDialog(148) {}
+CBanner::CBanner() : CDialog(kTemplateOf<BannerForm>) {}
 
 CBanner::~CBanner() = default;
 
@@ -87,7 +86,7 @@ void CBanner::OnDocumentComplete()
     // The last start died while laying this body out: it stays unshown.
     if (IsBannerLayoutMarked(cachePath, body))
         return;
-    const QString page = WithInnerHtml(m_strPage, QString::fromStdU16String(body));
+    const QString page = WithInnerHtml(m_strPage, Q(body));
     if (!IsBannerMarkupSafe(page.toStdU16String()))
         return;
 
@@ -105,10 +104,6 @@ void CBanner::OnDocumentComplete()
     ClearBannerLayoutMark(cachePath);
     if (!fits)
         return;
-
-    if (auto* main = qobject_cast<CDialog*>(parentWidget())) {
-        if (QWidget* picture = main->GetDlgItem(kPictureStrip))
-            ShowWindow(picture, ShowCmd::Hide);
-    }
     ShowWindow(this, ShowCmd::Show);
+    emit shown();
 }

@@ -4,9 +4,9 @@
 
 class CBannerView;
 
-// The banner strip over the main window's picture 1032: page 108 filled from the banner cache
-// once it has loaded. Shows itself, and hides the picture, when the cached body has three or
-// more UTF-16 units; otherwise it stays hidden and the picture stays.
+// The banner strip over the main window's picture strip: page 108 filled from the banner cache
+// once it has loaded. Shows itself, and says so, when the cached body has three or more UTF-16
+// units; otherwise it stays hidden.
 class CBanner : public CDialog
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ public:
     ~CBanner() override;
 
     CBannerView* View() const { return m_pView; }
+
+signals:
+    // The strip has been filled and shown; the window under it hides what it covers.
+    void shown();
 
 protected:
     bool OnInitDialog() override;

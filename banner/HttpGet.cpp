@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "VescatVersion.h"
+
 namespace {
 
 // The system's proxy settings for this manager alone, leaving the application-wide choice
@@ -137,7 +139,7 @@ std::u16string ReplyLines(const QByteArray& body)
 
 QString BannerRequestPathAndQuery()
 {
-    return QStringLiteral("/ad/?soft=Vescat&tag=banner&ver=4.1&time=20130925");
+    return QStringLiteral("/ad/?soft=Vescat&tag=banner&ver=" VESCAT_VERSION "&time=20130925");
 }
 
 QString BannerRequestUrl()

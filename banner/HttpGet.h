@@ -11,7 +11,8 @@ struct HttpLimits {
     qint64 maxBytes = 64 * 1024;
 };
 
-// "/ad/?soft=Vescat&tag=banner&ver=4.1&time=20130925": program, feed kind, version, build date.
+// "/ad/?soft=Vescat&tag=banner&ver=4.1&time=20130925": program, feed kind, version (the
+// program's own), build date.
 QString BannerRequestPathAndQuery();
 // The banner server's address: plain HTTP to the configured host with the path and query above.
 QString BannerRequestUrl();

@@ -5,20 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Fonts.h"
+#include "platform/Startup.h"
 
-// Offscreen unless the caller chose a platform; call before the application object exists.
+// Offscreen unless the caller chose a platform, then the program's own choice; call before the
+// application object exists, and SetUpApplication once it does, so that text measures as it
+// does in the tool.
 inline void PrepareBenchPlatform()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// The program's faces, so that text measures as it does in the tool.
-inline void UseProgramFonts(QApplication& app)
-{
-    InstallFontSubstitutions();
-    app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
+    ChooseWindowSystem();
 }
 
 inline int RunBenchmarks(int argc, char** argv)

@@ -13,7 +13,7 @@
 
 namespace {
 
-const ChartData kData{500, 1.6, 2e6, 0.5, 1};
+const ChartData kData{500, 1.6, 2e6, 0.5, MediumGroup::First};
 
 void SizeArgs(benchmark::internal::Benchmark* b)
 {
@@ -71,6 +71,6 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
     return RunBenchmarks(argc, argv);
 }

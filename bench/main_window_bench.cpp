@@ -8,49 +8,58 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <initializer_list>
+#include <utility>
+
 #include "app/VescatDlg.h"
 
 namespace {
 
 CVescatDlg* g_dlg = nullptr;
 
+template <ControlName Ids> void Fill(CDialog& page, std::initializer_list<std::pair<Ids, const char*>> fields)
+{
+    for (const auto& [id, text] : fields)
+        page.SetDlgItemText(id, QString::fromLatin1(text));
+}
+
 void FillPages(CVescatDlg& dlg)
 {
-    struct Field { int page; int id; const char* text; };
-    const Field fields[] = {
-        {0, 1008, "1000"}, {0, 1010, "2000"}, {0, 1014, "800"}, {0, 1015, "1500"}, {0, 1020, "500"},
-        {1, 1051, "600"}, {1, 1052, "400"}, {1, 1011, "600"}, {1, 1014, "400"},
-        {2, 1044, "25"}, {2, 1045, "2"}, {2, 1046, "6000"}, {2, 1011, "100"}, {2, 1014, "6000"}, {2, 1048, "100"},
-        {3, 1004, "50"}, {3, 1005, "30"}, {3, 1006, "1-20"}, {3, 1007, "1"},
-    };
-    for (const Field& f : fields)
-        dlg.Page(f.page)->SetDlgItemText(f.id, QString::fromLatin1(f.text));
-    auto* tabs = dlg.Item<QTabWidget>(1039);
+    Fill<ShellPage>(*dlg.Page(0), {{ShellPage::Cylinder1Diameter, "1000"}, {ShellPage::Cylinder1Length, "2000"},
+                                   {ShellPage::Cylinder2Diameter, "800"}, {ShellPage::Cylinder2Length, "1500"},
+                                   {ShellPage::ConeHeight, "500"}});
+    Fill<ChannelPage>(*dlg.Page(1), {{ChannelPage::Box1Diameter, "600"}, {ChannelPage::Box1Length, "400"},
+                                     {ChannelPage::Box2Diameter, "600"}, {ChannelPage::Box2Length, "400"}});
+    Fill<TubePage>(*dlg.Page(2), {{TubePage::OuterDiameter, "25"}, {TubePage::WallThickness, "2"},
+                                  {TubePage::DisplacementLength, "6000"}, {TubePage::DisplacementCount, "100"},
+                                  {TubePage::BoreLength, "6000"}, {TubePage::BoreCount, "100"}});
+    Fill<UBendPage>(*dlg.Page(3), {{UBendPage::MinRadius, "50"}, {UBendPage::RowPitch, "30"},
+                                   {UBendPage::CountRange, "1-20"}, {UBendPage::CountDifference, "1"}});
+    auto* tabs = dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     tabs->setCurrentIndex(3);
-    if (auto* generate = dlg.Page(3)->Item<QAbstractButton>(1003))
-        generate->click();
+    dlg.Page(3)->Item<QAbstractButton>(UBendPage::Generate)->click();
     tabs->setCurrentIndex(0);
 }
 
 // Alternates the shell pressure between two values of different categories.
 void TypePressures(benchmark::State& state, CVescatDlg& dlg)
 {
-    auto* pressure = dlg.Item<QLineEdit>(1004);
+    auto* pressure = dlg.Item<QLineEdit>(MainForm::ShellPressure);
     const QString texts[2] = {QStringLiteral("1.6"), QStringLiteral("16")};
     int i = 0;
     for (auto _ : state) {
         pressure->setText(texts[i ^= 1]);
-        benchmark::DoNotOptimize(dlg.GetDlgItemText(1006));
+        benchmark::DoNotOptimize(dlg.GetDlgItemText(MainForm::CategoryLine));
     }
 }
 
 void BM_PressureKeystroke(benchmark::State& state)
 {
     CVescatDlg& dlg = *g_dlg;
-    dlg.Item<QRadioButton>(1001)->click();
-    dlg.SetDlgItemText(1005, QStringLiteral("1000"));
-    dlg.SetDlgItemText(1014, QStringLiteral("2000"));
-    dlg.SetDlgItemText(1013, QStringLiteral("0.5"));
+    dlg.Item<QRadioButton>(MainForm::FirstGroup)->click();
+    dlg.SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
+    dlg.SetDlgItemText(MainForm::TubeVolume, QStringLiteral("2000"));
+    dlg.SetDlgItemText(MainForm::TubePressure, QStringLiteral("0.5"));
     TypePressures(state, dlg);
 }
 BENCHMARK(BM_PressureKeystroke);
@@ -68,9 +77,9 @@ void BM_CalculateAllPagesFilled(benchmark::State& state)
     CVescatDlg& dlg = *g_dlg;
     FillPages(dlg);
     for (auto _ : state) {
-        dlg.SetDlgItemText(1005, QString());
+        dlg.SetDlgItemText(MainForm::ShellVolume, QString());
         dlg.OnCalculate();
-        benchmark::DoNotOptimize(dlg.GetDlgItemText(1006));
+        benchmark::DoNotOptimize(dlg.GetDlgItemText(MainForm::CategoryLine));
     }
 }
 BENCHMARK(BM_CalculateAllPagesFilled);
@@ -97,7 +106,7 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
     CVescatDlg dlg;
     dlg.show();
     QApplication::processEvents();

@@ -21,7 +21,7 @@ CJiezhi* g_panel = nullptr;
 // every change runs the whole search and refill for it.
 void Keystroke(benchmark::State& state, const char16_t* keyword, bool paint)
 {
-    auto* edit = g_panel->Item<CEdit>(1004);
+    auto* edit = g_panel->Item<CEdit>(MediumPanel::Keyword);
     const QString plain = QString::fromUtf16(keyword);
     const QString blank = plain + QLatin1Char(' ');
     bool flip = false;
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
 
     CJiezhi panel;
     panel.Create(nullptr);

@@ -14,6 +14,7 @@
 
 #include "app/VescatDlg.h"
 #include "platform/DialogTemplate.h"
+#include "resources/ControlIds.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ protected:
 int ControlsAtStart()
 {
     int n = 0;
-    for (int id : {102, 132, 141, 142, 143, 144, 145, 148})
+    for (int id : {kTemplateOf<MainForm>, kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>, kTemplateOf<ChannelPage>,
+                   kTemplateOf<TubePage>, kTemplateOf<UBendPage>, kTemplateOf<NotesPage>, kTemplateOf<BannerForm>})
         n += static_cast<int>(LoadDialogTemplate(id).controls.size());
     return n;
 }
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
 #ifdef VESCAT_BARE_DIALOG
     QDialog dlg;
     const int controls = ControlsAtStart();

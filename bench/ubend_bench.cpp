@@ -22,27 +22,27 @@ struct Page
         tab.Create(nullptr);
         tab.m_strTubeOuterDiameter = QStringLiteral("25");
         tab.m_strTubeWallThickness = QStringLiteral("2");
-        tab.SetDlgItemText(1004, QStringLiteral("50"));
-        tab.SetDlgItemText(1005, QStringLiteral("30"));
-        tab.SetDlgItemText(1006, QStringLiteral("1-10000"));
-        tab.SetDlgItemText(1007, QStringLiteral("1"));
+        tab.SetDlgItemText(UBendPage::MinRadius, QStringLiteral("50"));
+        tab.SetDlgItemText(UBendPage::RowPitch, QStringLiteral("30"));
+        tab.SetDlgItemText(UBendPage::CountRange, QStringLiteral("1-10000"));
+        tab.SetDlgItemText(UBendPage::CountDifference, QStringLiteral("1"));
         tab.show();
         QCoreApplication::processEvents();
     }
 
-    void click(int id) { tab.Item<QPushButton>(id)->click(); }
+    void click(UBendPage id) { tab.Item<QPushButton>(id)->click(); }
 };
 
 void BM_Generate10000Rows(benchmark::State& state)
 {
     Page p;
     for (auto _ : state) {
-        p.click(1003);
+        p.click(UBendPage::Generate);
         // Includes the repaint the generation asks for.
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(p.tab.Grid()->GetRowCount());
     }
-    if (p.tab.Grid()->GetRowCount() != 10001 || p.tab.GetDlgItemText(1026).isEmpty())
+    if (p.tab.Grid()->GetRowCount() != 10001 || p.tab.GetDlgItemText(UBendPage::VolumeSubtotal).isEmpty())
         state.SkipWithError("the generation did not fill the grid");
 }
 BENCHMARK(BM_Generate10000Rows)->Unit(benchmark::kMillisecond);
@@ -50,10 +50,10 @@ BENCHMARK(BM_Generate10000Rows)->Unit(benchmark::kMillisecond);
 void BM_Subtotals10000Rows(benchmark::State& state)
 {
     Page p;
-    p.click(1003);
+    p.click(UBendPage::Generate);
     for (auto _ : state) {
         p.tab.UpdateSubtotals();
-        benchmark::DoNotOptimize(p.tab.GetDlgItemText(1026));
+        benchmark::DoNotOptimize(p.tab.GetDlgItemText(UBendPage::VolumeSubtotal));
     }
 }
 BENCHMARK(BM_Subtotals10000Rows)->Unit(benchmark::kMillisecond);
@@ -62,8 +62,8 @@ void BM_GenerateThenClear(benchmark::State& state)
 {
     Page p;
     for (auto _ : state) {
-        p.click(1003);
-        p.click(1008);
+        p.click(UBendPage::Generate);
+        p.click(UBendPage::Clear);
         QCoreApplication::processEvents();
     }
 }
@@ -94,6 +94,6 @@ int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
     QApplication app(argc, argv);
-    UseProgramFonts(app);
+    SetUpApplication(app);
     return RunBenchmarks(argc, argv);
 }

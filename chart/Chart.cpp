@@ -11,7 +11,7 @@
 #include "chart/ChartPainter.h"
 #include "platform/WindowDrag.h"
 
-CChart::CChart() : CDialog(146)
+CChart::CChart() : CDialog(kTemplateOf<ChartForm>)
 {
     // The paint covers every pixel from an off-screen picture: no background erase, so a live
     // resize does not flicker.

@@ -1,5 +1,6 @@
 #include "chart/ChartLayout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "classify/NumberText.h"
@@ -28,6 +29,16 @@ ScriptText SplitScriptText(std::u16string_view text)
 int ExponentOffset(int h, std::u16string_view base)
 {
     return h / 2 * DisplayColumns(base) + 1;
+}
+
+int ScriptTextWidth(int h, std::u16string_view text)
+{
+    const ScriptText parts = SplitScriptText(text);
+    const int base = h / 2 * DisplayColumns(parts.base);
+    if (parts.exponent.empty())
+        return base;
+    const int exponentEnd = ExponentOffset(h, parts.base) + ExponentTextHeight(h) / 2 * DisplayColumns(parts.exponent);
+    return std::max(base + h / 2, exponentEnd);
 }
 
 namespace {
@@ -85,7 +96,7 @@ std::vector<PlacedText> PressureTickLabels(const PlotBox& box)
     return labels;
 }
 
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group)
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(MediumGroup group)
 {
     // Slanted segments are lines of constant p·V on the log-log axes.
     static const std::vector<std::vector<ChartPoint>> first = {
@@ -100,23 +111,23 @@ const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group)
         {{25, 1.6}, {3125000, 1.6}, {5e7, 0.1}},
     };
     static const std::vector<std::vector<ChartPoint>> none;
-    return group == 1 ? first : group == 2 ? second : none;
+    return group == MediumGroup::First ? first : group == MediumGroup::Second ? second : none;
 }
 
-std::vector<RegionNumeral> RegionNumerals(int group)
+std::vector<RegionNumeral> RegionNumerals(MediumGroup group)
 {
-    if (group == 1)
+    if (group == MediumGroup::First)
         return {{u"Ⅰ", {1.5, 30}}, {u"Ⅱ", {1000, 2}}, {u"Ⅲ", {2e7, 30}}};
-    if (group == 2)
+    if (group == MediumGroup::Second)
         return {{u"Ⅰ", {12000, 0.4}}, {u"Ⅱ", {1000, 6}}, {u"Ⅲ", {2e7, 30}}};
     return {};
 }
 
-std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box)
+std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box)
 {
-    if (group != 1 && group != 2)
+    if (!IsChosen(group))
         return {};
-    const bool first = group == 1;
+    const bool first = group == MediumGroup::First;
     // Most labels sit a fixed number of pixels above a mapped point.
     auto above = [&box](std::u16string_view text, double v, double p, int raise) {
         return BoundaryLabel{text, false, double(XFromVolume(v, box)), double(YFromPressure(p, box) - raise)};
@@ -132,18 +143,85 @@ std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box)
     };
 }
 
-std::u16string ChartTitle(int group)
+std::u16string ChartTitle(MediumGroup group)
 {
-    if (group == 1)
+    if (group == MediumGroup::First)
         return u"压力容器类别划分图 -- 第一组介质";
-    if (group == 2)
+    if (group == MediumGroup::Second)
         return u"压力容器类别划分图 -- 第二组介质";
     return u"压力容器类别划分图";
 }
 
-double TitleX(int group, const PlotBox& box)
+double TitleX(MediumGroup group, const PlotBox& box)
 {
-    return (group == 1 || group == 2 ? 0.4 : 0.45) * (box.right - box.left);
+    return (IsChosen(group) ? 0.4 : 0.45) * (box.right - box.left);
+}
+
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, MediumGroup group)
+{
+    if (regulation == Regulation::R0004_2009)
+        return BoundaryLines(group);
+    // From 30 L on the lines are those of the older chart.
+    static const std::vector<std::vector<ChartPoint>> first = {
+        {{30, 0.1}, {30, 100}},
+        {{30, 0.1}, {1e9, 0.1}},
+        {{30, 10}, {5000, 10}, {31250, 1.6}, {625000, 1.6}, {1e7, 0.1}},
+    };
+    static const std::vector<std::vector<ChartPoint>> second = {
+        {{30, 0.1}, {30, 100}},
+        {{30, 0.1}, {1e9, 0.1}},
+        {{30, 10}, {50000, 10}, {312500, 1.6}},
+        {{30, 1.6}, {3125000, 1.6}, {5e7, 0.1}},
+    };
+    static const std::vector<std::vector<ChartPoint>> none;
+    return group == MediumGroup::First ? first : group == MediumGroup::Second ? second : none;
+}
+
+std::vector<RegionNumeral> RegionNumerals(Regulation regulation, MediumGroup group)
+{
+    if (regulation == Regulation::R0004_2009)
+        return RegionNumerals(group);
+    if (group == MediumGroup::First)
+        return {{u"类外", {1.5, 30}}, {u"Ⅱ", {1000, 2}}, {u"Ⅲ", {2e7, 30}}};
+    if (group == MediumGroup::Second)
+        return {{u"类外", {1.5, 30}}, {u"Ⅰ", {12000, 0.4}}, {u"Ⅱ", {1000, 6}}, {u"Ⅲ", {2e7, 30}}};
+    return {};
+}
+
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group, const PlotBox& box)
+{
+    std::vector<BoundaryLabel> labels = BoundaryLabels(group, box);
+    if (regulation == Regulation::R0004_2009)
+        return labels;
+    std::erase_if(labels, [](const BoundaryLabel& l) { return l.text == u"pV=2.5"; });
+    for (BoundaryLabel& l : labels)
+        if (l.text == u"V=25")
+            l.text = u"V=30";
+    return labels;
+}
+
+namespace {
+
+std::u16string TitlePrefix(Regulation regulation)
+{
+    if (regulation == Regulation::R0004_2009)
+        return {};
+    return std::u16string(RegulationName(regulation)) + u" ";
+}
+
+} // namespace
+
+std::u16string ChartTitle(Regulation regulation, MediumGroup group)
+{
+    return TitlePrefix(regulation) + ChartTitle(group);
+}
+
+double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box)
+{
+    const double x = TitleX(group, box);
+    if (regulation == Regulation::R0004_2009)
+        return x;
+    return std::max(0.0, x - kTickTextHeight / 2 * DisplayColumns(TitlePrefix(regulation)) / 2.0);
 }
 
 bool HasVesselPoint(double v, double p)
@@ -159,4 +237,69 @@ std::u16string PointValueText(double v, double p)
 std::u16string PointProductText(double v, double p)
 {
     return u"pV=" + FormatChartNumber(p * v);
+}
+
+namespace {
+
+// Blank pixels kept between a unit or the key and the nearest text: a column beside the title,
+// a little less between two tick labels, where the default window leaves 47 pixels for "V / L".
+constexpr int kClearance = 7;
+constexpr int kTickClearance = 4;
+
+int TextRight(const PlacedText& t)
+{
+    return t.x + ScriptTextWidth(kTickTextHeight, t.text);
+}
+
+} // namespace
+
+std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title)
+{
+    std::vector<PlacedText> units;
+    // Just right of the pressure axis, clear of its top label.
+    PlacedText pressure{std::u16string(kPressureUnit), box.left + kClearance, kTitleY};
+    if (TextRight(pressure) + kClearance <= title.x)
+        units.push_back(std::move(pressure));
+    // Centred in the gap between the last two volume labels.
+    const std::vector<PlacedText> ticks = VolumeTickLabels(box);
+    const PlacedText& before = ticks[ticks.size() - 2];
+    const PlacedText& after = ticks.back();
+    const int width = ScriptTextWidth(kTickTextHeight, kVolumeUnit);
+    const int gapLeft = TextRight(before), gapRight = after.x;
+    if (gapRight - gapLeft >= width + 2 * kTickClearance)
+        units.push_back({std::u16string(kVolumeUnit), gapLeft + (gapRight - gapLeft - width) / 2, before.y});
+    return units;
+}
+
+std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data)
+{
+    const bool tube = HasVesselPoint(data.tubeV, data.tubeP);
+    const bool shellCovered = tube && XFromVolume(data.shellV, box) == XFromVolume(data.tubeV, box) &&
+                              YFromPressure(data.shellP, box) == YFromPressure(data.tubeP, box);
+    const bool shell = HasVesselPoint(data.shellV, data.shellP) && !shellCovered;
+
+    constexpr int lineLength = 14, lineGap = 4, entryGap = 12;
+    const int lineY = kTitleY + kTickTextHeight / 2;
+    std::vector<KeyEntry> key;
+    int x = 0;
+    auto add = [&](VesselSide side, std::u16string_view name) {
+        if (!key.empty())
+            x += entryGap;
+        key.push_back({side, {std::u16string(name), x + lineLength + lineGap, kTitleY}, x, x + lineLength - 1, lineY});
+        x += lineLength + lineGap + ScriptTextWidth(kTickTextHeight, name);
+    };
+    if (shell)
+        add(VesselSide::Shell, kShellKey);
+    if (tube)
+        add(VesselSide::Tube, kTubeKey);
+    // Laid out from 0, then moved to end on the plot's right edge.
+    const int shift = box.right - x;
+    if (key.empty() || shift < TextRight(title) + kClearance || shift < box.left)
+        return {};
+    for (KeyEntry& e : key) {
+        e.label.x += shift;
+        e.lineLeft += shift;
+        e.lineRight += shift;
+    }
+    return key;
 }

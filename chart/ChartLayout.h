@@ -4,7 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/ChartData.h"
 #include "chart/ChartMapping.h"
+#include "classify/Regulation.h"
+#include "classify/Category.h"
 
 // What the classification chart draws, as plain data: the grid, the tick labels, the regions of
 // the two medium groups with their numerals and labels, the title and the texts of a vessel
@@ -31,8 +34,19 @@ ScriptText SplitScriptText(std::u16string_view text);
 // right after the base's columns.
 int ExponentOffset(int h, std::u16string_view base);
 
+// The exponent's character height for a base of height h: two thirds of it rounded up (10 for
+// 14, where the Song faces still draw clean digits), so that "10^4" reads as ten to the fourth
+// and not as 104.
+constexpr int ExponentTextHeight(int h)
+{
+    return (2 * h + 2) / 3;
+}
+
+// Width of the white box a chart text at height h blanks: the base's columns, and with an
+// exponent one blank column more, or the exponent's own cells where they reach further.
+int ScriptTextWidth(int h, std::u16string_view text);
+
 inline constexpr int kTickTextHeight = 14;
-inline constexpr int kExponentTextHeight = 12;
 inline constexpr int kNumeralTextHeight = 20;
 
 // Grid lines: volumes k x 10^j (j = -1..8, k = 1..9) and 10^9; pressures k x 10^j (j = -2..1,
@@ -58,8 +72,12 @@ struct ChartPoint
     double p = 0.0; // MPa
 };
 
-// The region boundaries of a medium group (1 or 2), each a polyline; none for any other group.
-const std::vector<std::vector<ChartPoint>>& BoundaryLines(int group);
+// The region boundaries of a medium group, each a polyline; none without a group. Without an
+// edition, the chart of TSG R0004-2009. Under TSG 21-2016 the scope edge V = 30 L runs from
+// p = 0.1 MPa to the top in place of the V = 25 line, and the pV = 2.5 line is gone: everything
+// left of the edge is outside.
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(MediumGroup group);
+const std::vector<std::vector<ChartPoint>>& BoundaryLines(Regulation regulation, MediumGroup group);
 
 // The numerals Ⅰ, Ⅱ, Ⅲ with the data points of their top-left corners; none without a group.
 struct RegionNumeral
@@ -67,7 +85,9 @@ struct RegionNumeral
     std::u16string_view text;
     ChartPoint at;
 };
-std::vector<RegionNumeral> RegionNumerals(int group);
+std::vector<RegionNumeral> RegionNumerals(MediumGroup group);
+// Under TSG 21-2016 the region left of the scope edge reads "类外", and the first group has no Ⅰ.
+std::vector<RegionNumeral> RegionNumerals(Regulation regulation, MediumGroup group);
 
 // The seven boundary labels of a group in drawing order. A label anchored at data coordinates
 // is mapped by the text routine itself (dataAnchor set, x a volume, y a pressure); the others
@@ -79,12 +99,18 @@ struct BoundaryLabel
     double x = 0.0;
     double y = 0.0;
 };
-std::vector<BoundaryLabel> BoundaryLabels(int group, const PlotBox& box);
+std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box);
+// Under TSG 21-2016 "V=30" marks the scope edge and "pV=2.5" is not drawn.
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group, const PlotBox& box);
 
 // The chart's title, which is also the window caption, and its x in client pixels (measured
 // from the client area's left border, not from the plot).
-std::u16string ChartTitle(int group);
-double TitleX(int group, const PlotBox& box);
+std::u16string ChartTitle(MediumGroup group);
+double TitleX(MediumGroup group, const PlotBox& box);
+// Under TSG 21-2016 the title begins with the edition's name and moves left by half of it, so it
+// stays where the shorter title was centred (never left of the client area).
+std::u16string ChartTitle(Regulation regulation, MediumGroup group);
+double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box);
 inline constexpr int kTitleY = 5;
 
 // A vessel side is marked only when both its values are non-zero; negative values are marked.
@@ -92,3 +118,27 @@ bool HasVesselPoint(double v, double p);
 // The two texts beside a vessel point: "p=…,V=…" and "pV=…".
 std::u16string PointValueText(double v, double p);
 std::u16string PointProductText(double v, double p);
+
+// The axis units and the key that tells the two vessel sides apart, all outside the plot so they
+// cover no grid line: "p / MPa" in the title line above the pressure axis, "V / L" in the row of
+// the volume ticks between the labels of 10^8 and 10^9, the key at the right end of the title
+// line. A piece that would touch the title or a tick label is left out (a small window).
+inline constexpr std::u16string_view kPressureUnit = u"p / MPa";
+inline constexpr std::u16string_view kVolumeUnit = u"V / L";
+std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title);
+
+// One entry of the key: a short line in the side's colour, then the side's name.
+enum class VesselSide { Shell, Tube };
+struct KeyEntry
+{
+    VesselSide side = VesselSide::Shell;
+    PlacedText label;
+    int lineLeft = 0;
+    int lineRight = 0;
+    int lineY = 0;
+};
+inline constexpr std::u16string_view kShellKey = u"壳程";
+inline constexpr std::u16string_view kTubeKey = u"管程";
+// The key names the sides that can be seen: a side with a point, but not a shell point that
+// lies exactly under the tube point. Shell first; none when there is no room beside the title.
+std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data);

@@ -3,16 +3,19 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <QSize>
 
+#include <cmath>
 #include <string>
 
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "platform/Fonts.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -20,23 +23,18 @@ const QColor kGridGrey(120, 120, 120);
 const QColor kShellRed(255, 0, 0);
 const QColor kTubeMagenta(255, 0, 255);
 
-QString Q(std::u16string_view s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
-
 // The "宋体" face at character height h with Latin glyphs h/2 wide, the cell grid the chart's
 // column arithmetic assumes. Where the face is not exactly half-em at this size it is
 // stretched to be; a glyph still off its cell is placed by DrawCellText. Unsmoothed, as Windows
 // draws the Song face's small sizes: the thin strokes stay crisp and in the side's pure colour.
-QFont SongFont(int h, bool bold)
+QFont SongFont(const QString& face, int h, bool bold)
 {
-    QFont font(SongFace());
+    QFont font(face);
     font.setPixelSize(h);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyleStrategy(QFont::NoAntialias);
-    static QHash<int, int> stretchBySize;
-    const int key = h * 2 + (bold ? 1 : 0);
+    static QHash<QString, int> stretchBySize;
+    const QString key = face + QLatin1Char('/') + QString::number(h * 2 + (bold ? 1 : 0));
     auto it = stretchBySize.find(key);
     if (it == stretchBySize.end()) {
         const int advance = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
@@ -49,30 +47,89 @@ QFont SongFont(int h, bool bold)
     return font;
 }
 
+// The rows the digits' ink really covers, in logical pixels from the baseline (top negative,
+// bottom one past the last inked row), as the font draws on a device of this pixel ratio. The
+// metrics cannot be trusted for this: faces with bitmap strikes report the strike's box, and
+// their glyphs may end above the baseline.
+struct DigitInk
+{
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+DigitInk MeasureDigitInk(const QFont& font, qreal ratio)
+{
+    static QHash<QString, DigitInk> cache;
+    const QString key = font.key() + QLatin1Char('@') + QString::number(ratio);
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    const int size = qMax(1, font.pixelSize());
+    const int baseline = 2 * size;
+    QImage image(QSize(12 * size, 3 * size) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(size, baseline), QStringLiteral("0123456789"));
+    }
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(row[x]) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    DigitInk ink;
+    if (first >= 0)
+        ink = {first / ratio - baseline, (last + 1) / ratio - baseline};
+    else // a face without digits: the usual proportions of a Song face
+        ink = {-0.7 * size, 0};
+    cache.insert(key, ink);
+    return ink;
+}
+
 // One paint of the chart: the plot box and the text colour, which, once a vessel side has set
 // it, stays for the rest of the paint.
 class ChartCanvas
 {
 public:
-    ChartCanvas(QPainter& painter, const PlotBox& box) : m_p(painter), m_box(box) {}
+    ChartCanvas(QPainter& painter, const PlotBox& box, const QString& face = SongFace())
+        : m_p(painter), m_box(box), m_face(face)
+    {
+    }
 
     void DrawGrid();
     void DrawTickLabels();
-    void DrawGroup(int group);
+    void DrawGroup(Regulation regulation, MediumGroup group);
     void DrawVesselPoint(double v, double p, const QColor& colour);
-    void DrawTitle(int group);
+    void DrawTitle(Regulation regulation, MediumGroup group);
+    // The axis units and the key of the two sides, placed around the title.
+    void DrawUnitsAndKey(const PlacedText& title, const ChartData& data);
 
     // One chart text at height h: with dataAnchor, x is a volume and y a pressure; otherwise both
     // are client pixels. The part after the first "^" is drawn smaller, raised, right after the base.
     void DrawScriptText(int h, const std::u16string& text, bool dataAnchor, double x, double y);
 
 private:
+    QFont Font(int h, bool bold) const { return SongFont(m_face, h, bold); }
+
     // Draws `text` opaque on white with its top-left corner at (x, y), each character in its
     // column cell of h/2 pixels.
     void DrawCellText(const QFont& font, int h, int x, int y, std::u16string_view text);
+    // The same with the white box and the baseline given: the box starts at x, each character
+    // in its cell of `cell` pixels.
+    void DrawCells(const QFont& font, int cell, const QRect& box, qreal baseline, std::u16string_view text);
 
     QPainter& m_p;
     PlotBox m_box;
+    QString m_face;
     QColor m_textColour = Qt::black;
 };
 
@@ -102,16 +159,16 @@ void ChartCanvas::DrawTickLabels()
         DrawScriptText(kTickTextHeight, t.text, false, t.x, t.y);
 }
 
-void ChartCanvas::DrawGroup(int group)
+void ChartCanvas::DrawGroup(Regulation regulation, MediumGroup group)
 {
-    if (group != 1 && group != 2)
+    if (!IsChosen(group))
         return;
     m_p.save();
     QPen boundary(Qt::black, 2);
     boundary.setCapStyle(Qt::RoundCap);
     boundary.setJoinStyle(Qt::RoundJoin);
     m_p.setPen(boundary);
-    for (const std::vector<ChartPoint>& line : BoundaryLines(group)) {
+    for (const std::vector<ChartPoint>& line : BoundaryLines(regulation, group)) {
         QPolygon points;
         for (const ChartPoint& pt : line)
             points << QPoint(XFromVolume(pt.v, m_box), YFromPressure(pt.p, m_box));
@@ -120,17 +177,17 @@ void ChartCanvas::DrawGroup(int group)
     m_p.restore();
 
     m_textColour = Qt::black;
-    const QFont numeral = SongFont(kNumeralTextHeight, true);
-    for (const RegionNumeral& n : RegionNumerals(group))
+    const QFont numeral = Font(kNumeralTextHeight, true);
+    for (const RegionNumeral& n : RegionNumerals(regulation, group))
         DrawCellText(numeral, kNumeralTextHeight, XFromVolume(n.at.v, m_box), YFromPressure(n.at.p, m_box), n.text);
 
-    for (const BoundaryLabel& l : BoundaryLabels(group, m_box))
+    for (const BoundaryLabel& l : BoundaryLabels(regulation, group, m_box))
         DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
 }
 
-void ChartCanvas::DrawTitle(int group)
+void ChartCanvas::DrawTitle(Regulation regulation, MediumGroup group)
 {
-    DrawScriptText(kTickTextHeight, ChartTitle(group), false, TitleX(group, m_box), kTitleY);
+    DrawScriptText(kTickTextHeight, ChartTitle(regulation, group), false, TitleX(regulation, group, m_box), kTitleY);
 }
 
 void ChartCanvas::DrawVesselPoint(double v, double p, const QColor& colour)
@@ -152,33 +209,68 @@ void ChartCanvas::DrawVesselPoint(double v, double p, const QColor& colour)
     DrawScriptText(kTickTextHeight, PointProductText(v, p), false, x + 5, y - 5);
 }
 
+void ChartCanvas::DrawUnitsAndKey(const PlacedText& title, const ChartData& data)
+{
+    m_textColour = Qt::black;
+    for (const PlacedText& t : AxisUnits(m_box, title))
+        DrawScriptText(kTickTextHeight, t.text, false, t.x, t.y);
+    for (const KeyEntry& e : SideKey(m_box, title, data)) {
+        const QColor colour = e.side == VesselSide::Shell ? kShellRed : kTubeMagenta;
+        m_p.save();
+        m_p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap));
+        m_p.drawLine(e.lineLeft, e.lineY, e.lineRight + 1, e.lineY);
+        m_p.restore();
+        m_textColour = colour;
+        DrawScriptText(kTickTextHeight, e.label.text, false, e.label.x, e.label.y);
+    }
+    m_textColour = Qt::black;
+}
+
 void ChartCanvas::DrawScriptText(int h, const std::u16string& text, bool dataAnchor, double x, double y)
 {
     const ScriptText parts = SplitScriptText(text);
     const int ax = dataAnchor ? XFromVolume(x, m_box) : static_cast<int>(x);
     const int ay = dataAnchor ? YFromPressure(y, m_box) : static_cast<int>(y);
+    const QFont baseFont = Font(h, false);
     if (parts.exponent.empty()) {
-        DrawCellText(SongFont(h, false), h, ax, ay, parts.base);
+        DrawCellText(baseFont, h, ax, ay, parts.base);
         return;
     }
     // The appended blank widens the base's white box over the place of the exponent.
-    DrawCellText(SongFont(h, false), h, ax, ay, std::u16string(parts.base) + u' ');
-    DrawCellText(SongFont(kExponentTextHeight, false), kExponentTextHeight, ax + ExponentOffset(h, parts.base), ay,
-                 parts.exponent);
+    DrawCellText(baseFont, h, ax, ay, std::u16string(parts.base) + u' ');
+
+    // The exponent at two thirds of the base's size, its ink ending a third of the base's digit
+    // height above the base's, whatever the face's own metrics say.
+    const int eh = ExponentTextHeight(h);
+    const QFont exponentFont = Font(eh, false);
+    const qreal ratio = m_p.device() ? m_p.device()->devicePixelRatioF() : 1.0;
+    const DigitInk base = MeasureDigitInk(baseFont, ratio);
+    const DigitInk exponent = MeasureDigitInk(exponentFont, ratio);
+    const qreal baseBaseline = ay + QFontMetrics(baseFont, m_p.device()).ascent();
+    const qreal raise = (base.bottom - base.top) / 3;
+    const qreal baseline = std::round((baseBaseline + base.bottom - raise - exponent.bottom) * ratio) / ratio;
+    const int ex = ax + ExponentOffset(h, parts.base);
+    const int cell = eh / 2;
+    DrawCells(exponentFont, cell, QRect(ex, ay, cell * DisplayColumns(parts.exponent), h), baseline, parts.exponent);
 }
 
 void ChartCanvas::DrawCellText(const QFont& font, int h, int x, int y, std::u16string_view text)
 {
     const int cell = h / 2;
-    m_p.fillRect(QRect(x, y, cell * DisplayColumns(text), h), Qt::white);
+    DrawCells(font, cell, QRect(x, y, cell * DisplayColumns(text), h), y + QFontMetrics(font, m_p.device()).ascent(), text);
+}
+
+void ChartCanvas::DrawCells(const QFont& font, int cell, const QRect& box, qreal baseline, std::u16string_view text)
+{
+    m_p.fillRect(box, Qt::white);
     m_p.save();
     m_p.setFont(font);
     m_p.setPen(m_textColour);
     const QFontMetrics fm = m_p.fontMetrics();
-    const int baseline = y + fm.ascent();
+    const int x = box.left();
     const QString s = Q(text);
     if (fm.horizontalAdvance(s) == cell * DisplayColumns(text)) {
-        m_p.drawText(x, baseline, s);
+        m_p.drawText(QPointF(x, baseline), s);
     } else {
         // A glyph narrower or wider than its columns (the multiplication sign is a half-width
         // glyph in most faces but two columns here) is centred in its cell, so later
@@ -188,7 +280,7 @@ void ChartCanvas::DrawCellText(const QFont& font, int h, int x, int y, std::u16s
             const qsizetype n = s.at(i).isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
             const QString ch = s.mid(i, n);
             const int width = cell * DisplayColumns(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n)));
-            m_p.drawText(x + column + (width - fm.horizontalAdvance(ch)) / 2, baseline, ch);
+            m_p.drawText(QPointF(x + column + (width - fm.horizontalAdvance(ch)) / 2, baseline), ch);
             column += width;
             i += n;
         }
@@ -205,9 +297,19 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
     ChartCanvas canvas(painter, box);
     canvas.DrawGrid();
     canvas.DrawTickLabels();
-    canvas.DrawGroup(data.group);
-    canvas.DrawTitle(data.group);
+    canvas.DrawGroup(data.regulation, data.group);
+    canvas.DrawTitle(data.regulation, data.group);
+    canvas.DrawUnitsAndKey({ChartTitle(data.regulation, data.group),
+                            static_cast<int>(TitleX(data.regulation, data.group, box)), kTitleY},
+                           data);
     canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
     canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
-    return QString::fromStdU16String(ChartTitle(data.group));
+    return Q(ChartTitle(data.regulation, data.group));
+}
+
+void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text, const QPoint& at)
+{
+    const QRect window = painter.window();
+    ChartCanvas canvas(painter, PlotBoxFromClient(window.width(), window.height()), face);
+    canvas.DrawScriptText(h, text.toStdU16String(), false, at.x(), at.y());
 }

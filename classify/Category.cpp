@@ -40,14 +40,19 @@ int SecondGroup(double p, double v, double pv)
 
 } // namespace
 
-int VesselCategory(int group, double p, double v)
+int VesselCategory(MediumGroup group, double p, double v)
 {
-    if (group != 1 && group != 2)
+    if (!IsChosen(group))
         return kNoGroup;
     const double pv = p * v;
     if (pv == 0.0 || std::isnan(pv))
         return kNoCategory;
-    return group == 1 ? FirstGroup(p, v, pv) : SecondGroup(p, v, pv);
+    return group == MediumGroup::First ? FirstGroup(p, v, pv) : SecondGroup(p, v, pv);
+}
+
+int VesselCategory(int group, double p, double v)
+{
+    return VesselCategory(static_cast<MediumGroup>(group), p, v);
 }
 
 std::u16string CategoryLabel(int code)
@@ -64,10 +69,10 @@ std::u16string CategoryLabel(int code)
 
 std::u16string CategoryLine(int shellCode, int tubeCode)
 {
+    if (shellCode == kNoGroup || tubeCode == kNoGroup)
+        return u"介质组别未确定";
     std::u16string shell = CategoryLabel(shellCode);
     std::u16string tube = CategoryLabel(tubeCode);
-    if (shell == u"nojz" || tube == u"nojz")
-        return u"介质组别未确定";
     if (!shell.empty())
         shell = u"壳程:" + shell;
     if (!tube.empty())

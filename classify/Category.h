@@ -12,13 +12,25 @@ enum VesselCategoryCode : int {
     kCategory3 = 3,
 };
 
-// The category of a vessel space with medium group `group` (1 first, 2 second, anything else:
-// none chosen), pressure p in MPa and volume v in litres. Values that are not a number give no
-// category.
+// The medium group of the vessel's contents, from the hazard of the medium (first: extreme or
+// high toxic hazard, or explosive; second: the others). None until the user has chosen one; a
+// value beyond First and Second counts as none.
+enum class MediumGroup : int { None = 0, First = 1, Second = 2 };
+
+inline constexpr bool IsChosen(MediumGroup group)
+{
+    return group == MediumGroup::First || group == MediumGroup::Second;
+}
+
+// The category of a vessel space with medium group `group`, pressure p in MPa and volume v in
+// litres. Values that are not a number give no category.
+int VesselCategory(MediumGroup group, double p, double v);
+// The same with the group as its number (1 first, 2 second, anything else none chosen).
 int VesselCategory(int group, double p, double v);
 
 // "类外", "Ⅰ", "Ⅱ", "Ⅲ"; empty for no category; the never-shown marker "nojz" for no group.
 std::u16string CategoryLabel(int code);
 
-// The category line of the main form from the two sides' codes.
+// The category line of the main form from the two sides' codes: "介质组别未确定" when either
+// side has no group, otherwise the non-empty labels with their side, joined by ", ".
 std::u16string CategoryLine(int shellCode, int tubeCode);

@@ -39,7 +39,7 @@ void CheckSearch(const std::u16string& text)
     }
     if (rows.size() == start + 1 && rows[start].number.empty()) {
         FUZZ_CHECK(rows[start].name == kNotFoundText && rows[start].attribute.empty());
-        FUZZ_CHECK(PickedGroup(rows[start].attribute) == 0);
+        FUZZ_CHECK(PickedGroup(rows[start]) == MediumGroup::None);
             for (MediumClass list : kAllLists)
             for (std::u16string_view name : MediumNames(list))
                 FUZZ_CHECK(!Holds(name, keyword));
@@ -50,8 +50,9 @@ void CheckSearch(const std::u16string& text)
     for (std::size_t i = start; i < rows.size(); ++i) {
         FUZZ_CHECK(rows[i].number == ToU16(std::to_string(i - start + 1)));
         FUZZ_CHECK(Holds(rows[i].name, keyword));
-        const int group = PickedGroup(rows[i].attribute);
-        FUZZ_CHECK(group == 1 || group == 2);
+        const MediumGroup group = PickedGroup(rows[i]);
+        FUZZ_CHECK(IsChosen(group));
+        FUZZ_CHECK(group == PickedGroup(rows[i].attribute));
         for (std::size_t k = start; k < i; ++k)
             FUZZ_CHECK(rows[k].name != rows[i].name);
     }

@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
-#include "app/VescatDlg.h"
+#include <iterator>
+
 #include "classify/NumberText.h"
 #include "media/MediumRowModel.h"
 #include "media/MediumSearch.h"
@@ -13,41 +14,48 @@
 
 namespace {
 
-constexpr int kClassButtons[] = {1009, 1001, 1002, 1012};
+// Pixels between the list's lower edge and the panel's.
+constexpr int kListBottomMargin = 6;
+// 序号, 介质名称, 介质属性.
+constexpr int kColumnWidths[] = {40, 160, 70};
+// The height of the rows, that of the blank row-height bitmap 134.
+constexpr int kRowHeight = 20;
+
+constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel::HighHazard,
+                                         MediumPanel::ModerateHazard, MediumPanel::Explosive};
 
 } // namespace
 
-CJiezhi::CJiezhi() : CDialog(132) {}
+CJiezhi::CJiezhi() : CDialog(kTemplateOf<MediumPanel>) {}
 
 CJiezhi::~CJiezhi() = default;
 
 bool CJiezhi::OnInitDialog()
 {
-    m_pList = Item<CListCtrl>(1024);
+    m_pList = Item<CListCtrl>(MediumPanel::MediaList);
     m_pRows = new CMediumRowModel(this);
     m_pList->setModel(m_pRows);
     m_pList->setShowGrid(true);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Tab leaves the list for the keyword box instead of walking its cells.
     m_pList->setTabKeyNavigation(false);
-    m_pList->setColumnWidth(0, 40);
-    m_pList->setColumnWidth(1, 160);
-    m_pList->setColumnWidth(2, 70);
+    for (int c = 0; c < static_cast<int>(std::size(kColumnWidths)); ++c)
+        m_pList->setColumnWidth(c, kColumnWidths[c]);
     QHeaderView* rowsHeader = m_pList->verticalHeader();
     rowsHeader->setMinimumSectionSize(1);
-    rowsHeader->setDefaultSectionSize(20);
+    rowsHeader->setDefaultSectionSize(kRowHeight);
     rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
 
     // A radio button of a group makes itself a tab stop whenever it takes the focus; the class
     // buttons are reached by the mouse only, so they give that up again as the focus leaves.
-    for (int id : kClassButtons)
+    for (MediumPanel id : kClassButtons)
         GetDlgItem(id)->installEventFilter(this);
 
-    connect(Item<QRadioButton>(1009), &QRadioButton::clicked, this, &CJiezhi::OnRadioExtreme);
-    connect(Item<QRadioButton>(1001), &QRadioButton::clicked, this, &CJiezhi::OnRadioHigh);
-    connect(Item<QRadioButton>(1002), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
-    connect(Item<QRadioButton>(1012), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
-    auto* keyword = Item<CEdit>(1004);
+    connect(Item<QRadioButton>(MediumPanel::ExtremeHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioExtreme);
+    connect(Item<QRadioButton>(MediumPanel::HighHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioHigh);
+    connect(Item<QRadioButton>(MediumPanel::ModerateHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
+    connect(Item<QRadioButton>(MediumPanel::Explosive), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
+    auto* keyword = Item<CEdit>(MediumPanel::Keyword);
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
@@ -88,7 +96,7 @@ void CJiezhi::ShowClass(MediumClass list)
 
 QString CJiezhi::Keyword() const
 {
-    return GetDlgItemText(1004);
+    return GetDlgItemText(MediumPanel::Keyword);
 }
 
 void CJiezhi::OnKeywordChange()
@@ -102,17 +110,18 @@ void CJiezhi::OnKeywordFocus()
     if (!TrimWideSpace(FieldView(text)).empty())
         return;
     m_pRows->SetRows(KeywordPromptRows());
-    for (int id : kClassButtons)
+    for (MediumPanel id : kClassButtons)
         CheckDlgButton(id, false);
 }
 
 void CJiezhi::OnMediumDblClk(int row)
 {
-    auto* main = qobject_cast<CVescatDlg*>(parentWidget());
-    if (!main)
-        return;
-    const int group = PickedGroup(m_pRows->Attribute(row));
-    main->CheckDlgButton(1001, group == 1);
-    main->CheckDlgButton(1002, group == 2);
-    main->RecalcCategories();
+    const MediumRow* picked = m_pRows->Row(row);
+    emit groupPicked(picked ? PickedGroup(*picked) : MediumGroup::None);
+}
+
+void CJiezhi::FitListToHeight(int height)
+{
+    if (m_pList)
+        m_pList->setGeometry(m_pList->x(), m_pList->y(), m_pList->width(), height - m_pList->y() - kListBottomMargin);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classify/Category.h"
 #include "platform/Dialog.h"
 
 class CListCtrl;
@@ -7,8 +8,8 @@ class CMediumRowModel;
 enum class MediumClass;
 
 // The medium selection panel, docked at the main window's left edge: lists the media table by
-// hazard class or by keyword, and a double-click on a row sets the main window's medium group.
-// Its window is owned by the main window, whose destruction deletes it.
+// hazard class or by keyword and reports the group of a double-clicked row. Its window is owned
+// by the main window, whose destruction deletes it; the main window places it.
 class CJiezhi : public CDialog
 {
     Q_OBJECT
@@ -16,7 +17,15 @@ public:
     CJiezhi();
     ~CJiezhi() override;
 
-    CListCtrl* m_pList = nullptr;   // list 1024; the main window sizes it when docking
+    // Keeps the list under the keyword box, running down to a small margin above the lower edge
+    // of a panel `height` pixels tall.
+    void FitListToHeight(int height);
+
+    CListCtrl* m_pList = nullptr;   // the media list
+
+signals:
+    // A row was double-clicked: the group it gives, none for a message row or below the rows.
+    void groupPicked(MediumGroup group);
 
 protected:
     bool OnInitDialog() override;

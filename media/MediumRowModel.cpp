@@ -1,5 +1,7 @@
 #include "media/MediumRowModel.h"
 
+#include "platform/Text.h"
+
 void CMediumRowModel::SetRows(std::vector<MediumRow> rows)
 {
     beginResetModel();
@@ -7,11 +9,11 @@ void CMediumRowModel::SetRows(std::vector<MediumRow> rows)
     endResetModel();
 }
 
-std::u16string_view CMediumRowModel::Attribute(int row) const
+const MediumRow* CMediumRowModel::Row(int row) const
 {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
-        return {};
-    return m_rows[static_cast<std::size_t>(row)].attribute;
+        return nullptr;
+    return &m_rows[static_cast<std::size_t>(row)];
 }
 
 int CMediumRowModel::rowCount(const QModelIndex& parent) const
@@ -34,9 +36,9 @@ QVariant CMediumRowModel::data(const QModelIndex& index, int role) const
         return {};
     const MediumRow& r = m_rows[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case 0: return QString::fromStdU16String(r.number);
-    case 1: return QString::fromStdU16String(r.name);
-    case 2: return QString::fromStdU16String(r.attribute);
+    case 0: return Q(r.number);
+    case 1: return Q(r.name);
+    case 2: return Q(r.attribute);
     default: return {};
     }
 }

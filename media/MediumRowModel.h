@@ -15,8 +15,8 @@ public:
 
     void SetRows(std::vector<MediumRow> rows);
     const std::vector<MediumRow>& Rows() const { return m_rows; }
-    // Column 2 of `row`; empty for no row (-1, or past the last row).
-    std::u16string_view Attribute(int row) const;
+    // Row `row`; null for no row (-1, or past the last row).
+    const MediumRow* Row(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

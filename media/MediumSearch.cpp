@@ -18,7 +18,15 @@ bool Contains(std::u16string_view text, std::u16string_view part)
 
 MediumRow MessageRow(std::u16string_view text)
 {
-    return {std::u16string(), std::u16string(text), std::u16string()};
+    return {std::u16string(), std::u16string(text), std::u16string(), std::nullopt, false};
+}
+
+// A row of one list, showing that list's class alone.
+MediumRow ListRow(std::u16string number, std::u16string_view name, MediumClass list)
+{
+    const bool explosive = list == MediumClass::Explosive;
+    return {std::move(number), std::u16string(name), std::u16string(ClassText(list)),
+            explosive ? std::nullopt : std::optional<MediumClass>(list), explosive};
 }
 
 } // namespace
@@ -26,11 +34,10 @@ MediumRow MessageRow(std::u16string_view text)
 std::vector<MediumRow> ClassListing(MediumClass list)
 {
     const auto names = MediumNames(list);
-    const std::u16string attribute(ClassText(list));
     std::vector<MediumRow> rows;
     rows.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        rows.push_back({Number(i + 1), std::u16string(names[i]), attribute});
+        rows.push_back(ListRow(Number(i + 1), names[i], list));
     return rows;
 }
 
@@ -42,10 +49,9 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text)
 
     std::vector<MediumRow> rows;
     for (MediumClass list : kToxicityClasses) {
-        const std::u16string attribute(ClassText(list));
         for (std::u16string_view name : MediumNames(list)) {
             if (Contains(name, keyword))
-                rows.push_back({Number(rows.size() + 1), std::u16string(name), attribute});
+                rows.push_back(ListRow(Number(rows.size() + 1), name, list));
         }
     }
 
@@ -57,10 +63,12 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text)
             continue;
         const auto toxic = std::find_if(rows.begin(), rows.begin() + toxicEnd,
                                         [name](const MediumRow& r) { return r.name == name; });
-        if (toxic != rows.begin() + toxicEnd)
+        if (toxic != rows.begin() + toxicEnd) {
             toxic->attribute += u", 易爆";
-        else
-            rows.push_back({Number(rows.size() + 1), std::u16string(name), u"易爆"});
+            toxic->explosive = true;
+        } else {
+            rows.push_back(ListRow(Number(rows.size() + 1), name, MediumClass::Explosive));
+        }
     }
 
     if (rows.empty())
@@ -71,7 +79,8 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text)
     const auto exact = std::find_if(rows.begin(), rows.end(),
                                     [keyword](const MediumRow& r) { return r.name == keyword; });
     if (exact != rows.end()) {
-        MediumRow star{u"★", exact->name, exact->attribute};
+        MediumRow star = *exact;
+        star.number = u"★";
         rows.insert(rows.begin(), std::move(star));
     }
     return rows;
@@ -82,11 +91,20 @@ std::vector<MediumRow> KeywordPromptRows()
     return {MessageRow(kEnterKeywordText)};
 }
 
-int PickedGroup(std::u16string_view attribute)
+MediumGroup PickedGroup(const MediumRow& row)
+{
+    if (row.explosive || row.toxicity == MediumClass::Extreme || row.toxicity == MediumClass::High)
+        return MediumGroup::First;
+    if (row.toxicity == MediumClass::Moderate)
+        return MediumGroup::Second;
+    return MediumGroup::None;
+}
+
+MediumGroup PickedGroup(std::u16string_view attribute)
 {
     if (Contains(attribute, u"极度") || Contains(attribute, u"高度") || Contains(attribute, u"易爆"))
-        return 1;
+        return MediumGroup::First;
     if (Contains(attribute, u"中度"))
-        return 2;
-    return 0;
+        return MediumGroup::Second;
+    return MediumGroup::None;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "classify/Category.h"
 #include "media/MediaTable.h"
 
-// One row of the medium list: number text ("1", "2", ..., "★" or empty), name, attribute.
+// One row of the medium list: number text ("1", "2", ..., "★" or empty), name, attribute, and
+// beside the attribute text the hazard classes it shows. A class listing shows a name's own class
+// only, a search also the explosive class; a message row shows none.
 struct MediumRow
 {
     std::u16string number;
     std::u16string name;
     std::u16string attribute;
+    std::optional<MediumClass> toxicity;   // Extreme, High or Moderate
+    bool explosive = false;
 
     bool operator==(const MediumRow&) const = default;
 };
@@ -33,6 +39,11 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text);
 // The single row shown when the keyword box is entered blank.
 std::vector<MediumRow> KeywordPromptRows();
 
-// The medium group a picked row's attribute gives: 1 for any explosive, extreme or high hazard,
-// 2 for a moderate hazard alone, 0 for a row without a hazard (a message row, or no row).
-int PickedGroup(std::u16string_view attribute);
+// The medium group a picked row gives by the classes it shows: first for any explosive, extreme
+// or high hazard, second for a moderate hazard alone, none for a row without a hazard (a
+// message row).
+MediumGroup PickedGroup(const MediumRow& row);
+
+// The same read from an attribute text as the list shows it ("中度, 易爆"); none for text that
+// names no hazard.
+MediumGroup PickedGroup(std::u16string_view attribute);

@@ -228,30 +228,51 @@ QWidget* CDialog::GetDlgItem(int id) const
     return m_items.value(id, nullptr);
 }
 
-QString CDialog::GetDlgItemText(int id) const
+QWidget* CDialog::NamedItem(int templateId, std::string_view names, int id) const
 {
+    const QByteArray set(names.data(), qsizetype(names.size()));
+    if (templateId != m_templateId)
+        qFatal("%s control %d (template %d) asked of a dialog on template %d", set.constData(), id, templateId,
+               m_templateId);
+    if (!m_created)
+        qFatal("%s control %d asked before the dialog on template %d was created", set.constData(), id, m_templateId);
     QWidget* w = GetDlgItem(id);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (!w)
+        qFatal("template %d (%s) has no control %d", m_templateId, set.constData(), id);
+    return w;
+}
+
+void CDialog::FailKind(const QWidget* w, int id, std::string_view names, const char* kind) const
+{
+    const QByteArray set = names.empty() ? QByteArray() : " (" + QByteArray(names.data(), qsizetype(names.size())) + ")";
+    if (!w)
+        qFatal("template %d%s has no control %d", m_templateId, set.constData(), id);
+    qFatal("control %d of template %d%s is a %s, not a %s", id, m_templateId, set.constData(),
+           w->metaObject()->className(), kind);
+}
+
+QString CDialog::TextOf(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
-    if (auto* m = qobject_cast<CMultiEdit*>(w))
+    if (auto* m = qobject_cast<const CMultiEdit*>(w))
         return m->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
+    if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
         return g->title();
     return QString();
 }
 
-double CDialog::GetDlgItemNumber(int id) const
+double CDialog::NumberOf(const QWidget* w)
 {
-    return FieldNumber(GetDlgItemText(id));
+    return FieldNumber(TextOf(w));
 }
 
-void CDialog::SetDlgItemText(int id, const QString& text)
+void CDialog::SetTextOf(QWidget* w, const QString& text)
 {
-    QWidget* w = GetDlgItem(id);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
     else if (auto* m = qobject_cast<CMultiEdit*>(w))
@@ -264,6 +285,21 @@ void CDialog::SetDlgItemText(int id, const QString& text)
         g->setTitle(text);
 }
 
+QString CDialog::GetDlgItemText(int id) const
+{
+    return TextOf(GetDlgItem(id));
+}
+
+double CDialog::GetDlgItemNumber(int id) const
+{
+    return NumberOf(GetDlgItem(id));
+}
+
+void CDialog::SetDlgItemText(int id, const QString& text)
+{
+    SetTextOf(GetDlgItem(id), text);
+}
+
 bool CDialog::IsDlgButtonChecked(int id) const
 {
     auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
@@ -272,9 +308,12 @@ bool CDialog::IsDlgButtonChecked(int id) const
 
 void CDialog::CheckDlgButton(int id, bool checked)
 {
-    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
-    if (!b)
-        return;
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+        SetCheck(b, checked);
+}
+
+void CDialog::SetCheck(QAbstractButton* b, bool checked)
+{
     QButtonGroup* g = m_radioGroups.value(b, nullptr);
     if (g && !checked && g->exclusive()) {
         g->setExclusive(false);

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QHash>
 
+#include <string_view>
+
 #include "platform/DialogTemplate.h"
+#include "resources/ControlIds.h"
+
+// windows.h turns GetDlgItemText and SetDlgItemText into macros naming its ANSI or wide function.
+// The members below keep their names: a file that needs windows.h includes it before this header,
+// and a later inclusion shows up as a compile error at the first call, never as a wrong call.
+#ifdef _WIN32
+#undef GetDlgItemText
+#undef SetDlgItemText
+#endif
 
 class QAbstractButton;
 class QButtonGroup;
@@ -35,8 +47,11 @@ public:
     // Creates the window when needed and runs it modally; returns the dialog's result.
     int DoModal();
 
+    // Controls by number, as the platform looks them up: GetDlgItem gives null and the text
+    // functions empty text or 0 for a number the template lacks. Item<T> expects the control to
+    // be there and of kind T, and stops the program, naming template and number, when it is not.
     QWidget* GetDlgItem(int id) const;
-    template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    template <class T> T* Item(int id) const { return Checked<T>(GetDlgItem(id), id, {}); }
 
     QString GetDlgItemText(int id) const;
     // The control's text read by the numeric field text rule (0 for no number).
@@ -47,6 +62,30 @@ public:
     // Sets a radio button or check box by program: no click is raised. Unchecking a radio
     // button of a group lifts the group's exclusion for the moment of the change.
     void CheckDlgButton(int id, bool checked);
+
+    // Controls by name (resources/ControlIds.h). A name of another template, a number this
+    // template lacks or, for Item<T>, a control of another kind stops the program with a message
+    // naming the template and the control: a misnamed control is a fault of the code, not of
+    // the user's input.
+    template <ControlName Ids> QWidget* GetDlgItem(Ids id) const
+    {
+        return NamedItem(TemplateOf<Ids>::id, TemplateOf<Ids>::name, static_cast<int>(id));
+    }
+    template <class T, ControlName Ids> T* Item(Ids id) const
+    {
+        return Checked<T>(GetDlgItem(id), static_cast<int>(id), TemplateOf<Ids>::name);
+    }
+    template <ControlName Ids> QString GetDlgItemText(Ids id) const { return TextOf(GetDlgItem(id)); }
+    template <ControlName Ids> double GetDlgItemNumber(Ids id) const { return NumberOf(GetDlgItem(id)); }
+    template <ControlName Ids> void SetDlgItemText(Ids id, const QString& text) { SetTextOf(GetDlgItem(id), text); }
+    template <ControlName Ids> bool IsDlgButtonChecked(Ids id) const
+    {
+        return Item<QAbstractButton>(id)->isChecked();
+    }
+    template <ControlName Ids> void CheckDlgButton(Ids id, bool checked)
+    {
+        SetCheck(Item<QAbstractButton>(id), checked);
+    }
 
     QSize BaseUnits() const { return m_baseUnits; }
     QRect MapDialogRect(const QRect& du) const;
@@ -60,6 +99,20 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QWidget* NamedItem(int templateId, std::string_view names, int id) const;
+    template <class T> T* Checked(QWidget* w, int id, std::string_view names) const
+    {
+        T* item = qobject_cast<T*>(w);
+        if (!item)
+            FailKind(w, id, names, T::staticMetaObject.className());
+        return item;
+    }
+    [[noreturn]] void FailKind(const QWidget* w, int id, std::string_view names, const char* kind) const;
+    static QString TextOf(const QWidget* w);
+    static double NumberOf(const QWidget* w);
+    static void SetTextOf(QWidget* w, const QString& text);
+    void SetCheck(QAbstractButton* b, bool checked);
+
     void BuildControls();
     QWidget* MakeControl(const ControlTemplate& c);
 

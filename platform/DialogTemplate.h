@@ -7,13 +7,34 @@
 
 // A dialog template: the window's size, caption, font and styles and its controls, all in dialog
 // units. Templates are data in the program's resources (":/dialogs/<id>.json").
+//
+// Styles CDialog acts on. Of a control:
+//   group       starts a new group of radio buttons
+//   notab       kept out of the tab order (reached by the mouse only)
+//   readonly    edit: not editable, on the window colour
+//   multiline   edit: several lines, without scroll bars or wrapping
+//   noborder    edit: no frame
+//   right       edit or static: text aligned right
+//   center      edit or static: text centred
+//   default     button: the default button (Enter)
+//   notify      picture or static: reports clicks; without it clicks go to the dialog
+// Of the dialog:
+//   child       a child window inside its parent; otherwise a window of its own, owned by it
+//   caption     a title bar; without one the window is frameless
+//   sysmenu     the window menu and the close box
+//   minimizebox, maximizebox   those title bar buttons
+//   thickframe  resizable; a captioned window without it has a fixed size
+//   border      a frameless window draws a thin border
+// Other styles in the templates (tabstop, autohscroll, popup, appwindow, the list view's report,
+// singlesel, showselalways, alignleft, border on a control) describe what the Qt widgets do
+// anyway and are kept for the record.
 struct ControlTemplate
 {
     int id = -1;            // control number; -1 for unnumbered statics and group boxes
     QString kind;           // static, edit, radio, button, groupbox, picture, tab, listview, link, custom
     QString text;
     QRect rect;             // dialog units
-    QStringList styles;     // e.g. readonly, right, center, multiline, default, group, notify
+    QStringList styles;     // see above
     QString className;      // window class of a custom control
     QString image;          // resource name of a picture's bitmap
 
@@ -27,7 +48,7 @@ struct DialogTemplate
     QString caption;
     QString fontFace;
     int fontPointSize = 8;
-    QStringList styles;     // child, popup, caption, sysmenu, minimizebox, maximizebox, thickframe, border
+    QStringList styles;     // see above
     QList<ControlTemplate> controls;
 
     bool has(const QString& style) const { return styles.contains(style); }

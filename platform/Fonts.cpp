@@ -18,13 +18,17 @@ QStringList Installed(const QStringList& wanted)
 
 } // namespace
 
+QStringList SongFaceCandidates()
+{
+    return {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
+            QStringLiteral("Noto Sans Mono CJK SC")};
+}
+
 QString SongFace()
 {
     static const QString face = [] {
-        const QStringList found = Installed({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                                             QStringLiteral("AR PL UMing CN"),
-                                             QStringLiteral("Noto Sans Mono CJK SC")});
-        return found.isEmpty() ? QStringLiteral("Noto Sans Mono CJK SC") : found.first();
+        const QStringList found = Installed(SongFaceCandidates());
+        return found.isEmpty() ? SongFaceCandidates().last() : found.first();
     }();
     return face;
 }

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Vescat needs to build, run and test; extra package names may be
 # given as arguments. Uses sudo when not run as root.
 set -euo pipefail
-packages=(qt6-base-dev cmake g++ make fonts-noto-cjk fonts-arphic-uming xvfb xauth "$@")
+packages=(qt6-base-dev cmake g++ make fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n xvfb xauth "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

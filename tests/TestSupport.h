@@ -6,10 +6,11 @@
 
 #include <cstdlib>
 
-#include "platform/Fonts.h"
+#include "platform/Startup.h"
+#include "platform/Text.h"
 
 // Headless unless the caller chose a platform; a fixed locale so number texts never depend on
-// the machine.
+// the machine. The program's own start-up follows (ChooseWindowSystem, SetUpApplication).
 inline void PrepareTestEnvironment()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -18,7 +19,16 @@ inline void PrepareTestEnvironment()
     qputenv("LC_ALL", "C.UTF-8");
 }
 
-inline QString U(const std::u16string& s) { return QString::fromStdU16String(s); }
+// Qt's test mode keeps the data locations apart from the user's own: under "~/.qttest" on Unix,
+// where a HOME of the test's own moves them into a temporary folder, and under the user's local
+// application data ("…/AppData/Local/qttest") on Windows, whatever HOME says.
+#ifdef Q_OS_WIN
+inline constexpr bool kHomeMovesDataLocations = false;
+inline QString TestModeDataFolder() { return QStringLiteral("/qttest"); }
+#else
+inline constexpr bool kHomeMovesDataLocations = true;
+inline QString TestModeDataFolder() { return QStringLiteral("/.qttest/"); }
+#endif
 
 // Focus arriving as from a mouse click, without needing the window to be active.
 inline void SendFocusIn(QWidget* w)
@@ -31,9 +41,9 @@ inline void SendFocusIn(QWidget* w)
     int main(int argc, char** argv)                                                            \
     {                                                                                          \
         PrepareTestEnvironment();                                                              \
+        ChooseWindowSystem();                                                                  \
         QApplication app(argc, argv);                                                          \
-        InstallFontSubstitutions();                                                            \
-        app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));                                 \
+        SetUpApplication(app);                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                             \
         TestClass tc;                                                                          \
         return QTest::qExec(&tc, argc, argv);                                                  \

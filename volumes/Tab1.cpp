@@ -3,16 +3,18 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-CTab1::CTab1() : CVolumePage(141) {}
+CTab1::CTab1() : CVolumePage(kTemplateOf<ShellPage>) {}
 
 bool CTab1::OnInitDialog()
 {
     CVolumePage::OnInitDialog();
-    CheckDlgButton(1009, true);
-    CheckDlgButton(1016, true);
-    for (int id : {1008, 1010, 1014, 1015, 1020})
+    CheckDlgButton(ShellPage::Head1Elliptical, true);
+    CheckDlgButton(ShellPage::Head2Elliptical, true);
+    for (ShellPage id : {ShellPage::Cylinder1Diameter, ShellPage::Cylinder1Length, ShellPage::Cylinder2Diameter,
+                         ShellPage::Cylinder2Length, ShellPage::ConeHeight})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab1::UpdateVolumes);
-    for (int id : {1009, 1012, 1013, 1016, 1017, 1019})
+    for (ShellPage id : {ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None,
+                         ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab1::UpdateVolumes);
     return true;
 }
@@ -20,17 +22,26 @@ bool CTab1::OnInitDialog()
 void CTab1::UpdateVolumes()
 {
     ShellInputs in;
-    in.d1 = GetDlgItemNumber(1008);
-    in.l1 = GetDlgItemNumber(1010);
-    in.d2 = GetDlgItemNumber(1014);
-    in.l2 = GetDlgItemNumber(1015);
-    in.coneHeight = GetDlgItemNumber(1020);
-    in.head1 = CheckedHead(1009, 1012, 1013);
-    in.head2 = CheckedHead(1016, 1017, 1019);
+    in.d1 = GetDlgItemNumber(ShellPage::Cylinder1Diameter);
+    in.l1 = GetDlgItemNumber(ShellPage::Cylinder1Length);
+    in.d2 = GetDlgItemNumber(ShellPage::Cylinder2Diameter);
+    in.l2 = GetDlgItemNumber(ShellPage::Cylinder2Length);
+    in.coneHeight = GetDlgItemNumber(ShellPage::ConeHeight);
+    in.head1 = CheckedHead(ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None);
+    in.head2 = CheckedHead(ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None);
     const ShellResults r = ShellVolumes(in);
-    SetFieldText(1026, r.cylinder1);
-    SetFieldText(1027, r.cylinder2);
-    SetFieldText(1028, r.cone);
-    SetFieldText(1030, r.head1);
-    SetFieldText(1029, r.head2);
+    SetFieldText(ShellPage::Cylinder1Volume, r.cylinder1);
+    SetFieldText(ShellPage::Cylinder2Volume, r.cylinder2);
+    SetFieldText(ShellPage::ConeVolume, r.cone);
+    SetFieldText(ShellPage::Head1Volume, r.head1);
+    SetFieldText(ShellPage::Head2Volume, r.head2);
+}
+
+VolumeContribution CTab1::Contribution() const
+{
+    double sum = 0.0;
+    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
+                         ShellPage::Head1Volume, ShellPage::Head2Volume})
+        sum += GetDlgItemNumber(id);
+    return {sum, std::nullopt};
 }

@@ -12,6 +12,9 @@ public:
     // Reads every input and rewrites all five results.
     void UpdateVolumes();
 
+    // The five parts to the shell side, summed in field order from 0.
+    VolumeContribution Contribution() const override;
+
 protected:
     bool OnInitDialog() override;
 };

@@ -3,34 +3,47 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-CTab2::CTab2() : CVolumePage(142) {}
+CTab2::CTab2() : CVolumePage(kTemplateOf<ChannelPage>) {}
 
 bool CTab2::OnInitDialog()
 {
     CVolumePage::OnInitDialog();
-    CheckDlgButton(1053, true);
-    CheckDlgButton(1015, true);
-    for (int id : {1051, 1052})
+    CheckDlgButton(ChannelPage::Box1Elliptical, true);
+    CheckDlgButton(ChannelPage::Box2Elliptical, true);
+    for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box1Length})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel1);
-    for (int id : {1053, 1054, 1055})
+    for (ChannelPage id : {ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel1);
-    for (int id : {1011, 1014})
+    for (ChannelPage id : {ChannelPage::Box2Diameter, ChannelPage::Box2Length})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel2);
-    for (int id : {1015, 1016, 1017})
+    for (ChannelPage id : {ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel2);
     return true;
 }
 
 void CTab2::UpdateChannel1()
 {
-    const ChannelResults r = ChannelVolumes(GetDlgItemNumber(1051), GetDlgItemNumber(1052), CheckedHead(1053, 1054, 1055));
-    SetFieldText(1056, r.cylinder);
-    SetFieldText(1057, r.head);
+    const ChannelResults r = ChannelVolumes(
+        GetDlgItemNumber(ChannelPage::Box1Diameter), GetDlgItemNumber(ChannelPage::Box1Length),
+        CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone));
+    SetFieldText(ChannelPage::Box1CylinderVolume, r.cylinder);
+    SetFieldText(ChannelPage::Box1HeadVolume, r.head);
 }
 
 void CTab2::UpdateChannel2()
 {
-    const ChannelResults r = ChannelVolumes(GetDlgItemNumber(1011), GetDlgItemNumber(1014), CheckedHead(1015, 1016, 1017));
-    SetFieldText(1058, r.cylinder);
-    SetFieldText(1059, r.head);
+    const ChannelResults r = ChannelVolumes(
+        GetDlgItemNumber(ChannelPage::Box2Diameter), GetDlgItemNumber(ChannelPage::Box2Length),
+        CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone));
+    SetFieldText(ChannelPage::Box2CylinderVolume, r.cylinder);
+    SetFieldText(ChannelPage::Box2HeadVolume, r.head);
+}
+
+VolumeContribution CTab2::Contribution() const
+{
+    double sum = 0.0;
+    for (ChannelPage id : {ChannelPage::Box1CylinderVolume, ChannelPage::Box1HeadVolume,
+                           ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
+        sum += GetDlgItemNumber(id);
+    return {std::nullopt, sum};
 }

@@ -12,6 +12,9 @@ public:
     void UpdateChannel1();
     void UpdateChannel2();
 
+    // Both boxes, course and head, to the tube side.
+    VolumeContribution Contribution() const override;
+
 protected:
     bool OnInitDialog() override;
 };

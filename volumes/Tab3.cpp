@@ -2,19 +2,24 @@
 
 #include "platform/Controls.h"
 
-CTab3::CTab3() : CVolumePage(143) {}
+CTab3::CTab3() : CVolumePage(kTemplateOf<TubePage>) {}
 
 bool CTab3::OnInitDialog()
 {
     CVolumePage::OnInitDialog();
-    for (int id : {1044, 1045, 1046, 1011, 1014, 1048})
+    for (TubePage id : {TubePage::OuterDiameter, TubePage::WallThickness, TubePage::DisplacementLength,
+                        TubePage::DisplacementCount, TubePage::BoreLength, TubePage::BoreCount})
         connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::UpdateTubeVolumes);
-    for (auto [id, twin] : {std::pair{1046, 1014}, std::pair{1014, 1046}, std::pair{1011, 1048}, std::pair{1048, 1011}})
+    // The two groups share length and count: each field has its twin in the other group.
+    for (auto [id, twin] : {std::pair{TubePage::DisplacementLength, TubePage::BoreLength},
+                            std::pair{TubePage::BoreLength, TubePage::DisplacementLength},
+                            std::pair{TubePage::DisplacementCount, TubePage::BoreCount},
+                            std::pair{TubePage::BoreCount, TubePage::DisplacementCount}})
         connect(Item<CEdit>(id), &CEdit::focusGained, this, [this, id, twin] { FillFromTwin(id, twin); });
     return true;
 }
 
-void CTab3::FillFromTwin(int id, int twin)
+void CTab3::FillFromTwin(TubePage id, TubePage twin)
 {
     // Only a truly empty field: blanks count as typed text.
     if (GetDlgItemText(id).isEmpty())
@@ -23,8 +28,15 @@ void CTab3::FillFromTwin(int id, int twin)
 
 void CTab3::UpdateTubeVolumes()
 {
-    const TubeResults r = TubeVolumes(GetDlgItemNumber(1044), GetDlgItemNumber(1045), GetDlgItemNumber(1046), GetDlgItemNumber(1011),
-                                      GetDlgItemNumber(1014), GetDlgItemNumber(1048));
-    SetFieldText(1047, r.outer);
-    SetFieldText(1049, r.inner);
+    const TubeResults r = TubeVolumes(
+        GetDlgItemNumber(TubePage::OuterDiameter), GetDlgItemNumber(TubePage::WallThickness),
+        GetDlgItemNumber(TubePage::DisplacementLength), GetDlgItemNumber(TubePage::DisplacementCount),
+        GetDlgItemNumber(TubePage::BoreLength), GetDlgItemNumber(TubePage::BoreCount));
+    SetFieldText(TubePage::Displacement, r.outer);
+    SetFieldText(TubePage::BoreCapacity, r.inner);
+}
+
+VolumeContribution CTab3::Contribution() const
+{
+    return {-GetDlgItemNumber(TubePage::Displacement), GetDlgItemNumber(TubePage::BoreCapacity)};
 }

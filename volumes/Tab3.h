@@ -12,10 +12,17 @@ public:
 
     void UpdateTubeVolumes();
 
+    // The displacement taken from the shell side, the bore added to the tube side.
+    VolumeContribution Contribution() const override;
+
+    // The tube size as typed, for the U-bend page.
+    QString OuterDiameterText() const { return GetDlgItemText(TubePage::OuterDiameter); }
+    QString WallThicknessText() const { return GetDlgItemText(TubePage::WallThickness); }
+
 protected:
     bool OnInitDialog() override;
 
 private:
     // An empty length or count field takes its twin's text when it gets the focus.
-    void FillFromTwin(int id, int twin);
+    void FillFromTwin(TubePage id, TubePage twin);
 };

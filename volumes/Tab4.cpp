@@ -1,6 +1,7 @@
 #include "volumes/Tab4.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QToolTip>
 
 #include <algorithm>
@@ -9,55 +10,73 @@
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 #include "platform/GridCtrl.h"
+#include "platform/Text.h"
 #include "volumes/UBend.h"
 
 namespace {
 
+// The grid's place on the page in pixels, in place of its template rectangle: ten data rows under
+// the header fit without a scroll bar.
+constexpr QRect kGridPlace(8, 8, 137, 228);
+constexpr int kHeaderRowHeight = 24;
 constexpr int kDataRowHeight = 20;
 constexpr int kMinDataRows = 10;
+constexpr int kRadiusColumnWidth = 60;
 // Column 1 gives up the vertical scroll bar's width once the rows no longer fit.
 constexpr int kCountColumnWide = 76;
 constexpr int kCountColumnNarrow = 60;
 
 } // namespace
 
-CTab4::CTab4() : CVolumePage(144) {}
+CTab4::CTab4() : CVolumePage(kTemplateOf<UBendPage>) {}
 
 bool CTab4::OnInitDialog()
 {
     CVolumePage::OnInitDialog();
-    m_pGrid = Item<CGridCtrl>(1065);
+    m_pGrid = Item<CGridCtrl>(UBendPage::Grid);
     m_pGrid->SetEditable(true);
     m_pGrid->SetRowCount(kMinDataRows + 1);
     m_pGrid->SetColumnCount(2);
     m_pGrid->SetFixedRowCount(1);
     m_pGrid->SetFixedColumnCount(0);
     m_pGrid->SetBkColor(QColor(255, 255, 255));
-    m_pGrid->setGeometry(8, 8, 137, 228);
+    m_pGrid->setGeometry(kGridPlace);
     m_pGrid->SetItemText(0, 0, QString::fromUtf16(u"半径"));
     m_pGrid->SetItemText(0, 1, QString::fromUtf16(u"数量"));
-    m_pGrid->SetColumnWidth(0, 60);
+    m_pGrid->SetColumnWidth(0, kRadiusColumnWidth);
     m_pGrid->SetColumnWidth(1, kCountColumnWide);
-    m_pGrid->SetRowHeight(0, 24);
+    m_pGrid->SetRowHeight(0, kHeaderRowHeight);
     for (int r = 1; r <= kMinDataRows; ++r)
         m_pGrid->SetRowHeight(r, kDataRowHeight);
 
     connect(m_pGrid, &CGridCtrl::editEnded, this, &CTab4::UpdateSubtotals);
-    connect(Item<QPushButton>(1003), &QPushButton::clicked, this, &CTab4::OnGenerate);
-    connect(Item<QPushButton>(1008), &QPushButton::clicked, this, &CTab4::OnClear);
-    connect(Item<QPushButton>(1009), &QPushButton::clicked, this, &CTab4::OnAddRow);
-    connect(Item<CEdit>(1006), &QLineEdit::textChanged, this, &CTab4::ClearRowLimit);
+    connect(Item<QPushButton>(UBendPage::Generate), &QPushButton::clicked, this, &CTab4::OnGenerate);
+    connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
+    connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
+    connect(Item<CEdit>(UBendPage::CountRange), &QLineEdit::textChanged, this, &CTab4::ClearRowLimit);
     return true;
+}
+
+void CTab4::SetTubeSize(const QString& outerDiameter, const QString& wallThickness)
+{
+    m_strTubeOuterDiameter = outerDiameter;
+    m_strTubeWallThickness = wallThickness;
+}
+
+VolumeContribution CTab4::Contribution() const
+{
+    return {-GetDlgItemNumber(UBendPage::VolumeSubtotal), GetDlgItemNumber(UBendPage::CapacitySubtotal)};
 }
 
 void CTab4::OnGenerate()
 {
     ClearRowLimit();
-    const UBendGeneration g = GenerateUBendRows(FieldView(GetDlgItemText(1004)), FieldView(GetDlgItemText(1005)),
-                                                FieldView(GetDlgItemText(1006)), FieldView(GetDlgItemText(1007)));
+    const UBendGeneration g = GenerateUBendRows(
+        FieldView(GetDlgItemText(UBendPage::MinRadius)), FieldView(GetDlgItemText(UBendPage::RowPitch)),
+        FieldView(GetDlgItemText(UBendPage::CountRange)), FieldView(GetDlgItemText(UBendPage::CountDifference)));
     switch (g.outcome) {
     case UBendGeneration::Outcome::NoSeparator:
-        SetFieldText(1006, std::u16string(kSampleCountRange));
+        SetFieldText(UBendPage::CountRange, std::u16string(kSampleCountRange));
         return;
     case UBendGeneration::Outcome::ZeroDifference:
         return;
@@ -71,8 +90,8 @@ void CTab4::OnGenerate()
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowCount(std::max(rows, kMinDataRows) + 1);
     for (int i = 0; i < rows; ++i) {
-        m_pGrid->SetItemText(i + 1, 0, QString::fromStdU16String(g.rows[static_cast<std::size_t>(i)].radius));
-        m_pGrid->SetItemText(i + 1, 1, QString::fromStdU16String(g.rows[static_cast<std::size_t>(i)].count));
+        m_pGrid->SetItemText(i + 1, 0, Q(g.rows[static_cast<std::size_t>(i)].radius));
+        m_pGrid->SetItemText(i + 1, 1, Q(g.rows[static_cast<std::size_t>(i)].count));
     }
     ResetRowHeights();
     if (m_pGrid->GetColumnCount() > 1)
@@ -88,8 +107,8 @@ void CTab4::OnClear()
     ResetRowHeights();
     m_pGrid->SetColumnWidth(1, kCountColumnWide);
     m_pGrid->Refresh();
-    SetDlgItemText(1026, QString());
-    SetDlgItemText(1027, QString());
+    SetDlgItemText(UBendPage::VolumeSubtotal, QString());
+    SetDlgItemText(UBendPage::CapacitySubtotal, QString());
 }
 
 void CTab4::OnAddRow()
@@ -105,8 +124,8 @@ void CTab4::UpdateSubtotals()
     const double od = FieldNumber(m_strTubeOuterDiameter);
     const double wall = FieldNumber(m_strTubeWallThickness);
     if (m_pGrid->GetRowCount() < 2) {
-        SetDlgItemText(1026, QString());
-        SetDlgItemText(1027, QString());
+        SetDlgItemText(UBendPage::VolumeSubtotal, QString());
+        SetDlgItemText(UBendPage::CapacitySubtotal, QString());
         return;
     }
     std::vector<UBendRow> rows;
@@ -115,8 +134,8 @@ void CTab4::UpdateSubtotals()
         rows.push_back({FieldNumber(m_pGrid->GetItemText(r, 0)),
                         FieldNumber(m_pGrid->GetItemText(r, 1))});
     const UBendSubtotals s = SumUBends(od, wall, rows);
-    SetFieldText(1026, FormatPageResult(s.volume));
-    SetFieldText(1027, FormatPageResult(s.capacity));
+    SetFieldText(UBendPage::VolumeSubtotal, FormatPageResult(s.volume));
+    SetFieldText(UBendPage::CapacitySubtotal, FormatPageResult(s.capacity));
 }
 
 void CTab4::ResetRowHeights()
@@ -128,7 +147,7 @@ void CTab4::ResetRowHeights()
 // The range asks for more rows than one generation makes: say so at the field, without a box.
 void CTab4::ShowRowLimit()
 {
-    auto* range = Item<CEdit>(1006);
+    auto* range = Item<CEdit>(UBendPage::CountRange);
     const QString text = QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows);
     range->setToolTip(text);
     range->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid red; }"));
@@ -137,7 +156,7 @@ void CTab4::ShowRowLimit()
 
 void CTab4::ClearRowLimit()
 {
-    auto* range = Item<CEdit>(1006);
+    auto* range = Item<CEdit>(UBendPage::CountRange);
     if (range->toolTip().isEmpty())
         return;
     range->setToolTip(QString());

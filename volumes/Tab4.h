@@ -12,7 +12,9 @@ class CTab4 : public CVolumePage
 public:
     CTab4();
 
-    // Copied from the tube page (outer diameter 1044, wall 1045) when this tab is selected.
+    // The tube's outer diameter and wall as the tube page shows them, given each time this tab
+    // is selected. Kept as text; the next recomputation of the subtotals reads them.
+    void SetTubeSize(const QString& outerDiameter, const QString& wallThickness);
     QString m_strTubeOuterDiameter;
     QString m_strTubeWallThickness;
 
@@ -23,6 +25,9 @@ public:
     void OnAddRow();
     // Both subtotals from the grid rows and the tube's diameter and wall.
     void UpdateSubtotals();
+
+    // The bends' outer volume taken from the shell side, their bore added to the tube side.
+    VolumeContribution Contribution() const override;
 
 protected:
     bool OnInitDialog() override;

@@ -1,14 +1,13 @@
 #include "volumes/Tab5.h"
 
-
+#include "VescatVersion.h"
 #include "platform/Controls.h"
 #include "platform/Shell.h"
-#include "volumes/VolumePage.h"
 
 namespace {
 
 const char16_t* const kNotes[] = {
-    u"Vescat 4.1",
+    u"" VESCAT_TITLE,
     u"______________________________________________",
     u"",
     u"1.本软件根据 TSG R0004-2009 划类图表编写",
@@ -25,7 +24,7 @@ const char16_t* const kNotes[] = {
 
 } // namespace
 
-CTab5::CTab5() : CDialog(145) {}
+CTab5::CTab5() : CDialog(kTemplateOf<NotesPage>) {}
 
 QString CTab5::NotesText()
 {
@@ -38,7 +37,7 @@ QString CTab5::NotesText()
 bool CTab5::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* notes = Item<CMultiEdit>(1004);
+    auto* notes = Item<CMultiEdit>(NotesPage::Notes);
     notes->setText(NotesText());
     // Read-only, but the text can still be selected by mouse or keyboard and copied.
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -47,12 +46,10 @@ bool CTab5::OnInitDialog()
     pal.setColor(QPalette::Base, Qt::transparent);
     notes->setPalette(pal);
 
-    auto* link = Item<CLinkCtrl>(1066);
+    auto* link = Item<CLinkCtrl>(NotesPage::SiteLink);
     const QString site = MakerSiteAddress();
     link->setText(QStringLiteral("%1&nbsp;&nbsp;<a href=\"%2\">%2</a>")
                       .arg(QString::fromUtf16(u"检查更新"), site.toHtmlEscaped()));
     connect(link, &QLabel::linkActivated, this, [](const QString& address) { OpenWebAddress(address); });
     return true;
 }
-
-// The page swallows the mouse: it neither drags the main window nor opens the chart.

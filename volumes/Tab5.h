@@ -2,8 +2,9 @@
 
 #include "platform/Dialog.h"
 
-// The notes page: the rules the calculators follow and the maker's site. No mouse reactions of
-// its own.
+// The notes page: the rules the calculators follow and the maker's site. Not a volume page: a
+// press on it neither drags the main window nor opens the chart, since a child dialog keeps its
+// clicks.
 class CTab5 : public CDialog
 {
     Q_OBJECT

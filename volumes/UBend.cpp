@@ -1,6 +1,7 @@
 #include "volumes/UBend.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "classify/NumberText.h"
 #include "volumes/VolumeFormulas.h"
@@ -54,12 +55,12 @@ UBendSubtotals SumUBends(double od, double t, const std::vector<UBendRow>& rows)
     UBendSubtotals s;
     if (!(od > 2 * t))
         return s;
-    const double pi = Pi();
+    constexpr double pi = std::numbers::pi;
     const double outer = od / 2;
     const double inner = od / 2 - t;
     for (const UBendRow& row : rows) {
-        s.volume += row.count * row.radius * pi * pi * outer * outer * 1e-6;
-        s.capacity += row.count * row.radius * pi * pi * inner * inner * 1e-6;
+        s.volume += row.count * row.radius * pi * pi * outer * outer * kLitresPerCubicMillimetre;
+        s.capacity += row.count * row.radius * pi * pi * inner * inner * kLitresPerCubicMillimetre;
     }
     return s;
 }

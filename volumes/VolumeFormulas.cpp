@@ -1,12 +1,11 @@
 #include "volumes/VolumeFormulas.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "classify/NumberText.h"
 
 namespace {
-
-constexpr double kLitresPerCubicMillimetre = 1e-6;
 
 std::optional<std::u16string> HeadText(HeadKind kind, double d)
 {
@@ -18,14 +17,9 @@ std::optional<std::u16string> HeadText(HeadKind kind, double d)
 
 } // namespace
 
-double Pi()
-{
-    return 4.0 * std::atan(1.0);
-}
-
 double CylinderVolume(double d, double l)
 {
-    return Pi() * (d / 2) * (d / 2) * l * kLitresPerCubicMillimetre;
+    return std::numbers::pi * (d / 2) * (d / 2) * l * kLitresPerCubicMillimetre;
 }
 
 double FrustumVolume(double d1, double d2, double h)
@@ -35,7 +29,7 @@ double FrustumVolume(double d1, double d2, double h)
     // Difference of the two cones that share the apex, hence the order-free absolute value.
     const double big = d1 * (d1 / 2) * (d1 / 2) * h / (d1 - d2);
     const double small = d2 * (d2 / 2) * (d2 / 2) * h / (d1 - d2);
-    return std::fabs(big - small) * Pi() / 3 * kLitresPerCubicMillimetre;
+    return std::fabs(big - small) * std::numbers::pi / 3 * kLitresPerCubicMillimetre;
 }
 
 double EllipticalFlangeHeight(double d)
@@ -45,14 +39,14 @@ double EllipticalFlangeHeight(double d)
 
 double EllipticalHeadVolume(double d)
 {
-    const double pi = Pi();
+    constexpr double pi = std::numbers::pi;
     return 2.0 / 3.0 * pi * (d / 2) * (d / 2) * (d / 4) * kLitresPerCubicMillimetre +
            EllipticalFlangeHeight(d) * pi * (d / 2) * (d / 2) * kLitresPerCubicMillimetre;
 }
 
 double HemisphericalHeadVolume(double d)
 {
-    return 2.0 / 3.0 * Pi() * (d / 2) * (d / 2) * (d / 2) * kLitresPerCubicMillimetre;
+    return 2.0 / 3.0 * std::numbers::pi * (d / 2) * (d / 2) * (d / 2) * kLitresPerCubicMillimetre;
 }
 
 std::optional<double> HeadVolume(HeadKind kind, double d)
@@ -72,13 +66,13 @@ std::optional<double> HeadVolume(HeadKind kind, double d)
 
 double TubeOuterVolume(double od, double l, double n)
 {
-    return (od / 2) * (od / 2) * Pi() * l * n * kLitresPerCubicMillimetre;
+    return (od / 2) * (od / 2) * std::numbers::pi * l * n * kLitresPerCubicMillimetre;
 }
 
 double TubeInnerVolume(double od, double t, double l, double n)
 {
     const double r = od / 2 - t;
-    return r * r * Pi() * l * n * kLitresPerCubicMillimetre;
+    return r * r * std::numbers::pi * l * n * kLitresPerCubicMillimetre;
 }
 
 ShellResults ShellVolumes(const ShellInputs& in)

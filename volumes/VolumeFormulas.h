@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-// Geometric volumes of vessel parts. Lengths in millimetres, volumes in litres.
+// Geometric volumes of vessel parts. Lengths in millimetres, volumes in litres; π is
+// std::numbers::pi, the double nearest π, the same double as 4·arctan(1).
 
 enum class HeadKind { Elliptical, Hemispherical, None, Unchosen };
 
-// 4·arctan(1).
-double Pi();
+inline constexpr double kLitresPerCubicMillimetre = 1e-6;
 
 // Cylinder of inner diameter d and length l.
 double CylinderVolume(double d, double l);

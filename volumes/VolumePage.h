@@ -1,12 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/Dialog.h"
+#include "platform/Text.h"
 #include "volumes/VolumeFormulas.h"
 
 class QKeyEvent;
+
+// What a volume page adds to the main form's two volumes, in litres: negative where the part
+// displaces the shell side's contents. No value for a side the page leaves alone.
+struct VolumeContribution
+{
+    std::optional<double> shell;
+    std::optional<double> tube;
+};
 
 // A volume page of the main window's tab control. A left press on its empty background drags
 // the main window; a right-button release there asks for the chart.
@@ -16,15 +26,35 @@ class CVolumePage : public CDialog
 public:
     explicit CVolumePage(int templateId);
 
+    // The page's share of both volumes, read from its own result fields as they show them, so
+    // that what is summed is the one-decimal value the user sees.
+    virtual VolumeContribution Contribution() const = 0;
+
 signals:
     void chartRequested();
 
 protected:
-    void SetFieldText(int id, const std::u16string& text);
+    template <ControlName Ids> void SetFieldText(Ids id, const std::u16string& text)
+    {
+        SetDlgItemText(id, Q(text));
+    }
     // Leaves the field as it is when there is no text.
-    void SetFieldText(int id, const std::optional<std::u16string>& text);
+    template <ControlName Ids> void SetFieldText(Ids id, const std::optional<std::u16string>& text)
+    {
+        if (text)
+            SetFieldText(id, *text);
+    }
     // The head kind of a group of three radio buttons.
-    HeadKind CheckedHead(int elliptical, int hemispherical, int none) const;
+    template <ControlName Ids> HeadKind CheckedHead(Ids elliptical, Ids hemispherical, Ids none) const
+    {
+        if (IsDlgButtonChecked(elliptical))
+            return HeadKind::Elliptical;
+        if (IsDlgButtonChecked(hemispherical))
+            return HeadKind::Hemispherical;
+        if (IsDlgButtonChecked(none))
+            return HeadKind::None;
+        return HeadKind::Unchosen;
+    }
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

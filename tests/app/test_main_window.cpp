@@ -21,10 +21,10 @@ struct Form
 
     Form() { dlg.show(); }
 
-    QLineEdit* edit(int id) const { return dlg.Item<QLineEdit>(id); }
-    QString text(int id) const { return dlg.GetDlgItemText(id); }
-    void type(int id, const QString& s) const { edit(id)->setText(s); }
-    void click(int id) const { dlg.Item<QAbstractButton>(id)->click(); }
+    QLineEdit* edit(MainForm id) const { return dlg.Item<QLineEdit>(id); }
+    QString text(MainForm id) const { return dlg.GetDlgItemText(id); }
+    void type(MainForm id, const QString& s) const { edit(id)->setText(s); }
+    void click(MainForm id) const { dlg.Item<QAbstractButton>(id)->click(); }
 };
 
 } // namespace
@@ -47,17 +47,19 @@ private slots:
     void chart_is_created_once();
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
     void right_button_release_on_the_body_opens_the_chart();
+    void a_shown_banner_hides_the_picture_strip();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
 {
     Form f;
-    for (int id : {1004, 1005, 1007, 1013, 1014, 1015, 1006})
+    for (MainForm id : {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, MainForm::TubePressure,
+                        MainForm::TubeVolume, MainForm::TubePV, MainForm::CategoryLine})
         QCOMPARE(f.text(id), QString());
-    QVERIFY(!f.dlg.IsDlgButtonChecked(1001));
-    QVERIFY(!f.dlg.IsDlgButtonChecked(1002));
+    QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::FirstGroup));
+    QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
     QCOMPARE(f.dlg.windowTitle(), QStringLiteral("Vescat 4.1"));
-    auto* tabs = f.dlg.Item<QTabWidget>(1039);
+    auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(3), S(u"  尾部弯管  "));
     QCOMPARE(f.dlg.MediumPanel()->isVisible(), false);
@@ -66,7 +68,7 @@ void MainWindowTest::starts_empty_with_no_group()
 
 void MainWindowTest::form_recomputes_on_every_change_data()
 {
-    QTest::addColumn<int>("radio");
+    QTest::addColumn<MediumGroup>("group");   // None: no radio clicked
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
     QTest::addColumn<QString>("tubeP");
@@ -75,40 +77,40 @@ void MainWindowTest::form_recomputes_on_every_change_data()
     QTest::addColumn<QString>("tubePV");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("shell only") << 1001 << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("shell only") << MediumGroup::First << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
     QTest::newRow("tube pressure alone adds nothing")
-        << 1001 << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
-    QTest::newRow("both sides") << 1001 << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000"
+        << MediumGroup::First << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("both sides") << MediumGroup::First << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000"
                                 << S(u"壳程:Ⅱ, 管程:Ⅱ");
-    QTest::newRow("tube only") << 1002 << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
-    QTest::newRow("no group with values") << 0 << "1" << "100" << "2" << "30" << "100" << "60"
+    QTest::newRow("tube only") << MediumGroup::Second << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
+    QTest::newRow("no group with values") << MediumGroup::None << "1" << "100" << "2" << "30" << "100" << "60"
                                           << S(u"介质组别未确定");
-    QTest::newRow("half rounds away from zero") << 1001 << "0.5" << "0.5" << "" << "" << "0.3" << ""
+    QTest::newRow("half rounds away from zero") << MediumGroup::First << "0.5" << "0.5" << "" << "" << "0.3" << ""
                                                 << S(u"壳程:类外");
-    QTest::newRow("tiny product shows 0") << 1001 << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
-    QTest::newRow("negative volume is outside") << 1002 << "1" << "-5" << "" << "" << "-5" << ""
+    QTest::newRow("tiny product shows 0") << MediumGroup::First << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
+    QTest::newRow("negative volume is outside") << MediumGroup::Second << "1" << "-5" << "" << "" << "-5" << ""
                                                 << S(u"壳程:类外");
-    QTest::newRow("text that is no number") << 1001 << "abc" << "100" << "" << "" << "" << "" << QString();
+    QTest::newRow("text that is no number") << MediumGroup::First << "abc" << "100" << "" << "" << "" << "" << QString();
 }
 
 void MainWindowTest::form_recomputes_on_every_change()
 {
-    QFETCH(int, radio);
+    QFETCH(MediumGroup, group);
     QFETCH(QString, shellP);
     QFETCH(QString, shellV);
     QFETCH(QString, tubeP);
     QFETCH(QString, tubeV);
     Form f;
-    if (radio)
-        f.click(radio);
-    f.type(1004, shellP);
-    f.type(1005, shellV);
-    f.type(1013, tubeP);
-    f.type(1014, tubeV);
-    QTEST(f.text(1007), "shellPV");
-    QTEST(f.text(1015), "tubePV");
-    QTEST(f.text(1006), "line");
-    QCOMPARE(f.dlg.RecordedGroup(), radio == 1001 ? 1 : radio == 1002 ? 2 : 0);
+    if (group != MediumGroup::None)
+        f.click(group == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup);
+    f.type(MainForm::ShellPressure, shellP);
+    f.type(MainForm::ShellVolume, shellV);
+    f.type(MainForm::TubePressure, tubeP);
+    f.type(MainForm::TubeVolume, tubeV);
+    QTEST(f.text(MainForm::ShellPV), "shellPV");
+    QTEST(f.text(MainForm::TubePV), "tubePV");
+    QTEST(f.text(MainForm::CategoryLine), "line");
+    QCOMPARE(f.dlg.RecordedGroup(), group);
 }
 
 void MainWindowTest::typed_leading_minus_vanishes_data()
@@ -129,24 +131,24 @@ void MainWindowTest::typed_leading_minus_vanishes()
 {
     QFETCH(QString, typed);
     Form f;
-    f.click(1001);
-    f.type(1005, QStringLiteral("1000"));
-    f.type(1004, typed);
-    QTEST(f.text(1004), "kept");
-    QCOMPARE(f.edit(1004)->cursorPosition(), f.text(1004).size());
-    QTEST(f.text(1006), "line");
+    f.click(MainForm::FirstGroup);
+    f.type(MainForm::ShellVolume, QStringLiteral("1000"));
+    f.type(MainForm::ShellPressure, typed);
+    QTEST(f.text(MainForm::ShellPressure), "kept");
+    QCOMPARE(f.edit(MainForm::ShellPressure)->cursorPosition(), f.text(MainForm::ShellPressure).size());
+    QTEST(f.text(MainForm::CategoryLine), "line");
 }
 
 void MainWindowTest::out_of_range_text_neither_hangs_nor_crashes()
 {
     Form f;
-    f.click(1002);
-    f.type(1004, QStringLiteral("1e999"));
-    f.type(1005, QStringLiteral("1e999"));
-    QCOMPARE(f.text(1007), QStringLiteral("inf"));
-    QCOMPARE(f.text(1006), S(u"壳程:Ⅲ"));
-    f.type(1005, QStringLiteral("0"));
-    QCOMPARE(f.text(1006), QString());
+    f.click(MainForm::SecondGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("1e999"));
+    f.type(MainForm::ShellVolume, QStringLiteral("1e999"));
+    QCOMPARE(f.text(MainForm::ShellPV), QStringLiteral("inf"));
+    QCOMPARE(f.text(MainForm::CategoryLine), S(u"壳程:Ⅲ"));
+    f.type(MainForm::ShellVolume, QStringLiteral("0"));
+    QCOMPARE(f.text(MainForm::CategoryLine), QString());
 }
 
 void MainWindowTest::enter_runs_calculate_and_escape_closes()
@@ -154,77 +156,77 @@ void MainWindowTest::enter_runs_calculate_and_escape_closes()
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
     f.dlg.activateWindow();
-    f.dlg.Page(0)->SetDlgItemText(1026, QStringLiteral("100.25"));
-    f.edit(1004)->setFocus();
-    QTest::keyClick(f.edit(1004), Qt::Key_Return);
-    QCOMPARE(f.text(1005), QStringLiteral("100.3"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("100.25"));
+    f.edit(MainForm::ShellPressure)->setFocus();
+    QTest::keyClick(f.edit(MainForm::ShellPressure), Qt::Key_Return);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.3"));
     QVERIFY(f.dlg.isVisible());
-    QTest::keyClick(f.edit(1004), Qt::Key_Escape);
+    QTest::keyClick(f.edit(MainForm::ShellPressure), Qt::Key_Escape);
     QVERIFY(!f.dlg.isVisible());
 }
 
 void MainWindowTest::calculate_sums_the_pages()
 {
     Form f;
-    f.type(1005, QStringLiteral("123"));
-    f.type(1014, QStringLiteral("456"));
-    f.click(1);
-    QCOMPARE(f.text(1005), QString());
-    QCOMPARE(f.text(1014), QString());
+    f.type(MainForm::ShellVolume, QStringLiteral("123"));
+    f.type(MainForm::TubeVolume, QStringLiteral("456"));
+    f.click(MainForm::Calculate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QString());
+    QCOMPARE(f.text(MainForm::TubeVolume), QString());
 
     // Page fields are read from each page's own window, never from the main form.
-    f.dlg.Page(0)->SetDlgItemText(1026, QStringLiteral("300"));
-    f.dlg.Page(0)->SetDlgItemText(1029, QStringLiteral("50.5"));
-    f.dlg.Page(1)->SetDlgItemText(1059, QStringLiteral("10"));
-    f.dlg.Page(2)->SetDlgItemText(1047, QStringLiteral("400"));
-    f.dlg.Page(2)->SetDlgItemText(1049, QStringLiteral("20"));
-    f.dlg.Page(3)->SetDlgItemText(1026, QStringLiteral("1"));
-    f.dlg.Page(3)->SetDlgItemText(1027, QStringLiteral("0.25"));
-    f.click(1001);
-    f.type(1004, QStringLiteral("1"));
-    f.click(1);
-    QCOMPARE(f.text(1005), QStringLiteral("-50.5"));
-    QCOMPARE(f.text(1014), QStringLiteral("30.3"));
-    QCOMPARE(f.text(1006), S(u"壳程:类外"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("300"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Head2Volume, QStringLiteral("50.5"));
+    f.dlg.Page(1)->SetDlgItemText(ChannelPage::Box2HeadVolume, QStringLiteral("10"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::Displacement, QStringLiteral("400"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::BoreCapacity, QStringLiteral("20"));
+    f.dlg.Page(3)->SetDlgItemText(UBendPage::VolumeSubtotal, QStringLiteral("1"));
+    f.dlg.Page(3)->SetDlgItemText(UBendPage::CapacitySubtotal, QStringLiteral("0.25"));
+    f.click(MainForm::FirstGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("1"));
+    f.click(MainForm::Calculate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("-50.5"));
+    QCOMPARE(f.text(MainForm::TubeVolume), QStringLiteral("30.3"));
+    QCOMPARE(f.text(MainForm::CategoryLine), S(u"壳程:类外"));
 }
 
 void MainWindowTest::accumulate_adds_the_page_on_show()
 {
     Form f;
-    auto* tabs = f.dlg.Item<QTabWidget>(1039);
-    f.dlg.Page(0)->SetDlgItemText(1026, QStringLiteral("20"));
-    f.dlg.Page(0)->SetDlgItemText(1030, QStringLiteral("30"));
-    f.click(1022);
-    QCOMPARE(f.text(1005), QStringLiteral("50.0"));
-    f.click(1022);
-    QCOMPARE(f.text(1005), QStringLiteral("100.0"));
-    QCOMPARE(f.text(1014), QString());
+    auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("20"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Head1Volume, QStringLiteral("30"));
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("50.0"));
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
+    QCOMPARE(f.text(MainForm::TubeVolume), QString());
 
     tabs->setCurrentIndex(4);
-    f.click(1022);
-    QCOMPARE(f.text(1005), QStringLiteral("100.0"));
-    QCOMPARE(f.text(1014), QString());
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
+    QCOMPARE(f.text(MainForm::TubeVolume), QString());
 
-    f.type(1005, QString());
+    f.type(MainForm::ShellVolume, QString());
     tabs->setCurrentIndex(2);
-    f.click(1022);
-    QCOMPARE(f.text(1005), QStringLiteral("0.0"));
-    QCOMPARE(f.text(1014), QStringLiteral("0.0"));
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("0.0"));
+    QCOMPARE(f.text(MainForm::TubeVolume), QStringLiteral("0.0"));
 
     tabs->setCurrentIndex(1);
-    f.dlg.Page(1)->SetDlgItemText(1056, QStringLiteral("7.5"));
-    f.click(1022);
-    QCOMPARE(f.text(1014), QStringLiteral("7.5"));
-    QCOMPARE(f.text(1005), QStringLiteral("0.0"));
+    f.dlg.Page(1)->SetDlgItemText(ChannelPage::Box1CylinderVolume, QStringLiteral("7.5"));
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::TubeVolume), QStringLiteral("7.5"));
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("0.0"));
 }
 
 void MainWindowTest::selecting_the_u_bend_tab_copies_the_tube_data()
 {
     Form f;
-    auto* tabs = f.dlg.Item<QTabWidget>(1039);
+    auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     auto* ubend = static_cast<CTab4*>(f.dlg.Page(3));
-    f.dlg.Page(2)->SetDlgItemText(1044, QStringLiteral("25"));
-    f.dlg.Page(2)->SetDlgItemText(1045, QStringLiteral("2"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("25"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::WallThickness, QStringLiteral("2"));
     tabs->setCurrentIndex(2);
     QCOMPARE(ubend->m_strTubeOuterDiameter, QString());
     tabs->setCurrentIndex(3);
@@ -232,8 +234,8 @@ void MainWindowTest::selecting_the_u_bend_tab_copies_the_tube_data()
     QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
     QCOMPARE(ubend->m_strTubeWallThickness, QStringLiteral("2"));
 
-    f.dlg.Page(2)->SetDlgItemText(1044, QStringLiteral("19"));
-    f.dlg.Page(2)->SetDlgItemText(1045, QString());
+    f.dlg.Page(2)->SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("19"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::WallThickness, QString());
     tabs->setCurrentIndex(0);
     QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
     tabs->setCurrentIndex(3);
@@ -248,24 +250,24 @@ void MainWindowTest::medium_panel_toggles_and_docks()
     CJiezhi* panel = f.dlg.MediumPanel();
     QCOMPARE(panel->parent(), &f.dlg);
 
-    f.click(1025);
+    f.click(MainForm::MediumToggle);
     QVERIFY(panel->isVisible());
-    QCOMPARE(f.text(1025), S(u"> 介质"));
+    QCOMPARE(f.text(MainForm::MediumToggle), S(u"> 介质"));
     const QRect main = f.dlg.frameGeometry();
     QCOMPARE(panel->frameGeometry().right() + 1, main.left());
     QCOMPARE(panel->frameGeometry().top(), main.top());
     QCOMPARE(panel->frameGeometry().height(), main.height());
     QCOMPARE(panel->m_pList->geometry().bottom() + 1, panel->height() - 6);
 
-    f.click(1025);
+    f.click(MainForm::MediumToggle);
     QVERIFY(!panel->isVisible());
-    QCOMPARE(f.text(1025), S(u"< 介质"));
+    QCOMPARE(f.text(MainForm::MediumToggle), S(u"< 介质"));
 
     // The hidden panel follows the window.
     f.dlg.move(500, 200);
     QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
     QCOMPARE(panel->frameGeometry().top(), f.dlg.frameGeometry().top());
-    f.click(1025);
+    f.click(MainForm::MediumToggle);
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
 }
@@ -290,7 +292,7 @@ void MainWindowTest::dragging_the_body_or_a_page_moves_the_window_and_the_panel(
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
     f.dlg.move(300, 100);
-    f.click(1025);
+    f.click(MainForm::MediumToggle);
     const QPoint body = f.dlg.MapDialogRect(QRect(2, 157, 1, 1)).topLeft();
     Drag(&f.dlg, body, QPoint(40, 25));
     QCOMPARE(f.dlg.pos(), QPoint(340, 125));
@@ -300,7 +302,7 @@ void MainWindowTest::dragging_the_body_or_a_page_moves_the_window_and_the_panel(
     Drag(f.dlg.Page(0), QPoint(3, 3), QPoint(-20, 10));
     QCOMPARE(f.dlg.pos(), QPoint(320, 135));
     // A press on the notes page does not drag.
-    f.dlg.Item<QTabWidget>(1039)->setCurrentIndex(4);
+    f.dlg.Item<QTabWidget>(MainForm::VolumeTabs)->setCurrentIndex(4);
     Drag(f.dlg.Page(4), QPoint(3, 3), QPoint(-20, 10));
     QCOMPARE(f.dlg.pos(), QPoint(320, 135));
 }
@@ -308,34 +310,34 @@ void MainWindowTest::dragging_the_body_or_a_page_moves_the_window_and_the_panel(
 void MainWindowTest::chart_is_created_once()
 {
     Form f;
-    f.click(1001);
-    f.type(1004, QStringLiteral("1.6"));
-    f.type(1005, QStringLiteral("500"));
-    f.click(1023);
+    f.click(MainForm::FirstGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("1.6"));
+    f.type(MainForm::ShellVolume, QStringLiteral("500"));
+    f.click(MainForm::ShowChart);
     QPointer<CChart> chart = f.dlg.Chart();
     QVERIFY(chart);
     QVERIFY(chart->isVisible());
     QCOMPARE(chart->parent(), &f.dlg);
     QCOMPARE(chart->Data().shellV, 500.0);
     QCOMPARE(chart->Data().shellP, 1.6);
-    QCOMPARE(chart->Data().group, 1);
+    QCOMPARE(chart->Data().group, MediumGroup::First);
 
     chart->hide();
-    f.type(1014, QStringLiteral("30"));
-    f.click(1023);
+    f.type(MainForm::TubeVolume, QStringLiteral("30"));
+    f.click(MainForm::ShowChart);
     QCOMPARE(f.dlg.Chart(), chart.data());
     QCOMPARE(f.dlg.findChildren<CChart*>().size(), 1);
     QVERIFY(chart->isVisible());
     QCOMPARE(chart->Data().tubeV, 30.0);
 
     chart->showMinimized();
-    f.click(1023);
+    f.click(MainForm::ShowChart);
     QVERIFY(!chart->isMinimized());
     QVERIFY(chart->isVisible());
 
     delete chart.data();
     QVERIFY(!f.dlg.Chart());
-    f.click(1023);
+    f.click(MainForm::ShowChart);
     QVERIFY(f.dlg.Chart());
 }
 
@@ -356,6 +358,15 @@ void MainWindowTest::right_button_release_on_the_body_opens_the_chart()
     Form h;
     QTest::mouseRelease(h.dlg.Page(4), Qt::RightButton, {}, QPoint(3, 3));
     QVERIFY(!h.dlg.Chart());
+}
+
+void MainWindowTest::a_shown_banner_hides_the_picture_strip()
+{
+    Form f;
+    QWidget* picture = f.dlg.GetDlgItem(MainForm::PictureStrip);
+    QVERIFY(!picture->isHidden());
+    emit f.dlg.Banner()->shown();
+    QVERIFY(picture->isHidden());
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)

@@ -63,7 +63,7 @@ void TestBannerCache::extract_between()
     QFETCH(QString, begin);
     QFETCH(QString, end);
     QFETCH(QString, expected);
-    QCOMPARE(U(ExtractBetween(source.toStdU16String(), begin.toStdU16String(), end.toStdU16String())),
+    QCOMPARE(Q(ExtractBetween(source.toStdU16String(), begin.toStdU16String(), end.toStdU16String())),
              expected);
 }
 
@@ -117,11 +117,11 @@ void TestBannerCache::stamp_reads_the_leading_integer_of_the_time_part()
 
 void TestBannerCache::record_after_2038_reads_back_as_fresh()
 {
-    QCOMPARE(U(FormatCacheRecord(1700000000, u"<b>x</b>")),
+    QCOMPARE(Q(FormatCacheRecord(1700000000, u"<b>x</b>")),
              QStringLiteral("[TIME]1700000000[/TIME][BODY]<b>x</b>[/BODY]"));
     const qint64 later = qint64(0x80000005);
     const std::u16string record = FormatCacheRecord(later, u"x");
-    QCOMPARE(U(record), QStringLiteral("[TIME]-2147483643[/TIME][BODY]x[/BODY]"));
+    QCOMPARE(Q(record), QStringLiteral("[TIME]-2147483643[/TIME][BODY]x[/BODY]"));
     QVERIFY(IsCacheFresh(later + 7200, CacheStamp(record)));
     QVERIFY(!IsCacheFresh(later + 7201, CacheStamp(record)));
 }
@@ -164,7 +164,7 @@ void TestBannerCache::decode()
         DecodeCacheText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     QCOMPARE(got.has_value(), readable);
     if (got)
-        QCOMPARE(U(*got), text);
+        QCOMPARE(Q(*got), text);
 }
 
 void TestBannerCache::refresh_asks_only_when_stale_and_writes_only_a_new_marked_body_data()
@@ -203,7 +203,7 @@ void TestBannerCache::refresh_asks_only_when_stale_and_writes_only_a_new_marked_
     QString wrote = QStringLiteral("-");
     RunBannerRefresh({
         [&] { return CacheRead{CacheState(state), cached.toStdU16String()}; },
-        [&](const std::u16string& text) { wrote = U(text); return true; },
+        [&](const std::u16string& text) { wrote = Q(text); return true; },
         [&] { ++fetched; return reply.toStdU16String(); },
         [&] { return std::int64_t(1700000000 + 5 * clockReadings++); },
     });

@@ -1,10 +1,13 @@
 #include <QtTest>
 
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "banner/BannerFile.h"
 #include "banner/HttpGet.h"
 
 // Ending the program never waits for the banner worker, and never crashes while its request is
@@ -33,9 +36,16 @@ void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
     QFETCH(bool, slowLookup);
 
     TestHttpServer http(QByteArray(), TestHttpServer::Mode::Hang);
+    // The helper keeps its cache in Qt's test location, worked out here with the same environment.
     QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    const QString cache = BannerCachePath();
+    if (kHomeMovesDataLocations)
+        QVERIFY(cache.startsWith(home.path()));
+    else
+        QFile::remove(cache); // the test location is shared between runs there
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
     for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         env.remove(QString::fromLatin1(v));
     QString url = http.Url(BannerRequestPathAndQuery());
@@ -45,7 +55,7 @@ void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
         url = QStringLiteral("http://slow.banner.test") + BannerRequestPathAndQuery();
 #else
-        QSKIP("needs the C library's name lookup replaced");
+        QSKIP("needs the C library's name lookup replaced by LD_PRELOAD, which only the Linux build has");
 #endif
     }
 
@@ -53,6 +63,8 @@ void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
     helper.setProcessEnvironment(env);
     helper.start(QStringLiteral(BANNER_EXIT_HELPER), {url});
     QVERIFY(helper.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(helper.canReadLine(), 10000);
+    QCOMPARE(QString::fromUtf8(helper.readLine().trimmed()), cache);
     QTRY_VERIFY_WITH_TIMEOUT(helper.canReadLine(), 10000);
     QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
     if (waitForRequest)
@@ -71,7 +83,7 @@ void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
     errors += helper.readAllStandardError();
     QVERIFY2(!errors.contains("QThread: Destroyed"), errors.constData());
     // The cache stays as it was: there was none.
-    QVERIFY(!QFile::exists(home.path() + QStringLiteral("/.qttest/share/Orvane/Vescat_BANNER.DAT")));
+    QVERIFY(!QFile::exists(cache));
     qDebug("ended %lld ms after being told", static_cast<long long>(ending.elapsed()));
 }
 

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 
 #include <limits>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "FileHazards.h"
 #include "TestHttpServer.h"
@@ -34,7 +39,7 @@ QByteArray FileBytes(const QString& text)
 
 QByteArray RecordBytes(qint64 stamp, const QString& body)
 {
-    return FileBytes(U(FormatCacheRecord(stamp, body.toStdU16String())));
+    return FileBytes(Q(FormatCacheRecord(stamp, body.toStdU16String())));
 }
 
 QByteArray Marked(const QByteArray& body)
@@ -58,6 +63,23 @@ std::function<std::int64_t()> TestClock()
 {
     auto readings = std::make_shared<int>(0);
     return [readings] { return kNow + ((*readings)++ > 0 ? 5 : 0); };
+}
+
+// What the reply's lines become: Qt reads local 8-bit text as UTF-8 on every Unix, whatever the
+// locale; on Windows it is the ANSI code page (GBK on a Simplified Chinese system), converted here
+// by the system itself.
+QString LocalText(const QByteArray& bytes, const QString& onUnix)
+{
+#ifdef Q_OS_WIN
+    const int n = MultiByteToWideChar(CP_ACP, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+    std::wstring text(std::size_t(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.constData(), int(bytes.size()), text.data(), n);
+    Q_UNUSED(onUnix);
+    return QString::fromStdWString(text);
+#else
+    Q_UNUSED(bytes);
+    return onUnix;
+#endif
 }
 
 // Something that is not listening: a port just given up.
@@ -434,7 +456,11 @@ void TestBannerRefresh::reply_text_data()
     QTest::newRow("a final line feed adds no line") << reply << ok("a\n") << "a";
     QTest::newRow("an empty first line stays") << reply << ok("\nx") << "\r\nx";
     QTest::newRow("carriage returns dropped") << reply << ok("a\rb\r\n") << "ab";
-    QTest::newRow("local 8-bit text (UTF-8 here)") << reply << ok("\xE4\xB8\xAD\xE6\x96\x87") << "中文";
+    const QByteArray utf8("\xE4\xB8\xAD\xE6\x96\x87"), gbk("\xD6\xD0\xCE\xC4");
+    QTest::newRow("UTF-8 text: read as such on Unix, in the ANSI code page on Windows")
+        << reply << ok(utf8) << LocalText(utf8, QStringLiteral("中文"));
+    QTest::newRow("GBK text: one replacement character a byte on Unix, the ANSI code page on Windows")
+        << reply << ok(gbk) << LocalText(gbk, QString(4, QChar::ReplacementCharacter));
     QTest::newRow("empty reply: empty") << reply << ok("") << "";
     QTest::newRow("status 404: empty") << reply << TestHttpServer::Response(404, "a") << "";
     QTest::newRow("status 204: empty") << reply << TestHttpServer::Response(204, "") << "";
@@ -454,7 +480,7 @@ void TestBannerRefresh::reply_text()
     TestHttpServer http(response, server == int(Server::Hang) ? TestHttpServer::Mode::Hang
                                                              : TestHttpServer::Mode::Reply);
     const QString url = server == int(Server::None) ? DeadUrl() : http.Url(BannerRequestPathAndQuery());
-    QCOMPARE(U(HttpGetText(url, HttpLimits{kTestTimeoutMs, 64 * 1024})), text);
+    QCOMPARE(Q(HttpGetText(url, HttpLimits{kTestTimeoutMs, 64 * 1024})), text);
 }
 
 void TestBannerRefresh::cache_lives_under_the_data_location()
@@ -462,7 +488,7 @@ void TestBannerRefresh::cache_lives_under_the_data_location()
     QCOMPARE(BannerCachePath(),
              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                  + QStringLiteral("/Orvane/Vescat_BANNER.DAT"));
-    QVERIFY(BannerCachePath().contains(QStringLiteral(".qttest")));
+    QVERIFY(BannerCachePath().contains(TestModeDataFolder()));
     QVERIFY(BannerRequestUrl().startsWith(QStringLiteral("http://" VESCAT_BANNER_HOST "/ad/?")));
 }
 

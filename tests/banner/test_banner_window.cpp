@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "FileHazards.h"
 #include "TestSupport.h"
@@ -60,21 +61,23 @@ QByteArray RedPng()
     return png;
 }
 
-// The main window's controls (picture 1032 among them) with the banner over them, as the main
-// window sets it up: created, hidden, then its page completes.
+// The main window's controls (the picture strip among them) with the banner over them, as the
+// main window sets it up: told to hide the picture when the banner shows, created, hidden, then
+// its page completes.
 struct BannerHost {
-    CDialog main{102};
+    CDialog main{kTemplateOf<MainForm>};
     CBanner banner;
 
     BannerHost()
     {
         main.Create(nullptr);
+        QObject::connect(&banner, &CBanner::shown, &main, [this] { ShowWindow(Picture(), ShowCmd::Hide); });
         banner.Create(&main);
         ShowWindow(&banner, ShowCmd::Hide);
         main.show();
         QCoreApplication::sendPostedEvents(&banner);
     }
-    QWidget* Picture() const { return main.GetDlgItem(1032); }
+    QWidget* Picture() const { return main.GetDlgItem(MainForm::PictureStrip); }
 };
 
 } // namespace
@@ -107,10 +110,15 @@ private:
 
 void TestBannerWindow::initTestCase()
 {
-    // The cache goes under a home of our own, in Qt's test location.
+    // The cache goes to Qt's test location, under a home of our own where HOME moves it.
     qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(BannerCachePath().startsWith(m_home.path()));
+    QCOMPARE(BannerCachePath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                    + QStringLiteral("/Orvane/Vescat_BANNER.DAT"));
+    if (kHomeMovesDataLocations)
+        QVERIFY(BannerCachePath().startsWith(m_home.path()));
+    else
+        QFile::remove(BannerCachePath()); // the test location is shared between runs there
 }
 
 void TestBannerWindow::cleanup()
@@ -188,7 +196,8 @@ void TestBannerWindow::nothing_in_the_body_loads_data()
     const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(RedPng().toBase64());
 
     QTest::newRow("image by file path") << QStringLiteral("x<img src=\"%1\">").arg(file);
-    QTest::newRow("image by file address") << QStringLiteral("x<img src=\"file://%1\">").arg(file);
+    QTest::newRow("image by file address")
+        << QStringLiteral("x<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString());
     QTest::newRow("image inline as data") << QStringLiteral("x<img src=\"%1\">").arg(data);
     QTest::newRow("background image by file")
         << QStringLiteral("<table background=\"%1\" width=200 height=20><tr><td>x</td></tr></table>").arg(file);

@@ -7,8 +7,17 @@
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "classify/Category.h"
+#include "classify/Regulation.h"
+
+Q_DECLARE_METATYPE(Regulation)
 
 namespace {
+
+// A medium group from the number a data row carries (0 none, 1 first, 2 second).
+MediumGroup Group(int number)
+{
+    return static_cast<MediumGroup>(number);
+}
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -16,6 +25,11 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The client area the chart's reference positions are given for: left 40, right 780, top 22,
 // lower edge 423.
 const PlotBox kBox = PlotBoxFromClient(800, 450);
+
+QRect TextBox(const PlacedText& t)
+{
+    return QRect(t.x, t.y, ScriptTextWidth(kTickTextHeight, t.text), kTickTextHeight);
+}
 
 } // namespace
 
@@ -40,6 +54,14 @@ private slots:
     void boundaries_separate_categories();
     void no_group_has_no_regions();
     void point_texts();
+    void region_names_lie_in_the_region_they_name_data();
+    void region_names_lie_in_the_region_they_name();
+    void tsg21_labels_mark_the_scope_edge_data();
+    void tsg21_labels_mark_the_scope_edge();
+    void title_names_the_edition_data();
+    void title_names_the_edition();
+    void units_and_key_cover_no_line_or_label_data();
+    void units_and_key_cover_no_line_or_label();
 };
 
 void ChartLayoutTest::plot_box_from_client_size()
@@ -122,18 +144,18 @@ void ChartLayoutTest::tick_labels_sit_one_per_decade()
         QCOMPARE(volume[i].x, 32 + 74 * static_cast<int>(i));
         QCOMPARE(volume[i].y, 428);
     }
-    QCOMPARE(U(volume[0].text), QStringLiteral("0.1"));
-    QCOMPARE(U(volume[1].text), QStringLiteral(" 1"));
-    QCOMPARE(U(volume[2].text), QStringLiteral("10"));
-    QCOMPARE(U(volume[3].text), QStringLiteral("10^2"));
-    QCOMPARE(U(volume[10].text), QStringLiteral("10^9"));
+    QCOMPARE(Q(volume[0].text), QStringLiteral("0.1"));
+    QCOMPARE(Q(volume[1].text), QStringLiteral(" 1"));
+    QCOMPARE(Q(volume[2].text), QStringLiteral("10"));
+    QCOMPARE(Q(volume[3].text), QStringLiteral("10^2"));
+    QCOMPARE(Q(volume[10].text), QStringLiteral("10^9"));
 
     const std::vector<PlacedText> pressure = PressureTickLabels(kBox);
     const QStringList texts = {"0.01", " 0.1", "   1", "  10", "  10^2"};
     const QList<int> rows = {415, 314, 214, 114, 14};
     QCOMPARE(pressure.size(), std::size_t(5));
     for (std::size_t i = 0; i < pressure.size(); ++i) {
-        QCOMPARE(U(pressure[i].text), texts[int(i)]);
+        QCOMPARE(Q(pressure[i].text), texts[int(i)]);
         QCOMPARE(pressure[i].x, 4);
         QCOMPARE(pressure[i].y, rows[int(i)]);
     }
@@ -161,7 +183,7 @@ void ChartLayoutTest::format_chart_number()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(U(FormatChartNumber(value)), text);
+    QCOMPARE(Q(FormatChartNumber(value)), text);
 }
 
 void ChartLayoutTest::exponent_follows_the_base_columns_data()
@@ -191,62 +213,72 @@ void ChartLayoutTest::exponent_follows_the_base_columns()
     QFETCH(int, offset);
     const std::u16string s = text.toStdU16String();
     const ScriptText parts = SplitScriptText(s);
-    QCOMPARE(U(std::u16string(parts.base)), base);
-    QCOMPARE(U(std::u16string(parts.exponent)), exponent);
+    QCOMPARE(Q(std::u16string(parts.base)), base);
+    QCOMPARE(Q(std::u16string(parts.exponent)), exponent);
     QCOMPARE(ExponentOffset(14, parts.base), offset);
 }
 
 void ChartLayoutTest::numerals_lie_in_their_category_data()
 {
-    QTest::addColumn<int>("group");
-    QTest::newRow("first group") << 1;
-    QTest::newRow("second group") << 2;
+    QTest::addColumn<MediumGroup>("group");
+    QTest::newRow("first group") << MediumGroup::First;
+    QTest::newRow("second group") << MediumGroup::Second;
 }
 
 void ChartLayoutTest::numerals_lie_in_their_category()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     const std::vector<RegionNumeral> numerals = RegionNumerals(group);
     QCOMPARE(numerals.size(), std::size_t(3));
     for (std::size_t i = 0; i < numerals.size(); ++i) {
         const RegionNumeral& n = numerals[i];
-        QCOMPARE(U(std::u16string(n.text)), U(CategoryLabel(int(i) + 1)));
+        QCOMPARE(Q(std::u16string(n.text)), Q(CategoryLabel(int(i) + 1)));
         QCOMPARE(VesselCategory(group, n.at.p, n.at.v), int(i) + 1);
     }
 }
 
 void ChartLayoutTest::boundaries_separate_categories_data()
 {
-    numerals_lie_in_their_category_data();
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::newRow("first group") << Regulation::R0004_2009 << 1;
+    QTest::newRow("second group") << Regulation::R0004_2009 << 2;
+    QTest::newRow("TSG 21-2016 first group") << Regulation::TSG21_2016 << 1;
+    QTest::newRow("TSG 21-2016 second group") << Regulation::TSG21_2016 << 2;
 }
 
-// Just either side of the middle of every boundary segment the category rule must differ:
-// a wrong corner in the tables would draw a line through the middle of a region.
+// Just either side of every boundary segment, at its middle and a quarter from either end, the
+// category rule must differ: a wrong corner in the tables would draw a line through a region.
 void ChartLayoutTest::boundaries_separate_categories()
 {
+    QFETCH(Regulation, regulation);
     QFETCH(int, group);
-    const auto& lines = BoundaryLines(group);
+    const auto category = [&](double p, double v) { return VesselCategory(regulation, group, p, v, kDiameterNotKnown); };
+    const auto& lines = BoundaryLines(regulation, Group(group));
     QVERIFY(!lines.empty());
     for (const std::vector<ChartPoint>& line : lines) {
         for (std::size_t i = 0; i + 1 < line.size(); ++i) {
             const ChartPoint a = line[i], b = line[i + 1];
-            const double v = std::sqrt(a.v * b.v), p = std::sqrt(a.p * b.p);
-            const bool vertical = a.v == b.v;
-            const int one = vertical ? VesselCategory(group, p, v * 0.98) : VesselCategory(group, p * 0.98, v);
-            const int other = vertical ? VesselCategory(group, p, v * 1.02) : VesselCategory(group, p * 1.02, v);
-            QVERIFY2(one != other, qPrintable(QStringLiteral("segment (%1, %2) - (%3, %4) has category %5 on both sides")
-                                                  .arg(a.v).arg(a.p).arg(b.v).arg(b.p).arg(one)));
+            for (double t : {0.25, 0.5, 0.75}) {
+                // On the log-log axes: a slanted segment stays on its line of constant p·V.
+                const double v = a.v * std::pow(b.v / a.v, t), p = a.p * std::pow(b.p / a.p, t);
+                const bool vertical = a.v == b.v;
+                const int one = vertical ? category(p, v * 0.98) : category(p * 0.98, v);
+                const int other = vertical ? category(p, v * 1.02) : category(p * 1.02, v);
+                QVERIFY2(one != other, qPrintable(QStringLiteral("segment (%1, %2) - (%3, %4) has category %5 on both sides at %6")
+                                                      .arg(a.v).arg(a.p).arg(b.v).arg(b.p).arg(one).arg(t)));
+            }
         }
     }
 }
 
 void ChartLayoutTest::no_group_has_no_regions()
 {
-    QVERIFY(BoundaryLines(0).empty());
-    QVERIFY(RegionNumerals(3).empty());
-    QVERIFY(BoundaryLabels(-1, kBox).empty());
-    QCOMPARE(TitleX(0, kBox), 0.45 * 740);
-    QCOMPARE(TitleX(2, kBox), 0.4 * 740);
+    QVERIFY(BoundaryLines(MediumGroup::None).empty());
+    QVERIFY(RegionNumerals(static_cast<MediumGroup>(3)).empty());
+    QVERIFY(BoundaryLabels(static_cast<MediumGroup>(-1), kBox).empty());
+    QCOMPARE(TitleX(MediumGroup::None, kBox), 0.45 * 740);
+    QCOMPARE(TitleX(MediumGroup::Second, kBox), 0.4 * 740);
 }
 
 void ChartLayoutTest::point_texts()
@@ -254,10 +286,158 @@ void ChartLayoutTest::point_texts()
     QVERIFY(HasVesselPoint(-5, 1));
     QVERIFY(!HasVesselPoint(0, 1.6));
     QVERIFY(!HasVesselPoint(500, 0));
-    QCOMPARE(U(PointValueText(500, 1.6)), QStringLiteral("p=1.6,V=500"));
-    QCOMPARE(U(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
-    QCOMPARE(U(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
-    QCOMPARE(U(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+    QCOMPARE(Q(PointValueText(500, 1.6)), QStringLiteral("p=1.6,V=500"));
+    QCOMPARE(Q(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
+    QCOMPARE(Q(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
+    QCOMPARE(Q(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+}
+
+void ChartLayoutTest::region_names_lie_in_the_region_they_name_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("names");
+    const QString outside = QString::fromUtf16(u"类外");
+    const QString one = QString::fromUtf16(u"Ⅰ"), two = QString::fromUtf16(u"Ⅱ"), three = QString::fromUtf16(u"Ⅲ");
+    QTest::newRow("TSG R0004-2009 first group") << Regulation::R0004_2009 << 1 << QStringList{one, two, three};
+    QTest::newRow("TSG R0004-2009 second group") << Regulation::R0004_2009 << 2 << QStringList{one, two, three};
+    // No small-vessel Ⅰ: the first group's chart has no Ⅰ at all.
+    QTest::newRow("TSG 21-2016 first group") << Regulation::TSG21_2016 << 1 << QStringList{outside, two, three};
+    QTest::newRow("TSG 21-2016 second group") << Regulation::TSG21_2016 << 2 << QStringList{outside, one, two, three};
+    QTest::newRow("TSG 21-2016 no group") << Regulation::TSG21_2016 << 0 << QStringList{};
+}
+
+void ChartLayoutTest::region_names_lie_in_the_region_they_name()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(int, group);
+    QFETCH(QStringList, names);
+    QStringList drawn;
+    for (const RegionNumeral& n : RegionNumerals(regulation, Group(group))) {
+        const QString name = Q(std::u16string(n.text));
+        drawn << name;
+        QCOMPARE(Q(CategoryLabel(VesselCategory(regulation, group, n.at.p, n.at.v, kDiameterNotKnown))), name);
+        // Inside the plot, so the name is seen.
+        QVERIFY(XFromVolume(n.at.v, kBox) + 10 * DisplayColumns(n.text) <= kBox.right);
+    }
+    QCOMPARE(drawn, names);
+}
+
+void ChartLayoutTest::tsg21_labels_mark_the_scope_edge_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("first group") << 1;
+    QTest::newRow("second group") << 2;
+}
+
+// The scope edge is labelled where V=25 was; pV=2.5 is gone; every other label is as before.
+void ChartLayoutTest::tsg21_labels_mark_the_scope_edge()
+{
+    QFETCH(int, group);
+    const std::vector<BoundaryLabel> older = BoundaryLabels(Regulation::R0004_2009, Group(group), kBox);
+    const std::vector<BoundaryLabel> newer = BoundaryLabels(Regulation::TSG21_2016, Group(group), kBox);
+    QCOMPARE(newer.size() + 1, older.size());
+    QCOMPARE(Q(std::u16string(older[0].text)), QStringLiteral("pV=2.5"));
+    for (std::size_t i = 0; i < newer.size(); ++i) {
+        const BoundaryLabel& was = older[i + 1];
+        const BoundaryLabel& is = newer[i];
+        QCOMPARE(Q(std::u16string(is.text)), was.text == u"V=25" ? QStringLiteral("V=30") : Q(std::u16string(was.text)));
+        QCOMPARE(is.dataAnchor, was.dataAnchor);
+        QCOMPARE(is.x, was.x);
+        QCOMPARE(is.y, was.y);
+    }
+    // Right of the edge, not on it.
+    QVERIFY(XFromVolume(newer[0].x, kBox) > XFromVolume(30, kBox) + 1);
+}
+
+void ChartLayoutTest::title_names_the_edition_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("x");
+    QTest::newRow("older, first group") << Regulation::R0004_2009 << 1 << QString::fromUtf16(u"压力容器类别划分图 -- 第一组介质") << 0.4 * 740;
+    QTest::newRow("older, no group") << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"压力容器类别划分图") << 0.45 * 740;
+    // The twelve columns of "TSG 21-2016 " are 84 px; the title moves left by half of them.
+    QTest::newRow("newer, first group") << Regulation::TSG21_2016 << 1
+                                        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, second group") << Regulation::TSG21_2016 << 2
+                                         << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, no group") << Regulation::TSG21_2016 << 0 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图")
+                                     << 0.45 * 740 - 42;
+}
+
+void ChartLayoutTest::title_names_the_edition()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(int, group);
+    QFETCH(QString, title);
+    QFETCH(double, x);
+    QCOMPARE(Q(ChartTitle(regulation, Group(group))), title);
+    QCOMPARE(TitleX(regulation, Group(group), kBox), x);
+    // In a narrow window the edition's title starts at the client area's left border.
+    const double narrow = (group == 0 ? 0.45 : 0.4) * 40;
+    QCOMPARE(TitleX(regulation, Group(group), PlotBoxFromClient(100, 300)), regulation == Regulation::R0004_2009 ? narrow : 0.0);
+}
+
+void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("everything");
+    for (int group : {0, 1}) {
+        QTest::addRow("reference size, group %d", group) << QSize(800, 450) << group << true;
+        QTest::addRow("window at its first size, group %d", group) << QSize(741, 516) << group << true;
+        QTest::addRow("maximised, group %d", group) << QSize(1280, 977) << group << true;
+        QTest::addRow("narrow, group %d", group) << QSize(560, 300) << group << false;
+        QTest::addRow("tiny, group %d", group) << QSize(200, 120) << group << false;
+    }
+}
+
+// Outside the plot (its edges are grid lines) and clear of every tick label, the title and one
+// another; at a usual size all of them are there.
+void ChartLayoutTest::units_and_key_cover_no_line_or_label()
+{
+    QFETCH(QSize, client);
+    QFETCH(int, group);
+    QFETCH(bool, everything);
+    const PlotBox box = PlotBoxFromClient(client.width(), client.height());
+    const PlacedText title{ChartTitle(Group(group)), int(TitleX(Group(group), box)), kTitleY};
+    const std::vector<PlacedText> units = AxisUnits(box, title);
+    const std::vector<KeyEntry> key = SideKey(box, title, {500, 1.6, 2e6, 0.5, Group(group)});
+
+    std::vector<std::pair<QString, QRect>> pieces;
+    for (const PlacedText& u : units)
+        pieces.emplace_back(Q(u.text), TextBox(u));
+    for (const KeyEntry& e : key) {
+        pieces.emplace_back(Q(e.label.text), TextBox(e.label));
+        pieces.emplace_back(Q(e.label.text) + QStringLiteral(" line"),
+                            QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
+    }
+    std::vector<std::pair<QString, QRect>> taken = {
+        {QStringLiteral("plot"), QRect(QPoint(box.left, box.top), QPoint(box.right, box.Lower()))},
+        {QStringLiteral("title"), TextBox(title)}};
+    for (const PlacedText& t : VolumeTickLabels(box))
+        taken.emplace_back(Q(t.text), TextBox(t));
+    for (const PlacedText& t : PressureTickLabels(box))
+        taken.emplace_back(Q(t.text), TextBox(t));
+
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& [name, rect] = pieces[i];
+        QVERIFY2(QRect(QPoint(0, 0), client).contains(rect), qPrintable(name));
+        for (const auto& [other, area] : taken)
+            QVERIFY2(!rect.intersects(area), qPrintable(name + QStringLiteral(" covers ") + other));
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            QVERIFY2(!rect.intersects(pieces[j].second), qPrintable(name + QStringLiteral(" covers ") + pieces[j].first));
+    }
+    if (everything) {
+        QCOMPARE(units.size(), std::size_t(2));
+        QCOMPARE(Q(units[0].text), QStringLiteral("p / MPa"));
+        QCOMPARE(Q(units[1].text), QStringLiteral("V / L"));
+        QCOMPARE(key.size(), std::size_t(2));
+        QCOMPARE(Q(key[0].label.text), QString::fromUtf16(u"壳程"));
+        QCOMPARE(Q(key[1].label.text), QString::fromUtf16(u"管程"));
+    }
 }
 
 VESCAT_TEST_MAIN(ChartLayoutTest)

@@ -2,18 +2,30 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QPointer>
 
 #include "TestSupport.h"
+#include "platform/Fonts.h"
 #include "chart/Chart.h"
+#include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
+#include "chart/ChartPainter.h"
 
 namespace {
+
+// A medium group from the number a data row carries (0 none, 1 first, 2 second).
+MediumGroup Group(int number)
+{
+    return static_cast<MediumGroup>(number);
+}
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kGrey = qRgb(120, 120, 120);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kMagenta = qRgb(255, 0, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
 
 // A chart at the reference client size of 800 x 450 pixels.
 struct ChartWindow
@@ -61,6 +73,28 @@ int LowestInkRow(const QImage& img, int left, int right, int top, int bottom)
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
+// Top and bottom rows of ink in the columns [left, right); both -1 when there is none.
+struct InkRows
+{
+    int top = -1;
+    int bottom = -1;
+    int Height() const { return bottom - top + 1; }
+};
+
+InkRows InkIn(const QImage& img, int left, int right)
+{
+    InkRows ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = left; x < right; ++x)
+            if (IsInk(img.pixel(x, y))) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                break;
+            }
+    return ink;
+}
+
 } // namespace
 
 class ChartWindowTest : public QObject
@@ -74,9 +108,14 @@ private slots:
     void negative_volume_runs_down_the_left_edge();
     void tube_point_is_drawn_over_a_coinciding_shell_point();
     void exponent_is_drawn_smaller_right_of_its_base();
+    void exponent_reads_as_one_in_every_face_data();
+    void exponent_reads_as_one_in_every_face();
+    void units_and_key_are_drawn_beside_the_plot();
     void labels_blank_the_lines_behind_them();
     void caption_is_the_title_of_the_group_data();
     void caption_is_the_title_of_the_group();
+    void tsg21_chart_draws_its_scope_edge_at_30_litres_data();
+    void tsg21_chart_draws_its_scope_edge_at_30_litres();
     void opens_centred_over_its_owner();
     void close_box_escape_and_right_click_only_hide();
     void double_click_toggles_maximised_and_normal();
@@ -104,7 +143,7 @@ void ChartWindowTest::grid_lines_are_grey_at_their_mapped_place()
 
 void ChartWindowTest::shell_point_draws_red_leaders_and_texts()
 {
-    ChartWindow w({500, 1.6, 0, 0, 1});
+    ChartWindow w({500, 1.6, 0, 0, MediumGroup::First});
     const QImage img = w.Picture();
     const int x = w.X(500), y = w.Y(1.6);
     QCOMPARE(img.pixel(w.X(0.3), y), kRed);
@@ -133,7 +172,7 @@ void ChartWindowTest::side_with_a_zero_value_draws_nothing()
 {
     QFETCH(double, v);
     QFETCH(double, p);
-    ChartWindow w({v, p, v, p, 2});
+    ChartWindow w({v, p, v, p, MediumGroup::Second});
     const QImage img = w.Picture();
     QCOMPARE(Count(img, kRed), 0);
     QCOMPARE(Count(img, kMagenta), 0);
@@ -141,7 +180,7 @@ void ChartWindowTest::side_with_a_zero_value_draws_nothing()
 
 void ChartWindowTest::negative_volume_runs_down_the_left_edge()
 {
-    ChartWindow w({0, 0, -5, 1, 1});
+    ChartWindow w({0, 0, -5, 1, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.box.left, w.Y(0.05)), kMagenta);
     QVERIFY(Count(img, kMagenta, QRect(w.box.left + 5, w.Y(1) - 20, 8 * 7, 14)) > 15);
@@ -149,7 +188,7 @@ void ChartWindowTest::negative_volume_runs_down_the_left_edge()
 
 void ChartWindowTest::tube_point_is_drawn_over_a_coinciding_shell_point()
 {
-    ChartWindow w({500, 1.6, 500, 1.6, 1});
+    ChartWindow w({500, 1.6, 500, 1.6, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.X(200), w.Y(1.6)), kMagenta);
     QCOMPARE(img.pixel(w.X(500), w.Y(0.05)), kMagenta);
@@ -171,10 +210,81 @@ void ChartWindowTest::exponent_is_drawn_smaller_right_of_its_base()
     QCOMPARE(LowestInkRow(img, 793, 800, top, bottom), -1);
 }
 
+void ChartWindowTest::exponent_reads_as_one_in_every_face_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("text");
+    // The faces the chart may be drawn with, and whatever the system puts in for a face it lacks.
+    QStringList faces = SongFaceCandidates();
+    faces << QStringLiteral("No Such Face");
+    for (const QString& face : faces)
+        for (qreal ratio : {1.0, 2.0})
+            for (const QString& text : {QStringLiteral("10^4"), S(u"pV=5×10^6")})
+                QTest::addRow("%s, x%g, %s", qPrintable(face), ratio, qPrintable(text)) << face << ratio << text;
+}
+
+// The ink of the exponent's digit against the ink of the "10" before it: about two thirds as
+// tall, and ending about a third of the base's height higher. A top-aligned exponent nearly as
+// tall as its base reads as one more digit ("10^4" as 104).
+void ChartWindowTest::exponent_reads_as_one_in_every_face()
+{
+    QFETCH(QString, face);
+    QFETCH(qreal, ratio);
+    QFETCH(QString, text);
+    if (face != QLatin1String("No Such Face") && !QFontDatabase::hasFamily(face))
+        QSKIP("face not installed");
+    const int h = kTickTextHeight, cell = h / 2, left = 10;
+    QImage img(QSize(160, 40) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::white);
+    {
+        QPainter painter(&img);
+        PaintChartText(painter, face, h, text, QPoint(left, 10));
+    }
+    const std::u16string s = text.toStdU16String();
+    const ScriptText parts = SplitScriptText(s);
+    const int baseEnd = left + cell * DisplayColumns(parts.base);
+    const int exponentStart = left + ExponentOffset(h, parts.base);
+    const InkRows base = InkIn(img, int((baseEnd - 2 * cell) * ratio), int(baseEnd * ratio));
+    const InkRows exponent = InkIn(img, int(exponentStart * ratio), int((exponentStart + 2 * cell) * ratio));
+    QVERIFY(base.top >= 0);
+    QVERIFY(exponent.top >= 0);
+    const QString rows = QStringLiteral("base ink rows %1..%2, exponent %3..%4")
+                             .arg(base.top).arg(base.bottom).arg(exponent.top).arg(exponent.bottom);
+    const double size = double(exponent.Height()) / base.Height();
+    const double raise = double(base.bottom - exponent.bottom) / base.Height();
+    QVERIFY2(size >= 0.5 && size <= 0.8, qPrintable(rows));
+    QVERIFY2(raise >= 0.2 && raise <= 0.45, qPrintable(rows));
+}
+
+void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()
+{
+    const ChartData data{500, 1.6, 2e6, 0.5, MediumGroup::First};
+    ChartWindow w(data);
+    const QImage img = w.Picture();
+    const PlacedText title{ChartTitle(MediumGroup::First), int(TitleX(MediumGroup::First, w.box)), kTitleY};
+    const std::vector<PlacedText> units = AxisUnits(w.box, title);
+    QCOMPARE(units.size(), std::size_t(2));
+    for (const PlacedText& u : units) {
+        const QRect box(u.x, u.y, ScriptTextWidth(kTickTextHeight, u.text), kTickTextHeight);
+        QVERIFY2(Count(img, qRgb(0, 0, 0), box) > 20, qPrintable(Q(u.text)));
+    }
+    const std::vector<KeyEntry> key = SideKey(w.box, title, data);
+    QCOMPARE(key.size(), std::size_t(2));
+    for (const KeyEntry& e : key) {
+        const QRgb colour = e.side == VesselSide::Shell ? kRed : kMagenta;
+        QCOMPARE(img.pixel(e.lineLeft, e.lineY), colour);
+        QCOMPARE(img.pixel(e.lineRight, e.lineY), colour);
+        const QRect label(e.label.x, e.label.y, ScriptTextWidth(kTickTextHeight, e.label.text), kTickTextHeight);
+        QVERIFY(Count(img, colour, label) > 20);
+    }
+}
+
 void ChartWindowTest::labels_blank_the_lines_behind_them()
 {
     // "V=25" is drawn at the mapped point of (35 L, 40 MPa); the grid line of 40 L crosses it.
-    ChartWindow w({0, 0, 0, 0, 1});
+    ChartWindow w({0, 0, 0, 0, MediumGroup::First});
     const QImage img = w.Picture();
     const QRect label(w.X(35), w.Y(40), 4 * 7, 14);
     const int column = w.X(40);
@@ -185,23 +295,55 @@ void ChartWindowTest::labels_blank_the_lines_behind_them()
 
 void ChartWindowTest::caption_is_the_title_of_the_group_data()
 {
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("group");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no group yet") << 0 << S(u"压力容器类别划分图");
-    QTest::newRow("first group") << 1 << S(u"压力容器类别划分图 -- 第一组介质");
-    QTest::newRow("second group") << 2 << S(u"压力容器类别划分图 -- 第二组介质");
-    QTest::newRow("unknown group") << 3 << S(u"压力容器类别划分图");
+    QTest::newRow("no group yet") << MediumGroup::None << S(u"压力容器类别划分图");
+    QTest::newRow("first group") << MediumGroup::First << S(u"压力容器类别划分图 -- 第一组介质");
+    QTest::newRow("second group") << MediumGroup::Second << S(u"压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("unknown group") << static_cast<MediumGroup>(3) << S(u"压力容器类别划分图");
 }
 
 void ChartWindowTest::caption_is_the_title_of_the_group()
 {
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     QFETCH(QString, caption);
     ChartWindow w;
     QCOMPARE(w.chart.windowTitle(), QStringLiteral("Dialog"));
     w.chart.SetChartData({0, 0, 0, 0, group});
     w.Picture();
     QCOMPARE(w.chart.windowTitle(), caption);
+}
+
+void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("first group") << 1;
+    QTest::newRow("second group") << 2;
+}
+
+void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres()
+{
+    QFETCH(int, group);
+    ChartWindow older({0, 0, 0, 0, Group(group), Regulation::R0004_2009});
+    ChartWindow newer({0, 0, 0, 0, Group(group), Regulation::TSG21_2016});
+    const QImage was = older.Picture();
+    const QImage is = newer.Picture();
+    QCOMPARE(newer.chart.windowTitle(), S(group == 1 ? u"TSG 21-2016 压力容器类别划分图 -- 第一组介质"
+                                                     : u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
+
+    // Between 0.1 and 1.6 MPa the edge stands at 30 L in both groups, nothing at 25 L.
+    const int row = newer.Y(0.25);
+    QCOMPARE(is.pixel(newer.X(30), row), kBlack);
+    QVERIFY(is.pixel(newer.X(25), row) != kBlack);
+    QCOMPARE(was.pixel(older.X(25), row) == kBlack, group == 1);
+
+    // The pV = 2.5 line passes (1.5 L, 2.5/1.5 MPa) on the older chart only.
+    const QRect onLine(older.X(1.5) - 3, older.Y(2.5 / 1.5) - 3, 7, 7);
+    QVERIFY(Count(was, kBlack, onLine) > 0);
+    QCOMPARE(Count(is, kBlack, onLine), 0);
+
+    // "类外" stands left of the edge.
+    QVERIFY(Count(is, kBlack, QRect(newer.X(1.5), newer.Y(30), 4 * 10, 20)) > 30);
 }
 
 void ChartWindowTest::opens_centred_over_its_owner()
@@ -251,7 +393,7 @@ void ChartWindowTest::double_click_toggles_maximised_and_normal()
 
 void ChartWindowTest::ctrl_c_copies_the_picture()
 {
-    ChartWindow w({500, 1.6, 2e6, 0.5, 2});
+    ChartWindow w({500, 1.6, 2e6, 0.5, MediumGroup::Second});
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&w.chart, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);

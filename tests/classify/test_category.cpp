@@ -90,7 +90,7 @@ void CategoryTest::line()
     QFETCH(int, shell);
     QFETCH(int, tube);
     QFETCH(QString, text);
-    QCOMPARE(U(CategoryLine(shell, tube)), text);
+    QCOMPARE(Q(CategoryLine(shell, tube)), text);
 }
 
 VESCAT_TEST_MAIN(CategoryTest)

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "TestSupport.h"
 #include "classify/NumberText.h"
@@ -66,12 +67,21 @@ void NumberTextTest::parse()
 
 void NumberTextTest::parse_ignores_the_locale()
 {
-    const char* de = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // A locale with a decimal comma, by its names on glibc, macOS and Windows.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const char* de = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de-DE", "German_Germany.1252"})
+        if ((de = std::setlocale(LC_NUMERIC, name)))
+            break;
+    const std::string point = std::localeconv()->decimal_point;
     QCOMPARE(ParseFieldNumber(u"1.5"), 1.5);
-    QCOMPARE(U(FormatOneDecimal(0.25)), QStringLiteral("0.3"));
-    std::setlocale(LC_NUMERIC, "C");
-    if (!de)
+    QCOMPARE(Q(FormatOneDecimal(0.25)), QStringLiteral("0.3"));
+    std::setlocale(LC_NUMERIC, before.c_str());
+    if (!de) {
         QWARN("de_DE locale not installed; checked under the C locale only");
+        QSKIP("no German locale on this machine");
+    }
+    QCOMPARE(point, std::string(","));
 }
 
 void NumberTextTest::parse_int_data()
@@ -121,21 +131,21 @@ void NumberTextTest::one_decimal()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(U(FormatOneDecimal(value)), text);
+    QCOMPARE(Q(FormatOneDecimal(value)), text);
 }
 
 void NumberTextTest::product_and_page_result()
 {
-    QCOMPARE(U(FormatProduct(12.0)), QStringLiteral("12"));
-    QCOMPARE(U(FormatProduct(12.5)), QStringLiteral("12.5"));
-    QCOMPARE(U(FormatProduct(0.02)), QStringLiteral("0"));
-    QCOMPARE(U(FormatProduct(0.0)), QString());
-    QCOMPARE(U(FormatProduct(1600.0)), QStringLiteral("1600"));
-    QCOMPARE(U(FormatPageResult(0.0)), QString());
-    QCOMPARE(U(FormatPageResult(50.0)), QStringLiteral("50.0"));
-    QCOMPARE(U(FormatFixed(0.03125, 4)), QStringLiteral("0.0313"));
-    QCOMPARE(U(FormatFixed(-2.5, 0)), QStringLiteral("-3"));
-    QCOMPARE(U(TrimTrailingZeros(u"100")), QStringLiteral("100"));
+    QCOMPARE(Q(FormatProduct(12.0)), QStringLiteral("12"));
+    QCOMPARE(Q(FormatProduct(12.5)), QStringLiteral("12.5"));
+    QCOMPARE(Q(FormatProduct(0.02)), QStringLiteral("0"));
+    QCOMPARE(Q(FormatProduct(0.0)), QString());
+    QCOMPARE(Q(FormatProduct(1600.0)), QStringLiteral("1600"));
+    QCOMPARE(Q(FormatPageResult(0.0)), QString());
+    QCOMPARE(Q(FormatPageResult(50.0)), QStringLiteral("50.0"));
+    QCOMPARE(Q(FormatFixed(0.03125, 4)), QStringLiteral("0.0313"));
+    QCOMPARE(Q(FormatFixed(-2.5, 0)), QStringLiteral("-3"));
+    QCOMPARE(Q(TrimTrailingZeros(u"100")), QStringLiteral("100"));
 }
 
 VESCAT_TEST_MAIN(NumberTextTest)

@@ -16,7 +16,7 @@ QStringList Texts(const std::vector<MediumRow>& rows)
 {
     QStringList out;
     for (const MediumRow& r : rows)
-        out << U(r.number) + QStringLiteral(" / ") + U(r.name) + QStringLiteral(" / ") + U(r.attribute);
+        out << Q(r.number) + QStringLiteral(" / ") + Q(r.name) + QStringLiteral(" / ") + Q(r.attribute);
     return out;
 }
 
@@ -105,6 +105,32 @@ std::vector<MediumRow> RowByRowSearch(std::u16string_view text)
 constexpr MediumClass kAllLists[] = {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate,
                                      MediumClass::Explosive};
 
+// Keywords that reach every medium: each name, its first and last two characters, each of its
+// characters, and a few texts of the list itself.
+std::set<std::u16string> EveryNameAndCharacter()
+{
+    std::set<std::u16string> keywords{u"", u"  ", u"易爆", u", ", u"(", u"1,", u"中度", u"请输入关键词!"};
+    for (MediumClass list : kAllLists) {
+        for (std::u16string_view name : MediumNames(list)) {
+            keywords.emplace(name);
+            keywords.emplace(name.substr(0, 2));
+            keywords.emplace(name.substr(name.size() - std::min<std::size_t>(2, name.size())));
+            for (char16_t c : name)
+                keywords.emplace(1, c);
+        }
+    }
+    return keywords;
+}
+
+// The attribute text the classes a row carries would show.
+std::u16string AttributeOfClasses(const MediumRow& r)
+{
+    std::u16string text = r.toxicity ? std::u16string(ClassText(*r.toxicity)) : std::u16string();
+    if (r.explosive)
+        text += text.empty() ? u"易爆" : u", 易爆";
+    return text;
+}
+
 } // namespace
 
 class MediaSearchTest : public QObject
@@ -117,6 +143,7 @@ private slots:
     void search_equals_the_row_by_row_procedure_for_every_name_and_character();
     void class_listing_shows_bare_class_texts_data();
     void class_listing_shows_bare_class_texts();
+    void rows_carry_the_classes_their_attribute_shows();
     void pick_group_from_attribute_data();
     void pick_group_from_attribute();
 };
@@ -126,36 +153,36 @@ void MediaSearchTest::search_rows_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("rows");
 
-    const QStringList carbonMonoxide{U(u"★ / 一氧化碳 / 中度, 易爆"), U(u"1 / 一氧化碳 / 中度, 易爆")};
-    QTest::newRow("exact toxic and explosive name: star row, one medium") << U(u"一氧化碳") << carbonMonoxide;
+    const QStringList carbonMonoxide{Q(u"★ / 一氧化碳 / 中度, 易爆"), Q(u"1 / 一氧化碳 / 中度, 易爆")};
+    QTest::newRow("exact toxic and explosive name: star row, one medium") << Q(u"一氧化碳") << carbonMonoxide;
     QTest::newRow("ideographic spaces and tabs around the keyword are trimmed")
-        << U(u"\u3000 一氧化碳\t\u3000") << carbonMonoxide;
+        << Q(u"\u3000 一氧化碳\t\u3000") << carbonMonoxide;
     QTest::newRow("苯胺: toxic lists first, then explosive only, star from the high list")
-        << U(u"苯胺")
-        << QStringList{U(u"★ / 苯胺 / 高度"), U(u"1 / 对硝基苯胺 / 高度"), U(u"2 / 苯胺 / 高度"),
-                       U(u"3 / 2,6-二乙基苯胺 / 中度"), U(u"4 / 二甲基苯胺 / 中度"),
-                       U(u"5 / N,N-二甲基苯胺 / 中度, 易爆"), U(u"6 / 邻-甲苯胺* / 中度"),
-                       U(u"7 / 间甲苯胺 / 中度"), U(u"8 / 间-氯苯胺 / 中度"),
-                       U(u"9 / N,N-二乙基苯胺 / 易爆"), U(u"10 / 苯胺(阿尼林油) / 易爆")};
+        << Q(u"苯胺")
+        << QStringList{Q(u"★ / 苯胺 / 高度"), Q(u"1 / 对硝基苯胺 / 高度"), Q(u"2 / 苯胺 / 高度"),
+                       Q(u"3 / 2,6-二乙基苯胺 / 中度"), Q(u"4 / 二甲基苯胺 / 中度"),
+                       Q(u"5 / N,N-二甲基苯胺 / 中度, 易爆"), Q(u"6 / 邻-甲苯胺* / 中度"),
+                       Q(u"7 / 间甲苯胺 / 中度"), Q(u"8 / 间-氯苯胺 / 中度"),
+                       Q(u"9 / N,N-二乙基苯胺 / 易爆"), Q(u"10 / 苯胺(阿尼林油) / 易爆")};
     QTest::newRow("乙腈: aliases differ, no name equals the keyword, no star")
-        << U(u"乙腈")
-        << QStringList{U(u"1 / 苯乙腈(苄基氰) / 高度"), U(u"2 / 乙腈(甲基腈) / 中度"), U(u"3 / 乙腈(甲基氰) / 易爆")};
-    QTest::newRow("TDI matches the capitals") << U(u"TDI") << QStringList{U(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
-    QTest::newRow("tdi: matching is case-sensitive") << U(u"tdi") << QStringList{U(u" / 未找到! / ")};
-    QTest::newRow("full-width TDI is not folded") << U(u"ＴＤＩ") << QStringList{U(u" / 未找到! / ")};
-    QTest::newRow("xyz finds nothing") << U(u"xyz") << QStringList{U(u" / 未找到! / ")};
-    QTest::newRow("empty keyword") << QString() << QStringList{U(u" / 请输入关键词! / ")};
+        << Q(u"乙腈")
+        << QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"), Q(u"3 / 乙腈(甲基氰) / 易爆")};
+    QTest::newRow("TDI matches the capitals") << Q(u"TDI") << QStringList{Q(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
+    QTest::newRow("tdi: matching is case-sensitive") << Q(u"tdi") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("full-width TDI is not folded") << Q(u"ＴＤＩ") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("xyz finds nothing") << Q(u"xyz") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("empty keyword") << QString() << QStringList{Q(u" / 请输入关键词! / ")};
     QTest::newRow("white space only is an empty keyword")
-        << U(u" \u3000\t ") << QStringList{U(u" / 请输入关键词! / ")};
-    QTest::newRow("inner blank is part of the keyword") << U(u"一氧 化碳") << QStringList{U(u" / 未找到! / ")};
+        << Q(u" \u3000\t ") << QStringList{Q(u" / 请输入关键词! / ")};
+    QTest::newRow("inner blank is part of the keyword") << Q(u"一氧 化碳") << QStringList{Q(u" / 未找到! / ")};
     QTest::newRow("em dash finds the explosive entry 1 only")
-        << U(u"\u2014") << QStringList{U(u"1 / \u2014甲胺(甲胺) / 易爆")};
+        << Q(u"\u2014") << QStringList{Q(u"1 / \u2014甲胺(甲胺) / 易爆")};
     QTest::newRow("asterisk is an ordinary character")
-        << U(u"苯*") << QStringList{U(u"★ / 苯* / 中度"), U(u"1 / 苯* / 中度")};
+        << Q(u"苯*") << QStringList{Q(u"★ / 苯* / 中度"), Q(u"1 / 苯* / 中度")};
     QTest::newRow("extreme and explosive: 四乙基铅")
-        << U(u"四乙基铅") << QStringList{U(u"★ / 四乙基铅 / 极度, 易爆"), U(u"1 / 四乙基铅 / 极度, 易爆")};
+        << Q(u"四乙基铅") << QStringList{Q(u"★ / 四乙基铅 / 极度, 易爆"), Q(u"1 / 四乙基铅 / 极度, 易爆")};
     QTest::newRow("the message text itself is starred like a name")
-        << U(u"未找到!") << QStringList{U(u"★ / 未找到! / "), U(u" / 未找到! / ")};
+        << Q(u"未找到!") << QStringList{Q(u"★ / 未找到! / "), Q(u" / 未找到! / ")};
 }
 
 void MediaSearchTest::search_rows()
@@ -170,24 +197,15 @@ void MediaSearchTest::single_character_benzene_keeps_both_media_apart()
     const auto rows = SearchMedia(u" 苯\u3000");
     QCOMPARE(Texts(rows), Texts(SearchMedia(u"苯")));
     QCOMPARE(rows.size(), std::size_t(63));
-    QCOMPARE(Texts({rows[0]}), QStringList{U(u"★ / 苯 / 易爆")});
-    QCOMPARE(Texts({rows[57]}), QStringList{U(u"57 / 苯 / 易爆")});
-    QCOMPARE(Texts({rows[19]}), QStringList{U(u"19 / 苯* / 中度")});
-    QCOMPARE(U(rows.back().number), QStringLiteral("62"));
+    QCOMPARE(Texts({rows[0]}), QStringList{Q(u"★ / 苯 / 易爆")});
+    QCOMPARE(Texts({rows[57]}), QStringList{Q(u"57 / 苯 / 易爆")});
+    QCOMPARE(Texts({rows[19]}), QStringList{Q(u"19 / 苯* / 中度")});
+    QCOMPARE(Q(rows.back().number), QStringLiteral("62"));
 }
 
 void MediaSearchTest::search_equals_the_row_by_row_procedure_for_every_name_and_character()
 {
-    std::set<std::u16string> keywords{u"", u"  ", u"易爆", u", ", u"(", u"1,", u"中度", u"请输入关键词!"};
-    for (MediumClass list : kAllLists) {
-        for (std::u16string_view name : MediumNames(list)) {
-            keywords.emplace(name);
-            keywords.emplace(name.substr(0, 2));
-            keywords.emplace(name.substr(name.size() - std::min<std::size_t>(2, name.size())));
-            for (char16_t c : name)
-                keywords.emplace(1, c);
-        }
-    }
+    const std::set<std::u16string> keywords = EveryNameAndCharacter();
     for (const std::u16string& keyword : keywords) {
         const auto expected = Texts(RowByRowSearch(keyword));
         const auto actual = Texts(SearchMedia(keyword));
@@ -203,10 +221,10 @@ void MediaSearchTest::class_listing_shows_bare_class_texts_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("attribute");
 
-    QTest::newRow("extreme") << MediumClass::Extreme << 20 << U(u"极度");
-    QTest::newRow("high") << MediumClass::High << 61 << U(u"高度");
-    QTest::newRow("moderate") << MediumClass::Moderate << 90 << U(u"中度");
-    QTest::newRow("explosive") << MediumClass::Explosive << 292 << U(u"易爆");
+    QTest::newRow("extreme") << MediumClass::Extreme << 20 << Q(u"极度");
+    QTest::newRow("high") << MediumClass::High << 61 << Q(u"高度");
+    QTest::newRow("moderate") << MediumClass::Moderate << 90 << Q(u"中度");
+    QTest::newRow("explosive") << MediumClass::Explosive << 292 << Q(u"易爆");
 }
 
 void MediaSearchTest::class_listing_shows_bare_class_texts()
@@ -219,32 +237,53 @@ void MediaSearchTest::class_listing_shows_bare_class_texts()
     QCOMPARE(static_cast<int>(rows.size()), length);
     for (int i = 0; i < length; ++i) {
         const MediumRow& r = rows[static_cast<std::size_t>(i)];
-        QCOMPARE(U(r.number), QString::number(i + 1));
+        QCOMPARE(Q(r.number), QString::number(i + 1));
         QCOMPARE(r.name, std::u16string(MediumNames(list)[static_cast<std::size_t>(i)]));
-        QCOMPARE(U(r.attribute), attribute);   // a shared name shows its own list's class only
+        QCOMPARE(Q(r.attribute), attribute);   // a shared name shows its own list's class only
     }
+}
+
+// The group of a pick comes from the classes a row carries; they must be the ones its attribute
+// text shows, on every row of every listing and of every search.
+void MediaSearchTest::rows_carry_the_classes_their_attribute_shows()
+{
+    std::vector<std::vector<MediumRow>> lists;
+    for (MediumClass list : kAllLists)
+        lists.push_back(ClassListing(list));
+    for (const std::u16string& keyword : EveryNameAndCharacter())
+        lists.push_back(SearchMedia(keyword));
+    for (const std::vector<MediumRow>& rows : lists) {
+        for (const MediumRow& r : rows) {
+            if (AttributeOfClasses(r) != r.attribute || PickedGroup(r) != PickedGroup(r.attribute))
+                QFAIL(qPrintable(Texts({r}).first() + QStringLiteral(" carries the classes of \"%1\"")
+                                                          .arg(Q(AttributeOfClasses(r)))));
+        }
+    }
+    QCOMPARE(PickedGroup(SearchMedia(u"一氧化碳").front()), MediumGroup::First);
+    QCOMPARE(PickedGroup(ClassListing(MediumClass::Moderate).front()), MediumGroup::Second);
+    QCOMPARE(PickedGroup(SearchMedia(u"xyz").front()), MediumGroup::None);
 }
 
 void MediaSearchTest::pick_group_from_attribute_data()
 {
     QTest::addColumn<QString>("attribute");
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("group");
 
-    QTest::newRow("extreme") << U(u"极度") << 1;
-    QTest::newRow("high") << U(u"高度") << 1;
-    QTest::newRow("explosive") << U(u"易爆") << 1;
-    QTest::newRow("moderate alone is the second group") << U(u"中度") << 2;
-    QTest::newRow("moderate and explosive is the first group") << U(u"中度, 易爆") << 1;
-    QTest::newRow("high and explosive") << U(u"高度, 易爆") << 1;
-    QTest::newRow("extreme and explosive") << U(u"极度, 易爆") << 1;
-    QTest::newRow("message row or no row") << QString() << 0;
-    QTest::newRow("unknown text") << U(u"未找到!") << 0;
+    QTest::newRow("extreme") << Q(u"极度") << MediumGroup::First;
+    QTest::newRow("high") << Q(u"高度") << MediumGroup::First;
+    QTest::newRow("explosive") << Q(u"易爆") << MediumGroup::First;
+    QTest::newRow("moderate alone is the second group") << Q(u"中度") << MediumGroup::Second;
+    QTest::newRow("moderate and explosive is the first group") << Q(u"中度, 易爆") << MediumGroup::First;
+    QTest::newRow("high and explosive") << Q(u"高度, 易爆") << MediumGroup::First;
+    QTest::newRow("extreme and explosive") << Q(u"极度, 易爆") << MediumGroup::First;
+    QTest::newRow("message row or no row") << QString() << MediumGroup::None;
+    QTest::newRow("unknown text") << Q(u"未找到!") << MediumGroup::None;
 }
 
 void MediaSearchTest::pick_group_from_attribute()
 {
     QFETCH(QString, attribute);
-    QFETCH(int, group);
+    QFETCH(MediumGroup, group);
     QCOMPARE(PickedGroup(attribute.toStdU16String()), group);
 }
 

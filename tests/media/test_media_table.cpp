@@ -13,11 +13,6 @@ Q_DECLARE_METATYPE(MediumClass)
 
 namespace {
 
-QString Q(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 std::set<std::u16string_view> NameSet(std::initializer_list<MediumClass> lists)
 {
     std::set<std::u16string_view> names;
@@ -101,10 +96,10 @@ void MediaTableTest::list_lengths_and_ends_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("classText");
 
-    QTest::newRow("extreme") << MediumClass::Extreme << 20 << U(u"乙拌磷(敌死通)") << U(u"羰基镍") << U(u"极度");
-    QTest::newRow("high") << MediumClass::High << 61 << U(u"二甲腈(不对称)") << U(u"磷胺(福斯胺)") << U(u"高度");
-    QTest::newRow("moderate") << MediumClass::Moderate << 90 << U(u"一乙醇胺(氨基乙醇)") << U(u"乙炔") << U(u"中度");
-    QTest::newRow("explosive") << MediumClass::Explosive << 292 << U(u"\u2014甲胺(甲胺)") << U(u"糠醛(呋喃甲醛)") << U(u"易爆");
+    QTest::newRow("extreme") << MediumClass::Extreme << 20 << Q(u"乙拌磷(敌死通)") << Q(u"羰基镍") << Q(u"极度");
+    QTest::newRow("high") << MediumClass::High << 61 << Q(u"二甲腈(不对称)") << Q(u"磷胺(福斯胺)") << Q(u"高度");
+    QTest::newRow("moderate") << MediumClass::Moderate << 90 << Q(u"一乙醇胺(氨基乙醇)") << Q(u"乙炔") << Q(u"中度");
+    QTest::newRow("explosive") << MediumClass::Explosive << 292 << Q(u"\u2014甲胺(甲胺)") << Q(u"糠醛(呋喃甲醛)") << Q(u"易爆");
 }
 
 void MediaTableTest::list_lengths_and_ends()
@@ -192,10 +187,10 @@ void MediaTableTest::near_identical_names_are_different_media_data()
     QTest::addColumn<int>("explosivePosition");
     QTest::addColumn<QString>("explosiveName");
 
-    QTest::newRow("苯* and 苯") << MediumClass::Moderate << 62 << U(u"苯*") << 240 << U(u"苯");
-    QTest::newRow("乙腈 aliases") << MediumClass::Moderate << 9 << U(u"乙腈(甲基腈)") << 21 << U(u"乙腈(甲基氰)");
-    QTest::newRow("甲醇 aliases") << MediumClass::Moderate << 48 << U(u"甲醇(木醇)") << 214 << U(u"甲醇(木精)");
-    QTest::newRow("苯胺 and its alias") << MediumClass::High << 31 << U(u"苯胺") << 244 << U(u"苯胺(阿尼林油)");
+    QTest::newRow("苯* and 苯") << MediumClass::Moderate << 62 << Q(u"苯*") << 240 << Q(u"苯");
+    QTest::newRow("乙腈 aliases") << MediumClass::Moderate << 9 << Q(u"乙腈(甲基腈)") << 21 << Q(u"乙腈(甲基氰)");
+    QTest::newRow("甲醇 aliases") << MediumClass::Moderate << 48 << Q(u"甲醇(木醇)") << 214 << Q(u"甲醇(木精)");
+    QTest::newRow("苯胺 and its alias") << MediumClass::High << 31 << Q(u"苯胺") << 244 << Q(u"苯胺(阿尼林油)");
 }
 
 void MediaTableTest::near_identical_names_are_different_media()
@@ -219,7 +214,7 @@ void MediaTableTest::special_characters_belong_to_the_names()
     const std::u16string_view dash = MediumNames(MediumClass::Explosive)[0];
     QCOMPARE(int(dash[0]), 0x2014);
     const std::u16string_view beta = MediumNames(MediumClass::High)[50];
-    QCOMPARE(Q(beta), U(u"\u03B2\u4E00氯丙腈"));
+    QCOMPARE(Q(beta), Q(u"\u03B2\u4E00氯丙腈"));
 
     QCOMPARE(CountNamesContaining(u'\u3001'), 4);   // ideographic comma
     QCOMPARE(CountNamesContaining(u'\uFF0C'), 2);   // full-width comma
@@ -235,8 +230,8 @@ void MediaTableTest::special_characters_belong_to_the_names()
                 starred << Q(name);
         }
     }
-    QCOMPARE(starred, QStringList({U(u"四氯化碳*"), U(u"邻-甲苯胺*"), U(u"苯*"),
-                                   U(u"α-萘胺(1-萘胺，甲萘胺)*"), U(u"氯乙烯*")}));
+    QCOMPARE(starred, QStringList({Q(u"四氯化碳*"), Q(u"邻-甲苯胺*"), Q(u"苯*"),
+                                   Q(u"α-萘胺(1-萘胺，甲萘胺)*"), Q(u"氯乙烯*")}));
 }
 
 VESCAT_TEST_MAIN(MediaTableTest)

@@ -30,6 +30,9 @@ QStringList ListTexts(const CListCtrl* list)
     return out;
 }
 
+constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel::HighHazard,
+                                         MediumPanel::ModerateHazard, MediumPanel::Explosive};
+
 } // namespace
 
 class MediumPanelTest : public QObject
@@ -56,7 +59,7 @@ private slots:
 private:
     void OpenPanel();
     void Type(const QString& text);
-    void ClickClass(int id);
+    void ClickClass(MediumPanel id);
     void DoubleClickRow(int row);
 
     std::unique_ptr<CVescatDlg> m_main;
@@ -70,7 +73,7 @@ void MediumPanelTest::init()
     m_main = std::make_unique<CVescatDlg>();
     m_panel = m_main->MediumPanel();
     m_list = m_panel->m_pList;
-    m_keyword = m_panel->Item<CEdit>(1004);
+    m_keyword = m_panel->Item<CEdit>(MediumPanel::Keyword);
 }
 
 void MediumPanelTest::cleanup()
@@ -82,7 +85,7 @@ void MediumPanelTest::OpenPanel()
 {
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-    QTest::mouseClick(m_main->Item<QPushButton>(1025), Qt::LeftButton);
+    QTest::mouseClick(m_main->Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(m_panel));
 }
 
@@ -93,7 +96,7 @@ void MediumPanelTest::Type(const QString& text)
     QApplication::sendEvent(m_keyword, &e);
 }
 
-void MediumPanelTest::ClickClass(int id)
+void MediumPanelTest::ClickClass(MediumPanel id)
 {
     QTest::mouseClick(m_panel->Item<QRadioButton>(id), Qt::LeftButton);
 }
@@ -119,13 +122,13 @@ void MediumPanelTest::panel_starts_hidden_and_empty_with_three_fixed_columns()
     QVERIFY(!m_panel->isVisible());
     QCOMPARE(m_list->model()->rowCount(), 0);
     QCOMPARE(m_keyword->text(), QString());
-    for (int id : {1009, 1001, 1002, 1012})
+    for (MediumPanel id : kClassButtons)
         QVERIFY(!m_panel->IsDlgButtonChecked(id));
 
     OpenPanel();
-    Type(U(u"乙"));   // a refill must keep the columns
+    Type(Q(u"乙"));   // a refill must keep the columns
     QCOMPARE(m_list->model()->columnCount(), 3);
-    const QStringList headers{U(u"序号"), U(u"介质名称"), U(u"介质属性")};
+    const QStringList headers{Q(u"序号"), Q(u"介质名称"), Q(u"介质属性")};
     const int widths[] = {40, 160, 70};
     for (int c = 0; c < 3; ++c) {
         QCOMPARE(m_list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
@@ -140,20 +143,20 @@ void MediumPanelTest::panel_starts_hidden_and_empty_with_three_fixed_columns()
 
 void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order_data()
 {
-    QTest::addColumn<int>("id");
+    QTest::addColumn<MediumPanel>("id");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("firstRow");
     QTest::addColumn<QString>("lastRow");
 
-    QTest::newRow("极度危害") << 1009 << 20 << U(u"1 / 乙拌磷(敌死通) / 极度") << U(u"20 / 羰基镍 / 极度");
-    QTest::newRow("高度危害") << 1001 << 61 << U(u"1 / 二甲腈(不对称) / 高度") << U(u"61 / 磷胺(福斯胺) / 高度");
-    QTest::newRow("中度危害") << 1002 << 90 << U(u"1 / 一乙醇胺(氨基乙醇) / 中度") << U(u"90 / 乙炔 / 中度");
-    QTest::newRow("易爆") << 1012 << 292 << U(u"1 / \u2014甲胺(甲胺) / 易爆") << U(u"292 / 糠醛(呋喃甲醛) / 易爆");
+    QTest::newRow("极度危害") << MediumPanel::ExtremeHazard << 20 << Q(u"1 / 乙拌磷(敌死通) / 极度") << Q(u"20 / 羰基镍 / 极度");
+    QTest::newRow("高度危害") << MediumPanel::HighHazard << 61 << Q(u"1 / 二甲腈(不对称) / 高度") << Q(u"61 / 磷胺(福斯胺) / 高度");
+    QTest::newRow("中度危害") << MediumPanel::ModerateHazard << 90 << Q(u"1 / 一乙醇胺(氨基乙醇) / 中度") << Q(u"90 / 乙炔 / 中度");
+    QTest::newRow("易爆") << MediumPanel::Explosive << 292 << Q(u"1 / \u2014甲胺(甲胺) / 易爆") << Q(u"292 / 糠醛(呋喃甲醛) / 易爆");
 }
 
 void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
 {
-    QFETCH(int, id);
+    QFETCH(MediumPanel, id);
     QFETCH(int, rows);
     QFETCH(QString, firstRow);
     QFETCH(QString, lastRow);
@@ -161,13 +164,13 @@ void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
     OpenPanel();
     m_panel->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_panel));
-    for (int other : {1009, 1001, 1002, 1012}) {
+    for (MediumPanel other : kClassButtons) {
         if (other != id)
             ClickClass(other);
     }
     ClickClass(id);
     m_list->setFocus();
-    for (int other : {1009, 1001, 1002, 1012}) {
+    for (MediumPanel other : kClassButtons) {
         QCOMPARE(m_panel->IsDlgButtonChecked(other), other == id);
         // not a tab stop, also after the click gave it the focus
         QVERIFY(!(m_panel->GetDlgItem(other)->focusPolicy() & Qt::TabFocus));
@@ -182,114 +185,123 @@ void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
 void MediumPanelTest::typed_character_searches_and_keeps_the_columns()
 {
     OpenPanel();
-    Type(U(u"苯"));
+    Type(Q(u"苯"));
     const QStringList texts = ListTexts(m_list);
     QCOMPARE(texts.size(), 63);
-    QCOMPARE(texts.first(), U(u"★ / 苯 / 易爆"));
-    QCOMPARE(texts.at(19), U(u"19 / 苯* / 中度"));
+    QCOMPARE(texts.first(), Q(u"★ / 苯 / 易爆"));
+    QCOMPARE(texts.at(19), Q(u"19 / 苯* / 中度"));
 
-    Type(U(u"胺"));
-    QCOMPARE(m_keyword->text(), U(u"苯胺"));
-    QCOMPARE(ListTexts(m_list).first(), U(u"★ / 苯胺 / 高度"));
+    Type(Q(u"胺"));
+    QCOMPARE(m_keyword->text(), Q(u"苯胺"));
+    QCOMPARE(ListTexts(m_list).first(), Q(u"★ / 苯胺 / 高度"));
     QCOMPARE(ListTexts(m_list).size(), 11);
 
-    m_keyword->setText(U(u"xyz"));
-    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 未找到! / ")});
-    m_keyword->setText(U(u"\u3000"));
-    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 请输入关键词! / ")});
-    QCOMPARE(m_keyword->text(), U(u"\u3000"));   // the box keeps what was typed
+    m_keyword->setText(Q(u"xyz"));
+    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 未找到! / ")});
+    m_keyword->setText(Q(u"\u3000"));
+    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 请输入关键词! / ")});
+    QCOMPARE(m_keyword->text(), Q(u"\u3000"));   // the box keeps what was typed
 }
 
 void MediumPanelTest::class_click_keeps_the_keyword_and_next_change_searches_again()
 {
     OpenPanel();
-    m_keyword->setText(U(u"乙腈"));
-    ClickClass(1001);
+    m_keyword->setText(Q(u"乙腈"));
+    ClickClass(MediumPanel::HighHazard);
     QCOMPARE(ListTexts(m_list).size(), 61);
-    QCOMPARE(m_keyword->text(), U(u"乙腈"));
+    QCOMPARE(m_keyword->text(), Q(u"乙腈"));
 
-    m_keyword->setText(U(u"乙腈 "));
-    QCOMPARE(ListTexts(m_list), (QStringList{U(u"1 / 苯乙腈(苄基氰) / 高度"), U(u"2 / 乙腈(甲基腈) / 中度"),
-                                             U(u"3 / 乙腈(甲基氰) / 易爆")}));
-    QVERIFY(m_panel->IsDlgButtonChecked(1001));   // a search leaves the class buttons alone
+    m_keyword->setText(Q(u"乙腈 "));
+    QCOMPARE(ListTexts(m_list), (QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
+                                             Q(u"3 / 乙腈(甲基氰) / 易爆")}));
+    QVERIFY(m_panel->IsDlgButtonChecked(MediumPanel::HighHazard));   // a search leaves the class buttons alone
 }
 
 void MediumPanelTest::focus_on_blank_keyword_box_prompts_and_clears_class_buttons()
 {
     OpenPanel();
-    ClickClass(1012);
+    ClickClass(MediumPanel::Explosive);
     m_keyword->blockSignals(true);
-    m_keyword->setText(U(u" \u3000"));
+    m_keyword->setText(Q(u" \u3000"));
     m_keyword->blockSignals(false);
     SendFocusIn(m_keyword);
-    QCOMPARE(ListTexts(m_list), QStringList{U(u" / 请输入关键词! / ")});
-    for (int id : {1009, 1001, 1002, 1012})
+    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 请输入关键词! / ")});
+    for (MediumPanel id : kClassButtons)
         QVERIFY(!m_panel->IsDlgButtonChecked(id));
 }
 
 void MediumPanelTest::focus_on_filled_keyword_box_changes_nothing()
 {
     OpenPanel();
-    m_keyword->setText(U(u"乙腈"));
-    ClickClass(1002);
+    m_keyword->setText(Q(u"乙腈"));
+    ClickClass(MediumPanel::ModerateHazard);
     SendFocusIn(m_keyword);
     QCOMPARE(ListTexts(m_list).size(), 90);
-    QVERIFY(m_panel->IsDlgButtonChecked(1002));
+    QVERIFY(m_panel->IsDlgButtonChecked(MediumPanel::ModerateHazard));
 }
 
 void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
 {
-    QTest::addColumn<int>("classButton");   // 0: search instead
+    QTest::addColumn<MediumPanel>("source");   // a class button, or the keyword box for a search
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("startGroup");
-    QTest::addColumn<int>("group");
+    QTest::addColumn<MediumGroup>("startGroup");
+    QTest::addColumn<MediumGroup>("group");
 
-    QTest::newRow("search star row, moderate and explosive: first group") << 0 << U(u"一氧化碳") << 0 << 2 << 1;
-    QTest::newRow("search numbered row of the same medium") << 0 << U(u"一氧化碳") << 1 << 2 << 1;
-    QTest::newRow("moderate listing of the same medium: second group") << 1002 << QString() << 1 << 1 << 2;
-    QTest::newRow("high listing") << 1001 << QString() << 30 << 2 << 1;
-    QTest::newRow("last explosive entry") << 1012 << QString() << 291 << 2 << 1;
-    QTest::newRow("search moderate-only medium") << 0 << U(u"苯*") << 1 << 1 << 2;
-    QTest::newRow("not-found row clears both buttons") << 0 << U(u"xyz") << 0 << 1 << 0;
-    QTest::newRow("prompt row clears both buttons") << 0 << U(u"  ") << 0 << 2 << 0;
-    QTest::newRow("below the last row clears both buttons") << 0 << U(u"乙腈") << -1 << 1 << 0;
+    QTest::newRow("search star row, moderate and explosive: first group")
+        << MediumPanel::Keyword << Q(u"一氧化碳") << 0 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("search numbered row of the same medium")
+        << MediumPanel::Keyword << Q(u"一氧化碳") << 1 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("moderate listing of the same medium: second group")
+        << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::First << MediumGroup::Second;
+    QTest::newRow("high listing")
+        << MediumPanel::HighHazard << QString() << 30 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("last explosive entry")
+        << MediumPanel::Explosive << QString() << 291 << MediumGroup::Second << MediumGroup::First;
+    QTest::newRow("search moderate-only medium")
+        << MediumPanel::Keyword << Q(u"苯*") << 1 << MediumGroup::First << MediumGroup::Second;
+    QTest::newRow("not-found row clears both buttons")
+        << MediumPanel::Keyword << Q(u"xyz") << 0 << MediumGroup::First << MediumGroup::None;
+    QTest::newRow("prompt row clears both buttons")
+        << MediumPanel::Keyword << Q(u"  ") << 0 << MediumGroup::Second << MediumGroup::None;
+    QTest::newRow("below the last row clears both buttons")
+        << MediumPanel::Keyword << Q(u"乙腈") << -1 << MediumGroup::First << MediumGroup::None;
 }
 
 void MediumPanelTest::double_click_sets_main_group_and_recalculates()
 {
-    QFETCH(int, classButton);
+    QFETCH(MediumPanel, source);
     QFETCH(QString, keyword);
     QFETCH(int, row);
-    QFETCH(int, startGroup);
-    QFETCH(int, group);
+    QFETCH(MediumGroup, startGroup);
+    QFETCH(MediumGroup, group);
 
     OpenPanel();
-    m_main->SetDlgItemText(1004, QStringLiteral("0.5"));
-    m_main->SetDlgItemText(1005, QStringLiteral("1000"));
-    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == 1 ? 1001 : 1002), Qt::LeftButton);
+    m_main->SetDlgItemText(MainForm::ShellPressure, QStringLiteral("0.5"));
+    m_main->SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
+    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup), Qt::LeftButton);
     QCOMPARE(m_main->RecordedGroup(), startGroup);
-    const QString before = m_main->GetDlgItemText(1006);
+    const QString before = m_main->GetDlgItemText(MainForm::CategoryLine);
 
-    if (classButton)
-        ClickClass(classButton);
-    else
+    if (source == MediumPanel::Keyword)
         m_keyword->setText(keyword);
+    else
+        ClickClass(source);
     const QStringList shown = ListTexts(m_list);
 
-    QSignalSpy clicks1(m_main->Item<QRadioButton>(1001), &QRadioButton::clicked);
-    QSignalSpy clicks2(m_main->Item<QRadioButton>(1002), &QRadioButton::clicked);
+    QSignalSpy clicks1(m_main->Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked);
+    QSignalSpy clicks2(m_main->Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked);
     DoubleClickRow(row);
 
-    QCOMPARE(m_main->IsDlgButtonChecked(1001), group == 1);
-    QCOMPARE(m_main->IsDlgButtonChecked(1002), group == 2);
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
     QCOMPARE(clicks1.count() + clicks2.count(), 0);   // set directly, not clicked
-    if (group == 0) {
-        QCOMPARE(m_main->GetDlgItemText(1006), U(u"介质组别未确定"));
+    if (group == MediumGroup::None) {
+        QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine), Q(u"介质组别未确定"));
     } else {
         QCOMPARE(m_main->RecordedGroup(), group);
-        QVERIFY(m_main->GetDlgItemText(1006) != U(u"介质组别未确定"));
-        QCOMPARE(m_main->GetDlgItemText(1006) == before, group == startGroup);
+        QVERIFY(m_main->GetDlgItemText(MainForm::CategoryLine) != Q(u"介质组别未确定"));
+        QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine) == before, group == startGroup);
     }
     QCOMPARE(ListTexts(m_list), shown);   // a pick leaves the list as it is
 }
@@ -312,15 +324,15 @@ void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_w
     QFETCH(bool, fromList);
 
     OpenPanel();
-    m_keyword->setText(U(u"乙腈"));
-    const QString toggle = m_main->GetDlgItemText(1025);
+    m_keyword->setText(Q(u"乙腈"));
+    const QString toggle = m_main->GetDlgItemText(MainForm::MediumToggle);
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
     const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(target, Qt::Key(key), mods);
 
     QVERIFY(!m_panel->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(m_main->GetDlgItemText(1025), toggle);
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), toggle);
     QCOMPARE(ListTexts(m_list).size(), 3);   // hidden, not destroyed
 }
 
@@ -329,7 +341,7 @@ void MediumPanelTest::tab_moves_between_list_and_keyword_box()
     OpenPanel();
     m_panel->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_panel));
-    ClickClass(1009);   // the checked button of a group must not become a tab stop
+    ClickClass(MediumPanel::ExtremeHazard);   // the checked button of a group must not become a tab stop
     m_list->setFocus();
     QVERIFY(m_list->hasFocus());
     QTest::keyClick(m_list, Qt::Key_Tab);

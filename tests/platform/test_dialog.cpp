@@ -30,19 +30,19 @@ void DialogTest::dialog_units_follow_the_template_font()
     QCOMPARE(dlg.BaseUnits(), QSize(cx, cy));
     QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (176 * cy + 4) / 8));
     // The tab control at 126,30 194x144.
-    const QRect tab = dlg.GetDlgItem(1039)->geometry();
+    const QRect tab = dlg.GetDlgItem(MainForm::VolumeTabs)->geometry();
     QCOMPARE(tab.topLeft(), QPoint((126 * cx + 2) / 4, (30 * cy + 4) / 8));
     QCOMPARE(tab.right() + 1, ((126 + 194) * cx + 2) / 4);
-    QCOMPARE(dlg.GetDlgItem(1004)->objectName(), QStringLiteral("1004"));
-    QCOMPARE(dlg.GetDlgItemText(1001), QString::fromUtf16(u"第一组介质"));
+    QCOMPARE(dlg.GetDlgItem(MainForm::ShellPressure)->objectName(), QStringLiteral("1004"));
+    QCOMPARE(dlg.GetDlgItemText(MainForm::FirstGroup), QString::fromUtf16(u"第一组介质"));
 }
 
 void DialogTest::controls_are_found_by_number_in_their_own_dialog()
 {
     CVescatDlg dlg;
     // 1004 is the shell pressure on the main form and the keyword box on the medium panel.
-    QWidget* mainField = dlg.GetDlgItem(1004);
-    QWidget* panelField = dlg.MediumPanel()->GetDlgItem(1004);
+    QWidget* mainField = dlg.GetDlgItem(MainForm::ShellPressure);
+    QWidget* panelField = dlg.MediumPanel()->GetDlgItem(MediumPanel::Keyword);
     QVERIFY(mainField && panelField);
     QVERIFY(mainField != panelField);
     QCOMPARE(panelField->parentWidget(), static_cast<QWidget*>(dlg.MediumPanel()));
@@ -55,7 +55,7 @@ void DialogTest::every_page_fits_inside_the_tab()
     CVescatDlg dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    auto* tabs = dlg.Item<QTabWidget>(1039);
+    auto* tabs = dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     for (int i = 0; i < 5; ++i) {
         tabs->setCurrentIndex(i);
         CDialog* page = dlg.Page(i);
@@ -75,25 +75,25 @@ void DialogTest::every_page_fits_inside_the_tab()
 void DialogTest::writing_an_edit_raises_its_change_inside_the_write()
 {
     CVescatDlg dlg;
-    dlg.CheckDlgButton(1001, true);
-    dlg.SetDlgItemText(1005, QStringLiteral("1000"));
-    dlg.SetDlgItemText(1004, QStringLiteral("1.6"));
+    dlg.CheckDlgButton(MainForm::FirstGroup, true);
+    dlg.SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
+    dlg.SetDlgItemText(MainForm::ShellPressure, QStringLiteral("1.6"));
     // No event loop ran: the recomputation happened inside the write.
-    QCOMPARE(dlg.GetDlgItemText(1007), QStringLiteral("1600"));
+    QCOMPARE(dlg.GetDlgItemText(MainForm::ShellPV), QStringLiteral("1600"));
 }
 
 void DialogTest::setting_a_radio_by_program_raises_no_click_and_can_clear_the_group()
 {
     CVescatDlg dlg;
-    auto* first = dlg.Item<QRadioButton>(1001);
-    auto* second = dlg.Item<QRadioButton>(1002);
+    auto* first = dlg.Item<QRadioButton>(MainForm::FirstGroup);
+    auto* second = dlg.Item<QRadioButton>(MainForm::SecondGroup);
     QSignalSpy clicks(first, &QRadioButton::clicked);
-    dlg.CheckDlgButton(1001, true);
+    dlg.CheckDlgButton(MainForm::FirstGroup, true);
     QCOMPARE(clicks.count(), 0);
     QVERIFY(first->isChecked());
     second->click();
     QVERIFY(!first->isChecked());
-    dlg.CheckDlgButton(1002, false);
+    dlg.CheckDlgButton(MainForm::SecondGroup, false);
     QVERIFY(!first->isChecked());
     QVERIFY(!second->isChecked());
     // The group is exclusive again afterwards.
@@ -101,7 +101,7 @@ void DialogTest::setting_a_radio_by_program_raises_no_click_and_can_clear_the_gr
     second->click();
     QVERIFY(!first->isChecked());
     // Radios of other dialogs are groups of their own.
-    dlg.MediumPanel()->CheckDlgButton(1001, true);
+    dlg.MediumPanel()->CheckDlgButton(MediumPanel::HighHazard, true);
     QVERIFY(second->isChecked());
 }
 

@@ -27,16 +27,16 @@ struct Page
 
     CGridCtrl& grid() { return *tab.Grid(); }
     QTableView* view() { return grid().findChild<QTableView*>(); }
-    QString text(int id) { return tab.GetDlgItemText(id); }
-    void click(int id) { QTest::mouseClick(tab.Item<QPushButton>(id), Qt::LeftButton); }
+    QString text(UBendPage id) { return tab.GetDlgItemText(id); }
+    void click(UBendPage id) { QTest::mouseClick(tab.Item<QPushButton>(id), Qt::LeftButton); }
 
     void generate(const QString& rmin, const QString& step, const QString& range, const QString& diff)
     {
-        tab.SetDlgItemText(1004, rmin);
-        tab.SetDlgItemText(1005, step);
-        tab.SetDlgItemText(1006, range);
-        tab.SetDlgItemText(1007, diff);
-        click(1003);
+        tab.SetDlgItemText(UBendPage::MinRadius, rmin);
+        tab.SetDlgItemText(UBendPage::RowPitch, step);
+        tab.SetDlgItemText(UBendPage::CountRange, range);
+        tab.SetDlgItemText(UBendPage::CountDifference, diff);
+        click(UBendPage::Generate);
     }
 
     // The grid's data rows as "radius:count", empty rows left out.
@@ -105,19 +105,19 @@ void UBendPageTest::starts_with_ten_empty_rows_under_the_header()
     QVERIFY(!p.view()->verticalScrollBar()->isVisible());
     QVERIFY(!p.view()->horizontalScrollBar()->isVisible());
     QCOMPARE(p.rows(), QString());
-    QCOMPARE(p.text(1026), QString());
-    QCOMPARE(p.text(1027), QString());
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), QString());
 }
 
 void UBendPageTest::generate_with_empty_fields_only_fills_in_the_sample_range()
 {
     Page p;
     p.grid().SetItemText(1, 0, QStringLiteral("12"));
-    p.click(1003);
-    QCOMPARE(p.text(1006), QStringLiteral("1-5"));
+    p.click(UBendPage::Generate);
+    QCOMPARE(p.text(UBendPage::CountRange), QStringLiteral("1-5"));
     QCOMPARE(p.rows(), QStringLiteral("12:"));
     QCOMPARE(p.grid().GetRowCount(), 11);
-    QCOMPARE(p.text(1026), QString());
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());
 }
 
 void UBendPageTest::generate_fills_rows_and_subtotals_data()
@@ -149,9 +149,9 @@ void UBendPageTest::generate_fills_rows_and_subtotals()
     p.generate(QStringLiteral("50"), QStringLiteral("30"), range, diff);
     QCOMPARE(p.rows(), rows);
     QCOMPARE(p.grid().GetRowCount(), 11);
-    QCOMPARE(p.text(1026), volume);
-    QCOMPARE(p.text(1027), capacity);
-    QCOMPARE(p.text(1006), range);  // the field keeps what was typed
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), volume);
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), capacity);
+    QCOMPARE(p.text(UBendPage::CountRange), range);  // the field keeps what was typed
     QCOMPARE(p.countColumnWidth(), 60);
 }
 
@@ -187,11 +187,11 @@ void UBendPageTest::a_zero_difference_changes_nothing()
 {
     Page p;
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
-    p.tab.SetDlgItemText(1007, QStringLiteral("0"));
-    p.tab.SetDlgItemText(1004, QStringLiteral("99"));
-    p.click(1003);
+    p.tab.SetDlgItemText(UBendPage::CountDifference, QStringLiteral("0"));
+    p.tab.SetDlgItemText(UBendPage::MinRadius, QStringLiteral("99"));
+    p.click(UBendPage::Generate);
     QCOMPARE(p.rows(), QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5"));
-    QCOMPARE(p.text(1026), QStringLiteral("3.0"));
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
 }
 
 void UBendPageTest::too_many_rows_are_refused_at_the_range_field()
@@ -201,9 +201,9 @@ void UBendPageTest::too_many_rows_are_refused_at_the_range_field()
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("0-2147483647"), QStringLiteral("1"));
     QCOMPARE(p.rows(), QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5"));
     QCOMPARE(p.grid().GetRowCount(), 11);
-    QCOMPARE(p.text(1026), QStringLiteral("3.0"));
-    QCOMPARE(p.text(1027), QStringLiteral("2.1"));
-    auto* range = p.tab.Item<CEdit>(1006);
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), QStringLiteral("2.1"));
+    auto* range = p.tab.Item<CEdit>(UBendPage::CountRange);
     QVERIFY(range->toolTip().contains(QStringLiteral("10000")));
     QVERIFY(range->styleSheet().contains(QStringLiteral("red")));
     QCOMPARE(range->text(), QStringLiteral("0-2147483647"));
@@ -212,11 +212,11 @@ void UBendPageTest::too_many_rows_are_refused_at_the_range_field()
     range->setText(QStringLiteral("1-10001"));
     QCOMPARE(range->toolTip(), QString());
     QCOMPARE(range->styleSheet(), QString());
-    p.click(1003);
+    p.click(UBendPage::Generate);
     QVERIFY(!range->toolTip().isEmpty());
     // A generation that succeeds clears it as well.
-    p.tab.SetDlgItemText(1007, QStringLiteral("2"));
-    p.click(1003);
+    p.tab.SetDlgItemText(UBendPage::CountDifference, QStringLiteral("2"));
+    p.click(UBendPage::Generate);
     QCOMPARE(range->toolTip(), QString());
     QCOMPARE(p.grid().GetRowCount(), 5002);
 }
@@ -226,12 +226,12 @@ void UBendPageTest::a_finished_cell_edit_recomputes_both_subtotals()
     Page p;
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
     p.editCell(1, 0, QStringLiteral("1050"));  // radius 50 -> 1050 adds 1000 mm of bend
-    QCOMPARE(p.text(1026), QStringLiteral("4.5"));
-    QCOMPARE(p.text(1027), QStringLiteral("3.2"));
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("4.5"));
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), QStringLiteral("3.2"));
     p.editCell(6, 1, QStringLiteral("2.5"));  // an empty row counts once it has a radius
     p.editCell(6, 0, QStringLiteral("1000"));
-    QCOMPARE(p.text(1026), QStringLiteral("8.4"));
-    QCOMPARE(p.text(1027), QStringLiteral("5.9"));
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("8.4"));
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), QStringLiteral("5.9"));
 }
 
 void UBendPageTest::an_unchanged_cell_edit_recomputes_nothing()
@@ -241,9 +241,9 @@ void UBendPageTest::an_unchanged_cell_edit_recomputes_nothing()
     // New tube data arrives without a recomputation, as on a tab switch.
     p.tab.m_strTubeOuterDiameter = QStringLiteral("50");
     p.editCell(1, 0, QStringLiteral("50.0"));
-    QCOMPARE(p.text(1026), QStringLiteral("3.0"));
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
     p.editCell(1, 0, QStringLiteral("50"));
-    QCOMPARE(p.text(1026), QStringLiteral("12.0"));
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
 }
 
 void UBendPageTest::clear_empties_grid_and_subtotals()
@@ -251,11 +251,11 @@ void UBendPageTest::clear_empties_grid_and_subtotals()
     Page p;
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-20"), QStringLiteral("1"));
     QCOMPARE(p.grid().GetRowCount(), 21);
-    p.click(1008);
+    p.click(UBendPage::Clear);
     QCOMPARE(p.grid().GetRowCount(), 11);
     QCOMPARE(p.rows(), QString());
-    QCOMPARE(p.text(1026), QString());
-    QCOMPARE(p.text(1027), QString());
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), QString());
     QCOMPARE(p.countColumnWidth(), 76);
     QCOMPARE(p.view()->columnWidth(0), 60);
     QCOMPARE(p.grid().GetItemText(0, 1), QString::fromUtf16(u"数量"));
@@ -265,17 +265,17 @@ void UBendPageTest::add_row_appends_an_empty_row_and_narrows_the_count_column()
 {
     Page p;
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
-    p.click(1008);
-    p.click(1009);
+    p.click(UBendPage::Clear);
+    p.click(UBendPage::AddRow);
     QCOMPARE(p.grid().GetRowCount(), 12);
     QCOMPARE(p.countColumnWidth(), 60);
     QCOMPARE(p.view()->rowHeight(10), 20);
     QCOMPARE(p.grid().GetItemText(11, 0), QString());
-    QCOMPARE(p.text(1026), QString());  // not recomputed
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());  // not recomputed
 
     // Fewer than 11 rows (only by program) keeps the wide column.
     p.grid().SetRowCount(5);
-    p.click(1009);
+    p.click(UBendPage::AddRow);
     QCOMPARE(p.grid().GetRowCount(), 6);
     QCOMPARE(p.countColumnWidth(), 76);
 }
@@ -285,8 +285,8 @@ void UBendPageTest::wall_filling_the_tube_leaves_subtotals_empty()
     Page p(QStringLiteral("25"), QStringLiteral("12.5"));
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
     QCOMPARE(p.rows(), QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5"));
-    QCOMPARE(p.text(1026), QString());
-    QCOMPARE(p.text(1027), QString());
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());
+    QCOMPARE(p.text(UBendPage::CapacitySubtotal), QString());
 }
 
 VESCAT_TEST_MAIN(UBendPageTest)

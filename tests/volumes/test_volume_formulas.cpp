@@ -12,7 +12,7 @@ namespace {
 
 QString Text(const std::optional<std::u16string>& s)
 {
-    return s ? U(*s) : QStringLiteral("<kept>");
+    return s ? Q(*s) : QStringLiteral("<kept>");
 }
 
 std::u16string S(const QString& s)
@@ -25,7 +25,7 @@ QString RowsText(const std::vector<UBendRowText>& rows)
 {
     QStringList out;
     for (const UBendRowText& r : rows)
-        out << U(r.radius) + QLatin1Char(':') + U(r.count);
+        out << Q(r.radius) + QLatin1Char(':') + Q(r.count);
     return out.join(QLatin1Char(' '));
 }
 
@@ -102,7 +102,7 @@ void VolumeFormulasTest::shell_results()
     QFETCH(HeadKind, head2);
     QFETCH(QStringList, expected);
     const ShellResults r = ShellVolumes({d1, l1, d2, l2, h, head1, head2});
-    const QStringList got{U(r.cylinder1), U(r.cylinder2), U(r.cone), Text(r.head1), Text(r.head2)};
+    const QStringList got{Q(r.cylinder1), Q(r.cylinder2), Q(r.cone), Text(r.head1), Text(r.head2)};
     QCOMPARE(got, expected);
 }
 
@@ -130,7 +130,7 @@ void VolumeFormulasTest::head_volume()
     QFETCH(double, d);
     QFETCH(QString, expected);
     const std::optional<double> v = HeadVolume(kind, d);
-    QCOMPARE(v ? U(FormatPageResult(*v)) : QStringLiteral("<kept>"), expected);
+    QCOMPARE(v ? Q(FormatPageResult(*v)) : QStringLiteral("<kept>"), expected);
 }
 
 // Inner volume with straight flange after the standard table of 2:1 elliptical heads, in m³.
@@ -148,7 +148,7 @@ void VolumeFormulasTest::elliptical_heads_match_the_standard_table()
 {
     QFETCH(double, dn);
     QFETCH(QString, cubicMetres);
-    QCOMPARE(U(FormatFixed(EllipticalHeadVolume(dn) / 1000.0, 4)), cubicMetres);
+    QCOMPARE(Q(FormatFixed(EllipticalHeadVolume(dn) / 1000.0, 4)), cubicMetres);
 }
 
 void VolumeFormulasTest::channel_results_data()
@@ -176,7 +176,7 @@ void VolumeFormulasTest::channel_results()
     QFETCH(QString, cylinder);
     QFETCH(QString, headText);
     const ChannelResults r = ChannelVolumes(d, l, head);
-    QCOMPARE(U(r.cylinder), cylinder);
+    QCOMPARE(Q(r.cylinder), cylinder);
     QCOMPARE(Text(r.head), headText);
 }
 
@@ -201,8 +201,8 @@ void VolumeFormulasTest::tube_results()
     QFETCH(QString, outer);
     QFETCH(QString, inner);
     const TubeResults r = TubeVolumes(in[0], in[1], in[2], in[3], in[4], in[5]);
-    QCOMPARE(U(r.outer), outer);
-    QCOMPARE(U(r.inner), inner);
+    QCOMPARE(Q(r.outer), outer);
+    QCOMPARE(Q(r.inner), inner);
 }
 
 void VolumeFormulasTest::ubend_generation_data()
@@ -257,7 +257,7 @@ void VolumeFormulasTest::ubend_generation()
     if (rowCount <= 20) {
         QStringList got;
         for (const UBendRowText& r : g.rows)
-            got << U(r.count);
+            got << Q(r.count);
         QCOMPARE(got.join(QLatin1Char(' ')), counts);
     }
 }
@@ -298,8 +298,8 @@ void VolumeFormulasTest::ubend_subtotals()
     for (const QPointF& p : rows)
         in.push_back({p.x(), p.y()});
     const UBendSubtotals s = SumUBends(od, t, in);
-    QCOMPARE(U(FormatPageResult(s.volume)), volume);
-    QCOMPARE(U(FormatPageResult(s.capacity)), capacity);
+    QCOMPARE(Q(FormatPageResult(s.volume)), volume);
+    QCOMPARE(Q(FormatPageResult(s.capacity)), capacity);
 }
 
 VESCAT_TEST_MAIN(VolumeFormulasTest)

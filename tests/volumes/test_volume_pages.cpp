@@ -22,18 +22,29 @@ struct Window
     Window() { dlg.show(); }
 
     CDialog& page(int i) { return *dlg.Page(i); }
-    QTabWidget* tabs() { return dlg.Item<QTabWidget>(1039); }
-    void select(int i) { tabs()->setCurrentIndex(i); }
-    void type(int pageIndex, int id, const QString& text)
+    // The page built on the template the name belongs to.
+    template <ControlName Ids> CDialog& page()
     {
-        auto* edit = page(pageIndex).Item<QLineEdit>(id);
+        for (int i = 0;; ++i) {
+            if (dlg.Page(i)->TemplateId() == kTemplateOf<Ids>)
+                return *dlg.Page(i);
+        }
+    }
+    QTabWidget* tabs() { return dlg.Item<QTabWidget>(MainForm::VolumeTabs); }
+    void select(int i) { tabs()->setCurrentIndex(i); }
+    template <ControlName Ids> void type(Ids id, const QString& text)
+    {
+        auto* edit = page<Ids>().template Item<QLineEdit>(id);
         edit->clear();
         QTest::keyClicks(edit, text);
     }
-    void click(int pageIndex, int id) { QTest::mouseClick(page(pageIndex).Item<QAbstractButton>(id), Qt::LeftButton); }
-    QString result(int pageIndex, int id) { return page(pageIndex).GetDlgItemText(id); }
-    QString main(int id) { return dlg.GetDlgItemText(id); }
-    void clickMain(int id) { QTest::mouseClick(dlg.Item<QPushButton>(id), Qt::LeftButton); }
+    template <ControlName Ids> void click(Ids id)
+    {
+        QTest::mouseClick(page<Ids>().template Item<QAbstractButton>(id), Qt::LeftButton);
+    }
+    template <ControlName Ids> QString result(Ids id) { return page<Ids>().GetDlgItemText(id); }
+    QString main(MainForm id) { return dlg.GetDlgItemText(id); }
+    void clickMain(MainForm id) { QTest::mouseClick(dlg.Item<QPushButton>(id), Qt::LeftButton); }
 
     // Shell 1000 x 2000 with two elliptical heads: 1570.8 + 150.5 + 150.5 = 1871.8.
     // Channel 600 x 400 with an elliptical head: 113.1 + 35.3 = 148.4.
@@ -41,24 +52,24 @@ struct Window
     // U-bends 50 + 30 per row, 1-5: 3.0 out of the shell, 2.1 into the tubes.
     void fillEveryPage()
     {
-        type(0, 1008, QStringLiteral("1000"));
-        type(0, 1010, QStringLiteral("2000"));
+        type(ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
+        type(ShellPage::Cylinder1Length, QStringLiteral("2000"));
         select(1);
-        type(1, 1051, QStringLiteral("600"));
-        type(1, 1052, QStringLiteral("400"));
+        type(ChannelPage::Box1Diameter, QStringLiteral("600"));
+        type(ChannelPage::Box1Length, QStringLiteral("400"));
         select(2);
-        type(2, 1044, QStringLiteral("25"));
-        type(2, 1045, QStringLiteral("2"));
-        type(2, 1046, QStringLiteral("6000"));
-        type(2, 1011, QStringLiteral("100"));
-        type(2, 1014, QStringLiteral("6000"));
-        type(2, 1048, QStringLiteral("100"));
+        type(TubePage::OuterDiameter, QStringLiteral("25"));
+        type(TubePage::WallThickness, QStringLiteral("2"));
+        type(TubePage::DisplacementLength, QStringLiteral("6000"));
+        type(TubePage::DisplacementCount, QStringLiteral("100"));
+        type(TubePage::BoreLength, QStringLiteral("6000"));
+        type(TubePage::BoreCount, QStringLiteral("100"));
         select(3);
-        type(3, 1004, QStringLiteral("50"));
-        type(3, 1005, QStringLiteral("30"));
-        type(3, 1006, QStringLiteral("1-5"));
-        type(3, 1007, QStringLiteral("1"));
-        click(3, 1003);
+        type(UBendPage::MinRadius, QStringLiteral("50"));
+        type(UBendPage::RowPitch, QStringLiteral("30"));
+        type(UBendPage::CountRange, QStringLiteral("1-5"));
+        type(UBendPage::CountDifference, QStringLiteral("1"));
+        click(UBendPage::Generate);
     }
 };
 
@@ -85,99 +96,100 @@ private slots:
 void VolumePagesTest::pages_start_empty_with_elliptical_heads()
 {
     Window w;
-    for (int id : {1026, 1027, 1028, 1030, 1029})
-        QCOMPARE(w.result(0, id), QString());
-    for (int id : {1009, 1016})
+    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
+                         ShellPage::Head1Volume, ShellPage::Head2Volume})
+        QCOMPARE(w.result(id), QString());
+    for (ShellPage id : {ShellPage::Head1Elliptical, ShellPage::Head2Elliptical})
         QVERIFY(w.page(0).IsDlgButtonChecked(id));
-    for (int id : {1053, 1015})
+    for (ChannelPage id : {ChannelPage::Box1Elliptical, ChannelPage::Box2Elliptical})
         QVERIFY(w.page(1).IsDlgButtonChecked(id));
-    for (int id : {1047, 1049})
-        QCOMPARE(w.result(2, id), QString());
+    for (TubePage id : {TubePage::Displacement, TubePage::BoreCapacity})
+        QCOMPARE(w.result(id), QString());
 }
 
 void VolumePagesTest::shell_page_recomputes_on_typing_and_on_head_kind()
 {
     Window w;
-    w.type(0, 1008, QStringLiteral("1000"));
-    QCOMPARE(w.result(0, 1030), QStringLiteral("150.5"));
-    QCOMPARE(w.result(0, 1029), QStringLiteral("150.5"));  // head 2 falls back on D1
-    w.type(0, 1010, QStringLiteral("2000"));
-    QCOMPARE(w.result(0, 1026), QStringLiteral("1570.8"));
-    w.type(0, 1014, QStringLiteral("800"));
-    w.type(0, 1020, QStringLiteral("500"));
-    QCOMPARE(w.result(0, 1028), QStringLiteral("319.4"));
-    QCOMPARE(w.result(0, 1029), QStringLiteral("79.6"));
+    w.type(ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
+    QCOMPARE(w.result(ShellPage::Head1Volume), QStringLiteral("150.5"));
+    QCOMPARE(w.result(ShellPage::Head2Volume), QStringLiteral("150.5"));  // head 2 falls back on D1
+    w.type(ShellPage::Cylinder1Length, QStringLiteral("2000"));
+    QCOMPARE(w.result(ShellPage::Cylinder1Volume), QStringLiteral("1570.8"));
+    w.type(ShellPage::Cylinder2Diameter, QStringLiteral("800"));
+    w.type(ShellPage::ConeHeight, QStringLiteral("500"));
+    QCOMPARE(w.result(ShellPage::ConeVolume), QStringLiteral("319.4"));
+    QCOMPARE(w.result(ShellPage::Head2Volume), QStringLiteral("79.6"));
 
-    w.click(0, 1013);  // head 1 "无"
-    QCOMPARE(w.result(0, 1030), QString());
-    QVERIFY(!w.page(0).IsDlgButtonChecked(1009));
-    QVERIFY(w.page(0).IsDlgButtonChecked(1016));  // the other head's group is separate
-    w.click(0, 1012);
-    QCOMPARE(w.result(0, 1030), QStringLiteral("261.8"));
-    w.click(0, 1017);
-    QCOMPARE(w.result(0, 1029), QStringLiteral("134.0"));
-    QVERIFY(w.page(0).IsDlgButtonChecked(1012));
+    w.click(ShellPage::Head1None);  // head 1 "无"
+    QCOMPARE(w.result(ShellPage::Head1Volume), QString());
+    QVERIFY(!w.page(0).IsDlgButtonChecked(ShellPage::Head1Elliptical));
+    QVERIFY(w.page(0).IsDlgButtonChecked(ShellPage::Head2Elliptical));  // the other head's group is separate
+    w.click(ShellPage::Head1Hemispherical);
+    QCOMPARE(w.result(ShellPage::Head1Volume), QStringLiteral("261.8"));
+    w.click(ShellPage::Head2Hemispherical);
+    QCOMPARE(w.result(ShellPage::Head2Volume), QStringLiteral("134.0"));
+    QVERIFY(w.page(0).IsDlgButtonChecked(ShellPage::Head1Hemispherical));
 }
 
 void VolumePagesTest::channel_boxes_recompute_apart()
 {
     Window w;
     w.select(1);
-    w.type(1, 1011, QStringLiteral("2200"));
-    w.type(1, 1014, QStringLiteral("1000"));
-    QCOMPARE(w.result(1, 1058), QStringLiteral("3801.3"));
-    QCOMPARE(w.result(1, 1059), QStringLiteral("1545.9"));
-    w.page(1).SetDlgItemText(1058, QStringLiteral("box 2"));
-    w.type(1, 1051, QStringLiteral("600"));
-    w.type(1, 1052, QStringLiteral("400"));
-    w.click(1, 1054);
-    QCOMPARE(w.result(1, 1056), QStringLiteral("113.1"));
-    QCOMPARE(w.result(1, 1057), QStringLiteral("56.5"));
-    QCOMPARE(w.result(1, 1058), QStringLiteral("box 2"));
-    QVERIFY(w.page(1).IsDlgButtonChecked(1015));
+    w.type(ChannelPage::Box2Diameter, QStringLiteral("2200"));
+    w.type(ChannelPage::Box2Length, QStringLiteral("1000"));
+    QCOMPARE(w.result(ChannelPage::Box2CylinderVolume), QStringLiteral("3801.3"));
+    QCOMPARE(w.result(ChannelPage::Box2HeadVolume), QStringLiteral("1545.9"));
+    w.page(1).SetDlgItemText(ChannelPage::Box2CylinderVolume, QStringLiteral("box 2"));
+    w.type(ChannelPage::Box1Diameter, QStringLiteral("600"));
+    w.type(ChannelPage::Box1Length, QStringLiteral("400"));
+    w.click(ChannelPage::Box1Hemispherical);
+    QCOMPARE(w.result(ChannelPage::Box1CylinderVolume), QStringLiteral("113.1"));
+    QCOMPARE(w.result(ChannelPage::Box1HeadVolume), QStringLiteral("56.5"));
+    QCOMPARE(w.result(ChannelPage::Box2CylinderVolume), QStringLiteral("box 2"));
+    QVERIFY(w.page(1).IsDlgButtonChecked(ChannelPage::Box2Elliptical));
 
-    w.page(1).SetDlgItemText(1056, QStringLiteral("box 1"));
-    w.click(1, 1017);
-    QCOMPARE(w.result(1, 1059), QString());
-    QCOMPARE(w.result(1, 1058), QStringLiteral("3801.3"));
-    QCOMPARE(w.result(1, 1056), QStringLiteral("box 1"));
+    w.page(1).SetDlgItemText(ChannelPage::Box1CylinderVolume, QStringLiteral("box 1"));
+    w.click(ChannelPage::Box2HeadNone);
+    QCOMPARE(w.result(ChannelPage::Box2HeadVolume), QString());
+    QCOMPARE(w.result(ChannelPage::Box2CylinderVolume), QStringLiteral("3801.3"));
+    QCOMPARE(w.result(ChannelPage::Box1CylinderVolume), QStringLiteral("box 1"));
 }
 
 void VolumePagesTest::tube_page_fills_an_empty_twin_on_focus()
 {
     Window w;
     w.select(2);
-    w.type(2, 1044, QStringLiteral("25"));
-    w.type(2, 1045, QStringLiteral("2"));
-    w.type(2, 1046, QStringLiteral("6000"));
-    w.type(2, 1048, QStringLiteral("100"));
-    QCOMPARE(w.result(2, 1049), QString());
+    w.type(TubePage::OuterDiameter, QStringLiteral("25"));
+    w.type(TubePage::WallThickness, QStringLiteral("2"));
+    w.type(TubePage::DisplacementLength, QStringLiteral("6000"));
+    w.type(TubePage::BoreCount, QStringLiteral("100"));
+    QCOMPARE(w.result(TubePage::BoreCapacity), QString());
 
-    SendFocusIn(w.page(2).GetDlgItem(1014));
-    QCOMPARE(w.result(2, 1014), QStringLiteral("6000"));
-    QCOMPARE(w.result(2, 1049), QStringLiteral("207.8"));
-    SendFocusIn(w.page(2).GetDlgItem(1011));
-    QCOMPARE(w.result(2, 1011), QStringLiteral("100"));
-    QCOMPARE(w.result(2, 1047), QStringLiteral("294.5"));
+    SendFocusIn(w.page(2).GetDlgItem(TubePage::BoreLength));
+    QCOMPARE(w.result(TubePage::BoreLength), QStringLiteral("6000"));
+    QCOMPARE(w.result(TubePage::BoreCapacity), QStringLiteral("207.8"));
+    SendFocusIn(w.page(2).GetDlgItem(TubePage::DisplacementCount));
+    QCOMPARE(w.result(TubePage::DisplacementCount), QStringLiteral("100"));
+    QCOMPARE(w.result(TubePage::Displacement), QStringLiteral("294.5"));
 
     // A filled field keeps its text, blanks included.
-    w.type(2, 1014, QStringLiteral("3000"));
-    SendFocusIn(w.page(2).GetDlgItem(1046));
-    QCOMPARE(w.result(2, 1046), QStringLiteral("6000"));
-    w.page(2).SetDlgItemText(1048, QStringLiteral(" "));
-    SendFocusIn(w.page(2).GetDlgItem(1048));
-    QCOMPARE(w.result(2, 1048), QStringLiteral(" "));
+    w.type(TubePage::BoreLength, QStringLiteral("3000"));
+    SendFocusIn(w.page(2).GetDlgItem(TubePage::DisplacementLength));
+    QCOMPARE(w.result(TubePage::DisplacementLength), QStringLiteral("6000"));
+    w.page(2).SetDlgItemText(TubePage::BoreCount, QStringLiteral(" "));
+    SendFocusIn(w.page(2).GetDlgItem(TubePage::BoreCount));
+    QCOMPARE(w.result(TubePage::BoreCount), QStringLiteral(" "));
 }
 
 void VolumePagesTest::calculate_takes_every_page_into_both_volumes()
 {
     Window w;
     w.fillEveryPage();
-    QCOMPARE(w.result(3, 1026), QStringLiteral("3.0"));
-    QCOMPARE(w.result(3, 1027), QStringLiteral("2.1"));
-    w.clickMain(1);
-    QCOMPARE(w.main(1005), QStringLiteral("1574.3"));  // 1871.8 - 294.5 - 3.0
-    QCOMPARE(w.main(1014), QStringLiteral("358.3"));   // 148.4 + 207.8 + 2.1
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
+    QCOMPARE(w.result(UBendPage::CapacitySubtotal), QStringLiteral("2.1"));
+    w.clickMain(MainForm::Calculate);
+    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("1574.3"));  // 1871.8 - 294.5 - 3.0
+    QCOMPARE(w.main(MainForm::TubeVolume), QStringLiteral("358.3"));   // 148.4 + 207.8 + 2.1
 }
 
 void VolumePagesTest::accumulate_adds_the_page_on_show_data()
@@ -200,12 +212,12 @@ void VolumePagesTest::accumulate_adds_the_page_on_show()
     QFETCH(QString, tube);
     Window w;
     w.fillEveryPage();
-    w.dlg.SetDlgItemText(1005, QStringLiteral("100"));
-    w.dlg.SetDlgItemText(1014, QStringLiteral("10"));
+    w.dlg.SetDlgItemText(MainForm::ShellVolume, QStringLiteral("100"));
+    w.dlg.SetDlgItemText(MainForm::TubeVolume, QStringLiteral("10"));
     w.select(tab);
-    w.clickMain(1022);
-    QCOMPARE(w.main(1005), shell);
-    QCOMPARE(w.main(1014), tube);
+    w.clickMain(MainForm::Accumulate);
+    QCOMPARE(w.main(MainForm::ShellVolume), shell);
+    QCOMPARE(w.main(MainForm::TubeVolume), tube);
 }
 
 void VolumePagesTest::selecting_the_u_bend_tab_brings_the_tube_data_without_recomputing()
@@ -216,27 +228,27 @@ void VolumePagesTest::selecting_the_u_bend_tab_brings_the_tube_data_without_reco
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("25"));
     QCOMPARE(ubend.m_strTubeWallThickness, QStringLiteral("2"));
     w.select(2);
-    w.type(2, 1044, QStringLiteral("50"));
-    w.page(2).SetDlgItemText(1045, QString());
+    w.type(TubePage::OuterDiameter, QStringLiteral("50"));
+    w.page(2).SetDlgItemText(TubePage::WallThickness, QString());
     w.select(3);
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("50"));
     QCOMPARE(ubend.m_strTubeWallThickness, QString());
-    QCOMPARE(w.result(3, 1026), QStringLiteral("3.0"));
-    w.click(3, 1003);
-    QCOMPARE(w.result(3, 1026), QStringLiteral("12.0"));
-    QCOMPARE(w.result(3, 1027), QStringLiteral("12.0"));
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
+    w.click(UBendPage::Generate);
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
+    QCOMPARE(w.result(UBendPage::CapacitySubtotal), QStringLiteral("12.0"));
 }
 
 void VolumePagesTest::enter_in_a_page_runs_calculate_and_escape_leaves_the_page_in_place()
 {
     Window w;
-    w.type(0, 1008, QStringLiteral("1000"));
-    w.type(0, 1010, QStringLiteral("2000"));
-    QTest::keyClick(w.page(0).GetDlgItem(1010), Qt::Key_Return);
-    QCOMPARE(w.main(1005), QStringLiteral("1871.8"));
+    w.type(ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
+    w.type(ShellPage::Cylinder1Length, QStringLiteral("2000"));
+    QTest::keyClick(w.page(0).GetDlgItem(ShellPage::Cylinder1Length), Qt::Key_Return);
+    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("1871.8"));
 
     w.select(3);
-    QTest::keyClick(w.page(3).GetDlgItem(1004), Qt::Key_Escape);
+    QTest::keyClick(w.page(3).GetDlgItem(UBendPage::MinRadius), Qt::Key_Escape);
     QVERIFY(!w.page(3).isHidden());
     QVERIFY(!w.dlg.isVisible());  // Esc went on to the main window, which closes
 }
@@ -258,7 +270,7 @@ void VolumePagesTest::notes_text_is_read_only_but_can_be_copied()
 {
     Window w;
     w.select(4);
-    auto* notes = w.page(4).Item<CMultiEdit>(1004);
+    auto* notes = w.page(4).Item<CMultiEdit>(NotesPage::Notes);
     QVERIFY(notes->isReadOnly());
     const QStringList lines = notes->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 14);  // 13 rows, each ended by a line break
@@ -284,7 +296,7 @@ void VolumePagesTest::notes_link_opens_the_site_once_per_click()
     SetWebAddressOpener([&opened](const QString& address) { opened << address; });
     Window w;
     w.select(4);
-    auto* link = w.page(4).Item<CLinkCtrl>(1066);
+    auto* link = w.page(4).Item<CLinkCtrl>(NotesPage::SiteLink);
     QVERIFY(link->text().startsWith(QString::fromUtf16(u"检查更新")));
     QVERIFY(link->text().contains(MakerSiteAddress()));
     // The address sits to the right of the caption.

@@ -1,0 +1,24 @@
+# The core: the plain calculations (category rule, number text, volume formulas, media table and
+# search, chart mapping and layout, banner cache logic), standard C++ only, no Qt. The one
+# definition of the library vescat_core, included by the program's build and by the fuzz build.
+
+set(VESCAT_CORE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+set(VESCAT_CORE_SOURCES
+  classify/Category.h classify/Category.cpp
+  classify/NumberText.h classify/NumberText.cpp
+  classify/Regulation.h classify/Regulation.cpp
+  chart/ChartData.h
+  chart/ChartMapping.h chart/ChartMapping.cpp
+  chart/ChartLayout.h chart/ChartLayout.cpp
+  media/MediaTable.h media/MediaTable.cpp media/MediaNames.inc
+  media/MediumSearch.h media/MediumSearch.cpp
+  volumes/VolumeFormulas.h volumes/VolumeFormulas.cpp
+  volumes/UBend.h volumes/UBend.cpp
+  banner/BannerCache.h banner/BannerCache.cpp
+  banner/BannerMarkup.h banner/BannerMarkup.cpp)
+list(TRANSFORM VESCAT_CORE_SOURCES PREPEND ${VESCAT_CORE_ROOT}/)
+
+add_library(vescat_core STATIC ${VESCAT_CORE_SOURCES})
+target_include_directories(vescat_core PUBLIC ${VESCAT_CORE_ROOT})
+target_compile_features(vescat_core PUBLIC cxx_std_20)

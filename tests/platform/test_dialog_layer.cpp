@@ -1,0 +1,198 @@
+#include <QtTest>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "TestSupport.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/GridCtrl.h"
+
+// A template of the tests' own (dialogs/900.json) with one control of each kind.
+enum class SampleForm : int {
+    Ok = 1,
+    Label = 10,
+    Field = 11,
+    Result = 12,
+    Notes = 13,
+    First = 14,
+    Second = 15,
+    Apart = 16,
+    Frame = 17,
+    Picture = 18,
+    Tabs = 19,
+    List = 20,
+    Link = 21,
+    Grid = 22,
+};
+
+template <> struct TemplateOf<SampleForm>
+{
+    static constexpr int id = 900;
+    static constexpr std::string_view name = "SampleForm";
+};
+
+namespace {
+
+struct Sample
+{
+    CDialog dlg{kTemplateOf<SampleForm>};
+
+    Sample() { dlg.Create(nullptr); }
+
+    QRect Place(SampleForm id) const
+    {
+        for (const ControlTemplate& c : dlg.Template().controls)
+            if (c.id == static_cast<int>(id))
+                return dlg.MapDialogRect(c.rect);
+        return {};
+    }
+};
+
+} // namespace
+
+class DialogLayerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void the_window_follows_the_template();
+    void every_kind_becomes_its_control_at_its_place_data();
+    void every_kind_becomes_its_control_at_its_place();
+    void texts_read_and_write_through_every_text_kind_data();
+    void texts_read_and_write_through_every_text_kind();
+    void styles_shape_the_controls();
+    void a_group_style_starts_a_new_radio_group();
+    void named_controls_read_as_numbers_and_set_buttons();
+};
+
+void DialogLayerTest::the_window_follows_the_template()
+{
+    Sample s;
+    QCOMPARE(s.dlg.windowTitle(), QStringLiteral("Sample"));
+    QVERIFY(s.dlg.isWindow());
+    // A captioned template without a thick frame has a fixed size.
+    QCOMPARE(s.dlg.minimumSize(), s.dlg.MapDialogSize(QSize(200, 120)));
+    QCOMPARE(s.dlg.maximumSize(), s.dlg.minimumSize());
+    QVERIFY(s.dlg.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(s.dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // The unnumbered static is built but has no number to be found by.
+    QVERIFY(!s.dlg.GetDlgItem(-1));
+    QCOMPARE(s.dlg.findChildren<QLabel*>(QStringLiteral("-1")).size(), 1);
+}
+
+void DialogLayerTest::every_kind_becomes_its_control_at_its_place_data()
+{
+    QTest::addColumn<SampleForm>("id");
+    QTest::addColumn<QByteArray>("className");
+    QTest::newRow("static") << SampleForm::Label << QByteArray("QLabel");
+    QTest::newRow("edit") << SampleForm::Field << QByteArray("CEdit");
+    QTest::newRow("multiline edit") << SampleForm::Notes << QByteArray("CMultiEdit");
+    QTest::newRow("radio") << SampleForm::First << QByteArray("QRadioButton");
+    QTest::newRow("button") << SampleForm::Ok << QByteArray("QPushButton");
+    QTest::newRow("groupbox") << SampleForm::Frame << QByteArray("QGroupBox");
+    QTest::newRow("picture") << SampleForm::Picture << QByteArray("CPicture");
+    QTest::newRow("tab") << SampleForm::Tabs << QByteArray("QTabWidget");
+    QTest::newRow("listview") << SampleForm::List << QByteArray("CListCtrl");
+    QTest::newRow("link") << SampleForm::Link << QByteArray("CLinkCtrl");
+    QTest::newRow("grid") << SampleForm::Grid << QByteArray("CGridCtrl");
+}
+
+void DialogLayerTest::every_kind_becomes_its_control_at_its_place()
+{
+    QFETCH(SampleForm, id);
+    QFETCH(QByteArray, className);
+    Sample s;
+    QWidget* w = s.dlg.GetDlgItem(id);
+    QCOMPARE(QByteArray(w->metaObject()->className()), className);
+    QCOMPARE(w->objectName(), QString::number(static_cast<int>(id)));
+    QCOMPARE(w->parentWidget(), static_cast<QWidget*>(&s.dlg));
+    QCOMPARE(w->geometry(), s.Place(id));
+}
+
+void DialogLayerTest::texts_read_and_write_through_every_text_kind_data()
+{
+    QTest::addColumn<SampleForm>("id");
+    QTest::addColumn<QString>("initial");
+    QTest::newRow("static") << SampleForm::Label << Q(u"压力:");
+    QTest::newRow("edit") << SampleForm::Field << QStringLiteral(" 1.5 MPa");
+    QTest::newRow("read-only edit") << SampleForm::Result << QString();
+    QTest::newRow("multiline edit") << SampleForm::Notes << Q(u"注释");
+    QTest::newRow("radio") << SampleForm::Second << Q(u"乙");
+    QTest::newRow("button") << SampleForm::Ok << Q(u"确定");
+    QTest::newRow("groupbox") << SampleForm::Frame << Q(u"组");
+    QTest::newRow("link") << SampleForm::Link << Q(u"链接");
+}
+
+void DialogLayerTest::texts_read_and_write_through_every_text_kind()
+{
+    QFETCH(SampleForm, id);
+    QFETCH(QString, initial);
+    Sample s;
+    QCOMPARE(s.dlg.GetDlgItemText(id), initial);
+    QCOMPARE(s.dlg.GetDlgItemText(static_cast<int>(id)), initial);
+    const QString text = Q(u"新的 text\u3000");
+    s.dlg.SetDlgItemText(id, text);
+    QCOMPARE(s.dlg.GetDlgItemText(id), text);
+}
+
+void DialogLayerTest::styles_shape_the_controls()
+{
+    Sample s;
+    QVERIFY(!s.dlg.Item<CEdit>(SampleForm::Field)->isReadOnly());
+    auto* result = s.dlg.Item<CEdit>(SampleForm::Result);
+    QVERIFY(result->isReadOnly());
+    QCOMPARE(result->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(result->palette().color(QPalette::Base), result->palette().color(QPalette::Window));
+    QCOMPARE(s.dlg.Item<QLabel>(SampleForm::Label)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    auto* notes = s.dlg.Item<CMultiEdit>(SampleForm::Notes);
+    QVERIFY(notes->isReadOnly());
+    QCOMPARE(notes->frameShape(), QFrame::NoFrame);
+    QVERIFY(s.dlg.Item<QPushButton>(SampleForm::Ok)->isDefault());
+    QCOMPARE(s.dlg.GetDlgItem(SampleForm::Apart)->focusPolicy(), Qt::ClickFocus);
+    QVERIFY(s.dlg.GetDlgItem(SampleForm::First)->focusPolicy() & Qt::TabFocus);
+    // A picture with the notify style reports its clicks; a plain static lets them through.
+    QVERIFY(!s.dlg.GetDlgItem(SampleForm::Picture)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(s.dlg.GetDlgItem(SampleForm::Label)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    s.dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.dlg));
+    QSignalSpy clicks(s.dlg.Item<CPicture>(SampleForm::Picture), &CPicture::clicked);
+    QTest::mouseClick(s.dlg.GetDlgItem(SampleForm::Picture), Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void DialogLayerTest::a_group_style_starts_a_new_radio_group()
+{
+    Sample s;
+    s.dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.dlg));
+    s.dlg.Item<QRadioButton>(SampleForm::Apart)->click();
+    s.dlg.Item<QRadioButton>(SampleForm::First)->click();
+    s.dlg.Item<QRadioButton>(SampleForm::Second)->click();
+    QVERIFY(!s.dlg.IsDlgButtonChecked(SampleForm::First));
+    QVERIFY(s.dlg.IsDlgButtonChecked(SampleForm::Second));
+    QVERIFY(s.dlg.IsDlgButtonChecked(SampleForm::Apart));   // a group of its own
+}
+
+void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
+{
+    Sample s;
+    QCOMPARE(s.dlg.GetDlgItemNumber(SampleForm::Field), 1.5);
+    QCOMPARE(s.dlg.GetDlgItemNumber(static_cast<int>(SampleForm::Field)), 1.5);
+    QCOMPARE(s.dlg.GetDlgItemNumber(SampleForm::Result), 0.0);
+    QSignalSpy clicks(s.dlg.Item<QRadioButton>(SampleForm::First), &QRadioButton::clicked);
+    s.dlg.CheckDlgButton(SampleForm::First, true);
+    QVERIFY(s.dlg.IsDlgButtonChecked(SampleForm::First));
+    s.dlg.CheckDlgButton(SampleForm::First, false);
+    QVERIFY(!s.dlg.IsDlgButtonChecked(SampleForm::First));
+    QCOMPARE(clicks.count(), 0);
+    // Numbers without a control, or of a control that is no button, read as nothing.
+    QVERIFY(!s.dlg.IsDlgButtonChecked(99));
+    QVERIFY(!s.dlg.IsDlgButtonChecked(static_cast<int>(SampleForm::Field)));
+    s.dlg.CheckDlgButton(99, true);
+    QCOMPARE(s.dlg.GetDlgItemNumber(99), 0.0);
+}
+
+VESCAT_TEST_MAIN(DialogLayerTest)
+#include "test_dialog_layer.moc"
