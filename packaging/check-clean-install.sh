@@ -3,13 +3,14 @@
 # private mount namespace) without recommended packages, and starts the program there with the
 # menu entry's command line, headless. Shows that the declared dependencies are enough.
 #   sudo packaging/check-clean-install.sh <vescat_*.deb> [mirror]
-# Needs root, debootstrap and network access to the mirror (default http://deb.debian.org/debian).
+# Needs root and network access to the mirror (default http://deb.debian.org/debian); installs
+# debootstrap when missing.
 set -eu
 
 deb=$(realpath "${1:?usage: check-clean-install.sh <vescat_*.deb> [mirror]}")
 mirror=${2:-http://deb.debian.org/debian}
 [ "$(id -u)" = 0 ] || { echo "check-clean-install: needs root" >&2; exit 1; }
-command -v debootstrap >/dev/null || { echo "check-clean-install: debootstrap is missing" >&2; exit 1; }
+"$(dirname "$0")/../scripts/deps.sh" --only debootstrap
 
 root=$(mktemp -d /tmp/vescat-clean.XXXXXX)
 chmod 755 "$root"

@@ -2,6 +2,7 @@
 # Builds the Debian package in a temporary build folder and checks what it ships: the package
 # fields, the file list, the desktop entry (desktop-file-validate, from desktop-file-utils), the
 # AppStream metainfo (appstreamcli, from appstream) and a short headless start of the program.
+# Installs what it uses (scripts/deps.sh).
 #   packaging/check-package.sh [--keep]     (VESCAT_SOURCE=<tree> checks another source tree)
 # --keep keeps the temporary build folder; DEB_OUT=<folder> copies the .deb there. Exit status 1
 # on the first failed check.
@@ -12,7 +13,9 @@ id=org.orvane.Vescat
 keep=0
 [ "${1:-}" = --keep ] && keep=1
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+# CPack's DEB generator asks `file` which files are programs, for dpkg-shlibdeps.
+"$(dirname "$0")/../scripts/deps.sh" dpkg-dev desktop-file-utils appstream file
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file; do
     command -v "$tool" >/dev/null || { echo "check-package: $tool is missing" >&2; exit 1; }
 done
 

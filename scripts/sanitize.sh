@@ -8,6 +8,7 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
 build=${SANITIZE_BUILD:-$root/build-asan}
 jobs=${JOBS:-6}
 
