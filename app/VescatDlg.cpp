@@ -30,8 +30,10 @@ const char16_t* const kTabTexts[5] = {
 
 constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21_2016};
 
-// One side's line of the category tooltip: its pressure grade, the test that decided and, where
-// the diameter could not be checked, that it was not; empty for a side without a category.
+// One side's line of the category tooltip: its category as the line shows it, its pressure grade,
+// the test that decided and, where the diameter could not be checked, that it was not; empty for
+// a side without a category. The category comes again because the line is narrow and two 类外
+// do not fit it.
 QString SideExplanation(const char16_t* side, const SideResult& r)
 {
     const CategoryDecision& d = r.decision;
@@ -41,7 +43,7 @@ QString SideExplanation(const char16_t* side, const SideResult& r)
     for (const std::u16string& part : {PressureGradeName(r.p), d.test, d.diameterNote})
         if (!part.empty())
             parts << Q(part);
-    return Q(side) + QStringLiteral(": ") + parts.join(Q(u"；"));
+    return Q(side) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ") + parts.join(Q(u"；"));
 }
 
 } // namespace

@@ -211,6 +211,10 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     if (k == QLatin1String("combo")) {
         auto* box = new QComboBox(this);
         box->addItems(c.items);
+        // A narrow drop-down button and little padding, as on the platform, so that the narrow
+        // combos of the templates show their whole text.
+        box->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 0px 0px 3px; }"
+                                          " QComboBox::drop-down { width: 13px; }"));
         return box;
     }
     if (k == QLatin1String("link")) {

@@ -582,18 +582,18 @@ void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
     QTest::addColumn<QString>("tip");
     QTest::newRow("both sides, diameter not filled")
         << Regulation::TSG21_2016 << MediumGroup::First << "1.6" << "50000" << "" << "0.5" << "20"
-        << S(u"TSG 21-2016\n壳程: 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 mm\n"
-             u"管程: 低压 L；V < 30 L，不在 TSG 21-2016 适用范围内");
+        << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 mm\n"
+             u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 适用范围内");
     QTest::newRow("diameter checked") << Regulation::TSG21_2016 << MediumGroup::Second << "12" << "100" << "800"
-                                      << "" << "" << S(u"TSG 21-2016\n壳程: 高压 H；p ≥ 10 MPa");
+                                      << "" << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa");
     QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2" << "100" << "140"
-                                  << "" << "" << S(u"TSG 21-2016\n壳程: 中压 M；Di < 150 mm，不在 TSG 21-2016 适用范围内");
+                                  << "" << "" << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG 21-2016 适用范围内");
     QTest::newRow("below 0.1 MPa has no grade")
         << Regulation::TSG21_2016 << MediumGroup::Second << "0.05" << "1000" << "" << "" << ""
-        << S(u"TSG 21-2016\n壳程: p < 0.1 MPa，不在 TSG 21-2016 适用范围内");
+        << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 适用范围内");
     QTest::newRow("older edition, small vessel")
         << Regulation::R0004_2009 << MediumGroup::First << "1.0" << "20" << "" << "120" << "1000"
-        << S(u"TSG R0004-2009\n壳程: 低压 L；V < 25 L，pV ≥ 2.5 MPa·L\n管程: 超高压 U；p ≥ 10 MPa");
+        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 MPa·L\n管程:Ⅲ — 超高压 U；p ≥ 10 MPa");
     QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0" << "" << ""
                                         << "" << "" << QString();
     QTest::newRow("no group") << Regulation::TSG21_2016 << MediumGroup::None << "1.0" << "100" << "" << ""
