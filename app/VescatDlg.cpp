@@ -156,10 +156,16 @@ void CVescatDlg::RecalcCategories()
             explanation << line;
     if (!explanation.isEmpty())
         explanation.prepend(Q(RegulationName(m_eRegulation)));
-    GetDlgItem(MainForm::CategoryLine)->setToolTip(explanation.join(QLatin1Char('\n')));
-
+    // Written only when they change: most keystrokes leave both as they were, and a field's
+    // text costs a new layout.
+    const QString tip = explanation.join(QLatin1Char('\n'));
+    QWidget* line = GetDlgItem(MainForm::CategoryLine);
+    if (line->toolTip() != tip)
+        line->setToolTip(tip);
     const int whole = WholeVesselCode();
-    SetDlgItemText(MainForm::WholeVessel, whole >= kOutside ? Q(u"整台: " + CategoryLabel(whole)) : QString());
+    const QString wholeText = whole >= kOutside ? Q(u"整台: " + CategoryLabel(whole)) : QString();
+    if (GetDlgItemText(MainForm::WholeVessel) != wholeText)
+        SetDlgItemText(MainForm::WholeVessel, wholeText);
     UpdateChart();
     emit classificationChanged();
 }
