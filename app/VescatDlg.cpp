@@ -1,5 +1,6 @@
 #include "app/VescatDlg.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -26,6 +27,24 @@ namespace {
 const char16_t* const kTabTexts[5] = {
     u"    壳体    ", u"    管箱    ", u"   换热管   ", u"  尾部弯管  ", u"    关于    ",
 };
+
+constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21_2016};
+
+// One side's line of the category tooltip: its category as the line shows it, its pressure grade,
+// the test that decided and, where the diameter could not be checked, that it was not; empty for
+// a side without a category. The category comes again because the line is narrow and two 类外
+// do not fit it.
+QString SideExplanation(const char16_t* side, const SideResult& r)
+{
+    const CategoryDecision& d = r.decision;
+    if (d.code < kOutside)
+        return {};
+    QStringList parts;
+    for (const std::u16string& part : {PressureGradeName(r.p), d.test, d.diameterNote})
+        if (!part.empty())
+            parts << Q(part);
+    return Q(side) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ") + parts.join(Q(u"；"));
+}
 
 } // namespace
 
@@ -64,6 +83,16 @@ bool CVescatDlg::OnInitDialog()
     }
     connect(m_pTab, &QTabWidget::currentChanged, this, &CVescatDlg::OnTabChanged);
 
+    // The kept edition is in the selector before anything listens to it.
+    auto* edition = Item<QComboBox>(MainForm::Edition);
+    m_eRegulation = m_regulationSetting.Load();
+    SetDlgItemText(MainForm::Edition, Q(RegulationName(m_eRegulation)));
+    connect(edition, &QComboBox::currentIndexChanged, this, &CVescatDlg::OnEditionChanged);
+    // Only the user's own pick becomes the setting.
+    connect(edition, &QComboBox::activated, this, [this] { m_regulationSetting.Save(m_eRegulation); });
+    connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
+    connect(&m_tab2, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
+
     connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
     connect(Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
     connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
@@ -89,18 +118,21 @@ bool CVescatDlg::OnInitDialog()
     return true;
 }
 
-int CVescatDlg::GetVesselCategory(double p, double v)
+SideResult CVescatDlg::GetVesselCategory(double p, double v, double innerDiameterMm)
 {
     // The radio buttons are the truth; the group recorded is what the chart draws.
-    MediumGroup group = MediumGroup::None;
+    SideResult r;
+    r.p = p;
+    r.v = v;
+    r.innerDiameterMm = innerDiameterMm;
     if (IsDlgButtonChecked(MainForm::FirstGroup))
-        group = MediumGroup::First;
+        r.group = MediumGroup::First;
     else if (IsDlgButtonChecked(MainForm::SecondGroup))
-        group = MediumGroup::Second;
-    else
-        return kNoGroup;
-    m_eGroup = group;
-    return VesselCategory(group, p, v);
+        r.group = MediumGroup::Second;
+    if (IsChosen(r.group))
+        m_eGroup = r.group;
+    r.decision = DecideCategory(m_eRegulation, r.group, p, v, innerDiameterMm);
+    return r;
 }
 
 void CVescatDlg::RecalcCategories()
@@ -108,19 +140,53 @@ void CVescatDlg::RecalcCategories()
     const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
     const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
     SetDlgItemText(MainForm::ShellPV, Q(FormatProduct(shellP * shellV)));
-    const int shell = GetVesselCategory(shellP, shellV);
-    m_dShellV = shellV;
-    m_dShellP = shellP;
+    m_shell = GetVesselCategory(shellP, shellV, m_tab1.ScopeInnerDiameter());
 
     const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
     const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
     SetDlgItemText(MainForm::TubePV, Q(FormatProduct(tubeP * tubeV)));
-    const int tube = GetVesselCategory(tubeP, tubeV);
-    m_dTubeV = tubeV;
-    m_dTubeP = tubeP;
+    m_tube = GetVesselCategory(tubeP, tubeV, m_tab2.ScopeInnerDiameter());
 
+    const int shell = m_shell.decision.code;
+    const int tube = m_tube.decision.code;
     SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
+    QStringList explanation;
+    for (const QString& line : {SideExplanation(u"壳程", m_shell), SideExplanation(u"管程", m_tube)})
+        if (!line.isEmpty())
+            explanation << line;
+    if (!explanation.isEmpty())
+        explanation.prepend(Q(RegulationName(m_eRegulation)));
+    // Written only when they change: most keystrokes leave both as they were, and a field's
+    // text costs a new layout.
+    const QString tip = explanation.join(QLatin1Char('\n'));
+    QWidget* line = GetDlgItem(MainForm::CategoryLine);
+    if (line->toolTip() != tip)
+        line->setToolTip(tip);
+    const int whole = WholeVesselCode();
+    const QString wholeText = whole >= kOutside ? Q(u"整台: " + CategoryLabel(whole)) : QString();
+    if (GetDlgItemText(MainForm::WholeVessel) != wholeText)
+        SetDlgItemText(MainForm::WholeVessel, wholeText);
     UpdateChart();
+    emit classificationChanged();
+}
+
+int CVescatDlg::WholeVesselCode() const
+{
+    return WholeVesselCategory(m_shell.decision.code, m_tube.decision.code);
+}
+
+void CVescatDlg::SetRegulation(Regulation regulation)
+{
+    SetDlgItemText(MainForm::Edition, Q(RegulationName(regulation)));
+}
+
+void CVescatDlg::OnEditionChanged(int index)
+{
+    const QString name = Item<QComboBox>(MainForm::Edition)->itemText(index);
+    for (Regulation r : kRegulations)
+        if (name == Q(RegulationName(r)))
+            m_eRegulation = r;
+    RecalcCategories();
 }
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)
@@ -133,7 +199,7 @@ void CVescatDlg::OnGroupPicked(MediumGroup group)
 void CVescatDlg::UpdateChart()
 {
     if (m_pChart)
-        m_pChart->SetChartData({m_dShellV, m_dShellP, m_dTubeV, m_dTubeP, m_eGroup});
+        m_pChart->SetChartData({m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation});
 }
 
 void CVescatDlg::OnPressureChanged(MainForm id)

@@ -3,9 +3,12 @@
 #include <QIcon>
 #include <QPointer>
 
+#include "app/RegulationSetting.h"
+#include "app/SideResult.h"
 #include "banner/Banner.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
+#include "classify/Regulation.h"
 #include "platform/Dialog.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
@@ -42,6 +45,21 @@ public:
     int CurrentPage() const { return m_nCurPage; }
     MediumGroup RecordedGroup() const { return m_eGroup; }
 
+    // The edition the categories follow: the one of the edition selector, kept across starts.
+    Regulation CurrentRegulation() const { return m_eRegulation; }
+    // Chooses the edition by program and recomputes at once; unlike a pick in the selector it
+    // does not become the kept setting.
+    void SetRegulation(Regulation regulation);
+    // Both sides as the last recomputation classified them; nothing classified before the first.
+    SideResult ShellResult() const { return m_shell; }
+    SideResult TubeResult() const { return m_tube; }
+    // The category of the vessel as a whole from both sides (WholeVesselCategory).
+    int WholeVesselCode() const;
+
+signals:
+    // At the end of every recomputation of the categories.
+    void classificationChanged();
+
 protected:
     bool OnInitDialog() override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -49,10 +67,14 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
-    // Reads both sides' pressure and volume, writes both p·V fields and the category line,
-    // keeps the values for the chart and refreshes it.
+    // Reads both sides' pressure and volume and the pages' scope diameters, writes both p·V
+    // fields, the category line with its tooltip and the whole-vessel field, keeps the results
+    // for the chart and refreshes it.
     void RecalcCategories();
-    int GetVesselCategory(double p, double v);
+    // Classifies one side by the checked group and the current edition, recording the group.
+    SideResult GetVesselCategory(double p, double v, double innerDiameterMm);
+    // A pick in the edition selector, by the user or by program.
+    void OnEditionChanged(int index);
     // The medium panel's pick: the group's radio button set by program, then one recomputation.
     void OnGroupPicked(MediumGroup group);
     void OnPressureChanged(MainForm id);
@@ -73,10 +95,10 @@ private:
     CTab5 m_tab5;
     int m_nCurPage = 0;
     QPointer<CChart> m_pChart;
-    double m_dShellV = 0.0;
-    double m_dShellP = 0.0;
-    double m_dTubeV = 0.0;
-    double m_dTubeP = 0.0;
+    SideResult m_shell;
+    SideResult m_tube;
     MediumGroup m_eGroup = MediumGroup::None;
+    Regulation m_eRegulation = Regulation::R0004_2009;
+    CRegulationSetting m_regulationSetting;
     CBanner m_banner;
 };

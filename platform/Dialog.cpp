@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -131,7 +132,10 @@ void CDialog::BuildControls()
             group = nullptr;
         QWidget* w = MakeControl(c);
         w->setObjectName(QString::number(c.id));
-        w->setGeometry(MapDialogRect(c.rect));
+        QRect place = c.rect;
+        if (qobject_cast<QComboBox*>(w))
+            place.setHeight(qMin(place.height(), kComboBoxHeight));
+        w->setGeometry(MapDialogRect(place));
         if (c.has(QStringLiteral("notab")))
             w->setFocusPolicy(Qt::ClickFocus);
         if (c.id != -1 && !m_items.contains(c.id))
@@ -204,6 +208,15 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         return new QTabWidget(this);
     if (k == QLatin1String("listview"))
         return new CListCtrl(this);
+    if (k == QLatin1String("combo")) {
+        auto* box = new QComboBox(this);
+        box->addItems(c.items);
+        // A narrow drop-down button and little padding, as on the platform, so that the narrow
+        // combos of the templates show their whole text.
+        box->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 0px 0px 3px; }"
+                                          " QComboBox::drop-down { width: 13px; }"));
+        return box;
+    }
     if (k == QLatin1String("link")) {
         auto* l = new CLinkCtrl(this);
         l->setText(c.text);
@@ -263,6 +276,8 @@ QString CDialog::TextOf(const QWidget* w)
         return l->text();
     if (auto* g = qobject_cast<const QGroupBox*>(w))
         return g->title();
+    if (auto* box = qobject_cast<const QComboBox*>(w))
+        return box->currentText();
     return QString();
 }
 
@@ -283,6 +298,8 @@ void CDialog::SetTextOf(QWidget* w, const QString& text)
         l->setText(text);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(text);
+    else if (auto* box = qobject_cast<QComboBox*>(w))
+        box->setCurrentText(text); // a text that is none of its items leaves the choice alone
 }
 
 QString CDialog::GetDlgItemText(int id) const

@@ -53,6 +53,8 @@ public:
     QWidget* GetDlgItem(int id) const;
     template <class T> T* Item(int id) const { return Checked<T>(GetDlgItem(id), id, {}); }
 
+    // A combo's text is its current choice; writing one of its items' texts chooses that item,
+    // any other text leaves the choice alone.
     QString GetDlgItemText(int id) const;
     // The control's text read by the numeric field text rule (0 for no number).
     double GetDlgItemNumber(int id) const;

@@ -46,6 +46,7 @@ DialogTemplate Parse(int id)
         ct.styles = StringsFrom(c.value(QLatin1String("style")));
         ct.className = c.value(QLatin1String("class")).toString();
         ct.image = c.value(QLatin1String("image")).toString();
+        ct.items = StringsFrom(c.value(QLatin1String("items")));
         t.controls << ct;
     }
     return t;

@@ -18,6 +18,8 @@
 //   center      edit or static: text centred
 //   default     button: the default button (Enter)
 //   notify      picture or static: reports clicks; without it clicks go to the dialog
+// A combo's rect is as tall as the box with its list dropped, as on the platform; the closed box
+// is one edit line (kComboBoxHeight) tall, and the toolkit sizes the dropped list itself.
 // Of the dialog:
 //   child       a child window inside its parent; otherwise a window of its own, owned by it
 //   caption     a title bar; without one the window is frameless
@@ -26,20 +28,25 @@
 //   thickframe  resizable; a captioned window without it has a fixed size
 //   border      a frameless window draws a thin border
 // Other styles in the templates (tabstop, autohscroll, popup, appwindow, the list view's report,
-// singlesel, showselalways, alignleft, border on a control) describe what the Qt widgets do
-// anyway and are kept for the record.
+// singlesel, showselalways, alignleft, border on a control, the combo's dropdownlist and vscroll)
+// describe what the Qt widgets do anyway and are kept for the record.
 struct ControlTemplate
 {
     int id = -1;            // control number; -1 for unnumbered statics and group boxes
-    QString kind;           // static, edit, radio, button, groupbox, picture, tab, listview, link, custom
+    QString kind;           // static, edit, radio, button, groupbox, picture, tab, listview, link, combo,
+                            // custom
     QString text;
     QRect rect;             // dialog units
     QStringList styles;     // see above
     QString className;      // window class of a custom control
     QString image;          // resource name of a picture's bitmap
+    QStringList items;      // a combo's choices, in order; the first is chosen at first
 
     bool has(const QString& style) const { return styles.contains(style); }
 };
+
+// The height, in dialog units, of a closed combo box: that of a one-line edit field.
+inline constexpr int kComboBoxHeight = 12;
 
 struct DialogTemplate
 {

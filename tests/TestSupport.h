@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -30,6 +32,15 @@ inline constexpr bool kHomeMovesDataLocations = true;
 inline QString TestModeDataFolder() { return QStringLiteral("/.qttest/"); }
 #endif
 
+// The program's settings file moved into a temporary folder of this process for its whole run,
+// so that no test reads the user's kept edition or writes over it.
+inline void KeepSettingsApart()
+{
+    static QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + QStringLiteral("/user"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder.path() + QStringLiteral("/system"));
+}
+
 // Focus arriving as from a mouse click, without needing the window to be active.
 inline void SendFocusIn(QWidget* w)
 {
@@ -41,6 +52,7 @@ inline void SendFocusIn(QWidget* w)
     int main(int argc, char** argv)                                                            \
     {                                                                                          \
         PrepareTestEnvironment();                                                              \
+        KeepSettingsApart();                                                                   \
         ChooseWindowSystem();                                                                  \
         QApplication app(argc, argv);                                                          \
         SetUpApplication(app);                                                                 \

@@ -16,6 +16,8 @@ bool CTab1::OnInitDialog()
     for (ShellPage id : {ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None,
                          ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab1::UpdateVolumes);
+    for (ShellPage id : {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter})
+        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CVolumePage::scopeDiameterChanged);
     return true;
 }
 
@@ -44,4 +46,10 @@ VolumeContribution CTab1::Contribution() const
                          ShellPage::Head1Volume, ShellPage::Head2Volume})
         sum += GetDlgItemNumber(id);
     return {sum, std::nullopt};
+}
+
+double CTab1::ScopeInnerDiameter() const
+{
+    return LargerFilledDiameter(GetDlgItemNumber(ShellPage::Cylinder1Diameter),
+                                GetDlgItemNumber(ShellPage::Cylinder2Diameter));
 }

@@ -14,6 +14,7 @@ public:
 
     // The five parts to the shell side, summed in field order from 0.
     VolumeContribution Contribution() const override;
+    double ScopeInnerDiameter() const override;
 
 protected:
     bool OnInitDialog() override;

@@ -18,13 +18,16 @@ bool CTab2::OnInitDialog()
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel2);
     for (ChannelPage id : {ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel2);
+    for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter})
+        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CVolumePage::scopeDiameterChanged);
     return true;
 }
 
 void CTab2::UpdateChannel1()
 {
     const ChannelResults r = ChannelVolumes(
-        GetDlgItemNumber(ChannelPage::Box1Diameter), GetDlgItemNumber(ChannelPage::Box1Length),
+        GetDlgItemNumber(ChannelPage::Box1Diameter),
+                                GetDlgItemNumber(ChannelPage::Box1Length),
         CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone));
     SetFieldText(ChannelPage::Box1CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box1HeadVolume, r.head);
@@ -33,7 +36,8 @@ void CTab2::UpdateChannel1()
 void CTab2::UpdateChannel2()
 {
     const ChannelResults r = ChannelVolumes(
-        GetDlgItemNumber(ChannelPage::Box2Diameter), GetDlgItemNumber(ChannelPage::Box2Length),
+        GetDlgItemNumber(ChannelPage::Box2Diameter),
+                                GetDlgItemNumber(ChannelPage::Box2Length),
         CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone));
     SetFieldText(ChannelPage::Box2CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box2HeadVolume, r.head);
@@ -46,4 +50,10 @@ VolumeContribution CTab2::Contribution() const
                            ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
         sum += GetDlgItemNumber(id);
     return {std::nullopt, sum};
+}
+
+double CTab2::ScopeInnerDiameter() const
+{
+    return LargerFilledDiameter(GetDlgItemNumber(ChannelPage::Box1Diameter),
+                                GetDlgItemNumber(ChannelPage::Box2Diameter));
 }

@@ -14,6 +14,7 @@ public:
 
     // Both boxes, course and head, to the tube side.
     VolumeContribution Contribution() const override;
+    double ScopeInnerDiameter() const override;
 
 protected:
     bool OnInitDialog() override;

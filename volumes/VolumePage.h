@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "classify/Regulation.h"
 #include "platform/Dialog.h"
 #include "platform/Text.h"
 #include "volumes/VolumeFormulas.h"
@@ -30,8 +31,15 @@ public:
     // that what is summed is the one-decimal value the user sees.
     virtual VolumeContribution Contribution() const = 0;
 
+    // The inner diameter, in millimetres, that decides whether the side this page builds is in
+    // the regulation's scope: the largest filled one of the page's diameters;
+    // kDiameterNotKnown when the page has none or none is filled.
+    virtual double ScopeInnerDiameter() const { return kDiameterNotKnown; }
+
 signals:
     void chartRequested();
+    // A diameter ScopeInnerDiameter reads has changed.
+    void scopeDiameterChanged();
 
 protected:
     template <ControlName Ids> void SetFieldText(Ids id, const std::u16string& text)
@@ -55,6 +63,10 @@ protected:
             return HeadKind::None;
         return HeadKind::Unchosen;
     }
+
+    // The larger of two diameter fields' numbers that are filled, that is above zero;
+    // kDiameterNotKnown when neither is.
+    static double LargerFilledDiameter(double first, double second);
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -1,8 +1,11 @@
 #include <QtTest>
 
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 
 #include "TestSupport.h"
@@ -10,6 +13,7 @@
 #include "chart/Chart.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
+#include "platform/FieldText.h"
 
 namespace {
 
@@ -25,7 +29,23 @@ struct Form
     QString text(MainForm id) const { return dlg.GetDlgItemText(id); }
     void type(MainForm id, const QString& s) const { edit(id)->setText(s); }
     void click(MainForm id) const { dlg.Item<QAbstractButton>(id)->click(); }
+
+    // Picks the edition in the selector as the user does, with the arrow keys.
+    void pick(Regulation regulation) const
+    {
+        auto* box = dlg.Item<QComboBox>(MainForm::Edition);
+        const int target = box->findText(Q(RegulationName(regulation)));
+        QVERIFY(target >= 0);
+        while (box->currentIndex() != target)
+            QTest::keyClick(box, target > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QString tip() const { return dlg.GetDlgItem(MainForm::CategoryLine)->toolTip(); }
 };
+
+QSettings KeptSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"), QStringLiteral("Vescat"));
+}
 
 } // namespace
 
@@ -33,6 +53,9 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every test starts as a first start: no edition kept.
+    void init() { KeptSettings().clear(); }
+
     void starts_empty_with_no_group();
     void form_recomputes_on_every_change_data();
     void form_recomputes_on_every_change();
@@ -48,6 +71,14 @@ private slots:
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
     void right_button_release_on_the_body_opens_the_chart();
     void a_shown_banner_hides_the_picture_strip();
+    void first_start_follows_the_older_edition_and_a_pick_is_kept_across_starts();
+    void both_editions_classify_the_form_data();
+    void both_editions_classify_the_form();
+    void the_scope_diameter_comes_from_the_shell_and_channel_pages_data();
+    void the_scope_diameter_comes_from_the_shell_and_channel_pages();
+    void the_category_tooltip_gives_grade_and_deciding_test_data();
+    void the_category_tooltip_gives_grade_and_deciding_test();
+    void the_chart_follows_the_edition_at_once();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
@@ -367,6 +398,250 @@ void MainWindowTest::a_shown_banner_hides_the_picture_strip()
     QVERIFY(!picture->isHidden());
     emit f.dlg.Banner()->shown();
     QVERIFY(picture->isHidden());
+}
+
+void MainWindowTest::first_start_follows_the_older_edition_and_a_pick_is_kept_across_starts()
+{
+    {
+        Form f;
+        auto* box = f.dlg.Item<QComboBox>(MainForm::Edition);
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemText(0), QStringLiteral("TSG 21-2016"));
+        QCOMPARE(box->itemText(1), QStringLiteral("TSG R0004-2009"));
+        QCOMPARE(f.text(MainForm::Edition), QStringLiteral("TSG R0004-2009"));
+        QCOMPARE(f.dlg.CurrentRegulation(), Regulation::R0004_2009);
+        QCOMPARE(f.text(MainForm::WholeVessel), QString());
+        QVERIFY(f.edit(MainForm::WholeVessel)->isReadOnly());
+        QVERIFY(KeptSettings().allKeys().isEmpty());   // nothing written by a mere start
+        f.pick(Regulation::TSG21_2016);
+        QCOMPARE(f.dlg.CurrentRegulation(), Regulation::TSG21_2016);
+    }
+    // The settings file is the test's own, never the user's.
+    QVERIFY2(KeptSettings().fileName().startsWith(QDir::tempPath()), qPrintable(KeptSettings().fileName()));
+    {
+        Form f;
+        QCOMPARE(f.dlg.CurrentRegulation(), Regulation::TSG21_2016);
+        QCOMPARE(f.text(MainForm::Edition), QStringLiteral("TSG 21-2016"));
+        // An edition set by program is used at once but does not replace the user's pick.
+        f.dlg.SetRegulation(Regulation::R0004_2009);
+        QCOMPARE(f.dlg.CurrentRegulation(), Regulation::R0004_2009);
+        QCOMPARE(f.text(MainForm::Edition), QStringLiteral("TSG R0004-2009"));
+    }
+    {
+        Form f;
+        QCOMPARE(f.dlg.CurrentRegulation(), Regulation::TSG21_2016);
+        f.pick(Regulation::R0004_2009);
+    }
+    Form f;
+    QCOMPARE(f.dlg.CurrentRegulation(), Regulation::R0004_2009);
+}
+
+void MainWindowTest::both_editions_classify_the_form_data()
+{
+    QTest::addColumn<MediumGroup>("group");   // None: no radio clicked
+    QTest::addColumn<QString>("shellP");
+    QTest::addColumn<QString>("shellV");
+    QTest::addColumn<QString>("tubeP");
+    QTest::addColumn<QString>("tubeV");
+    QTest::addColumn<QString>("olderLine");
+    QTest::addColumn<QString>("olderWhole");
+    QTest::addColumn<QString>("newerLine");
+    QTest::addColumn<QString>("newerWhole");
+
+    const auto one = [](const char* name, MediumGroup group, const char* p, const char* v, const char16_t* older,
+                        const char16_t* newer) {
+        QTest::newRow(name) << group << p << v << "" << ""
+                            << S(u"壳程:") + S(older) << S(u"整台: ") + S(older)
+                            << S(u"壳程:") + S(newer) << S(u"整台: ") + S(newer);
+    };
+    one("small vessel, first group", MediumGroup::First, "1.0", "20", u"Ⅰ", u"类外");
+    one("under 30 L, first group", MediumGroup::First, "0.5", "28", u"Ⅱ", u"类外");
+    one("30 L at 0.1 MPa is inside", MediumGroup::First, "0.1", "30", u"Ⅱ", u"Ⅱ");
+    one("large first group", MediumGroup::First, "2.5", "20000", u"Ⅲ", u"Ⅲ");
+    one("first group below 1.6 MPa", MediumGroup::First, "1.5", "50000", u"Ⅱ", u"Ⅱ");
+    one("first group on 1.6 MPa", MediumGroup::First, "1.6", "50000", u"Ⅲ", u"Ⅲ");
+    one("second group below 1.6 MPa", MediumGroup::Second, "0.8", "2000", u"Ⅰ", u"Ⅰ");
+    one("second group on 1.6 MPa", MediumGroup::Second, "1.6", "2000", u"Ⅱ", u"Ⅱ");
+    one("small high-pressure vessel, second group", MediumGroup::Second, "20", "10", u"Ⅰ", u"类外");
+    one("below 0.1 MPa", MediumGroup::Second, "0.05", "1000", u"类外", u"类外");
+    QTest::newRow("two sides, whole vessel takes the higher")
+        << MediumGroup::Second << "1.0" << "3000" << "2.5" << "1200"
+        << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
+    QTest::newRow("one side outside the newer scope")
+        << MediumGroup::First << "1.0" << "20" << "1.6" << "1000"
+        << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:类外, 管程:Ⅱ") << S(u"整台: Ⅱ");
+    QTest::newRow("tube side alone") << MediumGroup::Second << "" << "" << "0.05" << "1000"
+                                     << S(u"管程:类外") << S(u"整台: 类外") << S(u"管程:类外") << S(u"整台: 类外");
+    QTest::newRow("empty volume gives no text") << MediumGroup::First << "1.0" << "" << "" << ""
+                                                << QString() << QString() << QString() << QString();
+    QTest::newRow("zero pressure gives no text") << MediumGroup::Second << "0" << "50" << "" << ""
+                                                 << QString() << QString() << QString() << QString();
+    QTest::newRow("no group") << MediumGroup::None << "1.0" << "20" << "" << ""
+                              << S(u"介质组别未确定") << QString() << S(u"介质组别未确定") << QString();
+}
+
+void MainWindowTest::both_editions_classify_the_form()
+{
+    QFETCH(MediumGroup, group);
+    QFETCH(QString, shellP);
+    QFETCH(QString, shellV);
+    QFETCH(QString, tubeP);
+    QFETCH(QString, tubeV);
+    // Typed under the older edition, then read again as the selector turns to the newer one and
+    // back: the category line and the whole-vessel field follow at once.
+    Form f;
+    if (group != MediumGroup::None)
+        f.click(group == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup);
+    f.type(MainForm::ShellPressure, shellP);
+    f.type(MainForm::ShellVolume, shellV);
+    f.type(MainForm::TubePressure, tubeP);
+    f.type(MainForm::TubeVolume, tubeV);
+    QTEST(f.text(MainForm::CategoryLine), "olderLine");
+    QTEST(f.text(MainForm::WholeVessel), "olderWhole");
+
+    QSignalSpy changes(&f.dlg, &CVescatDlg::classificationChanged);
+    f.pick(Regulation::TSG21_2016);
+    QCOMPARE(changes.count(), 1);
+    QTEST(f.text(MainForm::CategoryLine), "newerLine");
+    QTEST(f.text(MainForm::WholeVessel), "newerWhole");
+    QCOMPARE(f.dlg.ShellResult().p, FieldNumber(shellP));
+    QCOMPARE(f.dlg.TubeResult().v, FieldNumber(tubeV));
+    QCOMPARE(f.dlg.ShellResult().group, group);
+    QCOMPARE(f.dlg.WholeVesselCode(),
+             WholeVesselCategory(f.dlg.ShellResult().decision.code, f.dlg.TubeResult().decision.code));
+
+    f.pick(Regulation::R0004_2009);
+    QTEST(f.text(MainForm::CategoryLine), "olderLine");
+    QTEST(f.text(MainForm::WholeVessel), "olderWhole");
+}
+
+void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages_data()
+{
+    // Typed on the side's page: the shell page's two cylinder diameters for the shell side, the
+    // channel page's two box diameters for the tube side; p 1.6 MPa and V 1000 L, first group.
+    QTest::addColumn<bool>("tubeSide");
+    QTest::addColumn<QString>("diameter1");
+    QTest::addColumn<QString>("diameter2");
+    QTest::addColumn<double>("used");       // NaN: none filled
+    QTest::addColumn<QString>("newerLine");
+    const double none = kDiameterNotKnown;
+    QTest::newRow("shell 140 mm") << false << "140" << "" << 140.0 << S(u"壳程:类外");
+    QTest::newRow("shell second course 140 mm") << false << "" << "140" << 140.0 << S(u"壳程:类外");
+    QTest::newRow("shell larger course counts") << false << "140" << "160" << 160.0 << S(u"壳程:Ⅱ");
+    QTest::newRow("shell 150 mm is inside") << false << "150" << "120" << 150.0 << S(u"壳程:Ⅱ");
+    QTest::newRow("shell diameters not filled") << false << "0" << "abc" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("channel 140 mm") << true << "140" << "" << 140.0 << S(u"管程:类外");
+    QTest::newRow("channel second box 149.9 mm") << true << "" << "149.9" << 149.9 << S(u"管程:类外");
+    QTest::newRow("channel larger box counts") << true << "100" << "600" << 600.0 << S(u"管程:Ⅱ");
+}
+
+void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages()
+{
+    QFETCH(bool, tubeSide);
+    QFETCH(QString, diameter1);
+    QFETCH(QString, diameter2);
+    QFETCH(double, used);
+    Form f;
+    f.pick(Regulation::TSG21_2016);
+    f.click(MainForm::FirstGroup);
+    f.type(tubeSide ? MainForm::TubePressure : MainForm::ShellPressure, QStringLiteral("1.6"));
+    f.type(tubeSide ? MainForm::TubeVolume : MainForm::ShellVolume, QStringLiteral("1000"));
+    const QString inside = S(tubeSide ? u"管程:Ⅱ" : u"壳程:Ⅱ");
+    QCOMPARE(f.text(MainForm::CategoryLine), inside);
+
+    // A diameter typed on the page recomputes at once.
+    CDialog* page = f.dlg.Page(tubeSide ? 1 : 0);
+    if (tubeSide) {
+        page->SetDlgItemText(ChannelPage::Box1Diameter, diameter1);
+        page->SetDlgItemText(ChannelPage::Box2Diameter, diameter2);
+    } else {
+        page->SetDlgItemText(ShellPage::Cylinder1Diameter, diameter1);
+        page->SetDlgItemText(ShellPage::Cylinder2Diameter, diameter2);
+    }
+    QTEST(f.text(MainForm::CategoryLine), "newerLine");
+    const double read = (tubeSide ? f.dlg.TubeResult() : f.dlg.ShellResult()).innerDiameterMm;
+    QCOMPARE(qIsNaN(read), qIsNaN(used));
+    if (!qIsNaN(used))
+        QCOMPARE(read, used);
+    QCOMPARE(f.tip().contains(Q(kDiameterNotChecked)), qIsNaN(used));
+
+    // The older edition has no diameter test.
+    f.pick(Regulation::R0004_2009);
+    QCOMPARE(f.text(MainForm::CategoryLine), inside);
+}
+
+void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<MediumGroup>("group");
+    QTest::addColumn<QString>("shellP");
+    QTest::addColumn<QString>("shellV");
+    QTest::addColumn<QString>("shellDiameter");
+    QTest::addColumn<QString>("tubeP");
+    QTest::addColumn<QString>("tubeV");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("both sides, diameter not filled")
+        << Regulation::TSG21_2016 << MediumGroup::First << "1.6" << "50000" << "" << "0.5" << "20"
+        << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 mm\n"
+             u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 适用范围内");
+    QTest::newRow("diameter checked") << Regulation::TSG21_2016 << MediumGroup::Second << "12" << "100" << "800"
+                                      << "" << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa");
+    QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2" << "100" << "140"
+                                  << "" << "" << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG 21-2016 适用范围内");
+    QTest::newRow("below 0.1 MPa has no grade")
+        << Regulation::TSG21_2016 << MediumGroup::Second << "0.05" << "1000" << "" << "" << ""
+        << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 适用范围内");
+    QTest::newRow("older edition, small vessel")
+        << Regulation::R0004_2009 << MediumGroup::First << "1.0" << "20" << "" << "120" << "1000"
+        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 MPa·L\n管程:Ⅲ — 超高压 U；p ≥ 10 MPa");
+    QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0" << "" << ""
+                                        << "" << "" << QString();
+    QTest::newRow("no group") << Regulation::TSG21_2016 << MediumGroup::None << "1.0" << "100" << "" << ""
+                              << "" << QString();
+}
+
+void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(MediumGroup, group);
+    QFETCH(QString, shellP);
+    QFETCH(QString, shellV);
+    QFETCH(QString, shellDiameter);
+    QFETCH(QString, tubeP);
+    QFETCH(QString, tubeV);
+    Form f;
+    f.dlg.SetRegulation(regulation);
+    if (group != MediumGroup::None)
+        f.click(group == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup);
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Diameter, shellDiameter);
+    f.type(MainForm::ShellPressure, shellP);
+    f.type(MainForm::ShellVolume, shellV);
+    f.type(MainForm::TubePressure, tubeP);
+    f.type(MainForm::TubeVolume, tubeV);
+    QTEST(f.tip(), "tip");
+}
+
+void MainWindowTest::the_chart_follows_the_edition_at_once()
+{
+    Form f;
+    f.click(MainForm::SecondGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("1"));
+    f.type(MainForm::ShellVolume, QStringLiteral("20"));
+    f.click(MainForm::ShowChart);
+    CChart* chart = f.dlg.Chart();
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
+
+    f.pick(Regulation::TSG21_2016);
+    QCOMPARE(chart->Data().regulation, Regulation::TSG21_2016);
+    QCOMPARE(chart->Data().shellV, 20.0);
+    chart->repaint();
+    QVERIFY2(chart->windowTitle().startsWith(QStringLiteral("TSG 21-2016 ")), qPrintable(chart->windowTitle()));
+
+    f.dlg.SetRegulation(Regulation::R0004_2009);
+    QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
+    chart->repaint();
+    QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")), qPrintable(chart->windowTitle()));
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)

@@ -15,6 +15,7 @@
 int main(int argc, char** argv)
 {
     PrepareTestEnvironment();
+    KeepSettingsApart();
     ChooseWindowSystem();
     QApplication app(argc, argv);
     SetUpApplication(app);

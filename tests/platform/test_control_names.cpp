@@ -49,6 +49,8 @@ const Named kNamed[] = {
     NAMED(MainForm, MediumToggle, "button"),
     NAMED(MainForm, PictureStrip, "picture"),
     NAMED(MainForm, VolumeTabs, "tab"),
+    NAMED(MainForm, Edition, "combo"),
+    NAMED(MainForm, WholeVessel, "edit"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
     NAMED(MediumPanel, ModerateHazard, "radio"),

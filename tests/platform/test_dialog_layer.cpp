@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@ enum class SampleForm : int {
     List = 20,
     Link = 21,
     Grid = 22,
+    Choice = 23,
 };
 
 template <> struct TemplateOf<SampleForm>
@@ -65,6 +67,7 @@ private slots:
     void styles_shape_the_controls();
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
+    void a_combo_offers_its_items_and_closes_to_one_line();
 };
 
 void DialogLayerTest::the_window_follows_the_template()
@@ -192,6 +195,24 @@ void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
     QVERIFY(!s.dlg.IsDlgButtonChecked(static_cast<int>(SampleForm::Field)));
     s.dlg.CheckDlgButton(99, true);
     QCOMPARE(s.dlg.GetDlgItemNumber(99), 0.0);
+}
+
+void DialogLayerTest::a_combo_offers_its_items_and_closes_to_one_line()
+{
+    Sample s;
+    auto* box = s.dlg.Item<QComboBox>(SampleForm::Choice);
+    QCOMPARE(box->objectName(), QStringLiteral("23"));
+    QVERIFY(!box->isEditable());
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(1), Q(u"乙级"));
+    // The template's rect holds the dropped list; the closed box is one edit line tall.
+    QCOMPARE(box->geometry(), s.dlg.MapDialogRect(QRect(156, 2, 40, 12)));
+
+    QCOMPARE(s.dlg.GetDlgItemText(SampleForm::Choice), Q(u"甲级"));
+    s.dlg.SetDlgItemText(SampleForm::Choice, Q(u"乙级"));
+    QCOMPARE(box->currentIndex(), 1);
+    s.dlg.SetDlgItemText(SampleForm::Choice, Q(u"丙级"));
+    QCOMPARE(s.dlg.GetDlgItemText(SampleForm::Choice), Q(u"乙级"));
 }
 
 VESCAT_TEST_MAIN(DialogLayerTest)
