@@ -51,8 +51,8 @@ private slots:
     void focus_on_filled_keyword_box_changes_nothing();
     void double_click_sets_main_group_and_recalculates_data();
     void double_click_sets_main_group_and_recalculates();
-    void enter_and_escape_hide_the_panel_without_telling_the_main_window_data();
-    void enter_and_escape_hide_the_panel_without_telling_the_main_window();
+    void enter_and_escape_hide_the_panel_and_the_toggle_follows_data();
+    void enter_and_escape_hide_the_panel_and_the_toggle_follows();
     void tab_moves_between_list_and_keyword_box();
     void panel_is_deleted_with_the_main_window();
 
@@ -306,7 +306,7 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
     QCOMPARE(ListTexts(m_list), shown);   // a pick leaves the list as it is
 }
 
-void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_window_data()
+void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("fromList");
@@ -318,22 +318,26 @@ void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_w
     QTest::newRow("Escape in the list") << int(Qt::Key_Escape) << true;
 }
 
-void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_window()
+void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows()
 {
     QFETCH(int, key);
     QFETCH(bool, fromList);
 
     OpenPanel();
     m_keyword->setText(Q(u"乙腈"));
-    const QString toggle = m_main->GetDlgItemText(MainForm::MediumToggle);
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"> 介质"));
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
     const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(target, Qt::Key(key), mods);
 
     QVERIFY(!m_panel->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), toggle);
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"< 介质"));
     QCOMPARE(ListTexts(m_list).size(), 3);   // hidden, not destroyed
+    // The next click opens it again.
+    QTest::mouseClick(m_main->Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
+    QVERIFY(m_panel->isVisible());
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"> 介质"));
 }
 
 void MediumPanelTest::tab_moves_between_list_and_keyword_box()

@@ -49,6 +49,7 @@ const Named kNamed[] = {
     NAMED(MainForm, MediumToggle, "button"),
     NAMED(MainForm, PictureStrip, "picture"),
     NAMED(MainForm, VolumeTabs, "tab"),
+    NAMED(MainForm, LastCommandNote, "static"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
     NAMED(MediumPanel, ModerateHazard, "radio"),
@@ -108,6 +109,7 @@ const Named kNamed[] = {
     NAMED(UBendPage, VolumeSubtotal, "edit"),
     NAMED(UBendPage, CapacitySubtotal, "edit"),
     NAMED(UBendPage, Grid, "custom"),
+    NAMED(UBendPage, TubeSource, "static"),
 
     NAMED(NotesPage, Notes, "edit"),
     NAMED(NotesPage, SiteLink, "link"),

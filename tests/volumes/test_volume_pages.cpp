@@ -86,7 +86,7 @@ private slots:
     void calculate_takes_every_page_into_both_volumes();
     void accumulate_adds_the_page_on_show_data();
     void accumulate_adds_the_page_on_show();
-    void selecting_the_u_bend_tab_brings_the_tube_data_without_recomputing();
+    void the_u_bend_subtotals_follow_the_tube_page();
     void enter_in_a_page_runs_calculate_and_escape_leaves_the_page_in_place();
     void right_release_on_a_volume_page_opens_the_chart_but_not_on_the_notes();
     void notes_text_is_read_only_but_can_be_copied();
@@ -220,20 +220,27 @@ void VolumePagesTest::accumulate_adds_the_page_on_show()
     QCOMPARE(w.main(MainForm::TubeVolume), tube);
 }
 
-void VolumePagesTest::selecting_the_u_bend_tab_brings_the_tube_data_without_recomputing()
+void VolumePagesTest::the_u_bend_subtotals_follow_the_tube_page()
 {
     Window w;
     w.fillEveryPage();
     auto& ubend = static_cast<CTab4&>(w.page(3));
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("25"));
     QCOMPARE(ubend.m_strTubeWallThickness, QStringLiteral("2"));
+    QCOMPARE(w.result(UBendPage::TubeSource), Q(u"按换热管页 外径 25 mm、壁厚 2 mm"));
     w.select(2);
     w.type(TubePage::OuterDiameter, QStringLiteral("50"));
     w.page(2).SetDlgItemText(TubePage::WallThickness, QString());
+    // Calculate on the tube page already takes the bends of the new tube.
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
+    QCOMPARE(w.result(UBendPage::TubeSource), Q(u"按换热管页 外径 50 mm、壁厚 0 mm"));
+    QVERIFY(w.tabs()->tabToolTip(3).contains(QStringLiteral("50 mm")));
+    w.clickMain(MainForm::Calculate);
+    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("681.7"));   // 1871.8 - 1178.1 - 12.0
     w.select(3);
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("50"));
     QCOMPARE(ubend.m_strTubeWallThickness, QString());
-    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
     w.click(UBendPage::Generate);
     QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
     QCOMPARE(w.result(UBendPage::CapacitySubtotal), QStringLiteral("12.0"));
