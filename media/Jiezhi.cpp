@@ -59,6 +59,7 @@ bool CJiezhi::OnInitDialog()
     connect(Item<QRadioButton>(MediumPanel::ModerateHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
     connect(Item<QRadioButton>(MediumPanel::Explosive), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
     auto* keyword = Item<CEdit>(MediumPanel::Keyword);
+    keyword->SetHint(QString::fromUtf16(u"关键字：介质名称的一部分，如 苯胺；双击、空格或 Ctrl+Enter 选定一行"));
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);

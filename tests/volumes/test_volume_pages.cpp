@@ -91,6 +91,8 @@ private slots:
     void right_release_on_a_volume_page_opens_the_chart_but_not_on_the_notes();
     void notes_text_is_read_only_but_can_be_copied();
     void notes_link_opens_the_site_once_per_click();
+    void partly_read_page_numbers_are_marked_data();
+    void partly_read_page_numbers_are_marked();
 };
 
 void VolumePagesTest::pages_start_empty_with_elliptical_heads()
@@ -313,6 +315,53 @@ void VolumePagesTest::notes_link_opens_the_site_once_per_click()
     SetWebAddressOpener({});
     QCOMPARE(opened, QStringList({MakerSiteAddress(), MakerSiteAddress()}));
     QVERIFY(!w.dlg.Chart());
+}
+
+void VolumePagesTest::partly_read_page_numbers_are_marked_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mark");   // empty: not marked
+    QTest::addColumn<int>("resultField");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("comma in a diameter") << 0 << int(ShellPage::Cylinder1Diameter) << "1000,5"
+                                         << Q(u"只读取了 1000；小数点请用半角 .") << int(ShellPage::Cylinder1Volume)
+                                         << "1570.8";
+    QTest::newRow("unit after a count") << 2 << int(TubePage::DisplacementCount) << Q(u"100根")
+                                        << Q(u"只读取了 100；其后的“根”未读取") << int(TubePage::Displacement)
+                                        << "294.5";
+    QTest::newRow("diameter beyond the range, no length")
+        << 1 << int(ChannelPage::Box2Diameter) << "1e999" << Q(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计")
+        << int(ChannelPage::Box2CylinderVolume) << "";
+    QTest::newRow("count difference read as an integer")
+        << 3 << int(UBendPage::CountDifference) << "2.5" << Q(u"只读取了 2；其后的“.5”未读取")
+        << int(UBendPage::CountDifference) << "2.5";
+    QTest::newRow("a whole number") << 0 << int(ShellPage::ConeHeight) << "500" << "" << int(ShellPage::ConeHeight)
+                                    << "500";
+}
+
+void VolumePagesTest::partly_read_page_numbers_are_marked()
+{
+    QFETCH(int, page);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, mark);
+    QFETCH(int, resultField);
+    Window w;
+    w.fillEveryPage();
+    w.select(page);
+    auto* edit = qobject_cast<CEdit*>(w.page(page).GetDlgItem(field));
+    QVERIFY(edit);
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->toolTip(), mark);
+    QCOMPARE(edit->styleSheet().contains(QStringLiteral("red")), !mark.isEmpty());
+    QVERIFY(edit->ShownToolTip().endsWith(edit->Hint()));
+    QTEST(w.page(page).GetDlgItemText(resultField), "result");
+    edit->clear();
+    QVERIFY(!edit->IsMarked());
 }
 
 VESCAT_TEST_MAIN(VolumePagesTest)
