@@ -288,13 +288,13 @@ void CVescatDlg::OnAccumulate()
         sides << SideNote(u"壳程", GetDlgItemText(MainForm::ShellVolume), shellNow, c.shellTerms);
     if (c.tube)
         sides << SideNote(u"管程", GetDlgItemText(MainForm::TubeVolume), tubeNow, c.tubeTerms);
-    QString note = before.command + QStringLiteral(": ") + sides.join(QString::fromUtf16(u"；"));
-    // Accumulate after Calculate counts the page a second time; the user may mean it, so say it
-    // rather than refuse.
+    // Accumulate after Calculate counts the page a second time; the user may mean it, so say it,
+    // first, rather than refuse.
+    QString warning;
     const bool counts = !c.shellTerms.empty() || !c.tubeTerms.empty();
     if (counts && m_countedPages.contains(m_nCurPage))
-        note += QString::fromUtf16(u"（注意: %1页已由上次计算计入，现又计入一次）").arg(PageName(m_nCurPage));
-    SetNote(note);
+        warning = QString::fromUtf16(u"注意, %1页已由上次计算计入，现又计入一次；").arg(PageName(m_nCurPage));
+    SetNote(before.command + QStringLiteral(": ") + warning + sides.join(QString::fromUtf16(u"；")));
     KeepStep(std::move(before));
 }
 
@@ -332,7 +332,9 @@ void CVescatDlg::SetNote(const QString& note)
     m_strNote = note;
     auto* line = Item<QLabel>(MainForm::LastCommandNote);
     line->setText(line->fontMetrics().elidedText(note, Qt::ElideRight, line->width()));
-    line->setToolTip(note);
+    // The whole note, a side a line.
+    QString full = note;
+    line->setToolTip(full.replace(QString::fromUtf16(u"；"), QString::fromUtf16(u"；\n")));
 }
 
 void CVescatDlg::OnTabChanged(int index)

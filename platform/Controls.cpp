@@ -22,7 +22,10 @@ void CEdit::SetMark(const QString& why)
     if (why == toolTip())
         return;
     setToolTip(why);
-    setStyleSheet(why.isEmpty() ? QString() : QStringLiteral("QLineEdit { border: 1px solid red; }"));
+    // A read-only field keeps the window colour it has unmarked.
+    setStyleSheet(why.isEmpty()  ? QString()
+                  : isReadOnly() ? QStringLiteral("QLineEdit { border: 1px solid red; background: palette(window); }")
+                                 : QStringLiteral("QLineEdit { border: 1px solid red; }"));
 }
 
 QString CEdit::ShownToolTip() const

@@ -499,7 +499,7 @@ void MainWindowTest::accumulate_of_a_page_calculate_counted_says_so()
     f.click(MainForm::Accumulate);
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
     QCOMPARE(f.dlg.LastCommandNote(),
-             S(u"累加 壳体: 壳程 100.0 L = 原 50.0 + 筒体 50.0（注意: 壳体页已由上次计算计入，现又计入一次）"));
+             S(u"累加 壳体: 注意, 壳体页已由上次计算计入，现又计入一次；壳程 100.0 L = 原 50.0 + 筒体 50.0"));
 
     // A page Calculate found empty, and a volume typed by hand since, count once.
     f.tabs()->setCurrentIndex(1);
