@@ -300,8 +300,7 @@ void CVescatDlg::OnAccumulate()
 
 CVescatDlg::VolumeStep CVescatDlg::StepBefore(const QString& command) const
 {
-    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume), m_strNote,
-            m_countedPages};
+    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume), m_countedPages};
 }
 
 void CVescatDlg::KeepStep(VolumeStep before)

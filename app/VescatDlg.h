@@ -77,7 +77,6 @@ private:
         QString command;
         QString shell;
         QString tube;
-        QString note;
         QList<int> counted;
     };
     VolumeStep StepBefore(const QString& command) const;

@@ -82,7 +82,7 @@ bool CJiezhi::eventFilter(QObject* watched, QEvent* e)
 
 void CJiezhi::keyPressEvent(QKeyEvent* e)
 {
-    // Enter ends the panel like the dialog's OK: it hides, and the main window is not told.
+    // Enter ends the panel like the dialog's OK: it hides, and only its toggle learns of it.
     // Escape takes the dialog's own Cancel path, which hides it the same way.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool plain = e->modifiers() == Qt::NoModifier
