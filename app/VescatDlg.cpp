@@ -1,16 +1,20 @@
 #include "app/VescatDlg.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cmath>
 #include <iterator>
 
 #include "VescatVersion.h"
+#include "app/CommandNote.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -46,6 +50,37 @@ QString SideExplanation(const char16_t* side, const SideResult& r)
     return Q(side) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ") + parts.join(Q(u"；"));
 }
 
+// The medium toggle while the panel is hidden and while it is shown.
+constexpr char16_t kPanelClosed[] = u"< 介质";
+constexpr char16_t kPanelOpen[] = u"> 介质";
+
+// Steps of Calculate and Accumulate kept for undo.
+constexpr int kUndoDepth = 50;
+
+struct FormHint
+{
+    MainForm id;
+    const char16_t* hint;
+};
+
+const FormHint kInputHints[] = {
+    {MainForm::ShellPressure, u"壳程压力 p / MPa"},
+    {MainForm::ShellVolume, u"壳程容积 V / L（计算、累加从各页填入）"},
+    {MainForm::TubePressure, u"管程压力 p / MPa"},
+    {MainForm::TubeVolume, u"管程容积 V / L（计算、累加从各页填入）"},
+};
+
+const FormHint kResultHints[] = {
+    {MainForm::ShellPV, u"壳程 p·V / MPa·L"},
+    {MainForm::TubePV, u"管程 p·V / MPa·L"},
+    {MainForm::CategoryLine, u"容器类别：壳程、管程各自按 p、V 和介质组别划分"},
+};
+
+QString PageName(int index)
+{
+    return QString::fromUtf16(kTabTexts[index]).trimmed();
+}
+
 } // namespace
 
 CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLiteral(":/images/128.png"))
@@ -53,7 +88,13 @@ CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLitera
     Create(nullptr);
 }
 
-CVescatDlg::~CVescatDlg() = default;
+CVescatDlg::~CVescatDlg()
+{
+    // The pages leave the tab control one by one as they are destroyed, and each departure
+    // selects another page: no page switch may reach a window that is being taken down.
+    if (m_pTab)
+        m_pTab->disconnect(this);
+}
 
 bool CVescatDlg::OnInitDialog()
 {
@@ -64,6 +105,7 @@ bool CVescatDlg::OnInitDialog()
     m_pJiezhi->Create(this);
     ShowWindow(m_pJiezhi, ShowCmd::Hide);
     connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
+    connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
@@ -82,6 +124,8 @@ bool CVescatDlg::OnInitDialog()
             connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
     }
     connect(m_pTab, &QTabWidget::currentChanged, this, &CVescatDlg::OnTabChanged);
+    connect(&m_tab3, &CTab3::tubeSizeChanged, this, &CVescatDlg::OnTubeSizeChanged);
+    m_pTab->setTabToolTip(m_pTab->indexOf(&m_tab4), m_tab4.TubeSource());
 
     // The kept edition is in the selector before anything listens to it.
     auto* edition = Item<QComboBox>(MainForm::Edition);
@@ -101,6 +145,16 @@ bool CVescatDlg::OnInitDialog()
             [this] { OnPressureChanged(MainForm::TubePressure); });
     connect(Item<QLineEdit>(MainForm::ShellVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
     connect(Item<QLineEdit>(MainForm::TubeVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
+    // A volume typed by hand no longer holds what Calculate counted.
+    for (MainForm id : {MainForm::ShellVolume, MainForm::TubeVolume})
+        connect(Item<QLineEdit>(id), &QLineEdit::textEdited, this, [this] { m_countedPages.clear(); });
+    for (const FormHint& h : kInputHints) {
+        auto* edit = Item<CEdit>(h.id);
+        edit->SetHint(QString::fromUtf16(h.hint));
+        edit->WatchNumberText(NumberRule::Decimal);
+    }
+    for (const FormHint& h : kResultHints)
+        Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
     connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this, &CVescatDlg::OnTogglePanel);
     connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this, &CVescatDlg::OnAccumulate);
     connect(Item<QPushButton>(MainForm::Calculate), &QPushButton::clicked, this, &CVescatDlg::OnCalculate);
@@ -114,7 +168,19 @@ bool CVescatDlg::OnInitDialog()
     m_banner.Create(this);
     ShowWindow(&m_banner, ShowCmd::Hide);
 
+    // Ctrl+Z where the focused field has nothing of its own to undo (CEdit leaves it on).
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &CVescatDlg::UndoVolumes);
+    // The pages switch from anywhere in the window; Shift+Tab arrives as Backtab.
+    for (const QKeySequence& next : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(next, this), &QShortcut::activated, this, [this] { StepPage(1); });
+    for (const QKeySequence& previous :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(previous, this), &QShortcut::activated, this, [this] { StepPage(-1); });
+
     StartBannerRefresh();
+    // The first keys typed go to the shell pressure.
+    GetDlgItem(MainForm::ShellPressure)->setFocus();
     return true;
 }
 
@@ -139,12 +205,12 @@ void CVescatDlg::RecalcCategories()
 {
     const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
     const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
-    SetDlgItemText(MainForm::ShellPV, Q(FormatProduct(shellP * shellV)));
+    ShowProduct(MainForm::ShellPV, shellP * shellV);
     m_shell = GetVesselCategory(shellP, shellV, m_tab1.ScopeInnerDiameter());
 
     const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
     const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
-    SetDlgItemText(MainForm::TubePV, Q(FormatProduct(tubeP * tubeV)));
+    ShowProduct(MainForm::TubePV, tubeP * tubeV);
     m_tube = GetVesselCategory(tubeP, tubeV, m_tab2.ScopeInnerDiameter());
 
     const int shell = m_shell.decision.code;
@@ -187,6 +253,17 @@ void CVescatDlg::OnEditionChanged(int index)
         if (name == Q(RegulationName(r)))
             m_eRegulation = r;
     RecalcCategories();
+}
+
+void CVescatDlg::ShowProduct(MainForm id, double pv)
+{
+    SetDlgItemText(id, Q(FormatProduct(pv)));
+    QString why;
+    if (std::isnan(pv))
+        why = QString::fromUtf16(u"p·V 无法计算（无穷大 × 0），不定类别");
+    else if (std::isinf(pv))
+        why = QString::fromUtf16(u"p·V 超出程序能容纳的范围，按无穷大计");
+    Item<CEdit>(id)->SetMark(why);
 }
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)
@@ -233,15 +310,29 @@ void CVescatDlg::OnCalculate()
     // tubes displace more than the shell parts hold.
     double shell = 0.0;
     double tube = 0.0;
-    for (CDialog* page : m_pPages) {
-        if (auto* volumes = qobject_cast<CVolumePage*>(page)) {
+    std::vector<VolumeTerm> shellTerms;
+    std::vector<VolumeTerm> tubeTerms;
+    QList<int> counted;
+    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
+        if (auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i])) {
             const VolumeContribution c = volumes->Contribution();
             shell += c.shell.value_or(0.0);
             tube += c.tube.value_or(0.0);
+            shellTerms.insert(shellTerms.end(), c.shellTerms.begin(), c.shellTerms.end());
+            tubeTerms.insert(tubeTerms.end(), c.tubeTerms.begin(), c.tubeTerms.end());
+            if (!c.shellTerms.empty() || !c.tubeTerms.empty())
+                counted << i;
         }
     }
+    VolumeStep before = StepBefore(QString::fromUtf16(u"计算"));
     SetVolumeField(MainForm::ShellVolume, shell, true);
     SetVolumeField(MainForm::TubeVolume, tube, true);
+    m_countedPages = counted;
+    SetNote(QString::fromUtf16(u"计算: ")
+            + SideNote(u"壳程", GetDlgItemText(MainForm::ShellVolume), std::nullopt, shellTerms)
+            + QString::fromUtf16(u"；")
+            + SideNote(u"管程", GetDlgItemText(MainForm::TubeVolume), std::nullopt, tubeTerms));
+    KeepStep(std::move(before));
 }
 
 void CVescatDlg::OnAccumulate()
@@ -252,10 +343,63 @@ void CVescatDlg::OnAccumulate()
     const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
     const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
     const VolumeContribution c = volumes->Contribution();
+    VolumeStep before = StepBefore(QString::fromUtf16(u"累加 ") + PageName(m_nCurPage));
     if (c.shell)
         SetVolumeField(MainForm::ShellVolume, shellNow + *c.shell, false);
     if (c.tube)
         SetVolumeField(MainForm::TubeVolume, tubeNow + *c.tube, false);
+
+    QStringList sides;
+    if (c.shell)
+        sides << SideNote(u"壳程", GetDlgItemText(MainForm::ShellVolume), shellNow, c.shellTerms);
+    if (c.tube)
+        sides << SideNote(u"管程", GetDlgItemText(MainForm::TubeVolume), tubeNow, c.tubeTerms);
+    // Accumulate after Calculate counts the page a second time; the user may mean it, so say it,
+    // first, rather than refuse.
+    QString warning;
+    const bool counts = !c.shellTerms.empty() || !c.tubeTerms.empty();
+    if (counts && m_countedPages.contains(m_nCurPage))
+        warning = QString::fromUtf16(u"注意, %1页已由上次计算计入，现又计入一次；").arg(PageName(m_nCurPage));
+    SetNote(before.command + QStringLiteral(": ") + warning + sides.join(QString::fromUtf16(u"；")));
+    KeepStep(std::move(before));
+}
+
+CVescatDlg::VolumeStep CVescatDlg::StepBefore(const QString& command) const
+{
+    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume), m_countedPages};
+}
+
+void CVescatDlg::KeepStep(VolumeStep before)
+{
+    // Enter runs Calculate from every field: a run that changes nothing is no step to undo.
+    if (before.shell == GetDlgItemText(MainForm::ShellVolume) && before.tube == GetDlgItemText(MainForm::TubeVolume))
+        return;
+    m_undoSteps.append(std::move(before));
+    if (m_undoSteps.size() > kUndoDepth)
+        m_undoSteps.removeFirst();
+}
+
+void CVescatDlg::UndoVolumes()
+{
+    if (m_undoSteps.isEmpty()) {
+        SetNote(QString::fromUtf16(u"没有可撤销的计算或累加"));
+        return;
+    }
+    const VolumeStep step = m_undoSteps.takeLast();
+    SetDlgItemText(MainForm::ShellVolume, step.shell);
+    SetDlgItemText(MainForm::TubeVolume, step.tube);
+    m_countedPages = step.counted;
+    SetNote(UndoNote(step.command, step.shell, step.tube));
+}
+
+void CVescatDlg::SetNote(const QString& note)
+{
+    m_strNote = note;
+    auto* line = Item<QLabel>(MainForm::LastCommandNote);
+    line->setText(line->fontMetrics().elidedText(note, Qt::ElideRight, line->width()));
+    // The whole note, a side a line.
+    QString full = note;
+    line->setToolTip(full.replace(QString::fromUtf16(u"；"), QString::fromUtf16(u"；\n")));
 }
 
 void CVescatDlg::OnTabChanged(int index)
@@ -264,7 +408,19 @@ void CVescatDlg::OnTabChanged(int index)
         return;
     m_nCurPage = index;
     if (m_pPages[index] == &m_tab4)
-        m_tab4.SetTubeSize(m_tab3.OuterDiameterText(), m_tab3.WallThicknessText());
+        OnTubeSizeChanged();
+}
+
+void CVescatDlg::OnTubeSizeChanged()
+{
+    m_tab4.SetTubeSize(m_tab3.OuterDiameterText(), m_tab3.WallThicknessText());
+    m_pTab->setTabToolTip(m_pTab->indexOf(&m_tab4), m_tab4.TubeSource());
+}
+
+void CVescatDlg::StepPage(int by)
+{
+    const int count = m_pTab->count();
+    m_pTab->setCurrentIndex((m_pTab->currentIndex() + by + count) % count);
 }
 
 void CVescatDlg::OnTogglePanel()
@@ -273,8 +429,12 @@ void CVescatDlg::OnTogglePanel()
         DockMediumPanel();
     if (ShowWindow(m_pJiezhi, ShowCmd::Show))
         ShowWindow(m_pJiezhi, ShowCmd::Hide);
-    const QString closed = QString::fromUtf16(u"< 介质");
-    SetDlgItemText(MainForm::MediumToggle, GetDlgItemText(MainForm::MediumToggle) == closed ? QString::fromUtf16(u"> 介质") : closed);
+}
+
+void CVescatDlg::OnPanelShown(bool shown)
+{
+    // The toggle follows the panel however it was shown or hidden (its own Enter and Esc too).
+    SetDlgItemText(MainForm::MediumToggle, QString::fromUtf16(shown ? kPanelOpen : kPanelClosed));
 }
 
 void CVescatDlg::DockMediumPanel()

@@ -37,6 +37,11 @@ public:
 
     void OnCalculate();
     void OnAccumulate();
+    // Puts both volume fields back as they were before the last Calculate or Accumulate that
+    // changed them; several steps deep. Ctrl+Z where the focused field has nothing to undo.
+    void UndoVolumes();
+    // What the last command wrote, in full (the note line shows as much as fits).
+    QString LastCommandNote() const { return m_strNote; }
 
     CJiezhi* MediumPanel() const { return m_pJiezhi; }
     CChart* Chart() const { return m_pChart; }
@@ -80,7 +85,25 @@ private:
     void OnPressureChanged(MainForm id);
     void OnTabChanged(int index);
     void OnTogglePanel();
+    void OnPanelShown(bool shown);
+    void OnTubeSizeChanged();
+    void StepPage(int by);
     void SetVolumeField(MainForm id, double value, bool blankWhenZero);
+    // p·V into its field, marked when it is infinite or no number.
+    void ShowProduct(MainForm id, double pv);
+    void SetNote(const QString& note);
+
+    // The volume fields before one command, with what the window knew then.
+    struct VolumeStep
+    {
+        QString command;
+        QString shell;
+        QString tube;
+        QList<int> counted;
+    };
+    VolumeStep StepBefore(const QString& command) const;
+    // Keeps `before` for undo when the command changed a volume field.
+    void KeepStep(VolumeStep before);
 
     QIcon m_hIcon;
     CJiezhi* m_pJiezhi = nullptr;
@@ -101,4 +124,9 @@ private:
     Regulation m_eRegulation = Regulation::R0004_2009;
     CRegulationSetting m_regulationSetting;
     CBanner m_banner;
+    QList<VolumeStep> m_undoSteps;
+    QString m_strNote;
+    // The pages whose shares the last Calculate put into the volume fields as they stand; a
+    // volume typed by hand clears it.
+    QList<int> m_countedPages;
 };

@@ -38,11 +38,13 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
-double ParseFieldNumber(std::u16string_view text)
+FieldReading ReadFieldNumber(std::u16string_view text)
 {
+    FieldReading r;
     std::size_t i = 0;
     while (i < text.size() && IsWideSpace(text[i]))
         ++i;
+    r.start = r.end = i;
 
     // The longest prefix of the form [sign] digits [. digits] [e [sign] digits] with at least one
     // mantissa digit, copied to ASCII for from_chars. The decimal magnitude of the first
@@ -73,7 +75,8 @@ double ParseFieldNumber(std::u16string_view text)
         }
     }
     if (mantissaDigits == 0)
-        return 0.0;
+        return r;
+    r.end = i;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         std::size_t j = i + 1;
         bool expNegative = false;
@@ -91,42 +94,139 @@ double ParseFieldNumber(std::u16string_view text)
             ascii += expNegative ? "e-" : "e";
             ascii += exponent;
             magnitude += expNegative ? -e : e;
+            r.end = j;
         }
     }
-    if (!significant)
-        return negative ? -0.0 : 0.0;
+    if (!significant) {
+        r.value = negative ? -0.0 : 0.0;
+        return r;
+    }
 
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
                                         std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range)
+    if (result.ec == std::errc::result_out_of_range) {
+        r.range = magnitude > 0 ? FieldReading::Range::Overflow : FieldReading::Range::Underflow;
         value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -value : value;
+    }
+    r.value = negative ? -value : value;
+    return r;
 }
 
-std::int32_t ParseFieldInt(std::u16string_view text)
+double ParseFieldNumber(std::u16string_view text)
 {
+    return ReadFieldNumber(text).value;
+}
+
+FieldReading ReadFieldInt(std::u16string_view text)
+{
+    FieldReading r;
     std::size_t i = 0;
     while (i < text.size() && IsWideSpace(text[i]))
         ++i;
+    r.start = r.end = i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
+    const std::size_t digits = i;
     long long value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1; // saturate: clamped below
+        // Saturate past both bounds, so that the clamp below also knows -2147483649 from
+        // -2147483648.
+        if (value > static_cast<long long>(INT_MAX) + 2)
+            value = static_cast<long long>(INT_MAX) + 2;
     }
+    if (i == digits)
+        return r;
+    r.end = i;
     if (negative)
         value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<std::int32_t>(value);
+    if (value > INT_MAX || value < INT_MIN) {
+        r.range = FieldReading::Range::Overflow;
+        value = value > INT_MAX ? INT_MAX : INT_MIN;
+    }
+    r.value = static_cast<double>(value);
+    return r;
+}
+
+std::int32_t ParseFieldInt(std::u16string_view text)
+{
+    return static_cast<std::int32_t>(ReadFieldInt(text).value);
+}
+
+bool ReadsWhole(std::u16string_view text, const FieldReading& reading)
+{
+    if (reading.range != FieldReading::Range::Inside)
+        return false;
+    const std::u16string_view rest = text.substr(std::min(reading.end, text.size()));
+    return TrimWideSpace(rest).empty();
+}
+
+namespace {
+
+bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
+
+// Marks that stand for a decimal point in other hands: the comma, the full-width and the
+// ideographic forms.
+bool IsOtherPoint(char16_t c)
+{
+    return c == u',' || c == u'\uFF0C' || c == u'\uFF0E' || c == u'\u3002' || c == u'\u3001';
+}
+
+constexpr std::size_t kQuotedRest = 12;
+
+} // namespace
+
+std::u16string ReadingNote(std::u16string_view text, const FieldReading& reading)
+{
+    if (ReadsWhole(text, reading))
+        return {};
+    std::u16string note;
+    const auto add = [&note](std::u16string_view part) {
+        if (!note.empty())
+            note += u"；";
+        note += part;
+    };
+
+    const std::size_t end = std::min(reading.end, text.size());
+    const std::u16string_view rest = TrimWideSpace(text.substr(end));
+    if (!rest.empty() || !reading.ReadSomething()) {
+        if (reading.ReadSomething())
+            add(u"只读取了 " + std::u16string(text.substr(reading.start, end - reading.start)));
+        else
+            add(u"没有读到数字，按 0 计");
+        const bool otherPoint = std::any_of(rest.begin(), rest.end(), IsOtherPoint);
+        const bool fullWidth = std::any_of(rest.begin(), rest.end(), IsFullWidthDigit);
+        if (fullWidth)
+            add(u"数字请用半角 0-9");
+        if (otherPoint)
+            add(u"小数点请用半角 .");
+        if (!fullWidth && !otherPoint && reading.ReadSomething()) {
+            std::u16string quoted(rest.substr(0, kQuotedRest));
+            if (rest.size() > kQuotedRest)
+                quoted += u"…";
+            add(u"其后的“" + quoted + u"”未读取");
+        }
+    }
+    switch (reading.range) {
+    case FieldReading::Range::Inside:
+        break;
+    case FieldReading::Range::Overflow:
+        // A decimal reading goes to infinity, an integer one stops at the 32-bit bound.
+        if (!std::isinf(reading.value))
+            add(u"数值超出整数范围，按 " + FormatFixed(reading.value, 0) + u" 计");
+        else
+            add(reading.value > 0 ? u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计"
+                                  : u"数值超出程序能容纳的范围（约 ±1.8e308），按负无穷大计");
+        break;
+    case FieldReading::Range::Underflow:
+        add(u"数值小于程序能容纳的最小值，按 0 计");
+        break;
+    }
+    return note;
 }
 
 std::u16string FormatFixed(double value, int decimals)
@@ -188,14 +288,14 @@ std::u16string TrimTrailingZeros(std::u16string text)
 
 std::u16string FormatProduct(double value)
 {
-    if (value == 0.0)
+    if (value == 0.0 || std::isnan(value))
         return {};
     return TrimTrailingZeros(FormatOneDecimal(value));
 }
 
 std::u16string FormatPageResult(double value)
 {
-    if (value == 0.0)
+    if (value == 0.0 || std::isnan(value))
         return {};
     return FormatOneDecimal(value);
 }

@@ -14,14 +14,40 @@ bool IsWideSpace(char16_t c);
 // Text with white space removed at both ends.
 std::u16string_view TrimWideSpace(std::u16string_view text);
 
+// How much of a field's text a reading used, and whether the number fit.
+struct FieldReading
+{
+    enum class Range {
+        Inside,
+        Overflow,  // beyond the largest value: read as ±infinity, or clamped for an integer
+        Underflow, // not zero, but nearer zero than the smallest double: read as ±0
+    };
+    double value = 0.0;
+    std::size_t start = 0; // where the number begins, past the leading white space
+    std::size_t end = 0;   // one past the last code unit read; start when no number was read
+    Range range = Range::Inside;
+
+    bool ReadSomething() const { return end > start; }
+};
+
 // Leading white space skipped, then the longest prefix that forms a decimal number (sign, digits,
 // point, exponent); 0 when there is none. The point is "." whatever the locale; "inf", "nan" and
 // hexadecimal are not numbers. An exponent beyond the double range gives ±infinity or ±0.
+FieldReading ReadFieldNumber(std::u16string_view text);
 double ParseFieldNumber(std::u16string_view text);
 
 // Leading white space skipped, optional sign, digits up to the first non-digit; 0 when there are
 // none. Clamped to the 32-bit range.
+FieldReading ReadFieldInt(std::u16string_view text);
 std::int32_t ParseFieldInt(std::u16string_view text);
+
+// Whether the text reads as it stands: empty or white space, or one number with nothing but white
+// space after it, inside the range.
+bool ReadsWhole(std::u16string_view text, const FieldReading& reading);
+
+// What the user should know about a text that does not read as it stands, for the mark at its
+// field ("只读取了 1；小数点请用半角 ."); empty when it reads whole.
+std::u16string ReadingNote(std::u16string_view text, const FieldReading& reading);
 
 // "%.1f" with an exact half rounded away from zero (0.25 -> "0.3", -0.25 -> "-0.3"); every other
 // value correctly rounded. Locale-independent.
@@ -30,10 +56,12 @@ std::u16string FormatOneDecimal(double value);
 // Text with "." loses its trailing "0" characters, then its trailing "." characters.
 std::u16string TrimTrailingZeros(std::u16string text);
 
-// The p·V display: empty for exactly 0, otherwise the one-decimal text trimmed (12.0 -> "12").
+// The p·V display: empty for exactly 0 and for no number (∞ × 0), otherwise the one-decimal text
+// trimmed (12.0 -> "12").
 std::u16string FormatProduct(double value);
 
-// The volume pages' result display: empty for exactly 0, otherwise the one-decimal text untrimmed.
+// The volume pages' result display: empty for exactly 0 and for no number, otherwise the
+// one-decimal text untrimmed.
 std::u16string FormatPageResult(double value);
 
 // Rounds to `decimals` places (0..17) with exact halves away from zero, like FormatOneDecimal.

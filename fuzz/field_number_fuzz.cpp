@@ -27,15 +27,20 @@ bool SameDouble(double a, double b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const double latin = ParseFieldNumber(BytesAsLatin1(data, size));
+    const std::u16string latinText = BytesAsLatin1(data, size);
+    const double latin = ParseFieldNumber(latinText);
     FUZZ_CHECK(!std::isnan(latin));
     if (!StrtodReadsDifferently(data, size)) {
         const std::string text(reinterpret_cast<const char*>(data), size);
-        const double expected = std::strtod(text.c_str(), nullptr);
+        char* end = nullptr;
+        const double expected = std::strtod(text.c_str(), &end);
         if (!SameDouble(latin, expected)) {
             std::fprintf(stderr, "\"%s\": %.17g, strtod %.17g\n", text.c_str(), latin, expected);
             FUZZ_CHECK(SameDouble(latin, expected));
         }
+        // The reading ends where strtod stops; with no number strtod points at the text's start.
+        const FieldReading r = ReadFieldNumber(latinText);
+        FUZZ_CHECK(static_cast<std::size_t>(end - text.c_str()) == (r.ReadSomething() ? r.end : 0));
     }
 
     // Any UTF-16 text reads as a number or 0, never NaN; leading ideographic and other wide
@@ -48,5 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++skipped;
     const double unspaced = ParseFieldNumber(std::u16string_view(wide).substr(skipped));
     FUZZ_CHECK(SameDouble(value, unspaced));
+
+    // The reading lies inside the text, says infinity only for an overflow, and has a note
+    // exactly when the text does not read whole.
+    const FieldReading r = ReadFieldNumber(wide);
+    FUZZ_CHECK(SameDouble(r.value, value));
+    FUZZ_CHECK(r.start == skipped && r.start <= r.end && r.end <= wide.size());
+    FUZZ_CHECK(std::isinf(r.value) == (r.range == FieldReading::Range::Overflow));
+    FUZZ_CHECK(ReadingNote(wide, r).empty() == ReadsWhole(wide, r));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QRadioButton>
 
 #include <iterator>
@@ -50,12 +51,15 @@ bool CJiezhi::OnInitDialog()
     // buttons are reached by the mouse only, so they give that up again as the focus leaves.
     for (MediumPanel id : kClassButtons)
         GetDlgItem(id)->installEventFilter(this);
+    // Space on a selected row picks it; the list would only select it again.
+    m_pList->installEventFilter(this);
 
     connect(Item<QRadioButton>(MediumPanel::ExtremeHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioExtreme);
     connect(Item<QRadioButton>(MediumPanel::HighHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioHigh);
     connect(Item<QRadioButton>(MediumPanel::ModerateHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
     connect(Item<QRadioButton>(MediumPanel::Explosive), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
     auto* keyword = Item<CEdit>(MediumPanel::Keyword);
+    keyword->SetHint(QString::fromUtf16(u"关键字：介质名称的一部分，如 苯胺；双击、空格或 Ctrl+Enter 选定一行"));
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
@@ -64,6 +68,11 @@ bool CJiezhi::OnInitDialog()
 
 bool CJiezhi::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_pList && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && PickSelectedRow())
+            return true;
+    }
     if (e->type() == QEvent::FocusOut) {
         if (auto* button = qobject_cast<QRadioButton*>(watched))
             button->setFocusPolicy(Qt::ClickFocus);
@@ -73,15 +82,43 @@ bool CJiezhi::eventFilter(QObject* watched, QEvent* e)
 
 void CJiezhi::keyPressEvent(QKeyEvent* e)
 {
-    // Enter ends the panel like the dialog's OK: it hides, and the main window is not told.
+    // Enter ends the panel like the dialog's OK: it hides, and only its toggle learns of it.
     // Escape takes the dialog's own Cancel path, which hides it the same way.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool plain = e->modifiers() == Qt::NoModifier
                        || (e->modifiers() == Qt::KeypadModifier && e->key() == Qt::Key_Enter);
-    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    if (plain && enter) {
         accept();
         return;
     }
+    // Ctrl+Enter picks the selected row like a double-click and leaves the panel open.
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && PickSelectedRow())
+        return;
     CDialog::keyPressEvent(e);
+}
+
+void CJiezhi::showEvent(QShowEvent* e)
+{
+    CDialog::showEvent(e);
+    // The window system's own hiding and showing (the owner minimised) is not the panel's.
+    if (!e->spontaneous())
+        emit shownChanged(true);
+}
+
+void CJiezhi::hideEvent(QHideEvent* e)
+{
+    CDialog::hideEvent(e);
+    if (!e->spontaneous())
+        emit shownChanged(false);
+}
+
+bool CJiezhi::PickSelectedRow()
+{
+    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return false;
+    OnMediumDblClk(rows.first().row());
+    return true;
 }
 
 void CJiezhi::OnRadioExtreme() { ShowClass(MediumClass::Extreme); }

@@ -24,13 +24,18 @@ public:
     CListCtrl* m_pList = nullptr;   // the media list
 
 signals:
-    // A row was double-clicked: the group it gives, none for a message row or below the rows.
+    // A row was double-clicked, or picked with Space or Ctrl+Enter: the group it gives, none for a
+    // message row or below the rows.
     void groupPicked(MediumGroup group);
+    // The panel was shown or hidden, by whatever means.
+    void shownChanged(bool shown);
 
 protected:
     bool OnInitDialog() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void OnRadioExtreme();
@@ -41,6 +46,8 @@ private:
     void OnKeywordChange();
     void OnKeywordFocus();
     void OnMediumDblClk(int row);
+    // Picks the selected row, if there is one; says whether there was.
+    bool PickSelectedRow();
     QString Keyword() const;
 
     CMediumRowModel* m_pRows = nullptr;

@@ -1,9 +1,82 @@
 #include "platform/Controls.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
+
+#include "platform/FieldText.h"
+#include "platform/Text.h"
 
 CEdit::CEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void CEdit::SetHint(const QString& hint)
+{
+    m_hint = hint;
+    setAccessibleDescription(hint);
+}
+
+void CEdit::SetMark(const QString& why)
+{
+    if (why == toolTip())
+        return;
+    setToolTip(why);
+    // A read-only field keeps the window colour it has unmarked.
+    setStyleSheet(why.isEmpty()  ? QString()
+                  : isReadOnly() ? QStringLiteral("QLineEdit { border: 1px solid red; background: palette(window); }")
+                                 : QStringLiteral("QLineEdit { border: 1px solid red; }"));
+}
+
+QString CEdit::ShownToolTip() const
+{
+    if (toolTip().isEmpty())
+        return m_hint;
+    if (m_hint.isEmpty())
+        return toolTip();
+    return toolTip() + QLatin1Char('\n') + m_hint;
+}
+
+void CEdit::WatchNumberText(NumberRule rule)
+{
+    m_rule = rule;
+    connect(this, &QLineEdit::textChanged, this, &CEdit::UpdateNumberMark, Qt::UniqueConnection);
+    UpdateNumberMark();
+}
+
+void CEdit::UpdateNumberMark()
+{
+    const QString t = text();
+    const std::u16string_view view = FieldView(t);
+    const FieldReading reading = m_rule == NumberRule::Integer ? ReadFieldInt(view) : ReadFieldNumber(view);
+    SetMark(Q(ReadingNote(view, reading)));
+}
+
+bool CEdit::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ToolTip: {
+        const QString shown = ShownToolTip();
+        if (shown.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), shown, this);
+        }
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        // Nothing of its own to undo: the key is left to the window (its undo of Calculate).
+        if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Undo) && !isUndoAvailable()) {
+            e->ignore();
+            return QWidget::event(e);
+        }
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(e);
+}
 
 void CEdit::focusInEvent(QFocusEvent* e)
 {

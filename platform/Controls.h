@@ -7,19 +7,49 @@
 
 // The control kinds the dialog templates use, where a plain Qt widget lacks a notification.
 
+// The rule a field's text is read by.
+enum class NumberRule { Decimal, Integer };
+
 // Single-line edit field. Text changes arrive through QLineEdit::textChanged, raised inside
 // setText() as well as by typing.
+//
+// A field can carry a hint (what it means, with its unit) and a mark (a red frame with the reason
+// why the field needs a look). The tooltip shows the mark's reason above the hint; toolTip()
+// holds the reason alone, empty while the field is not marked.
+//
+// Ctrl+Z is the field's own only while it has something to undo; otherwise it goes on to the
+// window's shortcuts.
 class CEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit CEdit(QWidget* parent = nullptr);
 
+    void SetHint(const QString& hint);
+    QString Hint() const { return m_hint; }
+
+    // Marks the field with `why`; an empty text takes the mark away.
+    void SetMark(const QString& why);
+    bool IsMarked() const { return !toolTip().isEmpty(); }
+    // The tooltip as shown: the mark's reason, then the hint.
+    QString ShownToolTip() const;
+
+    // From now on the field is marked whenever its text does not read whole by `rule`: a number
+    // with something after it, no number at all, or one beyond what the rule can hold.
+    void WatchNumberText(NumberRule rule);
+
 signals:
     void focusGained();
 
 protected:
+    bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void UpdateNumberMark();
+
+    QString m_hint;
+    NumberRule m_rule = NumberRule::Decimal;
 };
 
 // Multi-line edit field (notes text).

@@ -10,6 +10,20 @@ bool CTab1::OnInitDialog()
     CVolumePage::OnInitDialog();
     CheckDlgButton(ShellPage::Head1Elliptical, true);
     CheckDlgButton(ShellPage::Head2Elliptical, true);
+    DescribeInputs<ShellPage>({
+        {ShellPage::Cylinder1Diameter, u"筒体1 内径 D1 / mm"},
+        {ShellPage::Cylinder1Length, u"筒体1 长度 L1 / mm"},
+        {ShellPage::Cylinder2Diameter, u"筒体2 内径 D2 / mm"},
+        {ShellPage::Cylinder2Length, u"筒体2 长度 L2 / mm"},
+        {ShellPage::ConeHeight, u"锥段高度 H / mm（两端内径为 D1、D2）"},
+    });
+    DescribeResults<ShellPage>({
+        {ShellPage::Cylinder1Volume, u"筒体1 容积 V / L"},
+        {ShellPage::Cylinder2Volume, u"筒体2 容积 V / L"},
+        {ShellPage::ConeVolume, u"锥段容积 V / L"},
+        {ShellPage::Head1Volume, u"封头1 容积 V / L（椭圆封头含直边）"},
+        {ShellPage::Head2Volume, u"封头2 容积 V / L（椭圆封头含直边）"},
+    });
     for (ShellPage id : {ShellPage::Cylinder1Diameter, ShellPage::Cylinder1Length, ShellPage::Cylinder2Diameter,
                          ShellPage::Cylinder2Length, ShellPage::ConeHeight})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab1::UpdateVolumes);
@@ -45,7 +59,12 @@ VolumeContribution CTab1::Contribution() const
     for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
                          ShellPage::Head1Volume, ShellPage::Head2Volume})
         sum += GetDlgItemNumber(id);
-    return {sum, std::nullopt};
+    VolumeContribution c{sum, std::nullopt};
+    AddTerm(c.shellTerms, u"筒体",
+            GetDlgItemNumber(ShellPage::Cylinder1Volume) + GetDlgItemNumber(ShellPage::Cylinder2Volume));
+    AddTerm(c.shellTerms, u"锥段", GetDlgItemNumber(ShellPage::ConeVolume));
+    AddTerm(c.shellTerms, u"封头", GetDlgItemNumber(ShellPage::Head1Volume) + GetDlgItemNumber(ShellPage::Head2Volume));
+    return c;
 }
 
 double CTab1::ScopeInnerDiameter() const

@@ -10,6 +10,18 @@ bool CTab2::OnInitDialog()
     CVolumePage::OnInitDialog();
     CheckDlgButton(ChannelPage::Box1Elliptical, true);
     CheckDlgButton(ChannelPage::Box2Elliptical, true);
+    DescribeInputs<ChannelPage>({
+        {ChannelPage::Box1Diameter, u"管箱1 内径 D / mm"},
+        {ChannelPage::Box1Length, u"管箱1 筒体长度 L / mm"},
+        {ChannelPage::Box2Diameter, u"管箱2 内径 D / mm"},
+        {ChannelPage::Box2Length, u"管箱2 筒体长度 L / mm"},
+    });
+    DescribeResults<ChannelPage>({
+        {ChannelPage::Box1CylinderVolume, u"管箱1 筒体容积 V / L"},
+        {ChannelPage::Box1HeadVolume, u"管箱1 封头容积 V / L（椭圆封头含直边）"},
+        {ChannelPage::Box2CylinderVolume, u"管箱2 筒体容积 V / L"},
+        {ChannelPage::Box2HeadVolume, u"管箱2 封头容积 V / L（椭圆封头含直边）"},
+    });
     for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box1Length})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel1);
     for (ChannelPage id : {ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone})
@@ -49,7 +61,12 @@ VolumeContribution CTab2::Contribution() const
     for (ChannelPage id : {ChannelPage::Box1CylinderVolume, ChannelPage::Box1HeadVolume,
                            ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
         sum += GetDlgItemNumber(id);
-    return {std::nullopt, sum};
+    VolumeContribution c{std::nullopt, sum};
+    AddTerm(c.tubeTerms, u"管箱筒体",
+            GetDlgItemNumber(ChannelPage::Box1CylinderVolume) + GetDlgItemNumber(ChannelPage::Box2CylinderVolume));
+    AddTerm(c.tubeTerms, u"管箱封头",
+            GetDlgItemNumber(ChannelPage::Box1HeadVolume) + GetDlgItemNumber(ChannelPage::Box2HeadVolume));
+    return c;
 }
 
 double CTab2::ScopeInnerDiameter() const

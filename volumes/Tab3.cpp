@@ -10,6 +10,20 @@ bool CTab3::OnInitDialog()
     for (TubePage id : {TubePage::OuterDiameter, TubePage::WallThickness, TubePage::DisplacementLength,
                         TubePage::DisplacementCount, TubePage::BoreLength, TubePage::BoreCount})
         connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::UpdateTubeVolumes);
+    for (TubePage id : {TubePage::OuterDiameter, TubePage::WallThickness})
+        connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::tubeSizeChanged);
+    DescribeInputs<TubePage>({
+        {TubePage::OuterDiameter, u"换热管外径 d / mm（尾部弯管页也按此计算）"},
+        {TubePage::WallThickness, u"换热管壁厚 t / mm（尾部弯管页也按此计算）"},
+        {TubePage::DisplacementLength, u"长度 / mm：直管长度，算外体积（从壳程容积扣除）"},
+        {TubePage::DisplacementCount, u"数量 = 直管根数，算外体积（从壳程容积扣除）"},
+        {TubePage::BoreLength, u"长度 / mm：直管长度，算内容积（累加到管程容积）"},
+        {TubePage::BoreCount, u"数量 = 直管根数，算内容积（累加到管程容积）"},
+    });
+    DescribeResults<TubePage>({
+        {TubePage::Displacement, u"直管外体积 V / L，从壳程容积扣除"},
+        {TubePage::BoreCapacity, u"直管内容积 V / L，累加到管程容积"},
+    });
     // The two groups share length and count: each field has its twin in the other group.
     for (auto [id, twin] : {std::pair{TubePage::DisplacementLength, TubePage::BoreLength},
                             std::pair{TubePage::BoreLength, TubePage::DisplacementLength},
@@ -38,5 +52,8 @@ void CTab3::UpdateTubeVolumes()
 
 VolumeContribution CTab3::Contribution() const
 {
-    return {-GetDlgItemNumber(TubePage::Displacement), GetDlgItemNumber(TubePage::BoreCapacity)};
+    VolumeContribution c{-GetDlgItemNumber(TubePage::Displacement), GetDlgItemNumber(TubePage::BoreCapacity)};
+    AddTerm(c.shellTerms, u"换热管外体积", *c.shell);
+    AddTerm(c.tubeTerms, u"换热管内容积", *c.tube);
+    return c;
 }

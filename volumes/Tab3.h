@@ -19,6 +19,10 @@ public:
     QString OuterDiameterText() const { return GetDlgItemText(TubePage::OuterDiameter); }
     QString WallThicknessText() const { return GetDlgItemText(TubePage::WallThickness); }
 
+signals:
+    // The outer diameter or the wall changed: the U-bend page reckons with both.
+    void tubeSizeChanged();
+
 protected:
     bool OnInitDialog() override;
 

@@ -1,5 +1,6 @@
 #include "volumes/Tab4.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRect>
 #include <QToolTip>
@@ -54,6 +55,18 @@ bool CTab4::OnInitDialog()
     connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
     connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
     connect(Item<CEdit>(UBendPage::CountRange), &QLineEdit::textChanged, this, &CTab4::ClearRowLimit);
+
+    DescribeInputs<UBendPage>({
+        {UBendPage::MinRadius, u"最小半径 / mm：最内排弯管中心线的弯曲半径"},
+        {UBendPage::RowPitch, u"每排间距 / mm：相邻两排弯曲半径之差"},
+    });
+    DescribeInputs<UBendPage>({{UBendPage::CountDifference, u"每排数差：相邻两排弯管数之差（整数）"}},
+                              NumberRule::Integer);
+    // The range has its own reading (two integers and a separator) and its own mark.
+    Item<CEdit>(UBendPage::CountRange)->SetHint(QString::fromUtf16(u"数量范围：首排与末排的弯管数，如 1-5"));
+    m_pGrid->setToolTip(QString::fromUtf16(u"每行一排弯管：半径 / mm（弯管中心线），数量 = 该排弯管数"));
+    Item<QLabel>(UBendPage::TubeSource)->setWordWrap(true);
+    ShowTubeSource();
     return true;
 }
 
@@ -61,11 +74,40 @@ void CTab4::SetTubeSize(const QString& outerDiameter, const QString& wallThickne
 {
     m_strTubeOuterDiameter = outerDiameter;
     m_strTubeWallThickness = wallThickness;
+    UpdateSubtotals();
+}
+
+QString CTab4::TubeSource() const
+{
+    const double od = FieldNumber(m_strTubeOuterDiameter);
+    const double wall = FieldNumber(m_strTubeWallThickness);
+    if (od == 0.0 && wall == 0.0)
+        return QString::fromUtf16(u"换热管页未填外径、壁厚：体积小计、容积小计为空");
+    const QString size = QString::fromUtf16(u"按换热管页 外径 %1 mm、壁厚 %2 mm")
+                             .arg(QString::number(od, 'g', 10), QString::number(wall, 'g', 10));
+    if (!(od > 2 * wall))
+        return size + QString::fromUtf16(u"：外径不大于两倍壁厚，小计为空");
+    return size;
+}
+
+void CTab4::ShowTubeSource()
+{
+    const QString source = TubeSource();
+    SetDlgItemText(UBendPage::TubeSource, source);
+    GetDlgItem(UBendPage::TubeSource)->setToolTip(source);
+    setToolTip(source);
+    Item<CEdit>(UBendPage::VolumeSubtotal)
+        ->SetHint(QString::fromUtf16(u"体积小计 V / L：弯管外体积，从壳程容积扣除；") + source);
+    Item<CEdit>(UBendPage::CapacitySubtotal)
+        ->SetHint(QString::fromUtf16(u"容积小计 V / L：弯管内容积，累加到管程容积；") + source);
 }
 
 VolumeContribution CTab4::Contribution() const
 {
-    return {-GetDlgItemNumber(UBendPage::VolumeSubtotal), GetDlgItemNumber(UBendPage::CapacitySubtotal)};
+    VolumeContribution c{-GetDlgItemNumber(UBendPage::VolumeSubtotal), GetDlgItemNumber(UBendPage::CapacitySubtotal)};
+    AddTerm(c.shellTerms, u"弯管外体积", *c.shell);
+    AddTerm(c.tubeTerms, u"弯管内容积", *c.tube);
+    return c;
 }
 
 void CTab4::OnGenerate()
@@ -121,6 +163,7 @@ void CTab4::OnAddRow()
 
 void CTab4::UpdateSubtotals()
 {
+    ShowTubeSource();
     const double od = FieldNumber(m_strTubeOuterDiameter);
     const double wall = FieldNumber(m_strTubeWallThickness);
     if (m_pGrid->GetRowCount() < 2) {
@@ -148,18 +191,15 @@ void CTab4::ResetRowHeights()
 void CTab4::ShowRowLimit()
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
-    const QString text = QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows);
-    range->setToolTip(text);
-    range->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid red; }"));
-    QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), text, range);
+    range->SetMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
+    QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), range->ShownToolTip(), range);
 }
 
 void CTab4::ClearRowLimit()
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
-    if (range->toolTip().isEmpty())
+    if (!range->IsMarked())
         return;
-    range->setToolTip(QString());
-    range->setStyleSheet(QString());
+    range->SetMark(QString());
     QToolTip::hideText();
 }

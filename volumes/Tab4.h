@@ -12,9 +12,12 @@ class CTab4 : public CVolumePage
 public:
     CTab4();
 
-    // The tube's outer diameter and wall as the tube page shows them, given each time this tab
-    // is selected. Kept as text; the next recomputation of the subtotals reads them.
+    // The tube's outer diameter and wall as the tube page shows them, given whenever they change
+    // there and when this tab is selected; the subtotals follow at once.
     void SetTubeSize(const QString& outerDiameter, const QString& wallThickness);
+    // Which outer diameter and wall the subtotals use, as the page names them in its tube-source
+    // line and its tooltips.
+    QString TubeSource() const;
     QString m_strTubeOuterDiameter;
     QString m_strTubeWallThickness;
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     void ResetRowHeights();
+    void ShowTubeSource();
     void ShowRowLimit();
     void ClearRowLimit();
 

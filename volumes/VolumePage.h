@@ -3,20 +3,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "classify/Regulation.h"
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Text.h"
 #include "volumes/VolumeFormulas.h"
 
 class QKeyEvent;
 
+// A named part of a page's share as the page shows it, in litres: negative where the part
+// displaces the shell side's contents ("换热管外体积").
+struct VolumeTerm
+{
+    std::u16string_view name;
+    double litres = 0.0;
+};
+
 // What a volume page adds to the main form's two volumes, in litres: negative where the part
-// displaces the shell side's contents. No value for a side the page leaves alone.
+// displaces the shell side's contents. No value for a side the page leaves alone. The terms name
+// the parts behind each share for the note of what a command wrote; parts that show nothing are
+// left out.
 struct VolumeContribution
 {
     std::optional<double> shell;
     std::optional<double> tube;
+    std::vector<VolumeTerm> shellTerms;
+    std::vector<VolumeTerm> tubeTerms;
+};
+
+// A field of a page with its hint: what it means, with its unit.
+template <ControlName Ids> struct FieldHint
+{
+    Ids id;
+    const char16_t* hint;
 };
 
 // A volume page of the main window's tab control. A left press on its empty background drags
@@ -67,6 +88,28 @@ protected:
     // The larger of two diameter fields' numbers that are filled, that is above zero;
     // kDiameterNotKnown when neither is.
     static double LargerFilledDiameter(double first, double second);
+    // Gives each field its hint; the input fields also get the mark of a number text that does
+    // not read whole by `rule`.
+    template <ControlName Ids> void DescribeInputs(std::initializer_list<FieldHint<Ids>> fields,
+                                                   NumberRule rule = NumberRule::Decimal)
+    {
+        for (const FieldHint<Ids>& f : fields) {
+            auto* edit = Item<CEdit>(f.id);
+            edit->SetHint(QString::fromUtf16(f.hint));
+            edit->WatchNumberText(rule);
+        }
+    }
+    template <ControlName Ids> void DescribeResults(std::initializer_list<FieldHint<Ids>> fields)
+    {
+        for (const FieldHint<Ids>& f : fields)
+            Item<CEdit>(f.id)->SetHint(QString::fromUtf16(f.hint));
+    }
+    // Adds a term that shows something.
+    static void AddTerm(std::vector<VolumeTerm>& terms, std::u16string_view name, double litres)
+    {
+        if (litres != 0.0)
+            terms.push_back({name, litres});
+    }
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -26,6 +26,7 @@ struct Form
     Form() { dlg.show(); }
 
     QLineEdit* edit(MainForm id) const { return dlg.Item<QLineEdit>(id); }
+    CEdit* field(MainForm id) const { return dlg.Item<CEdit>(id); }
     QString text(MainForm id) const { return dlg.GetDlgItemText(id); }
     void type(MainForm id, const QString& s) const { edit(id)->setText(s); }
     void click(MainForm id) const { dlg.Item<QAbstractButton>(id)->click(); }
@@ -40,12 +41,23 @@ struct Form
             QTest::keyClick(box, target > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
     }
     QString tip() const { return dlg.GetDlgItem(MainForm::CategoryLine)->toolTip(); }
+    void activate()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    }
+    // Ctrl+Z as the user presses it, where the focus is.
+    void undo() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }
+    QTabWidget* tabs() const { return dlg.Item<QTabWidget>(MainForm::VolumeTabs); }
 };
 
 QSettings KeptSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"), QStringLiteral("Vescat"));
 }
+
+const QString kFullWidth16 = QString::fromUtf16(u"\uFF11\uFF0E\uFF16");
 
 } // namespace
 
@@ -65,7 +77,8 @@ private slots:
     void enter_runs_calculate_and_escape_closes();
     void calculate_sums_the_pages();
     void accumulate_adds_the_page_on_show();
-    void selecting_the_u_bend_tab_copies_the_tube_data();
+    // Named so that QtTest runs it: a name ending in "_data" is taken for a data function.
+    void the_u_bend_page_takes_the_tube_size_as_it_changes();
     void medium_panel_toggles_and_docks();
     void chart_is_created_once();
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
@@ -79,6 +92,17 @@ private slots:
     void the_category_tooltip_gives_grade_and_deciding_test_data();
     void the_category_tooltip_gives_grade_and_deciding_test();
     void the_chart_follows_the_edition_at_once();
+
+    void the_shell_pressure_has_the_focus_at_start();
+    void ctrl_z_undoes_calculate_and_accumulate_step_by_step();
+    void ctrl_z_in_a_field_with_its_own_undo_stays_the_fields();
+    void a_calculate_that_changes_nothing_is_no_step();
+    void accumulate_of_a_page_calculate_counted_says_so();
+    void partly_read_numbers_are_marked_data();
+    void partly_read_numbers_are_marked();
+    void every_input_field_has_a_hint_with_its_meaning();
+    void ctrl_tab_and_ctrl_page_keys_switch_pages_data();
+    void ctrl_tab_and_ctrl_page_keys_switch_pages();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
@@ -251,7 +275,7 @@ void MainWindowTest::accumulate_adds_the_page_on_show()
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("0.0"));
 }
 
-void MainWindowTest::selecting_the_u_bend_tab_copies_the_tube_data()
+void MainWindowTest::the_u_bend_page_takes_the_tube_size_as_it_changes()
 {
     Form f;
     auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
@@ -259,7 +283,7 @@ void MainWindowTest::selecting_the_u_bend_tab_copies_the_tube_data()
     f.dlg.Page(2)->SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("25"));
     f.dlg.Page(2)->SetDlgItemText(TubePage::WallThickness, QStringLiteral("2"));
     tabs->setCurrentIndex(2);
-    QCOMPARE(ubend->m_strTubeOuterDiameter, QString());
+    QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
     tabs->setCurrentIndex(3);
     QCOMPARE(f.dlg.CurrentPage(), 3);
     QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
@@ -268,7 +292,7 @@ void MainWindowTest::selecting_the_u_bend_tab_copies_the_tube_data()
     f.dlg.Page(2)->SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("19"));
     f.dlg.Page(2)->SetDlgItemText(TubePage::WallThickness, QString());
     tabs->setCurrentIndex(0);
-    QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("25"));
+    QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("19"));
     tabs->setCurrentIndex(3);
     QCOMPARE(ubend->m_strTubeOuterDiameter, QStringLiteral("19"));
     QCOMPARE(ubend->m_strTubeWallThickness, QString());
@@ -642,6 +666,254 @@ void MainWindowTest::the_chart_follows_the_edition_at_once()
     QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
     chart->repaint();
     QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")), qPrintable(chart->windowTitle()));
+}
+
+void MainWindowTest::the_shell_pressure_has_the_focus_at_start()
+{
+    Form f;
+    f.activate();
+    QCOMPARE(QApplication::focusWidget(), f.edit(MainForm::ShellPressure));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.6"));
+    QCOMPARE(f.text(MainForm::ShellPressure), QStringLiteral("1.6"));
+}
+
+void MainWindowTest::ctrl_z_undoes_calculate_and_accumulate_step_by_step()
+{
+    Form f;
+    f.activate();
+    f.click(MainForm::FirstGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("9"));
+    f.type(MainForm::ShellVolume, QStringLiteral("10"));
+    f.type(MainForm::TubeVolume, QStringLiteral("7"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("3015.9"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Head1Volume, QStringLiteral("150.5"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::Displacement, QStringLiteral("681.1"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::BoreCapacity, QStringLiteral("20"));
+
+    f.click(MainForm::Calculate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("2485.3"));
+    QCOMPARE(f.dlg.LastCommandNote(),
+             S(u"计算: 壳程 2485.3 L = 筒体 3015.9 + 封头 150.5 − 换热管外体积 681.1；管程 20.0 L = 换热管内容积 20.0"));
+    QVERIFY(!f.dlg.GetDlgItemText(MainForm::LastCommandNote).isEmpty());
+    f.click(MainForm::Accumulate);   // the shell page on show
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("5651.7"));
+    f.tabs()->setCurrentIndex(2);
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("4970.6"));
+    QCOMPARE(f.text(MainForm::TubeVolume), QStringLiteral("40.0"));
+
+    // Each Ctrl+Z goes one command back, and the category follows the fields.
+    f.dlg.Item<QPushButton>(MainForm::Calculate)->setFocus();
+    const struct { const char* shell; const char* tube; const char16_t* line; } back[] = {
+        {"5651.7", "20.0", u"壳程:Ⅲ"},
+        {"2485.3", "20.0", u"壳程:Ⅱ"},
+        {"10", "7", u"壳程:Ⅰ"},
+    };
+    for (const auto& step : back) {
+        f.undo();
+        QCOMPARE(f.text(MainForm::ShellVolume), QString::fromLatin1(step.shell));
+        QCOMPARE(f.text(MainForm::TubeVolume), QString::fromLatin1(step.tube));
+        QCOMPARE(f.text(MainForm::CategoryLine), S(step.line));
+    }
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"撤销 计算: 壳程恢复为 10 L，管程恢复为 7 L"));
+    f.undo();
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("10"));
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"没有可撤销的计算或累加"));
+
+    // Calculate with empty pages empties both fields; undo gives them back.
+    Form g;
+    g.activate();
+    g.type(MainForm::ShellVolume, QStringLiteral("123"));
+    g.type(MainForm::TubeVolume, QStringLiteral("456"));
+    g.click(MainForm::Calculate);
+    QCOMPARE(g.text(MainForm::ShellVolume), QString());
+    QCOMPARE(g.dlg.LastCommandNote(), S(u"计算: 壳程 清空；管程 清空"));
+    g.undo();
+    QCOMPARE(g.text(MainForm::ShellVolume), QStringLiteral("123"));
+    QCOMPARE(g.text(MainForm::TubeVolume), QStringLiteral("456"));
+}
+
+void MainWindowTest::ctrl_z_in_a_field_with_its_own_undo_stays_the_fields()
+{
+    Form f;
+    f.activate();
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("100"));
+    QLineEdit* pressure = f.edit(MainForm::ShellPressure);
+    pressure->setFocus();
+    QTest::keyClicks(pressure, QStringLiteral("1.6"));
+    QTest::keyClick(pressure, Qt::Key_Return);   // Calculate, the default button
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
+
+    f.undo();   // the typing in the field first
+    QCOMPARE(f.text(MainForm::ShellPressure), QString());
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
+    f.undo();   // the field has nothing left: Calculate is undone
+    QCOMPARE(f.text(MainForm::ShellVolume), QString());
+    QCOMPARE(f.text(MainForm::ShellPressure), QString());
+}
+
+void MainWindowTest::a_calculate_that_changes_nothing_is_no_step()
+{
+    Form f;
+    f.activate();
+    f.type(MainForm::ShellVolume, QStringLiteral("5"));
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("100"));
+    f.click(MainForm::Calculate);
+    f.click(MainForm::Calculate);   // Enter pressed again in some field
+    f.click(MainForm::Calculate);
+    f.dlg.Item<QPushButton>(MainForm::Calculate)->setFocus();
+    f.undo();
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("5"));
+}
+
+void MainWindowTest::accumulate_of_a_page_calculate_counted_says_so()
+{
+    Form f;
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("50"));
+    f.click(MainForm::Calculate);
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
+    QCOMPARE(f.dlg.LastCommandNote(),
+             S(u"累加 壳体: 注意, 壳体页已由上次计算计入，现又计入一次；壳程 100.0 L = 原 50.0 + 筒体 50.0"));
+
+    // A page Calculate found empty, and a volume typed by hand since, count once.
+    f.tabs()->setCurrentIndex(1);
+    f.dlg.Page(1)->SetDlgItemText(ChannelPage::Box1CylinderVolume, QStringLiteral("7.5"));
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"累加 管箱: 管程 7.5 L = 原 0.0 + 管箱筒体 7.5"));
+    f.tabs()->setCurrentIndex(0);
+    f.click(MainForm::Calculate);
+    f.edit(MainForm::ShellVolume)->selectAll();
+    QTest::keyClicks(f.edit(MainForm::ShellVolume), QStringLiteral("500"));
+    f.click(MainForm::Accumulate);
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("550.0"));
+    QVERIFY(!f.dlg.LastCommandNote().contains(S(u"注意")));
+}
+
+void MainWindowTest::partly_read_numbers_are_marked_data()
+{
+    QTest::addColumn<QString>("pressure");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("pressureMark");   // empty: not marked
+    QTest::addColumn<QString>("pv");
+    QTest::addColumn<QString>("pvMark");
+    QTest::addColumn<QString>("line");
+
+    const QString none;
+    QTest::newRow("number") << "1.6" << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("comma for the point keeps its rule")
+        << "1,6" << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("full-width digits read nothing")
+        << kFullWidth16 << "1000" << S(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .") << "" << none
+        << QString();
+    QTest::newRow("trailing unit") << "1.6MPa" << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none
+                                   << S(u"壳程:Ⅱ");
+    QTest::newRow("ten thousand nines without a volume")
+        << QString(10000, QLatin1Char('9')) << "" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << ""
+        << S(u"p·V 无法计算（无穷大 × 0），不定类别") << QString();
+    QTest::newRow("beyond the range with a volume")
+        << "1e309" << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf"
+        << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+    QTest::newRow("product beyond the range of two numbers that fit")
+        << "1e200" << "1e200" << none << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+}
+
+void MainWindowTest::partly_read_numbers_are_marked()
+{
+    QFETCH(QString, pressure);
+    QFETCH(QString, volume);
+    QFETCH(QString, pressureMark);
+    QFETCH(QString, pvMark);
+    Form f;
+    f.click(MainForm::FirstGroup);
+    f.type(MainForm::ShellVolume, volume);
+    f.type(MainForm::ShellPressure, pressure);
+    QCOMPARE(f.text(MainForm::ShellPressure), pressure);   // the text is kept as typed
+    CEdit* field = f.field(MainForm::ShellPressure);
+    QCOMPARE(field->toolTip(), pressureMark);
+    QCOMPARE(field->IsMarked(), !pressureMark.isEmpty());
+    QCOMPARE(field->styleSheet().contains(QStringLiteral("red")), !pressureMark.isEmpty());
+    // The tooltip shows the reason above the meaning of the field.
+    QCOMPARE(field->ShownToolTip(), pressureMark.isEmpty() ? S(u"壳程压力 p / MPa") : pressureMark + S(u"\n壳程压力 p / MPa"));
+    QTEST(f.text(MainForm::ShellPV), "pv");
+    QCOMPARE(f.field(MainForm::ShellPV)->toolTip(), pvMark);
+    QTEST(f.text(MainForm::CategoryLine), "line");
+
+    // The mark goes with a text that reads whole, and with an empty one.
+    f.type(MainForm::ShellPressure, QStringLiteral("2"));
+    QVERIFY(!field->IsMarked());
+    QCOMPARE(field->styleSheet(), QString());
+    f.type(MainForm::ShellPressure, pressure);
+    f.type(MainForm::ShellPressure, QString());
+    QVERIFY(!field->IsMarked());
+    QVERIFY(!f.field(MainForm::ShellPV)->IsMarked());
+}
+
+void MainWindowTest::every_input_field_has_a_hint_with_its_meaning()
+{
+    Form f;
+    int inputs = 0;
+    for (CEdit* edit : f.dlg.findChildren<CEdit*>()) {
+        if (edit->isReadOnly())
+            continue;
+        ++inputs;
+        QVERIFY2(!edit->Hint().isEmpty(), qPrintable(edit->window()->objectName() + QLatin1Char('/') +
+                                                      edit->parentWidget()->metaObject()->className() +
+                                                      QLatin1Char('/') + edit->objectName()));
+    }
+    QVERIFY(inputs > 0);
+    // A few as the user reads them.
+    QCOMPARE(f.field(MainForm::TubeVolume)->Hint(), S(u"管程容积 V / L（计算、累加从各页填入）"));
+    QCOMPARE(f.dlg.Page(0)->Item<CEdit>(ShellPage::Cylinder1Diameter)->Hint(), S(u"筒体1 内径 D1 / mm"));
+    QVERIFY(f.dlg.Page(2)->Item<CEdit>(TubePage::BoreCount)->Hint().startsWith(S(u"数量 = 直管根数")));
+    // The U-bend page's subtotals say which tube they reckon with.
+    f.dlg.Page(2)->SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("19"));
+    f.dlg.Page(2)->SetDlgItemText(TubePage::WallThickness, QStringLiteral("12"));
+    QCOMPARE(f.dlg.Page(3)->GetDlgItemText(UBendPage::TubeSource),
+             S(u"按换热管页 外径 19 mm、壁厚 12 mm：外径不大于两倍壁厚，小计为空"));
+    QVERIFY(f.dlg.Page(3)->Item<CEdit>(UBendPage::VolumeSubtotal)->Hint().contains(S(u"外径 19 mm、壁厚 12 mm")));
+}
+
+void MainWindowTest::ctrl_tab_and_ctrl_page_keys_switch_pages_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("inPage");   // the focus in the page's first field, else in the form
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Tab from the form") << 0 << false << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("Ctrl+Tab from a page field") << 1 << true << int(Qt::Key_Tab) << ctrl << 2;
+    QTest::newRow("Ctrl+Tab wraps") << 4 << false << int(Qt::Key_Tab) << ctrl << 0;
+    QTest::newRow("Ctrl+Shift+Tab") << 2 << false << int(Qt::Key_Tab) << ctrlShift << 1;
+    QTest::newRow("Ctrl+Shift+Backtab") << 2 << true << int(Qt::Key_Backtab) << ctrlShift << 1;
+    QTest::newRow("Ctrl+Shift+Tab wraps") << 0 << false << int(Qt::Key_Tab) << ctrlShift << 4;
+    QTest::newRow("Ctrl+PgDn") << 3 << false << int(Qt::Key_PageDown) << ctrl << 4;
+    QTest::newRow("Ctrl+PgUp from a page field") << 3 << true << int(Qt::Key_PageUp) << ctrl << 2;
+}
+
+void MainWindowTest::ctrl_tab_and_ctrl_page_keys_switch_pages()
+{
+    QFETCH(int, from);
+    QFETCH(bool, inPage);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form f;
+    f.activate();
+    f.tabs()->setCurrentIndex(from);
+    QWidget* focus = f.edit(MainForm::TubeVolume);
+    if (inPage) {
+        const QList<CEdit*> fields = f.dlg.Page(from)->findChildren<CEdit*>();
+        QVERIFY(!fields.isEmpty());
+        focus = fields.first();
+    }
+    focus->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(f.tabs()->currentIndex(), "to");
+    QTEST(f.dlg.CurrentPage(), "to");
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)

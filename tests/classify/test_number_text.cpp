@@ -17,6 +17,8 @@ private slots:
     void parse_ignores_the_locale();
     void parse_int_data();
     void parse_int();
+    void reading_tells_what_was_read_data();
+    void reading_tells_what_was_read();
     void one_decimal_data();
     void one_decimal();
     void product_and_page_result();
@@ -106,6 +108,73 @@ void NumberTextTest::parse_int()
     QCOMPARE(ParseFieldInt(text.toStdU16String()), value);
 }
 
+void NumberTextTest::reading_tells_what_was_read_data()
+{
+    QTest::addColumn<bool>("integer");   // the integer rule instead of the decimal one
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");   // the part of the text the value came from
+    QTest::addColumn<FieldReading::Range>("range");
+    QTest::addColumn<QString>("note");   // empty: the text reads whole
+
+    using R = FieldReading::Range;
+    const QString overflow = QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
+    QTest::newRow("empty") << false << "" << "" << R::Inside << "";
+    QTest::newRow("blanks only") << false << QString::fromUtf16(u" \u3000") << "" << R::Inside << "";
+    QTest::newRow("number") << false << "1.6" << "1.6" << R::Inside << "";
+    QTest::newRow("blanks around") << false << " 12 " << "12" << R::Inside << "";
+    QTest::newRow("point last") << false << "5." << "5." << R::Inside << "";
+    QTest::newRow("zeros with huge exponent") << false << "0.000e99999" << "0.000e99999" << R::Inside << "";
+    QTest::newRow("comma for the point") << false << "1,6" << "1" << R::Inside
+                                         << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("full-width digits and point")
+        << false << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << "" << R::Inside
+        << QString::fromUtf16(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .");
+    QTest::newRow("ideographic comma after digits") << false << QString::fromUtf16(u"2\u30015") << "2" << R::Inside
+                                                    << QString::fromUtf16(u"只读取了 2；小数点请用半角 .");
+    QTest::newRow("trailing letters") << false << "12abc" << "12" << R::Inside
+                                      << QString::fromUtf16(u"只读取了 12；其后的“abc”未读取");
+    QTest::newRow("incomplete exponent") << false << "1e" << "1" << R::Inside
+                                         << QString::fromUtf16(u"只读取了 1；其后的“e”未读取");
+    QTest::newRow("long rest is cut") << false << "1 abcdefghijklmnop" << "1" << R::Inside
+                                      << QString::fromUtf16(u"只读取了 1；其后的“abcdefghijkl…”未读取");
+    QTest::newRow("no number") << false << "abc" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("lone minus") << false << "-" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("overflow") << false << "1e309" << "1e309" << R::Overflow << overflow;
+    QTest::newRow("ten thousand nines") << false << QString(10000, QLatin1Char('9')) << QString(10000, QLatin1Char('9'))
+                                        << R::Overflow << overflow;
+    QTest::newRow("negative overflow") << false << "-1e999" << "-1e999" << R::Overflow
+                                       << QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按负无穷大计");
+    QTest::newRow("overflow with a rest") << false << "1e999x" << "1e999" << R::Overflow
+                                          << QString::fromUtf16(u"只读取了 1e999；其后的“x”未读取；") + overflow;
+    QTest::newRow("underflow") << false << "1e-999" << "1e-999" << R::Underflow
+                               << QString::fromUtf16(u"数值小于程序能容纳的最小值，按 0 计");
+
+    QTest::newRow("integer") << true << " 7 " << "7" << R::Inside << "";
+    QTest::newRow("integer stops at the point") << true << "2.5" << "2" << R::Inside
+                                                << QString::fromUtf16(u"只读取了 2；其后的“.5”未读取");
+    QTest::newRow("integer overflow clamps") << true << "99999999999" << "99999999999" << R::Overflow
+                                             << QString::fromUtf16(u"数值超出整数范围，按 2147483647 计");
+    QTest::newRow("integer underflow clamps") << true << "-99999999999" << "-99999999999" << R::Overflow
+                                              << QString::fromUtf16(u"数值超出整数范围，按 -2147483648 计");
+    QTest::newRow("integer sign alone") << true << "+" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+}
+
+void NumberTextTest::reading_tells_what_was_read()
+{
+    QFETCH(bool, integer);
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QFETCH(FieldReading::Range, range);
+    QFETCH(QString, note);
+    const std::u16string t = text.toStdU16String();
+    const FieldReading r = integer ? ReadFieldInt(t) : ReadFieldNumber(t);
+    QCOMPARE(text.mid(qsizetype(r.start), qsizetype(r.end - r.start)), read);
+    QCOMPARE(r.range, range);
+    QCOMPARE(ReadsWhole(t, r), note.isEmpty());
+    QCOMPARE(Q(ReadingNote(t, r)), note);
+    QCOMPARE(r.value, integer ? double(ParseFieldInt(t)) : ParseFieldNumber(t));
+}
+
 void NumberTextTest::one_decimal_data()
 {
     QTest::addColumn<double>("value");
@@ -143,6 +212,11 @@ void NumberTextTest::product_and_page_result()
     QCOMPARE(Q(FormatProduct(1600.0)), QStringLiteral("1600"));
     QCOMPARE(Q(FormatPageResult(0.0)), QString());
     QCOMPARE(Q(FormatPageResult(50.0)), QStringLiteral("50.0"));
+    // ∞ × 0 is no number: no text rather than "-nan".
+    const double nan = std::numeric_limits<double>::infinity() * 0.0;
+    QCOMPARE(Q(FormatProduct(nan)), QString());
+    QCOMPARE(Q(FormatPageResult(nan)), QString());
+    QCOMPARE(Q(FormatProduct(std::numeric_limits<double>::infinity())), QStringLiteral("inf"));
     QCOMPARE(Q(FormatFixed(0.03125, 4)), QStringLiteral("0.0313"));
     QCOMPARE(Q(FormatFixed(-2.5, 0)), QStringLiteral("-3"));
     QCOMPARE(Q(TrimTrailingZeros(u"100")), QStringLiteral("100"));

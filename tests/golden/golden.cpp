@@ -179,6 +179,11 @@ void NumberTextRows(Golden& g)
     g.Section("number text: reading a field");
     for (std::u16string_view t : texts)
         g.Row("ParseFieldNumber", t, ParseFieldNumber(t));
+    g.Section("number text: how much of a field was read, and the note of its mark");
+    for (std::u16string_view t : texts) {
+        const FieldReading r = ReadFieldNumber(t);
+        g.Row("ReadFieldNumber", t, r.start, r.end, static_cast<int>(r.range), ReadingNote(t, r));
+    }
 
     const std::u16string_view ints[] = {
         u"", u"42", u"  -7x", u"3.9", u"abc", u"+0", u"-0", u"2147483647", u"2147483648",
@@ -188,6 +193,10 @@ void NumberTextRows(Golden& g)
     g.Section("number text: reading an integer");
     for (std::u16string_view t : ints)
         g.Row("ParseFieldInt", t, ParseFieldInt(t));
+    for (std::u16string_view t : ints) {
+        const FieldReading r = ReadFieldInt(t);
+        g.Row("ReadFieldInt", t, r.start, r.end, static_cast<int>(r.range), ReadingNote(t, r));
+    }
 
     g.Section("number text: one decimal, product, page result, chart number");
     for (double v : Extremes())

@@ -51,8 +51,10 @@ private slots:
     void focus_on_filled_keyword_box_changes_nothing();
     void double_click_sets_main_group_and_recalculates_data();
     void double_click_sets_main_group_and_recalculates();
-    void enter_and_escape_hide_the_panel_without_telling_the_main_window_data();
-    void enter_and_escape_hide_the_panel_without_telling_the_main_window();
+    void enter_and_escape_hide_the_panel_and_the_toggle_follows_data();
+    void enter_and_escape_hide_the_panel_and_the_toggle_follows();
+    void space_and_ctrl_enter_pick_the_selected_row_data();
+    void space_and_ctrl_enter_pick_the_selected_row();
     void tab_moves_between_list_and_keyword_box();
     void panel_is_deleted_with_the_main_window();
 
@@ -306,7 +308,7 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
     QCOMPARE(ListTexts(m_list), shown);   // a pick leaves the list as it is
 }
 
-void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_window_data()
+void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("fromList");
@@ -318,22 +320,72 @@ void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_w
     QTest::newRow("Escape in the list") << int(Qt::Key_Escape) << true;
 }
 
-void MediumPanelTest::enter_and_escape_hide_the_panel_without_telling_the_main_window()
+void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows()
 {
     QFETCH(int, key);
     QFETCH(bool, fromList);
 
     OpenPanel();
     m_keyword->setText(Q(u"乙腈"));
-    const QString toggle = m_main->GetDlgItemText(MainForm::MediumToggle);
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"> 介质"));
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
     const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(target, Qt::Key(key), mods);
 
     QVERIFY(!m_panel->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), toggle);
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"< 介质"));
     QCOMPARE(ListTexts(m_list).size(), 3);   // hidden, not destroyed
+    // The next click opens it again.
+    QTest::mouseClick(m_main->Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
+    QVERIFY(m_panel->isVisible());
+    QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"> 介质"));
+}
+
+void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<bool>("selected");   // a row is selected before the key
+    QTest::addColumn<MediumGroup>("group");
+
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Space in the list") << int(Qt::Key_Space) << 0 << true << true << MediumGroup::Second;
+    QTest::newRow("Ctrl+Enter in the list") << int(Qt::Key_Return) << ctrl << true << true << MediumGroup::Second;
+    QTest::newRow("Ctrl+keypad Enter in the list")
+        << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << true << true << MediumGroup::Second;
+    QTest::newRow("Ctrl+Enter in the keyword box") << int(Qt::Key_Return) << ctrl << false << true << MediumGroup::Second;
+    QTest::newRow("Space with no row selected") << int(Qt::Key_Space) << 0 << true << false << MediumGroup::First;
+}
+
+void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, fromList);
+    QFETCH(bool, selected);
+    QFETCH(MediumGroup, group);
+
+    OpenPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel));
+    m_main->SetDlgItemText(MainForm::ShellPressure, QStringLiteral("0.5"));
+    m_main->SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
+    m_main->CheckDlgButton(MainForm::FirstGroup, true);
+    m_keyword->setText(Q(u"苯*"));   // 1 / 苯* / 中度: the second group
+    if (selected)
+        m_list->selectRow(1);
+    QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
+    if (selected)
+        QCOMPARE(m_main->RecordedGroup(), group);   // recomputed like a double-click
+    QVERIFY(m_panel->isVisible());                   // a pick leaves the panel open
+    QCOMPARE(m_keyword->text(), Q(u"苯*"));
 }
 
 void MediumPanelTest::tab_moves_between_list_and_keyword_box()

@@ -51,6 +51,7 @@ const Named kNamed[] = {
     NAMED(MainForm, VolumeTabs, "tab"),
     NAMED(MainForm, Edition, "combo"),
     NAMED(MainForm, WholeVessel, "edit"),
+    NAMED(MainForm, LastCommandNote, "static"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
     NAMED(MediumPanel, ModerateHazard, "radio"),
@@ -110,6 +111,7 @@ const Named kNamed[] = {
     NAMED(UBendPage, VolumeSubtotal, "edit"),
     NAMED(UBendPage, CapacitySubtotal, "edit"),
     NAMED(UBendPage, Grid, "custom"),
+    NAMED(UBendPage, TubeSource, "static"),
 
     NAMED(NotesPage, Notes, "edit"),
     NAMED(NotesPage, SiteLink, "link"),

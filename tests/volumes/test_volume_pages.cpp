@@ -86,11 +86,13 @@ private slots:
     void calculate_takes_every_page_into_both_volumes();
     void accumulate_adds_the_page_on_show_data();
     void accumulate_adds_the_page_on_show();
-    void selecting_the_u_bend_tab_brings_the_tube_data_without_recomputing();
+    void the_u_bend_subtotals_follow_the_tube_page();
     void enter_in_a_page_runs_calculate_and_escape_leaves_the_page_in_place();
     void right_release_on_a_volume_page_opens_the_chart_but_not_on_the_notes();
     void notes_text_is_read_only_but_can_be_copied();
     void notes_link_opens_the_site_once_per_click();
+    void partly_read_page_numbers_are_marked_data();
+    void partly_read_page_numbers_are_marked();
 };
 
 void VolumePagesTest::pages_start_empty_with_elliptical_heads()
@@ -220,20 +222,27 @@ void VolumePagesTest::accumulate_adds_the_page_on_show()
     QCOMPARE(w.main(MainForm::TubeVolume), tube);
 }
 
-void VolumePagesTest::selecting_the_u_bend_tab_brings_the_tube_data_without_recomputing()
+void VolumePagesTest::the_u_bend_subtotals_follow_the_tube_page()
 {
     Window w;
     w.fillEveryPage();
     auto& ubend = static_cast<CTab4&>(w.page(3));
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("25"));
     QCOMPARE(ubend.m_strTubeWallThickness, QStringLiteral("2"));
+    QCOMPARE(w.result(UBendPage::TubeSource), Q(u"按换热管页 外径 25 mm、壁厚 2 mm"));
     w.select(2);
     w.type(TubePage::OuterDiameter, QStringLiteral("50"));
     w.page(2).SetDlgItemText(TubePage::WallThickness, QString());
+    // Calculate on the tube page already takes the bends of the new tube.
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
+    QCOMPARE(w.result(UBendPage::TubeSource), Q(u"按换热管页 外径 50 mm、壁厚 0 mm"));
+    QVERIFY(w.tabs()->tabToolTip(3).contains(QStringLiteral("50 mm")));
+    w.clickMain(MainForm::Calculate);
+    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("681.7"));   // 1871.8 - 1178.1 - 12.0
     w.select(3);
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("50"));
     QCOMPARE(ubend.m_strTubeWallThickness, QString());
-    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
     w.click(UBendPage::Generate);
     QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("12.0"));
     QCOMPARE(w.result(UBendPage::CapacitySubtotal), QStringLiteral("12.0"));
@@ -306,6 +315,53 @@ void VolumePagesTest::notes_link_opens_the_site_once_per_click()
     SetWebAddressOpener({});
     QCOMPARE(opened, QStringList({MakerSiteAddress(), MakerSiteAddress()}));
     QVERIFY(!w.dlg.Chart());
+}
+
+void VolumePagesTest::partly_read_page_numbers_are_marked_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mark");   // empty: not marked
+    QTest::addColumn<int>("resultField");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("comma in a diameter") << 0 << int(ShellPage::Cylinder1Diameter) << "1000,5"
+                                         << Q(u"只读取了 1000；小数点请用半角 .") << int(ShellPage::Cylinder1Volume)
+                                         << "1570.8";
+    QTest::newRow("unit after a count") << 2 << int(TubePage::DisplacementCount) << Q(u"100根")
+                                        << Q(u"只读取了 100；其后的“根”未读取") << int(TubePage::Displacement)
+                                        << "294.5";
+    QTest::newRow("diameter beyond the range, no length")
+        << 1 << int(ChannelPage::Box2Diameter) << "1e999" << Q(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计")
+        << int(ChannelPage::Box2CylinderVolume) << "";
+    QTest::newRow("count difference read as an integer")
+        << 3 << int(UBendPage::CountDifference) << "2.5" << Q(u"只读取了 2；其后的“.5”未读取")
+        << int(UBendPage::CountDifference) << "2.5";
+    QTest::newRow("a whole number") << 0 << int(ShellPage::ConeHeight) << "500" << "" << int(ShellPage::ConeHeight)
+                                    << "500";
+}
+
+void VolumePagesTest::partly_read_page_numbers_are_marked()
+{
+    QFETCH(int, page);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, mark);
+    QFETCH(int, resultField);
+    Window w;
+    w.fillEveryPage();
+    w.select(page);
+    auto* edit = qobject_cast<CEdit*>(w.page(page).GetDlgItem(field));
+    QVERIFY(edit);
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->toolTip(), mark);
+    QCOMPARE(edit->styleSheet().contains(QStringLiteral("red")), !mark.isEmpty());
+    QVERIFY(edit->ShownToolTip().endsWith(edit->Hint()));
+    QTEST(w.page(page).GetDlgItemText(resultField), "result");
+    edit->clear();
+    QVERIFY(!edit->IsMarked());
 }
 
 VESCAT_TEST_MAIN(VolumePagesTest)
