@@ -3,9 +3,15 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <optional>
+
+#include "app/DesignRecord.h"
+#include "app/SideResult.h"
 #include "banner/Banner.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
+#include "classify/Regulation.h"
+#include "media/PickedMedium.h"
 #include "platform/Dialog.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
@@ -14,6 +20,7 @@
 #include "volumes/Tab5.h"
 
 class CJiezhi;
+class QPrinter;
 class QTabWidget;
 
 // The main window: the classification form, the five volume pages, and the owner of the
@@ -42,6 +49,35 @@ public:
     int CurrentPage() const { return m_nCurPage; }
     MediumGroup RecordedGroup() const { return m_eGroup; }
 
+    // The edition the form classifies by, and each side's classification under it.
+    Regulation CurrentRegulation() const;
+    void SetRegulation(Regulation regulation);
+    SideResult ShellResult() const;
+    SideResult TubeResult() const;
+    int WholeVesselCode() const;
+
+    // The medium picked in the medium panel, kept until the group is chosen by hand.
+    std::optional<PickedMedium> PickedMediumInfo() const { return m_pickedMedium; }
+
+    // The design record of the form as it stands now.
+    DesignRecord Record() const;
+    QString RecordText() const;
+    // The record as text, HTML and the chart's picture on the clipboard (复制).
+    void CopyRecord() const;
+    // Writes the record's PDF to `path`, whole or not at all, and says whether it did; shows
+    // nothing. Blocks until the file is written: for tools and tests; the button writes off the
+    // window's thread.
+    bool ExportRecordPdf(const QString& path);
+    // Paints the record on the printer's pages, as the PDF has them.
+    void PrintRecord(QPrinter& printer) const;
+    // 导出PDF… (Ctrl+Shift+S): asks for the file, then writes it and tells of a failure.
+    void OnExportPdf();
+    // 打印… (Ctrl+P): the system's print dialog, then the record on the chosen printer.
+    void OnPrint();
+
+signals:
+    void classificationChanged();
+
 protected:
     bool OnInitDialog() override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -59,6 +95,12 @@ private:
     void OnTabChanged(int index);
     void OnTogglePanel();
     void SetVolumeField(MainForm id, double value, bool blankWhenZero);
+    // The group of the checked radio button.
+    MediumGroup CheckedGroup() const;
+    void OnMediumPicked(const PickedMedium& medium);
+    void ForgetPickedMedium();
+    void ShowPickedMedium();
+    void ShowExportFailure(const QString& path, const QString& reason);
 
     QIcon m_hIcon;
     CJiezhi* m_pJiezhi = nullptr;
@@ -78,5 +120,9 @@ private:
     double m_dTubeV = 0.0;
     double m_dTubeP = 0.0;
     MediumGroup m_eGroup = MediumGroup::None;
+    std::optional<PickedMedium> m_pickedMedium;
+    Regulation m_eRegulation = Regulation::R0004_2009;
+    // Where the last record was exported during this run; the file chooser opens there.
+    QString m_strRecordFolder;
     CBanner m_banner;
 };

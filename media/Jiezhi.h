@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classify/Category.h"
+#include "media/PickedMedium.h"
 #include "platform/Dialog.h"
 
 class CListCtrl;
@@ -24,6 +25,8 @@ public:
     CListCtrl* m_pList = nullptr;   // the media list
 
 signals:
+    // A row of a medium was double-clicked: the medium, reported just before its group.
+    void mediumPicked(const PickedMedium& medium);
     // A row was double-clicked: the group it gives, none for a message row or below the rows.
     void groupPicked(MediumGroup group);
 

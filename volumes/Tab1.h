@@ -15,6 +15,11 @@ public:
     // The five parts to the shell side, summed in field order from 0.
     VolumeContribution Contribution() const override;
 
+    // The larger of the two shell courses' inner diameters that are filled.
+    double ScopeInnerDiameter() const override;
+
+    QList<RecordLine> RecordLines() const override;
+
 protected:
     bool OnInitDialog() override;
 };

@@ -15,6 +15,11 @@ public:
     // Both boxes, course and head, to the tube side.
     VolumeContribution Contribution() const override;
 
+    // The larger of the two channel boxes' inner diameters that are filled.
+    double ScopeInnerDiameter() const override;
+
+    QList<RecordLine> RecordLines() const override;
+
 protected:
     bool OnInitDialog() override;
 };

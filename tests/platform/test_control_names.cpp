@@ -49,6 +49,10 @@ const Named kNamed[] = {
     NAMED(MainForm, MediumToggle, "button"),
     NAMED(MainForm, PictureStrip, "picture"),
     NAMED(MainForm, VolumeTabs, "tab"),
+    NAMED(MainForm, CopyRecord, "button"),
+    NAMED(MainForm, ExportPdf, "button"),
+    NAMED(MainForm, PrintRecord, "button"),
+    NAMED(MainForm, PickedMedium, "static"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
     NAMED(MediumPanel, ModerateHazard, "radio"),
