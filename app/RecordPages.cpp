@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <deque>
 #include <vector>
 
 #include "VescatVersion.h"
@@ -86,6 +87,8 @@ private:
     QFont m_footer;
     ChartData m_chart;
     std::vector<Block> m_blocks;
+    // The headings repeated above a table that runs on to the next page.
+    std::deque<Block> m_continued;
     std::vector<std::vector<PlacedBlock>> m_pages;
 };
 
@@ -130,8 +133,19 @@ void RecordLayout::Paginate()
 {
     m_pages.emplace_back();
     qreal y = 0;
+    const Block* heading = nullptr;
+    const auto place = [&](const Block& b) {
+        // A heading opens its page without the space above it.
+        qreal at = y;
+        if (b.kind == Block::Kind::Heading && y == 0)
+            at -= Mm(kHeadingSpaceMm) / 2;
+        m_pages.back().push_back({&b, at});
+        y = at + b.height;
+    };
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         const Block& b = m_blocks[i];
+        if (b.kind == Block::Kind::Heading)
+            heading = &b;
         // A heading goes with the block after it.
         qreal need = b.height;
         if (b.keepWithNext && i + 1 < m_blocks.size())
@@ -139,13 +153,13 @@ void RecordLayout::Paginate()
         if (y > 0 && y + need > m_bodyHeight) {
             m_pages.emplace_back();
             y = 0;
+            if (b.kind == Block::Kind::Row && heading) {
+                Block again = *heading;
+                again.label += QString::fromUtf16(u"（续）");
+                place(m_continued.emplace_back(std::move(again)));
+            }
         }
-        // A heading opens its page without the space above it.
-        qreal at = y;
-        if (b.kind == Block::Kind::Heading && y == 0)
-            at -= Mm(kHeadingSpaceMm) / 2;
-        m_pages.back().push_back({&b, at});
-        y = at + b.height;
+        place(b);
     }
 }
 
