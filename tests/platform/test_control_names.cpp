@@ -31,8 +31,8 @@ template <ControlName Ids> Named Row(const char* name, Ids id, const char* kind)
 
 #define NAMED(set, control, kind) Row(#set "::" #control, set::control, kind)
 
-// Every control of the templates by name, with the kind its template gives it. The names of the
-// record strip and of the chart's side switch wait for their controls.
+// Every control of the templates by name, with the kind its template gives it. Names whose
+// controls no template holds yet (parts of the strip, the chart's side switch) wait for them.
 const Named kNamed[] = {
     NAMED(MainForm, Calculate, "button"),
     NAMED(MainForm, FirstGroup, "radio"),
