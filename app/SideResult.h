@@ -11,3 +11,11 @@ struct SideResult {
     MediumGroup group = MediumGroup::None;        // the group this side was classified with
     CategoryDecision decision;      // code, scope, deciding test, diameter note
 };
+
+// A side of empty fields in a form without a group, as the form starts.
+inline SideResult UnclassifiedSide()
+{
+    SideResult r;
+    r.decision = DecideCategory(Regulation::R0004_2009, MediumGroup::None, 0.0, 0.0, kDiameterNotKnown);
+    return r;
+}

@@ -2,19 +2,34 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
+#include "app/RecordPages.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -81,6 +96,18 @@ QString PageName(int index)
     return QString::fromUtf16(kTabTexts[index]).trimmed();
 }
 
+// The text of the page field a scope diameter was read from, as the page shows it.
+template <ControlName Ids> QString DiameterFieldText(const CDialog& page, double d, std::initializer_list<Ids> fields)
+{
+    if (!(d > 0))
+        return QString();
+    for (Ids id : fields) {
+        if (page.GetDlgItemNumber(id) == d)
+            return page.GetDlgItemText(id).trimmed();
+    }
+    return Q(TrimTrailingZeros(FormatFixed(d, 6)));
+}
+
 } // namespace
 
 CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLiteral(":/images/128.png"))
@@ -104,6 +131,7 @@ bool CVescatDlg::OnInitDialog()
     m_pJiezhi = new CJiezhi;
     m_pJiezhi->Create(this);
     ShowWindow(m_pJiezhi, ShowCmd::Hide);
+    connect(m_pJiezhi, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
     connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
     connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
 
@@ -139,6 +167,9 @@ bool CVescatDlg::OnInitDialog()
 
     connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
     connect(Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
+    // A group chosen by hand no longer comes from the medium picked in the panel.
+    for (MainForm id : {MainForm::FirstGroup, MainForm::SecondGroup})
+        connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CVescatDlg::ForgetPickedMedium);
     connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
             [this] { OnPressureChanged(MainForm::ShellPressure); });
     connect(Item<QLineEdit>(MainForm::TubePressure), &QLineEdit::textChanged, this,
@@ -161,6 +192,20 @@ bool CVescatDlg::OnInitDialog()
     connect(Item<QPushButton>(MainForm::ShowChart), &QPushButton::clicked, this, &CVescatDlg::OpenChart);
     connect(Item<CPicture>(MainForm::PictureStrip), &CPicture::clicked, this,
             [] { OpenWebAddress(MakerSiteAddress()); });
+
+    // The design record. Ctrl+C stays with the text fields: 复制 has no key of its own.
+    connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this, &CVescatDlg::CopyRecord);
+    connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this, &CVescatDlg::OnExportPdf);
+    connect(Item<QPushButton>(MainForm::PrintRecord), &QPushButton::clicked, this, &CVescatDlg::OnPrint);
+    const QKeySequence exportKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
+    connect(new QShortcut(exportKey, this), &QShortcut::activated, this, &CVescatDlg::OnExportPdf);
+    connect(new QShortcut(printKey, this), &QShortcut::activated, this, &CVescatDlg::OnPrint);
+    GetDlgItem(MainForm::CopyRecord)->setToolTip(QString::fromUtf16(u"判定记录复制到剪贴板：文字、表格和划类图"));
+    GetDlgItem(MainForm::ExportPdf)->setToolTip(QString::fromUtf16(u"判定记录导出为 PDF 文件 (%1)")
+                                                     .arg(exportKey.toString(QKeySequence::NativeText)));
+    GetDlgItem(MainForm::PrintRecord)->setToolTip(QString::fromUtf16(u"打印判定记录 (%1)")
+                                                       .arg(printKey.toString(QKeySequence::NativeText)));
 
     // The banner takes the picture strip's place once it has something to show.
     connect(&m_banner, &CBanner::shown, this,
@@ -268,6 +313,10 @@ void CVescatDlg::ShowProduct(MainForm id, double pv)
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)
 {
+    // A message row gives no group and names no medium.
+    if (m_pickedMedium && m_pickedMedium->group != group)
+        m_pickedMedium.reset();
+    ShowPickedMedium();
     CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
     CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
     RecalcCategories();
@@ -484,4 +533,139 @@ void CVescatDlg::OpenChart()
         m_pChart->raise();
         m_pChart->activateWindow();
     }
+}
+
+MediumGroup CVescatDlg::CheckedGroup() const
+{
+    if (IsDlgButtonChecked(MainForm::FirstGroup))
+        return MediumGroup::First;
+    if (IsDlgButtonChecked(MainForm::SecondGroup))
+        return MediumGroup::Second;
+    return MediumGroup::None;
+}
+
+void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
+{
+    m_pickedMedium = medium;
+    ShowPickedMedium();
+}
+
+void CVescatDlg::ForgetPickedMedium()
+{
+    m_pickedMedium.reset();
+    ShowPickedMedium();
+}
+
+void CVescatDlg::ShowPickedMedium()
+{
+    const QString text = m_pickedMedium ? QString::fromUtf16(u"介质: ") + Q(PickedMediumText(*m_pickedMedium)) : QString();
+    SetDlgItemText(MainForm::PickedMedium, text);
+    GetDlgItem(MainForm::PickedMedium)->setToolTip(text);
+}
+
+DesignRecord CVescatDlg::Record() const
+{
+    const auto side = [this](const char16_t* name, MainForm pressure, MainForm volume, MainForm product,
+                             SideResult result, QString diameter) {
+        return RecordSide{QString::fromUtf16(name), GetDlgItemText(pressure).trimmed(), GetDlgItemText(volume).trimmed(),
+                          GetDlgItemText(product).trimmed(), std::move(diameter), std::move(result)};
+    };
+    const SideResult shell = ShellResult();
+    const SideResult tube = TubeResult();
+
+    RecordInputs in;
+    in.when = QDateTime::currentDateTime();
+    in.program = QStringLiteral(VESCAT_TITLE);
+    in.regulation = CurrentRegulation();
+    in.group = CheckedGroup();
+    in.medium = m_pickedMedium;
+    in.shell = side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, shell,
+                    DiameterFieldText(m_tab1, shell.innerDiameterMm,
+                                      {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter}));
+    in.tube = side(u"管程", MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubePV, tube,
+                   DiameterFieldText(m_tab2, tube.innerDiameterMm, {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter}));
+    in.wholeVesselCode = WholeVesselCode();
+    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
+        if (const auto* volumes = qobject_cast<const CVolumePage*>(m_pPages[i])) {
+            const QList<RecordLine> lines = volumes->RecordLines();
+            if (!lines.isEmpty())
+                in.pages.append({QString::fromUtf16(kTabTexts[i]).trimmed(), lines});
+        }
+    }
+    return MakeDesignRecord(in);
+}
+
+QString CVescatDlg::RecordText() const
+{
+    return RecordPlainText(Record());
+}
+
+void CVescatDlg::CopyRecord() const
+{
+    const DesignRecord record = Record();
+    auto* mime = new QMimeData;
+    mime->setText(RecordPlainText(record));
+    mime->setHtml(RecordHtml(record));
+    mime->setImageData(RecordChartImage(record));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool CVescatDlg::ExportRecordPdf(const QString& path)
+{
+    return SaveWhole(path, RecordPdf(Record())).isEmpty();
+}
+
+void CVescatDlg::PrintRecord(QPrinter& printer) const
+{
+    PaintRecordPages(printer, Record());
+}
+
+void CVescatDlg::OnExportPdf()
+{
+    const QString name = QString::fromUtf16(u"压力容器类别判定_%1.pdf")
+                             .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    QString folder = m_strRecordFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog dialog(this, QString::fromUtf16(u"导出PDF"), folder, QString::fromUtf16(u"PDF 文件 (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    m_strRecordFolder = QFileInfo(path).absolutePath();
+
+    // Composed here, written by a worker: a slow or stuck disk must not freeze the window.
+    const QByteArray pdf = RecordPdf(Record());
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
+        const QString reason = watcher->result();
+        watcher->deleteLater();
+        if (!reason.isEmpty())
+            ShowExportFailure(path, reason);
+    });
+    watcher->setFuture(QtConcurrent::run(SaveWhole, path, pdf));
+}
+
+void CVescatDlg::ShowExportFailure(const QString& path, const QString& reason)
+{
+    QString text = QString::fromUtf16(u"PDF 文件未能写出：\n%1\n\n原因：%2")
+                       .arg(QDir::toNativeSeparators(path), reason);
+    if (QFileInfo::exists(path))
+        text += QString::fromUtf16(u"\n\n原有的同名文件保持原样。");
+    QMessageBox::warning(this, QString::fromUtf16(u"导出PDF"), text);
+}
+
+void CVescatDlg::OnPrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(RecordPageLayout());
+    printer.setDocName(Q(kRecordTitle));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QString::fromUtf16(u"打印"));
+    if (dialog.exec() == QDialog::Accepted)
+        PrintRecord(printer);
 }

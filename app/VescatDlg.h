@@ -4,11 +4,15 @@
 #include <QPointer>
 
 #include "app/RegulationSetting.h"
+#include <optional>
+
+#include "app/DesignRecord.h"
 #include "app/SideResult.h"
 #include "banner/Banner.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
 #include "classify/Regulation.h"
+#include "media/PickedMedium.h"
 #include "platform/Dialog.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
@@ -17,6 +21,7 @@
 #include "volumes/Tab5.h"
 
 class CJiezhi;
+class QPrinter;
 class QTabWidget;
 
 // The main window: the classification form, the five volume pages, and the owner of the
@@ -61,6 +66,25 @@ public:
     // The category of the vessel as a whole from both sides (WholeVesselCategory).
     int WholeVesselCode() const;
 
+    // The medium picked in the medium panel, kept until the group is chosen by hand.
+    std::optional<PickedMedium> PickedMediumInfo() const { return m_pickedMedium; }
+
+    // The design record of the form as it stands now.
+    DesignRecord Record() const;
+    QString RecordText() const;
+    // The record as text, HTML and the chart's picture on the clipboard (复制).
+    void CopyRecord() const;
+    // Writes the record's PDF to `path`, whole or not at all, and says whether it did; shows
+    // nothing. Blocks until the file is written: for tools and tests; the button writes off the
+    // window's thread.
+    bool ExportRecordPdf(const QString& path);
+    // Paints the record on the printer's pages, as the PDF has them.
+    void PrintRecord(QPrinter& printer) const;
+    // 导出PDF… (Ctrl+Shift+S): asks for the file, then writes it and tells of a failure.
+    void OnExportPdf();
+    // 打印… (Ctrl+P): the system's print dialog, then the record on the chosen printer.
+    void OnPrint();
+
 signals:
     // At the end of every recomputation of the categories.
     void classificationChanged();
@@ -104,6 +128,12 @@ private:
     VolumeStep StepBefore(const QString& command) const;
     // Keeps `before` for undo when the command changed a volume field.
     void KeepStep(VolumeStep before);
+    // The group of the checked radio button.
+    MediumGroup CheckedGroup() const;
+    void OnMediumPicked(const PickedMedium& medium);
+    void ForgetPickedMedium();
+    void ShowPickedMedium();
+    void ShowExportFailure(const QString& path, const QString& reason);
 
     QIcon m_hIcon;
     CJiezhi* m_pJiezhi = nullptr;
@@ -118,11 +148,15 @@ private:
     CTab5 m_tab5;
     int m_nCurPage = 0;
     QPointer<CChart> m_pChart;
-    SideResult m_shell;
-    SideResult m_tube;
+    // Before the first recomputation both sides read as empty fields without a group do.
+    SideResult m_shell = UnclassifiedSide();
+    SideResult m_tube = UnclassifiedSide();
     MediumGroup m_eGroup = MediumGroup::None;
     Regulation m_eRegulation = Regulation::R0004_2009;
     CRegulationSetting m_regulationSetting;
+    std::optional<PickedMedium> m_pickedMedium;
+    // Where the last record was exported during this run; the file chooser opens there.
+    QString m_strRecordFolder;
     CBanner m_banner;
     QList<VolumeStep> m_undoSteps;
     QString m_strNote;

@@ -154,6 +154,10 @@ void CJiezhi::OnKeywordFocus()
 void CJiezhi::OnMediumDblClk(int row)
 {
     const MediumRow* picked = m_pRows->Row(row);
+    if (picked) {
+        if (const std::optional<PickedMedium> medium = PickedMediumOf(*picked))
+            emit mediumPicked(*medium);
+    }
     emit groupPicked(picked ? PickedGroup(*picked) : MediumGroup::None);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classify/Category.h"
+#include "media/PickedMedium.h"
 #include "platform/Dialog.h"
 
 class CListCtrl;
@@ -24,8 +25,10 @@ public:
     CListCtrl* m_pList = nullptr;   // the media list
 
 signals:
-    // A row was double-clicked, or picked with Space or Ctrl+Enter: the group it gives, none for a
-    // message row or below the rows.
+    // A row of a medium was picked (double-click, or Space or Ctrl+Enter on the selected row): the
+    // medium, reported just before its group.
+    void mediumPicked(const PickedMedium& medium);
+    // A row was picked: the group it gives, none for a message row or below the rows.
     void groupPicked(MediumGroup group);
     // The panel was shown or hidden, by whatever means.
     void shownChanged(bool shown);

@@ -37,7 +37,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vescat ] || fail "package name is '$(field Package)'"
 [ "$(field Section)" = science ] || fail "section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
-for dep in libqt6widgets6 libqt6gui6 libqt6network6 libqt6core6 libc6 fonts-noto-cjk qt6-translations-l10n; do
+for dep in libqt6widgets6 libqt6gui6 libqt6network6 libqt6printsupport6 libqt6core6 libc6 fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n; do
     field Depends | grep -q "$dep" || fail "Depends lacks $dep: $(field Depends)"
 done
 

@@ -2,7 +2,8 @@
 # Builds Vescat with its tests and runs every test headless.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+# poppler-utils: pdftotext reads the design record's PDF back.
+"$root/scripts/deps.sh" poppler-utils
 build="$root/build-test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESCAT_BUILD_TESTS=ON
 cmake --build "$build" -j"$(nproc)"

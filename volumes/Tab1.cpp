@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
+
 CTab1::CTab1() : CVolumePage(kTemplateOf<ShellPage>) {}
 
 bool CTab1::OnInitDialog()
@@ -71,4 +74,25 @@ double CTab1::ScopeInnerDiameter() const
 {
     return LargerFilledDiameter(GetDlgItemNumber(ShellPage::Cylinder1Diameter),
                                 GetDlgItemNumber(ShellPage::Cylinder2Diameter));
+}
+
+QList<RecordLine> CTab1::RecordLines() const
+{
+    QList<RecordLine> lines;
+    bool values = false;
+    values |= AddFieldLine(lines, u"筒体1 内径 (mm)", ShellPage::Cylinder1Diameter);
+    values |= AddFieldLine(lines, u"筒体1 长度 (mm)", ShellPage::Cylinder1Length);
+    values |= AddFieldLine(lines, u"筒体1 容积 (L)", ShellPage::Cylinder1Volume);
+    values |= AddFieldLine(lines, u"筒体2 内径 (mm)", ShellPage::Cylinder2Diameter);
+    values |= AddFieldLine(lines, u"筒体2 长度 (mm)", ShellPage::Cylinder2Length);
+    values |= AddFieldLine(lines, u"筒体2 容积 (L)", ShellPage::Cylinder2Volume);
+    values |= AddFieldLine(lines, u"锥段 高度 (mm)", ShellPage::ConeHeight);
+    values |= AddFieldLine(lines, u"锥段 容积 (L)", ShellPage::ConeVolume);
+    lines.append({QString::fromUtf16(u"封头1 形式"),
+                  HeadKindText(CheckedHead(ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None))});
+    values |= AddFieldLine(lines, u"封头1 容积 (L)", ShellPage::Head1Volume);
+    lines.append({QString::fromUtf16(u"封头2 形式"),
+                  HeadKindText(CheckedHead(ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None))});
+    values |= AddFieldLine(lines, u"封头2 容积 (L)", ShellPage::Head2Volume);
+    return values ? lines : QList<RecordLine>();
 }

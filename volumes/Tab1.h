@@ -16,6 +16,9 @@ public:
     VolumeContribution Contribution() const override;
     double ScopeInnerDiameter() const override;
 
+
+    QList<RecordLine> RecordLines() const override;
+
 protected:
     bool OnInitDialog() override;
 };

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
+
 CTab2::CTab2() : CVolumePage(kTemplateOf<ChannelPage>) {}
 
 bool CTab2::OnInitDialog()
@@ -73,4 +76,25 @@ double CTab2::ScopeInnerDiameter() const
 {
     return LargerFilledDiameter(GetDlgItemNumber(ChannelPage::Box1Diameter),
                                 GetDlgItemNumber(ChannelPage::Box2Diameter));
+}
+
+QList<RecordLine> CTab2::RecordLines() const
+{
+    QList<RecordLine> lines;
+    bool values = false;
+    values |= AddFieldLine(lines, u"管箱1 内径 (mm)", ChannelPage::Box1Diameter);
+    values |= AddFieldLine(lines, u"管箱1 长度 (mm)", ChannelPage::Box1Length);
+    values |= AddFieldLine(lines, u"管箱1 筒体容积 (L)", ChannelPage::Box1CylinderVolume);
+    lines.append({QString::fromUtf16(u"管箱1 封头形式"),
+                  HeadKindText(CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
+                                           ChannelPage::Box1HeadNone))});
+    values |= AddFieldLine(lines, u"管箱1 封头容积 (L)", ChannelPage::Box1HeadVolume);
+    values |= AddFieldLine(lines, u"管箱2 内径 (mm)", ChannelPage::Box2Diameter);
+    values |= AddFieldLine(lines, u"管箱2 长度 (mm)", ChannelPage::Box2Length);
+    values |= AddFieldLine(lines, u"管箱2 筒体容积 (L)", ChannelPage::Box2CylinderVolume);
+    lines.append({QString::fromUtf16(u"管箱2 封头形式"),
+                  HeadKindText(CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
+                                           ChannelPage::Box2HeadNone))});
+    values |= AddFieldLine(lines, u"管箱2 封头容积 (L)", ChannelPage::Box2HeadVolume);
+    return values ? lines : QList<RecordLine>();
 }

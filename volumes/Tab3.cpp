@@ -57,3 +57,18 @@ VolumeContribution CTab3::Contribution() const
     AddTerm(c.tubeTerms, u"换热管内容积", *c.tube);
     return c;
 }
+
+QList<RecordLine> CTab3::RecordLines() const
+{
+    QList<RecordLine> lines;
+    bool values = false;
+    values |= AddFieldLine(lines, u"换热管外径 (mm)", TubePage::OuterDiameter);
+    values |= AddFieldLine(lines, u"壁厚 (mm)", TubePage::WallThickness);
+    values |= AddFieldLine(lines, u"体积组 长度 (mm)", TubePage::DisplacementLength);
+    values |= AddFieldLine(lines, u"体积组 数量", TubePage::DisplacementCount);
+    values |= AddFieldLine(lines, u"体积 (L，从壳体容积扣除)", TubePage::Displacement);
+    values |= AddFieldLine(lines, u"容积组 长度 (mm)", TubePage::BoreLength);
+    values |= AddFieldLine(lines, u"容积组 数量", TubePage::BoreCount);
+    values |= AddFieldLine(lines, u"容积 (L，累加到管箱容积)", TubePage::BoreCapacity);
+    return values ? lines : QList<RecordLine>();
+}

@@ -15,6 +15,8 @@ public:
     // The displacement taken from the shell side, the bore added to the tube side.
     VolumeContribution Contribution() const override;
 
+    QList<RecordLine> RecordLines() const override;
+
     // The tube size as typed, for the U-bend page.
     QString OuterDiameterText() const { return GetDlgItemText(TubePage::OuterDiameter); }
     QString WallThicknessText() const { return GetDlgItemText(TubePage::WallThickness); }

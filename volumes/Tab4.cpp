@@ -110,6 +110,36 @@ VolumeContribution CTab4::Contribution() const
     return c;
 }
 
+QList<RecordLine> CTab4::RecordLines() const
+{
+    QList<RecordLine> lines;
+    bool values = false;
+    values |= AddFieldLine(lines, u"最小半径 (mm)", UBendPage::MinRadius);
+    values |= AddFieldLine(lines, u"每排间距 (mm)", UBendPage::RowPitch);
+    values |= AddFieldLine(lines, u"数量范围", UBendPage::CountRange);
+    values |= AddFieldLine(lines, u"每排数差", UBendPage::CountDifference);
+
+    const QString blank = QString::fromUtf16(u"—");
+    const auto shown = [&blank](const QString& text) { return text.trimmed().isEmpty() ? blank : text.trimmed(); };
+    QList<RecordLine> rows;
+    for (int r = 1; r < m_pGrid->GetRowCount(); ++r) {
+        const QString radius = m_pGrid->GetItemText(r, 0);
+        const QString count = m_pGrid->GetItemText(r, 1);
+        if (radius.trimmed().isEmpty() && count.trimmed().isEmpty())
+            continue;
+        rows.append({QString::fromUtf16(u"第 %1 排 半径 (mm) / 数量").arg(r), shown(radius) + QStringLiteral(" / ") + shown(count)});
+    }
+    if (!rows.isEmpty()) {
+        values = true;
+        lines.append({QString::fromUtf16(u"弯管外径 (mm)"), shown(m_strTubeOuterDiameter)});
+        lines.append({QString::fromUtf16(u"弯管壁厚 (mm)"), shown(m_strTubeWallThickness)});
+        lines += rows;
+        lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"), shown(GetDlgItemText(UBendPage::VolumeSubtotal))});
+        lines.append({QString::fromUtf16(u"容积小计 (L，累加到管箱容积)"), shown(GetDlgItemText(UBendPage::CapacitySubtotal))});
+    }
+    return values ? lines : QList<RecordLine>();
+}
+
 void CTab4::OnGenerate()
 {
     ClearRowLimit();

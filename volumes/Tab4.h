@@ -32,6 +32,10 @@ public:
     // The bends' outer volume taken from the shell side, their bore added to the tube side.
     VolumeContribution Contribution() const override;
 
+    // The parameters that are filled; when the grid has rows, the tube size the subtotals use,
+    // every row that holds something, and both subtotals.
+    QList<RecordLine> RecordLines() const override;
+
 protected:
     bool OnInitDialog() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,16 @@ template <ControlName Ids> struct FieldHint
     const char16_t* hint;
 };
 
+// One line of a design record: a named value with its unit in the label ("筒体1 内径 (mm)"), the
+// value as the form shows it.
+struct RecordLine
+{
+    QString label;
+    QString value;
+
+    bool operator==(const RecordLine&) const = default;
+};
+
 // A volume page of the main window's tab control. A left press on its empty background drags
 // the main window; a right-button release there asks for the chart.
 class CVolumePage : public CDialog
@@ -52,10 +64,14 @@ public:
     // that what is summed is the one-decimal value the user sees.
     virtual VolumeContribution Contribution() const = 0;
 
-    // The inner diameter, in millimetres, that decides whether the side this page builds is in
-    // the regulation's scope: the largest filled one of the page's diameters;
-    // kDiameterNotKnown when the page has none or none is filled.
+    // The inner diameter, in millimetres, that decides whether the side this page describes is
+    // wide enough for the regulation's scope; kDiameterNotKnown when the page has none filled.
     virtual double ScopeInnerDiameter() const { return kDiameterNotKnown; }
+
+    // The page's named inputs and results for a design record, as its fields show them: the
+    // filled fields and, beside them, the page's choices (head kinds); nothing at all when no field
+    // of the page holds a value.
+    virtual QList<RecordLine> RecordLines() const = 0;
 
 signals:
     void chartRequested();
@@ -73,6 +89,19 @@ protected:
         if (text)
             SetFieldText(id, *text);
     }
+    // Adds the field's text, white space trimmed, under `label`; returns false and adds nothing
+    // for a blank field.
+    template <ControlName Ids> bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
+    {
+        const QString text = GetDlgItemText(id).trimmed();
+        if (text.isEmpty())
+            return false;
+        lines.append({Q(label), text});
+        return true;
+    }
+    // "椭圆", "球形", "无", or "未选" when none of the three is checked.
+    static QString HeadKindText(HeadKind kind);
+
     // The head kind of a group of three radio buttons.
     template <ControlName Ids> HeadKind CheckedHead(Ids elliptical, Ids hemispherical, Ids none) const
     {

@@ -31,8 +31,8 @@ template <ControlName Ids> Named Row(const char* name, Ids id, const char* kind)
 
 #define NAMED(set, control, kind) Row(#set "::" #control, set::control, kind)
 
-// Every control of the templates by name, with the kind its template gives it. The names of the
-// record strip and of the chart's side switch wait for their controls.
+// Every control of the templates by name, with the kind its template gives it. Names whose
+// controls no template holds yet (parts of the strip, the chart's side switch) wait for them.
 const Named kNamed[] = {
     NAMED(MainForm, Calculate, "button"),
     NAMED(MainForm, FirstGroup, "radio"),
@@ -52,6 +52,10 @@ const Named kNamed[] = {
     NAMED(MainForm, Edition, "combo"),
     NAMED(MainForm, WholeVessel, "edit"),
     NAMED(MainForm, LastCommandNote, "static"),
+    NAMED(MainForm, CopyRecord, "button"),
+    NAMED(MainForm, ExportPdf, "button"),
+    NAMED(MainForm, PrintRecord, "button"),
+    NAMED(MainForm, PickedMedium, "static"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
     NAMED(MediumPanel, ModerateHazard, "radio"),

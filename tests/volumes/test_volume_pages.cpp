@@ -10,7 +10,9 @@
 #include "app/VescatDlg.h"
 #include "chart/Chart.h"
 #include "platform/Controls.h"
+#include "platform/GridCtrl.h"
 #include "platform/Shell.h"
+#include "volumes/Tab4.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ struct Window
     }
 };
 
+// A page's record lines as "label=value" texts.
+QStringList Lines(const CDialog& page)
+{
+    QStringList out;
+    for (const RecordLine& line : static_cast<const CVolumePage&>(page).RecordLines())
+        out << line.label + QLatin1Char('=') + line.value;
+    return out;
+}
+
 } // namespace
 
 class VolumePagesTest : public QObject
@@ -93,6 +104,8 @@ private slots:
     void notes_link_opens_the_site_once_per_click();
     void partly_read_page_numbers_are_marked_data();
     void partly_read_page_numbers_are_marked();
+    void record_lines_hold_the_filled_fields_and_the_head_kinds();
+    void u_bend_record_lines_hold_rows_and_subtotals_only_when_rows_exist();
 };
 
 void VolumePagesTest::pages_start_empty_with_elliptical_heads()
@@ -362,6 +375,58 @@ void VolumePagesTest::partly_read_page_numbers_are_marked()
     QTEST(w.page(page).GetDlgItemText(resultField), "result");
     edit->clear();
     QVERIFY(!edit->IsMarked());
+}
+
+
+void VolumePagesTest::record_lines_hold_the_filled_fields_and_the_head_kinds()
+{
+    Window w;
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(Lines(w.page(i)), QStringList());
+
+    w.select(1);
+    w.type(ChannelPage::Box2Diameter, QStringLiteral(" 2200 "));
+    w.type(ChannelPage::Box2Length, QStringLiteral("1000"));
+    w.click(ChannelPage::Box2HeadNone);
+    QCOMPARE(Lines(w.page(1)), (QStringList{QString::fromUtf16(u"管箱1 封头形式=椭圆"),
+                                            QString::fromUtf16(u"管箱2 内径 (mm)=2200"),
+                                            QString::fromUtf16(u"管箱2 长度 (mm)=1000"),
+                                            QString::fromUtf16(u"管箱2 筒体容积 (L)=3801.3"),
+                                            QString::fromUtf16(u"管箱2 封头形式=无")}));
+
+    w.select(0);
+    w.type(ShellPage::Cylinder2Diameter, QStringLiteral("800"));
+    w.click(ShellPage::Head1Hemispherical);
+    QCOMPARE(Lines(w.page(0)), (QStringList{QString::fromUtf16(u"筒体2 内径 (mm)=800"),
+                                            QString::fromUtf16(u"封头1 形式=球形"),
+                                            QString::fromUtf16(u"封头1 容积 (L)=134.0"),
+                                            QString::fromUtf16(u"封头2 形式=椭圆"),
+                                            QString::fromUtf16(u"封头2 容积 (L)=79.6")}));
+    // A page of blanks only has no values.
+    w.select(2);
+    w.page(2).SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("  "));
+    QCOMPARE(Lines(w.page(2)), QStringList());
+}
+
+void VolumePagesTest::u_bend_record_lines_hold_rows_and_subtotals_only_when_rows_exist()
+{
+    Window w;
+    w.select(3);
+    w.type(UBendPage::MinRadius, QStringLiteral("50"));
+    w.type(UBendPage::CountRange, QStringLiteral("1-5"));
+    QCOMPARE(Lines(w.page(3)), (QStringList{QString::fromUtf16(u"最小半径 (mm)=50"), QString::fromUtf16(u"数量范围=1-5")}));
+
+    // A row typed by hand without a tube size: the subtotals are there, empty.
+    auto* ubend = static_cast<CTab4*>(&w.page(3));
+    ubend->Grid()->SetItemText(2, 0, QStringLiteral("80"));
+    const QStringList lines = Lines(w.page(3));
+    QCOMPARE(lines.mid(2), (QStringList{QString::fromUtf16(u"弯管外径 (mm)=—"), QString::fromUtf16(u"弯管壁厚 (mm)=—"),
+                                        QString::fromUtf16(u"第 2 排 半径 (mm) / 数量=80 / —"),
+                                        QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)=—"),
+                                        QString::fromUtf16(u"容积小计 (L，累加到管箱容积)=—")}));
+
+    w.click(UBendPage::Clear);
+    QCOMPARE(Lines(w.page(3)).size(), 2);
 }
 
 VESCAT_TEST_MAIN(VolumePagesTest)

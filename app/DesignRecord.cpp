@@ -1,0 +1,156 @@
+#include "app/DesignRecord.h"
+
+#include <QStringBuilder>
+
+#include "chart/ChartLayout.h"
+#include "classify/NumberText.h"
+#include "platform/Text.h"
+
+namespace {
+
+QString S(std::u16string_view text)
+{
+    return Q(text);
+}
+
+// An input field left empty, and a result the form does not have.
+const QString kNotFilled = QString::fromUtf16(u"未填");
+const QString kNone = QString::fromUtf16(u"—");
+
+QString OrNotFilled(const QString& text)
+{
+    return text.isEmpty() ? kNotFilled : text;
+}
+
+QString GroupText(MediumGroup group)
+{
+    switch (group) {
+    case MediumGroup::First:
+        return S(u"第一组介质");
+    case MediumGroup::Second:
+        return S(u"第二组介质");
+    case MediumGroup::None:
+        break;
+    }
+    return S(u"未选择");
+}
+
+QString CategoryText(int code)
+{
+    if (code == kNoGroup)
+        return S(u"介质组别未确定");
+    const QString label = Q(CategoryLabel(code));
+    return label.isEmpty() ? kNone : label;
+}
+
+QString ScopeText(const CategoryDecision& d, Regulation regulation)
+{
+    const QString edition = Q(RegulationName(regulation));
+    if (d.code == kNoGroup || d.code == kNoCategory)
+        return S(u"未判定");
+    if (!d.inScope)
+        return S(u"不在 ") % edition % S(u" 适用范围内");
+    QString text = S(u"在 ") % edition % S(u" 适用范围内");
+    if (!d.diameterNote.empty())
+        text += S(u"（") % Q(d.diameterNote) % S(u"）");
+    return text;
+}
+
+QString DecidingTest(const CategoryDecision& d)
+{
+    if (d.code == kNoCategory)
+        return S(u"p·V 为 0，无类别");
+    return d.test.empty() ? kNone : Q(d.test);
+}
+
+QString GradeText(double p)
+{
+    const QString grade = Q(PressureGradeName(p));
+    return grade.isEmpty() ? S(u"无（p < 0.1 MPa）") : grade;
+}
+
+RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
+{
+    const SideResult& r = side.result;
+    RecordSection s{side.name, {}};
+    if (r.group != in.group)
+        s.lines.append({S(u"介质组别"), GroupText(r.group)});
+    s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText)});
+    s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText)});
+    s.lines.append({S(u"容积 V (m³)"), side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v)});
+    s.lines.append({S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText});
+    s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText)});
+    s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p)});
+    s.lines.append({S(u"适用范围"), ScopeText(r.decision, in.regulation)});
+    s.lines.append({S(u"类别"), CategoryText(r.decision.code)});
+    s.lines.append({S(u"判定依据"), DecidingTest(r.decision)});
+    return s;
+}
+
+} // namespace
+
+QString CubicMetresText(double litres)
+{
+    return Q(TrimTrailingZeros(FormatFixed(litres / 1000.0, 7)));
+}
+
+DesignRecord MakeDesignRecord(const RecordInputs& in)
+{
+    DesignRecord record;
+    record.title = Q(kRecordTitle);
+
+    RecordSection opening;
+    opening.lines.append({S(u"日期时间"), in.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    opening.lines.append({S(u"程序"), in.program});
+    opening.lines.append({S(u"法规"), Q(RegulationName(in.regulation))});
+    opening.lines.append({S(u"介质组别"), GroupText(in.group)});
+    if (in.medium)
+        opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
+    record.sections.append(opening);
+
+    record.sections.append(SideSection(in.shell, in));
+    record.sections.append(SideSection(in.tube, in));
+    record.sections.append({S(u"整台"), {{S(u"整台类别"), CategoryText(in.wholeVesselCode)},
+                                         {S(u"判定"), S(u"取各压力腔中最高的类别")}}});
+
+    for (const RecordPage& page : in.pages)
+        record.sections.append({S(u"容积计算：") % page.name, page.lines});
+
+    record.chart = {in.shell.result.v, in.shell.result.p, in.tube.result.v, in.tube.result.p,
+                    in.shell.result.group, in.regulation};
+    record.chartTitle = Q(ChartTitle(in.regulation, in.shell.result.group));
+    return record;
+}
+
+QString RecordPlainText(const DesignRecord& record)
+{
+    QString text = record.title + QLatin1Char('\n');
+    for (const RecordSection& section : record.sections) {
+        if (!section.heading.isEmpty())
+            text += section.heading + QLatin1Char('\n');
+        for (const RecordLine& line : section.lines)
+            text += line.label + QLatin1Char('\t') + line.value + QLatin1Char('\n');
+    }
+    text += S(u"划类图") + QLatin1Char('\n') + S(u"图名") + QLatin1Char('\t') + record.chartTitle + QLatin1Char('\n');
+    return text;
+}
+
+QString RecordHtml(const DesignRecord& record)
+{
+    const auto cell = [](const QString& text) { return text.toHtmlEscaped(); };
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") % cell(record.title) %
+                   QStringLiteral("</title></head><body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n") %
+                   QStringLiteral("<tr><th colspan=\"2\">") % cell(record.title) % QStringLiteral("</th></tr>\n");
+    for (const RecordSection& section : record.sections) {
+        if (!section.heading.isEmpty())
+            html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(section.heading) %
+                    QStringLiteral("</th></tr>\n");
+        for (const RecordLine& line : section.lines)
+            html += QStringLiteral("<tr><td>") % cell(line.label) % QStringLiteral("</td><td>") % cell(line.value) %
+                    QStringLiteral("</td></tr>\n");
+    }
+    html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(S(u"划类图")) %
+            QStringLiteral("</th></tr>\n<tr><td>") % cell(S(u"图名")) % QStringLiteral("</td><td>") % cell(record.chartTitle) %
+            QStringLiteral("</td></tr>\n</table>\n</body></html>\n");
+    return html;
+}

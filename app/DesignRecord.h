@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+#include "app/SideResult.h"
+#include "chart/ChartData.h"
+#include "media/PickedMedium.h"
+#include "volumes/VolumePage.h"
+
+// The design record: how the category of a vessel was obtained, for a checker or an inspector.
+// Its content is built here once, as plain data, and rendered as plain text, as an HTML table
+// and on paper (app/RecordPages.h), so the three never disagree.
+
+inline constexpr std::u16string_view kRecordTitle = u"压力容器类别判定记录";
+
+// One pressure space as the form shows it: the texts of its fields, white space trimmed, and its
+// classification.
+struct RecordSide
+{
+    QString name;           // "壳程", "管程"
+    QString pressureText;
+    QString volumeText;
+    QString productText;    // the form's p·V text
+    QString diameterText;   // the page field the scope diameter was taken from; empty when none
+    SideResult result;
+};
+
+// A volume page with values: its tab name and its own lines.
+struct RecordPage
+{
+    QString name;           // "壳体"
+    QList<RecordLine> lines;
+};
+
+// Everything a record is made of, gathered from the main window at one moment.
+struct RecordInputs
+{
+    QDateTime when;
+    QString program;        // "Vescat 4.1"
+    Regulation regulation = Regulation::R0004_2009;
+    MediumGroup group = MediumGroup::None;      // the form's radio buttons
+    std::optional<PickedMedium> medium;         // set by a pick in the medium panel, not changed since
+    RecordSide shell;
+    RecordSide tube;
+    int wholeVesselCode = kNoCategory;
+    QList<RecordPage> pages;
+};
+
+// A block of named values; the opening block has no heading.
+struct RecordSection
+{
+    QString heading;
+    QList<RecordLine> lines;
+};
+
+struct DesignRecord
+{
+    QString title;
+    QList<RecordSection> sections;
+    // The chart of the group with both points, as the chart window draws it, and its title.
+    ChartData chart;
+    QString chartTitle;
+};
+
+DesignRecord MakeDesignRecord(const RecordInputs& in);
+
+// One item a line, to paste into a table: the title alone, each heading alone, each value as
+// label, tab, value; last the heading of the chart and the chart's title.
+QString RecordPlainText(const DesignRecord& record);
+
+// The same items as one HTML table of two columns, headings across both.
+QString RecordHtml(const DesignRecord& record);
+
+// Litres as cubic metres, exact to a tenth of a millilitre and without trailing zeros
+// (1574.3 L -> "1.5743", 30 L -> "0.03").
+QString CubicMetresText(double litres);

@@ -1,0 +1,285 @@
+#include "app/RecordPages.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <deque>
+#include <vector>
+
+#include "VescatVersion.h"
+#include "chart/ChartPainter.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+// The chart is painted for the client size the chart window has at its usual size, then scaled
+// to the width of the page.
+constexpr QSize kChartClient(800, 450);
+
+// Sizes in points and millimetres, turned into device pixels per page device.
+constexpr qreal kBodyPoints = 9.5;
+constexpr qreal kHeadingPoints = 11.0;
+constexpr qreal kTitlePoints = 16.0;
+constexpr qreal kFooterPoints = 8.0;
+constexpr qreal kCellPaddingMm = 1.2;
+constexpr qreal kHeadingSpaceMm = 4.0;
+constexpr qreal kFooterSpaceMm = 8.0;
+// The label column's share of the table width.
+constexpr qreal kLabelShare = 0.42;
+
+const QColor kRuleGrey(150, 150, 150);
+const QColor kLabelShade(240, 240, 240);
+
+// The faces of the page: the Song face the chart uses, which a PDF can embed as searchable text.
+QFont PageFont(qreal points, qreal dpi)
+{
+    QFont font(SongFace());
+    font.setPixelSize(qMax(1, qRound(points * dpi / 72.0)));
+    return font;
+}
+
+struct Block
+{
+    enum class Kind { Title, Heading, Row, Chart };
+    Kind kind = Kind::Row;
+    QString label;      // title, heading or row label
+    QString value;      // row value
+    qreal height = 0;
+    bool keepWithNext = false;
+};
+
+struct PlacedBlock
+{
+    const Block* block;
+    qreal y;
+};
+
+class RecordLayout
+{
+public:
+    RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record);
+
+    void Paint(QPainter& painter, QPagedPaintDevice& device) const;
+
+private:
+    qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
+    QRectF LabelRect(qreal y, qreal h) const { return QRectF(0, y, m_width * kLabelShare, h); }
+    QRectF ValueRect(qreal y, qreal h) const
+    {
+        return QRectF(m_width * kLabelShare, y, m_width * (1 - kLabelShare), h);
+    }
+    qreal TextHeight(const QFont& font, qreal width, const QString& text) const;
+    void Add(Block b);
+    void Paginate();
+    void PaintBlock(QPainter& painter, const Block& b, qreal y) const;
+
+    qreal m_dpi;
+    qreal m_width;
+    qreal m_bodyHeight;     // the page height above the footer
+    QFont m_body;
+    QFont m_heading;
+    QFont m_title;
+    QFont m_footer;
+    ChartData m_chart;
+    std::vector<Block> m_blocks;
+    // The headings repeated above a table that runs on to the next page.
+    std::deque<Block> m_continued;
+    std::vector<std::vector<PlacedBlock>> m_pages;
+};
+
+RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record)
+    : m_dpi(device.logicalDpiY()), m_width(device.width()), m_chart(record.chart)
+{
+    m_bodyHeight = device.height() - Mm(kFooterSpaceMm);
+    m_body = PageFont(kBodyPoints, m_dpi);
+    m_heading = PageFont(kHeadingPoints, m_dpi);
+    m_title = PageFont(kTitlePoints, m_dpi);
+    m_footer = PageFont(kFooterPoints, m_dpi);
+
+    const qreal pad = Mm(kCellPaddingMm);
+    Add({Block::Kind::Title, record.title, {}, QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm), false});
+    for (const RecordSection& section : record.sections) {
+        if (!section.heading.isEmpty())
+            Add({Block::Kind::Heading, section.heading, {}, QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
+                 true});
+        for (const RecordLine& line : section.lines) {
+            const qreal h = qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label),
+                                 TextHeight(m_body, ValueRect(0, 0).width() - 2 * pad, line.value));
+            Add({Block::Kind::Row, line.label, line.value, h + 2 * pad, false});
+        }
+    }
+    Add({Block::Kind::Heading, QString::fromUtf16(u"划类图"), {}, QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
+         true});
+    Add({Block::Kind::Chart, record.chartTitle, {}, m_width * kChartClient.height() / kChartClient.width(), false});
+    Paginate();
+}
+
+qreal RecordLayout::TextHeight(const QFont& font, qreal width, const QString& text) const
+{
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+}
+
+void RecordLayout::Add(Block b)
+{
+    m_blocks.push_back(std::move(b));
+}
+
+void RecordLayout::Paginate()
+{
+    m_pages.emplace_back();
+    qreal y = 0;
+    const Block* heading = nullptr;
+    const auto place = [&](const Block& b) {
+        // A heading opens its page without the space above it.
+        qreal at = y;
+        if (b.kind == Block::Kind::Heading && y == 0)
+            at -= Mm(kHeadingSpaceMm) / 2;
+        m_pages.back().push_back({&b, at});
+        y = at + b.height;
+    };
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        const Block& b = m_blocks[i];
+        if (b.kind == Block::Kind::Heading)
+            heading = &b;
+        // A heading goes with the block after it.
+        qreal need = b.height;
+        if (b.keepWithNext && i + 1 < m_blocks.size())
+            need += m_blocks[i + 1].height;
+        if (y > 0 && y + need > m_bodyHeight) {
+            m_pages.emplace_back();
+            y = 0;
+            if (b.kind == Block::Kind::Row && heading) {
+                Block again = *heading;
+                again.label += QString::fromUtf16(u"（续）");
+                place(m_continued.emplace_back(std::move(again)));
+            }
+        }
+        place(b);
+    }
+}
+
+void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
+{
+    const qreal pad = Mm(kCellPaddingMm);
+    switch (b.kind) {
+    case Block::Kind::Title:
+        painter.setFont(m_title);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, y, m_width, QFontMetricsF(m_title).height()), Qt::AlignHCenter | Qt::AlignTop,
+                         b.label);
+        return;
+    case Block::Kind::Heading: {
+        painter.setFont(m_heading);
+        painter.setPen(Qt::black);
+        const qreal h = QFontMetricsF(m_heading).height();
+        painter.drawText(QRectF(0, y + b.height - h - Mm(1), m_width, h), Qt::AlignLeft | Qt::AlignBottom, b.label);
+        return;
+    }
+    case Block::Kind::Row: {
+        const QRectF label = LabelRect(y, b.height);
+        const QRectF value = ValueRect(y, b.height);
+        painter.fillRect(label, kLabelShade);
+        painter.setPen(QPen(kRuleGrey, Mm(0.2)));
+        painter.drawRect(label);
+        painter.drawRect(value);
+        painter.setFont(m_body);
+        painter.setPen(Qt::black);
+        painter.drawText(label.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
+                         b.label);
+        painter.drawText(value.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
+                         b.value);
+        return;
+    }
+    case Block::Kind::Chart: {
+        const QRectF box(0, y, m_width, b.height);
+        painter.save();
+        painter.translate(box.topLeft());
+        painter.scale(box.width() / kChartClient.width(), box.height() / kChartClient.height());
+        painter.setClipRect(QRect(QPoint(0, 0), kChartClient));
+        PaintChart(painter, kChartClient, m_chart);
+        painter.restore();
+        painter.setPen(QPen(kRuleGrey, Mm(0.2)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        return;
+    }
+    }
+}
+
+void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
+{
+    const int count = static_cast<int>(m_pages.size());
+    for (int n = 0; n < count; ++n) {
+        if (n > 0)
+            device.newPage();
+        for (const PlacedBlock& placed : m_pages[static_cast<std::size_t>(n)])
+            PaintBlock(painter, *placed.block, placed.y);
+        painter.setFont(m_footer);
+        painter.setPen(Qt::darkGray);
+        const QString footer = QStringLiteral(VESCAT_TITLE " · ") + m_blocks.front().label +
+                               QString::fromUtf16(u" · 第 %1 / %2 页").arg(n + 1).arg(count);
+        painter.drawText(QRectF(0, m_bodyHeight, m_width, device.height() - m_bodyHeight),
+                         Qt::AlignHCenter | Qt::AlignBottom, footer);
+    }
+}
+
+} // namespace
+
+QPageLayout RecordPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 20, 12),
+                       QPageLayout::Millimeter);
+}
+
+void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record)
+{
+    const RecordLayout layout(device, record);
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    layout.Paint(painter, device);
+}
+
+QByteArray RecordPdf(const DesignRecord& record)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(RecordPageLayout());
+        writer.setResolution(600);
+        writer.setTitle(record.title);
+        writer.setCreator(QStringLiteral(VESCAT_TITLE));
+        PaintRecordPages(writer, record);
+    }
+    return bytes;
+}
+
+QImage RecordChartImage(const DesignRecord& record)
+{
+    QImage image(kChartClient, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintChart(painter, kChartClient, record.chart);
+    return image;
+}
+
+QString SaveWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+#include "app/DesignRecord.h"
+
+class QPagedPaintDevice;
+
+// The design record on paper: one renderer for the PDF file and for the printer.
+
+// A4 portrait with the margins of a design document.
+QPageLayout RecordPageLayout();
+
+// Lays the record out on the pages of `device` (the PDF writer's A4, the printer's paper) and
+// paints it: the title, the sections as two-column tables, then the chart of the group, drawn
+// by the chart's own painter as lines and text; a footer with the page number on every page.
+// Texts stay text, so a PDF can be searched and copied.
+void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record);
+
+// The whole PDF of the record, in memory.
+QByteArray RecordPdf(const DesignRecord& record);
+
+// The chart of the record as a picture, as the chart window shows it at its first size.
+QImage RecordChartImage(const DesignRecord& record);
+
+// Writes `bytes` to `path` whole or not at all: through a temporary file beside it that takes the
+// file's place only when everything is written, so a failure leaves an earlier file as it was.
+// Returns the system's reason on failure, empty text on success.
+QString SaveWhole(const QString& path, const QByteArray& bytes);

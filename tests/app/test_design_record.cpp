@@ -1,0 +1,606 @@
+#include <QtTest>
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "TestSupport.h"
+#include "VescatVersion.h"
+#include "app/VescatDlg.h"
+#include "media/Jiezhi.h"
+#include "platform/Controls.h"
+#include "volumes/Tab4.h"
+
+namespace {
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+// The plain-text record read back: the title, then each section's "label\tvalue" lines under
+// its heading (the opening block under the empty heading).
+struct ParsedRecord
+{
+    QString title;
+    QMap<QString, QList<std::pair<QString, QString>>> sections;
+    QStringList headings;
+
+    QString value(const QString& heading, const QString& label) const
+    {
+        for (const auto& [l, v] : sections.value(heading))
+            if (l == label)
+                return v;
+        return QStringLiteral("<no %1 under %2>").arg(label, heading.isEmpty() ? QStringLiteral("the title") : heading);
+    }
+    bool has(const QString& heading, const QString& label) const
+    {
+        for (const auto& line : sections.value(heading))
+            if (line.first == label)
+                return true;
+        return false;
+    }
+};
+
+ParsedRecord Parse(const QString& text)
+{
+    ParsedRecord r;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    r.title = lines.value(0);
+    QString heading;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype tab = lines[i].indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            heading = lines[i];
+            r.headings << heading;
+            continue;
+        }
+        r.sections[heading].append({lines[i].left(tab), lines[i].mid(tab + 1)});
+    }
+    return r;
+}
+
+// Runs `handle` on the first modal window of type T that opens while the test waits, as a user
+// would answer it; a timer, since the window runs its own event loop.
+template <class T> class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(T*)> handle) : m_handle(std::move(handle))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                m_seen = true;
+                m_handle(w);
+            }
+        });
+        m_timer.start(20);
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    std::function<void(T*)> m_handle;
+    QTimer m_timer;
+    bool m_seen = false;
+};
+
+// The PDF's text as poppler reads it; empty with the reason when it cannot be read.
+QString PdfText(const QString& path, QString* why)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        *why = QStringLiteral("pdftotext (poppler-utils) is not installed; scripts/test.sh installs it");
+        return QString();
+    }
+    QProcess p;
+    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        *why = QString::fromUtf8(p.readAllStandardError());
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A folder this user cannot write into, holding an earlier record.pdf: a read-only folder of the
+// test's own, or, where folder permissions do not bind the user (root), a folder of the system
+// where nobody creates files, without an earlier record. No path when there is none.
+class ReadOnlyFolder
+{
+public:
+    static inline const QByteArray kEarlier = "an earlier record";
+
+    explicit ReadOnlyFolder(const QTemporaryDir& dir) : m_folder(dir.filePath(QStringLiteral("read-only")))
+    {
+        QDir().mkpath(m_folder);
+        QFile old(m_folder + QStringLiteral("/record.pdf"));
+        if (old.open(QIODevice::WriteOnly))
+            old.write(kEarlier);
+        old.close();
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(m_folder + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly)) {
+            m_path = m_folder;
+            m_earlier = true;
+            return;
+        }
+        probe.close();
+        probe.remove();
+        // Only folders below it: a file dialog shown there reads no file that could block.
+        const QString system = QStringLiteral("/proc/sys");
+        if (QFileInfo(system).isDir() && !QFile(system + QStringLiteral("/probe")).open(QIODevice::WriteOnly))
+            m_path = system;
+    }
+    ~ReadOnlyFolder()
+    {
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString path() const { return m_path; }
+    bool holdsEarlierRecord() const { return m_earlier; }
+
+private:
+    QString m_folder;
+    QString m_path;
+    bool m_earlier = false;
+};
+
+// The main window with both sides, the shell, tube and U-bend pages filled through their fields,
+// Calculate run and the medium picked in the panel by a double-click.
+//   Shell page 1000 x 2000, two elliptical heads: 1871.8. Tubes 25 x 2, 100 of 6000 out of the
+//   shell (294.5) and 100 of `boreLength` into the tube side. U-bends 50 + 30 per row, 1-5: 3.0
+//   out of the shell, 2.1 into the tubes. Shell volume 1574.3 at 1.6 MPa, tube side at 0.8 MPa.
+struct FilledForm
+{
+    CVescatDlg dlg;
+
+    explicit FilledForm(const QString& boreLength)
+    {
+        dlg.show();
+        auto* tabs = dlg.Item<QTabWidget>(MainForm::VolumeTabs);
+        type(*dlg.Page(0), ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
+        type(*dlg.Page(0), ShellPage::Cylinder1Length, QStringLiteral("2000"));
+        tabs->setCurrentIndex(2);
+        type(*dlg.Page(2), TubePage::OuterDiameter, QStringLiteral("25"));
+        type(*dlg.Page(2), TubePage::WallThickness, QStringLiteral("2"));
+        type(*dlg.Page(2), TubePage::DisplacementLength, QStringLiteral("6000"));
+        type(*dlg.Page(2), TubePage::DisplacementCount, QStringLiteral("100"));
+        type(*dlg.Page(2), TubePage::BoreLength, boreLength);
+        type(*dlg.Page(2), TubePage::BoreCount, QStringLiteral("100"));
+        tabs->setCurrentIndex(3);
+        type(*dlg.Page(3), UBendPage::MinRadius, QStringLiteral("50"));
+        type(*dlg.Page(3), UBendPage::RowPitch, QStringLiteral("30"));
+        type(*dlg.Page(3), UBendPage::CountRange, QStringLiteral("1-5"));
+        type(*dlg.Page(3), UBendPage::CountDifference, QStringLiteral("1"));
+        QTest::mouseClick(dlg.Page(3)->Item<QPushButton>(UBendPage::Generate), Qt::LeftButton);
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(dlg.Item<QPushButton>(MainForm::Calculate), Qt::LeftButton);
+        type(dlg, MainForm::ShellPressure, QStringLiteral("1.6"));
+        type(dlg, MainForm::TubePressure, QStringLiteral("0.8"));
+        pick(S(u"一氧化碳"), 1);
+    }
+
+    template <ControlName Ids> static void type(CDialog& d, Ids id, const QString& text)
+    {
+        auto* edit = d.Item<QLineEdit>(id);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    // A keyword search in the panel and a double-click on one of its rows.
+    void pick(const QString& keyword, int row)
+    {
+        CJiezhi* panel = dlg.MediumPanel();
+        if (!panel->isVisible())
+            QTest::mouseClick(dlg.Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
+        panel->Item<QLineEdit>(MediumPanel::Keyword)->setText(keyword);
+        doubleClick(row);
+    }
+    void doubleClick(int row)
+    {
+        CListCtrl* list = dlg.MediumPanel()->m_pList;
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.MediumPanel()));
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QVERIFY(cell.isValid());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QString text(MainForm id) const { return dlg.GetDlgItemText(id); }
+};
+
+} // namespace
+
+class DesignRecordTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void record_of_a_filled_form_holds_every_item_data();
+    void record_of_a_filled_form_holds_every_item();
+    void empty_form_gives_a_record_that_says_what_is_missing();
+    void picked_medium_is_kept_until_the_group_is_chosen_by_hand_data();
+    void picked_medium_is_kept_until_the_group_is_chosen_by_hand();
+    void pdf_and_print_carry_the_record_as_searchable_text_data();
+    void pdf_and_print_carry_the_record_as_searchable_text();
+    void a_failed_export_leaves_no_file_data();
+    void a_failed_export_leaves_no_file();
+    void export_key_asks_for_the_file_and_tells_of_a_failure_data();
+    void export_key_asks_for_the_file_and_tells_of_a_failure();
+    void print_key_opens_the_print_dialog();
+    void copy_puts_text_html_and_the_chart_on_the_clipboard();
+    void ctrl_c_in_a_field_still_copies_the_field();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void DesignRecordTest::initTestCase()
+{
+    // The file dialog opens in the documents folder and keeps its history in the settings: both
+    // in a home of the test's own, never the user's.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("Documents")));
+}
+
+void DesignRecordTest::record_of_a_filled_form_holds_every_item_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<QString>("boreLength");
+    QTest::addColumn<QString>("tubeCubicMetres");
+    QTest::addColumn<QString>("shellScope");
+    QTest::addColumn<QString>("tubeScope");
+    QTest::addColumn<QString>("tubeCategory");
+    QTest::addColumn<QString>("tubeTest");
+    QTest::addColumn<QString>("chartTitle");
+
+    const QString chart = S(u"压力容器类别划分图 -- 第一组介质");
+    // Tube side 20.8 + 2.1 = 22.9 L: Ⅰ by the small-vessel rule, outside TSG 21-2016.
+    QTest::newRow("R0004, small tube side")
+        << Regulation::R0004_2009 << "600" << "0.0229" << S(u"在 TSG R0004-2009 适用范围内")
+        << S(u"在 TSG R0004-2009 适用范围内") << S(u"Ⅰ") << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << chart;
+    QTest::newRow("TSG 21, small tube side")
+        << Regulation::TSG21_2016 << "600" << "0.0229" << S(u"在 TSG 21-2016 适用范围内")
+        << S(u"不在 TSG 21-2016 适用范围内") << S(u"类外") << S(u"V < 30 L，不在 TSG 21-2016 适用范围内")
+        << S(u"TSG 21-2016 ") + chart;
+    // Tube side 207.8 + 2.1 = 209.9 L; no channel diameter, so TSG 21-2016 could not check it.
+    QTest::newRow("R0004, large tube side")
+        << Regulation::R0004_2009 << "6000" << "0.2099" << S(u"在 TSG R0004-2009 适用范围内")
+        << S(u"在 TSG R0004-2009 适用范围内") << S(u"Ⅱ") << S(u"p < 10 MPa") << chart;
+    QTest::newRow("TSG 21, large tube side without a diameter")
+        << Regulation::TSG21_2016 << "6000" << "0.2099" << S(u"在 TSG 21-2016 适用范围内")
+        << S(u"在 TSG 21-2016 适用范围内（未填内径，未核对 Di ≥ 150 mm）") << S(u"Ⅱ") << S(u"p < 10 MPa")
+        << S(u"TSG 21-2016 ") + chart;
+}
+
+void DesignRecordTest::record_of_a_filled_form_holds_every_item()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(QString, boreLength);
+    FilledForm f(boreLength);
+    f.dlg.SetRegulation(regulation);
+    const ParsedRecord r = Parse(f.dlg.RecordText());
+
+    QCOMPARE(r.title, S(u"压力容器类别判定记录"));
+    const QString when = r.value({}, S(u"日期时间"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(when).hasMatch(),
+             qPrintable(when));
+    QCOMPARE(r.value({}, S(u"程序")), QStringLiteral(VESCAT_TITLE));
+    QCOMPARE(r.value({}, S(u"法规")), Q(RegulationName(regulation)));
+    QCOMPARE(r.value({}, S(u"介质组别")), S(u"第一组介质"));
+    QCOMPARE(r.value({}, S(u"介质")), S(u"一氧化碳（中度危害、爆炸危害）"));
+
+    // Both sides with the form's own number texts.
+    const QString shell = S(u"壳程"), tube = S(u"管程");
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("1574.3"));
+    QCOMPARE(r.value(shell, S(u"压力 p (MPa)")), f.text(MainForm::ShellPressure));
+    QCOMPARE(r.value(shell, S(u"容积 V (L)")), f.text(MainForm::ShellVolume));
+    QCOMPARE(r.value(shell, S(u"容积 V (m³)")), QStringLiteral("1.5743"));
+    QCOMPARE(r.value(shell, S(u"p·V (MPa·L)")), f.text(MainForm::ShellPV));
+    QCOMPARE(r.value(shell, S(u"内径 Di (mm)")), QStringLiteral("1000"));
+    QCOMPARE(r.value(shell, S(u"压力等级")), S(u"中压 M"));
+    QTEST(r.value(shell, S(u"适用范围")), "shellScope");
+    QCOMPARE(r.value(shell, S(u"类别")), S(u"Ⅱ"));
+    QCOMPARE(r.value(shell, S(u"判定依据")), S(u"p < 10 MPa"));
+
+    QCOMPARE(r.value(tube, S(u"压力 p (MPa)")), f.text(MainForm::TubePressure));
+    QCOMPARE(r.value(tube, S(u"容积 V (L)")), f.text(MainForm::TubeVolume));
+    QTEST(r.value(tube, S(u"容积 V (m³)")), "tubeCubicMetres");
+    QCOMPARE(r.value(tube, S(u"p·V (MPa·L)")), f.text(MainForm::TubePV));
+    QCOMPARE(r.value(tube, S(u"内径 Di (mm)")), S(u"未填"));
+    QCOMPARE(r.value(tube, S(u"压力等级")), S(u"低压 L"));
+    QTEST(r.value(tube, S(u"适用范围")), "tubeScope");
+    QTEST(r.value(tube, S(u"类别")), "tubeCategory");
+    QTEST(r.value(tube, S(u"判定依据")), "tubeTest");
+    QCOMPARE(r.value(S(u"整台"), S(u"整台类别")), S(u"Ⅱ"));
+
+    // The pages with values, with their fields' own texts; the empty channel page is left out.
+    const QString shellPage = S(u"容积计算：壳体"), tubePage = S(u"容积计算：换热管"), ubendPage = S(u"容积计算：尾部弯管");
+    QCOMPARE(r.value(shellPage, S(u"筒体1 内径 (mm)")), QStringLiteral("1000"));
+    QCOMPARE(r.value(shellPage, S(u"筒体1 容积 (L)")), f.dlg.Page(0)->GetDlgItemText(ShellPage::Cylinder1Volume));
+    QCOMPARE(r.value(shellPage, S(u"封头2 形式")), S(u"椭圆"));
+    QCOMPARE(r.value(shellPage, S(u"封头2 容积 (L)")), QStringLiteral("150.5"));
+    QVERIFY(!r.has(shellPage, S(u"锥段 容积 (L)")));
+    QCOMPARE(r.value(tubePage, S(u"体积 (L，从壳体容积扣除)")), QStringLiteral("294.5"));
+    QCOMPARE(r.value(tubePage, S(u"容积组 长度 (mm)")), boreLength);
+    QCOMPARE(r.value(tubePage, S(u"容积 (L，累加到管箱容积)")), f.dlg.Page(2)->GetDlgItemText(TubePage::BoreCapacity));
+    QCOMPARE(r.value(ubendPage, S(u"第 1 排 半径 (mm) / 数量")), QStringLiteral("50.0 / 1"));
+    QCOMPARE(r.value(ubendPage, S(u"第 5 排 半径 (mm) / 数量")), QStringLiteral("170.0 / 5"));
+    QVERIFY(!r.has(ubendPage, S(u"第 6 排 半径 (mm) / 数量")));
+    QCOMPARE(r.value(ubendPage, S(u"弯管外径 (mm)")), QStringLiteral("25"));
+    QCOMPARE(r.value(ubendPage, S(u"体积小计 (L，从壳体容积扣除)")), QStringLiteral("3.0"));
+    QCOMPARE(r.value(ubendPage, S(u"容积小计 (L，累加到管箱容积)")), QStringLiteral("2.1"));
+    QVERIFY2(!r.headings.contains(S(u"容积计算：管箱")), qPrintable(r.headings.join(u',')));
+    QTEST(r.value(S(u"划类图"), S(u"图名")), "chartTitle");
+}
+
+void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
+{
+    CVescatDlg dlg;
+    const ParsedRecord r = Parse(dlg.RecordText());
+    QCOMPARE(r.value({}, S(u"法规")), S(u"TSG R0004-2009"));   // the first start's edition
+    QCOMPARE(r.value({}, S(u"介质组别")), S(u"未选择"));
+    QVERIFY(!r.has({}, S(u"介质")));
+    for (const QString& side : {S(u"壳程"), S(u"管程")}) {
+        QCOMPARE(r.value(side, S(u"压力 p (MPa)")), S(u"未填"));
+        QCOMPARE(r.value(side, S(u"容积 V (m³)")), S(u"未填"));
+        QCOMPARE(r.value(side, S(u"p·V (MPa·L)")), S(u"—"));
+        QCOMPARE(r.value(side, S(u"适用范围")), S(u"未判定"));
+        QCOMPARE(r.value(side, S(u"类别")), S(u"介质组别未确定"));
+        QCOMPARE(r.value(side, S(u"判定依据")), S(u"介质组别未确定"));
+    }
+    QCOMPARE(r.value(S(u"整台"), S(u"整台类别")), S(u"介质组别未确定"));
+    for (const QString& heading : r.headings)
+        QVERIFY2(!heading.startsWith(S(u"容积计算")), qPrintable(heading));
+}
+
+void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("line");        // the strip's medium line afterwards
+    QTest::addColumn<MediumGroup>("group");   // the form's group afterwards
+    QTest::newRow("nothing else") << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）") << MediumGroup::First;
+    QTest::newRow("the same group clicked by hand") << "first" << QString() << MediumGroup::First;
+    QTest::newRow("the other group clicked by hand") << "second" << QString() << MediumGroup::Second;
+    QTest::newRow("another medium picked") << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
+    QTest::newRow("a message row picked") << "message" << QString() << MediumGroup::None;
+}
+
+void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, line);
+    QFETCH(MediumGroup, group);
+    FilledForm f(QStringLiteral("600"));
+    QCOMPARE(f.text(MainForm::PickedMedium), S(u"介质: 一氧化碳（中度危害、爆炸危害）"));
+    QVERIFY(f.dlg.PickedMediumInfo());
+    QCOMPARE(f.dlg.PickedMediumInfo()->group, MediumGroup::First);
+
+    if (then == QLatin1String("first"))
+        QTest::mouseClick(f.dlg.Item<QRadioButton>(MainForm::FirstGroup), Qt::LeftButton);
+    else if (then == QLatin1String("second"))
+        QTest::mouseClick(f.dlg.Item<QRadioButton>(MainForm::SecondGroup), Qt::LeftButton);
+    else if (then == QLatin1String("pick"))
+        f.pick(S(u"苯胺"), 0);   // the ★ row
+    else if (then == QLatin1String("message"))
+        f.pick(QStringLiteral("xyz"), 0);
+
+    QCOMPARE(f.text(MainForm::PickedMedium), line);
+    QCOMPARE(f.dlg.IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
+    QCOMPARE(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
+    const ParsedRecord r = Parse(f.dlg.RecordText());
+    QCOMPARE(f.dlg.PickedMediumInfo().has_value(), !line.isEmpty());
+    if (line.isEmpty())
+        QVERIFY(!r.has({}, S(u"介质")));
+    else
+        QCOMPARE(S(u"介质: ") + r.value({}, S(u"介质")), line);
+}
+
+void DesignRecordTest::pdf_and_print_carry_the_record_as_searchable_text_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("PDF export") << false;
+    QTest::newRow("printer") << true;
+}
+
+void DesignRecordTest::pdf_and_print_carry_the_record_as_searchable_text()
+{
+    QFETCH(bool, printed);
+    FilledForm f(QStringLiteral("600"));
+    f.dlg.SetRegulation(Regulation::TSG21_2016);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.pdf"));
+    if (printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        f.dlg.PrintRecord(printer);
+    } else {
+        QVERIFY(f.dlg.ExportRecordPdf(path));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+
+    QString why;
+    const QString text = PdfText(path, &why);
+    if (text.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString& expected :
+         {S(u"压力容器类别判定记录"), S(u"TSG21-2016"), S(u"一氧化碳（中度危害、爆炸危害）"), S(u"1574.3"), S(u"1.5743"),
+          S(u"V<30L，不在TSG21-2016适用范围内"), S(u"体积小计(L，从壳体容积扣除)"),
+          // The chart is drawn, not pasted as a picture: its own texts are text too.
+          S(u"压力容器类别划分图--第一组介质"), S(u"p=1.6,V=1574.3")})
+        QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+}
+
+void DesignRecordTest::a_failed_export_leaves_no_file_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");   // otherwise a folder path through a plain file
+    QTest::newRow("under a file, not a folder") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void DesignRecordTest::a_failed_export_leaves_no_file()
+{
+    QFETCH(bool, readOnlyFolder);
+    QTemporaryDir dir;
+    FilledForm f(QStringLiteral("600"));
+    QString folder = dir.filePath(QStringLiteral("out"));
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (readOnlyFolder) {
+        readOnly = std::make_unique<ReadOnlyFolder>(dir);
+        if (readOnly->path().isEmpty())
+            QSKIP("no folder on this machine refuses this user's files");
+        folder = readOnly->path();
+    } else {
+        QFile plain(folder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString path = folder + QStringLiteral("/record.pdf");
+    QVERIFY(!f.dlg.ExportRecordPdf(path));
+
+    if (!readOnlyFolder) {
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out")});
+    } else if (readOnly->holdsEarlierRecord()) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), ReadOnlyFolder::kEarlier);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("record.pdf")});
+    } else {
+        QVERIFY(!QFileInfo::exists(path));
+    }
+}
+
+void DesignRecordTest::export_key_asks_for_the_file_and_tells_of_a_failure_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("refused by a read-only folder") << false;
+}
+
+void DesignRecordTest::export_key_asks_for_the_file_and_tells_of_a_failure()
+{
+    QFETCH(bool, writable);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (!writable) {
+        readOnly = std::make_unique<ReadOnlyFolder>(dir);
+        if (readOnly->path().isEmpty())
+            QSKIP("no folder on this machine refuses this user's files");
+        folder = readOnly->path();
+    }
+    const QString path = folder + QStringLiteral("/record.pdf");
+    const bool earlier = readOnly && readOnly->holdsEarlierRecord();
+    FilledForm f(QStringLiteral("600"));
+    f.dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+
+    QString offered;
+    ModalAnswer<QFileDialog> chooser([&](QFileDialog* d) {
+        offered = QFileInfo(d->selectedFiles().value(0)).fileName();
+        d->setOption(QFileDialog::DontConfirmOverwrite);
+        d->setDirectory(folder);
+        // Typed into the dialog's name field, as a user would.
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(QStringLiteral("record.pdf"));
+        static_cast<QDialog*>(d)->accept();   // QFileDialog::accept, reached through its base
+    });
+    QString told;
+    ModalAnswer<QMessageBox> message([&](QMessageBox* box) {
+        told = box->text();
+        box->accept();
+    });
+    QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(chooser.seen());
+    QCOMPARE(offered, S(u"压力容器类别判定_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                          QStringLiteral(".pdf"));
+    if (writable) {
+        QTRY_VERIFY(QFileInfo(path).size() > 0);
+        QTest::qWait(100);
+        QVERIFY(!message.seen());
+        return;
+    }
+    QTRY_VERIFY(message.seen());
+    QVERIFY2(told.contains(QDir::toNativeSeparators(path)), qPrintable(told));
+    QCOMPARE(told.contains(S(u"原有的同名文件保持原样")), earlier);
+    if (earlier) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), ReadOnlyFolder::kEarlier);
+    } else {
+        QVERIFY(!QFileInfo::exists(path));
+    }
+}
+
+void DesignRecordTest::print_key_opens_the_print_dialog()
+{
+    FilledForm f(QStringLiteral("600"));
+    f.dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+    ModalAnswer<QPrintDialog> dialog([](QPrintDialog* d) { d->reject(); });
+    QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(dialog.seen());
+}
+
+void DesignRecordTest::copy_puts_text_html_and_the_chart_on_the_clipboard()
+{
+    FilledForm f(QStringLiteral("600"));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(f.dlg.Item<QPushButton>(MainForm::CopyRecord), Qt::LeftButton);
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime);
+    QVERIFY(mime->hasText());
+    QVERIFY(mime->hasHtml());
+    QVERIFY(mime->hasImage());
+
+    // The same items as the record, the time aside.
+    const auto withoutTime = [](QString text) {
+        return text.remove(QRegularExpression(QString::fromUtf16(u"日期时间\t[^\n]*\n")));
+    };
+    QCOMPARE(withoutTime(mime->text()), withoutTime(f.dlg.RecordText()));
+    const QString html = mime->html();
+    QVERIFY(html.contains(QLatin1String("<table")));
+    QVERIFY(html.contains(S(u"<td>容积 V (L)</td><td>1574.3</td>")));
+    QVERIFY(html.contains(S(u"<td>判定依据</td><td>V &lt; 25 L，pV ≥ 2.5 MPa·L</td>")));
+
+    // The chart of the first group with the shell point in its red.
+    const QImage chart = qvariant_cast<QImage>(mime->imageData());
+    QCOMPARE(chart.size(), QSize(800, 450));
+    bool red = false;
+    for (int y = 0; y < chart.height() && !red; ++y)
+        for (int x = 0; x < chart.width() && !red; ++x)
+            red = chart.pixel(x, y) == qRgb(255, 0, 0);
+    QVERIFY(red);
+}
+
+void DesignRecordTest::ctrl_c_in_a_field_still_copies_the_field()
+{
+    FilledForm f(QStringLiteral("600"));
+    f.dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+    QLineEdit* field = f.dlg.Item<QLineEdit>(MainForm::ShellPV);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), f.text(MainForm::ShellPV));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+}
+
+VESCAT_TEST_MAIN(DesignRecordTest)
+#include "test_design_record.moc"
