@@ -73,8 +73,10 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
 {
     const SideResult& r = side.result;
     RecordSection s{side.name, {}};
-    if (r.group != in.group)
+    if (in.sidesApart || r.group != in.group)
         s.lines.append({S(u"介质组别"), GroupText(r.group)});
+    if (in.sidesApart && side.medium)
+        s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText)});
     s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText)});
     s.lines.append({S(u"容积 V (m³)"), side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v)});
@@ -103,9 +105,14 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     opening.lines.append({S(u"日期时间"), in.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     opening.lines.append({S(u"程序"), in.program});
     opening.lines.append({S(u"法规"), Q(RegulationName(in.regulation))});
-    opening.lines.append({S(u"介质组别"), GroupText(in.group)});
-    if (in.medium)
-        opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
+    if (!in.sidesApart) {
+        opening.lines.append({S(u"介质组别"), GroupText(in.group)});
+        if (in.medium)
+            opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
+    } else {
+        opening.lines.append({S(u"介质组别"), in.shell.name % S(u" ") % GroupText(in.shell.result.group) % S(u"；") %
+                                                 in.tube.name % S(u" ") % GroupText(in.tube.result.group)});
+    }
     record.sections.append(opening);
 
     record.sections.append(SideSection(in.shell, in));
@@ -116,9 +123,17 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     for (const RecordPage& page : in.pages)
         record.sections.append({S(u"容积计算：") % page.name, page.lines});
 
-    record.chart = {in.shell.result.v, in.shell.result.p, in.tube.result.v, in.tube.result.p,
+    ChartData chart{in.shell.result.v, in.shell.result.p, in.tube.result.v, in.tube.result.p,
                     in.shell.result.group, in.regulation};
-    record.chartTitle = Q(ChartTitle(in.regulation, in.shell.result.group));
+    if (in.tube.result.group == in.shell.result.group) {
+        record.charts.append({chart, Q(ChartTitle(chart))});
+        return record;
+    }
+    chart.points = ChartPoints::ShellOnly;
+    record.charts.append({chart, Q(ChartTitle(chart))});
+    chart.group = in.tube.result.group;
+    chart.points = ChartPoints::TubeOnly;
+    record.charts.append({chart, Q(ChartTitle(chart))});
     return record;
 }
 
@@ -131,7 +146,9 @@ QString RecordPlainText(const DesignRecord& record)
         for (const RecordLine& line : section.lines)
             text += line.label + QLatin1Char('\t') + line.value + QLatin1Char('\n');
     }
-    text += S(u"划类图") + QLatin1Char('\n') + S(u"图名") + QLatin1Char('\t') + record.chartTitle + QLatin1Char('\n');
+    text += S(u"划类图") + QLatin1Char('\n');
+    for (const RecordChart& chart : record.charts)
+        text += S(u"图名") + QLatin1Char('\t') + chart.title + QLatin1Char('\n');
     return text;
 }
 
@@ -149,8 +166,10 @@ QString RecordHtml(const DesignRecord& record)
             html += QStringLiteral("<tr><td>") % cell(line.label) % QStringLiteral("</td><td>") % cell(line.value) %
                     QStringLiteral("</td></tr>\n");
     }
-    html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(S(u"划类图")) %
-            QStringLiteral("</th></tr>\n<tr><td>") % cell(S(u"图名")) % QStringLiteral("</td><td>") % cell(record.chartTitle) %
-            QStringLiteral("</td></tr>\n</table>\n</body></html>\n");
+    html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(S(u"划类图")) % QStringLiteral("</th></tr>\n");
+    for (const RecordChart& chart : record.charts)
+        html += QStringLiteral("<tr><td>") % cell(S(u"图名")) % QStringLiteral("</td><td>") % cell(chart.title) %
+                QStringLiteral("</td></tr>\n");
+    html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }

@@ -28,6 +28,8 @@ struct RecordSide
     QString productText;    // the form's p·V text
     QString diameterText;   // the page field the scope diameter was taken from; empty when none
     SideResult result;
+    // The side's own medium while the tube side's group is chosen apart from the shell's.
+    std::optional<PickedMedium> medium;
 };
 
 // A volume page with values: its tab name and its own lines.
@@ -45,6 +47,9 @@ struct RecordInputs
     Regulation regulation = Regulation::R0004_2009;
     MediumGroup group = MediumGroup::None;      // the form's radio buttons
     std::optional<PickedMedium> medium;         // set by a pick in the medium panel, not changed since
+    // The tube side has a group of its own (its selector is not at 同壳程): each side states
+    // its group and medium.
+    bool sidesApart = false;
     RecordSide shell;
     RecordSide tube;
     int wholeVesselCode = kNoCategory;
@@ -58,19 +63,26 @@ struct RecordSection
     QList<RecordLine> lines;
 };
 
+// A chart of the record, as the chart window draws it, and its title.
+struct RecordChart
+{
+    ChartData data;
+    QString title;
+};
+
 struct DesignRecord
 {
     QString title;
     QList<RecordSection> sections;
-    // The chart of the group with both points, as the chart window draws it, and its title.
-    ChartData chart;
-    QString chartTitle;
+    // The chart of the group with both points; one for each side, with its point, when the
+    // sides' groups differ.
+    QList<RecordChart> charts;
 };
 
 DesignRecord MakeDesignRecord(const RecordInputs& in);
 
 // One item a line, to paste into a table: the title alone, each heading alone, each value as
-// label, tab, value; last the heading of the chart and the chart's title.
+// label, tab, value; last the heading of the charts and each chart's title.
 QString RecordPlainText(const DesignRecord& record);
 
 // The same items as one HTML table of two columns, headings across both.

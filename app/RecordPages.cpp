@@ -51,6 +51,7 @@ struct Block
     QString value;      // row value
     qreal height = 0;
     bool keepWithNext = false;
+    qsizetype chart = -1;   // a chart's place in the record
 };
 
 struct PlacedBlock
@@ -85,7 +86,7 @@ private:
     QFont m_heading;
     QFont m_title;
     QFont m_footer;
-    ChartData m_chart;
+    QList<RecordChart> m_charts;
     std::vector<Block> m_blocks;
     // The headings repeated above a table that runs on to the next page.
     std::deque<Block> m_continued;
@@ -93,7 +94,7 @@ private:
 };
 
 RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record)
-    : m_dpi(device.logicalDpiY()), m_width(device.width()), m_chart(record.chart)
+    : m_dpi(device.logicalDpiY()), m_width(device.width()), m_charts(record.charts)
 {
     m_bodyHeight = device.height() - Mm(kFooterSpaceMm);
     m_body = PageFont(kBodyPoints, m_dpi);
@@ -115,7 +116,8 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
     }
     Add({Block::Kind::Heading, QString::fromUtf16(u"划类图"), {}, QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
          true});
-    Add({Block::Kind::Chart, record.chartTitle, {}, m_width * kChartClient.height() / kChartClient.width(), false});
+    for (qsizetype i = 0; i < m_charts.size(); ++i)
+        Add({Block::Kind::Chart, m_charts[i].title, {}, m_width * kChartClient.height() / kChartClient.width(), false, i});
     Paginate();
 }
 
@@ -201,7 +203,7 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.translate(box.topLeft());
         painter.scale(box.width() / kChartClient.width(), box.height() / kChartClient.height());
         painter.setClipRect(QRect(QPoint(0, 0), kChartClient));
-        PaintChart(painter, kChartClient, m_chart);
+        PaintChart(painter, kChartClient, m_charts.at(b.chart).data);
         painter.restore();
         painter.setPen(QPen(kRuleGrey, Mm(0.2)));
         painter.setBrush(Qt::NoBrush);
@@ -263,9 +265,15 @@ QByteArray RecordPdf(const DesignRecord& record)
 
 QImage RecordChartImage(const DesignRecord& record)
 {
-    QImage image(kChartClient, QImage::Format_RGB32);
+    // The charts one under the other.
+    const int count = static_cast<int>(qMax<qsizetype>(1, record.charts.size()));
+    QImage image(kChartClient.width(), kChartClient.height() * count, QImage::Format_RGB32);
+    image.fill(Qt::white);
     QPainter painter(&image);
-    PaintChart(painter, kChartClient, record.chart);
+    for (const RecordChart& chart : record.charts) {
+        PaintChart(painter, kChartClient, chart.data);
+        painter.translate(0, kChartClient.height());
+    }
     return image;
 }
 

@@ -15,7 +15,7 @@ class QPagedPaintDevice;
 QPageLayout RecordPageLayout();
 
 // Lays the record out on the pages of `device` (the PDF writer's A4, the printer's paper) and
-// paints it: the title, the sections as two-column tables, then the chart of the group, drawn
+// paints it: the title, the sections as two-column tables, then the charts of the record, drawn
 // by the chart's own painter as lines and text; a footer with the page number on every page.
 // Texts stay text, so a PDF can be searched and copied.
 void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record);
@@ -23,7 +23,8 @@ void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record);
 // The whole PDF of the record, in memory.
 QByteArray RecordPdf(const DesignRecord& record);
 
-// The chart of the record as a picture, as the chart window shows it at its first size.
+// The charts of the record as one picture, one under the other, each as the chart window shows
+// it at its first size.
 QImage RecordChartImage(const DesignRecord& record);
 
 // Writes `bytes` to `path` whole or not at all: through a temporary file beside it that takes the

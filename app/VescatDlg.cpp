@@ -49,6 +49,9 @@ const char16_t* const kTabTexts[5] = {
 
 constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21_2016};
 
+// The tube-side selector's items after "同壳程", in its order.
+constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
+
 // One side's line of the category tooltip: its category as the line shows it, its pressure grade,
 // the test that decided and, where the diameter could not be checked, that it was not; empty for
 // a side without a category. The category comes again because the line is narrow and two 类外
@@ -133,6 +136,7 @@ bool CVescatDlg::OnInitDialog()
     ShowWindow(m_pJiezhi, ShowCmd::Hide);
     connect(m_pJiezhi, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
     connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
+    connect(m_pJiezhi, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
     connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
@@ -162,6 +166,12 @@ bool CVescatDlg::OnInitDialog()
     connect(edition, &QComboBox::currentIndexChanged, this, &CVescatDlg::OnEditionChanged);
     // Only the user's own pick becomes the setting.
     connect(edition, &QComboBox::activated, this, [this] { m_regulationSetting.Save(m_eRegulation); });
+    // The tube side's medium belongs to one vessel: every start begins with 同壳程.
+    auto* tubeMedium = Item<QComboBox>(MainForm::TubeMedium);
+    tubeMedium->setToolTip(QString::fromUtf16(u"管程介质组别：同壳程时管程取上方所选组别"));
+    connect(tubeMedium, &QComboBox::currentIndexChanged, this, &CVescatDlg::ShowPickedMedium);
+    connect(tubeMedium, &QComboBox::currentIndexChanged, this, &CVescatDlg::RecalcCategories);
+    connect(tubeMedium, &QComboBox::activated, this, &CVescatDlg::OnTubeSelectorActivated);
     connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
     connect(&m_tab2, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
 
@@ -229,34 +239,45 @@ bool CVescatDlg::OnInitDialog()
     return true;
 }
 
-SideResult CVescatDlg::GetVesselCategory(double p, double v, double innerDiameterMm)
+MediumGroup CVescatDlg::TubeSelectorGroup() const
 {
-    // The radio buttons are the truth; the group recorded is what the chart draws.
+    const int index = Item<QComboBox>(MainForm::TubeMedium)->currentIndex();
+    return index >= 0 && index < static_cast<int>(std::size(kTubeGroups)) ? kTubeGroups[index] : MediumGroup::None;
+}
+
+SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v, double innerDiameterMm) const
+{
     SideResult r;
     r.p = p;
     r.v = v;
     r.innerDiameterMm = innerDiameterMm;
-    if (IsDlgButtonChecked(MainForm::FirstGroup))
-        r.group = MediumGroup::First;
-    else if (IsDlgButtonChecked(MainForm::SecondGroup))
-        r.group = MediumGroup::Second;
-    if (IsChosen(r.group))
-        m_eGroup = r.group;
-    r.decision = DecideCategory(m_eRegulation, r.group, p, v, innerDiameterMm);
+    r.group = group;
+    r.decision = DecideCategory(m_eRegulation, group, p, v, innerDiameterMm);
+    // With 同壳程 an empty side without a group still asks for one, as it always has.
+    if (r.decision.code == kNoGroup && IsChosen(TubeSelectorGroup()) && p == 0.0 && v == 0.0)
+        r.decision = CategoryDecision{};
     return r;
 }
 
 void CVescatDlg::RecalcCategories()
 {
+    // The radio buttons are the shell side's group, and the tube side's while its selector says
+    // 同壳程; the group recorded is what the chart draws.
+    const MediumGroup shellGroup = CheckedGroup();
+    if (IsChosen(shellGroup))
+        m_eGroup = shellGroup;
+    const MediumGroup ownTubeGroup = TubeSelectorGroup();
+    const MediumGroup tubeGroup = IsChosen(ownTubeGroup) ? ownTubeGroup : shellGroup;
+
     const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
     const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
     ShowProduct(MainForm::ShellPV, shellP * shellV);
-    m_shell = GetVesselCategory(shellP, shellV, m_tab1.ScopeInnerDiameter());
+    m_shell = GetVesselCategory(shellGroup, shellP, shellV, m_tab1.ScopeInnerDiameter());
 
     const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
     const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
     ShowProduct(MainForm::TubePV, tubeP * tubeV);
-    m_tube = GetVesselCategory(tubeP, tubeV, m_tab2.ScopeInnerDiameter());
+    m_tube = GetVesselCategory(tubeGroup, tubeP, tubeV, m_tab2.ScopeInnerDiameter());
 
     const int shell = m_shell.decision.code;
     const int tube = m_tube.decision.code;
@@ -324,8 +345,20 @@ void CVescatDlg::OnGroupPicked(MediumGroup group)
 
 void CVescatDlg::UpdateChart()
 {
-    if (m_pChart)
-        m_pChart->SetChartData({m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation});
+    if (!m_pChart)
+        return;
+    ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation};
+    const MediumGroup ownTubeGroup = TubeSelectorGroup();
+    if (!IsChosen(ownTubeGroup) || ownTubeGroup == m_eGroup) {
+        m_pChart->SetChartData(shell);
+        return;
+    }
+    // One group's chart at a time, each with its own side's point.
+    ChartData tube = shell;
+    tube.group = ownTubeGroup;
+    tube.points = ChartPoints::TubeOnly;
+    shell.points = ChartPoints::ShellOnly;
+    m_pChart->SetSideCharts(shell, tube);
 }
 
 void CVescatDlg::OnPressureChanged(MainForm id)
@@ -550,6 +583,24 @@ void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
     ShowPickedMedium();
 }
 
+void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
+{
+    m_tubeMedium = medium;
+    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
+    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
+        if (kTubeGroups[i] == medium.group)
+            selector->setCurrentIndex(i);
+    ShowPickedMedium();
+}
+
+void CVescatDlg::OnTubeSelectorActivated()
+{
+    // A group chosen by hand no longer comes from the tube side's medium.
+    if (m_tubeMedium && m_tubeMedium->group != TubeSelectorGroup())
+        m_tubeMedium.reset();
+    ShowPickedMedium();
+}
+
 void CVescatDlg::ForgetPickedMedium()
 {
     m_pickedMedium.reset();
@@ -558,9 +609,21 @@ void CVescatDlg::ForgetPickedMedium()
 
 void CVescatDlg::ShowPickedMedium()
 {
-    const QString text = m_pickedMedium ? QString::fromUtf16(u"介质: ") + Q(PickedMediumText(*m_pickedMedium)) : QString();
-    SetDlgItemText(MainForm::PickedMedium, text);
-    GetDlgItem(MainForm::PickedMedium)->setToolTip(text);
+    QStringList sides;
+    if (!IsChosen(TubeSelectorGroup())) {
+        if (m_pickedMedium)
+            sides << QString::fromUtf16(u"介质: ") + Q(PickedMediumText(*m_pickedMedium));
+    } else {
+        if (m_pickedMedium)
+            sides << QString::fromUtf16(u"壳程介质: ") + Q(PickedMediumText(*m_pickedMedium));
+        if (m_tubeMedium)
+            sides << QString::fromUtf16(u"管程介质: ") + Q(PickedMediumText(*m_tubeMedium));
+    }
+    auto* line = Item<QLabel>(MainForm::PickedMedium);
+    const QString text = sides.join(QString::fromUtf16(u"；"));
+    // Both names rarely fit the line: the tooltip has them whole, a side a line.
+    line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, line->width()));
+    line->setToolTip(sides.join(QLatin1Char('\n')));
 }
 
 DesignRecord CVescatDlg::Record() const
@@ -579,11 +642,16 @@ DesignRecord CVescatDlg::Record() const
     in.regulation = CurrentRegulation();
     in.group = CheckedGroup();
     in.medium = m_pickedMedium;
+    in.sidesApart = IsChosen(TubeSelectorGroup());
     in.shell = side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, shell,
                     DiameterFieldText(m_tab1, shell.innerDiameterMm,
                                       {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter}));
     in.tube = side(u"管程", MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubePV, tube,
                    DiameterFieldText(m_tab2, tube.innerDiameterMm, {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter}));
+    if (in.sidesApart) {
+        in.shell.medium = m_pickedMedium;
+        in.tube.medium = m_tubeMedium;
+    }
     in.wholeVesselCode = WholeVesselCode();
     for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
         if (const auto* volumes = qobject_cast<const CVolumePage*>(m_pPages[i])) {

@@ -68,6 +68,11 @@ public:
 
     // The medium picked in the medium panel, kept until the group is chosen by hand.
     std::optional<PickedMedium> PickedMediumInfo() const { return m_pickedMedium; }
+    // The tube side's own medium (the panel's 设为管程介质), kept until the tube-side selector is
+    // changed by hand to another group or to 同壳程.
+    std::optional<PickedMedium> TubeMediumInfo() const { return m_tubeMedium; }
+    // The tube side's group as its selector gives it: none while it says 同壳程.
+    MediumGroup TubeSelectorGroup() const;
 
     // The design record of the form as it stands now.
     DesignRecord Record() const;
@@ -100,8 +105,9 @@ private:
     // fields, the category line with its tooltip and the whole-vessel field, keeps the results
     // for the chart and refreshes it.
     void RecalcCategories();
-    // Classifies one side by the checked group and the current edition, recording the group.
-    SideResult GetVesselCategory(double p, double v, double innerDiameterMm);
+    // Classifies one side with `group` under the current edition. While the tube side has a
+    // group of its own, a side without a group and without values has nothing to classify.
+    SideResult GetVesselCategory(MediumGroup group, double p, double v, double innerDiameterMm) const;
     // A pick in the edition selector, by the user or by program.
     void OnEditionChanged(int index);
     // The medium panel's pick: the group's radio button set by program, then one recomputation.
@@ -131,6 +137,10 @@ private:
     // The group of the checked radio button.
     MediumGroup CheckedGroup() const;
     void OnMediumPicked(const PickedMedium& medium);
+    // The panel's 设为管程介质: the tube-side selector takes the medium's group.
+    void OnTubeMediumPicked(const PickedMedium& medium);
+    // The user's own pick in the tube-side selector.
+    void OnTubeSelectorActivated();
     void ForgetPickedMedium();
     void ShowPickedMedium();
     void ShowExportFailure(const QString& path, const QString& reason);
@@ -155,6 +165,7 @@ private:
     Regulation m_eRegulation = Regulation::R0004_2009;
     CRegulationSetting m_regulationSetting;
     std::optional<PickedMedium> m_pickedMedium;
+    std::optional<PickedMedium> m_tubeMedium;
     // Where the last record was exported during this run; the file chooser opens there.
     QString m_strRecordFolder;
     CBanner m_banner;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTabBar>
 
 #include "chart/ChartPainter.h"
 #include "platform/WindowDrag.h"
@@ -22,7 +23,47 @@ CChart::CChart() : CDialog(kTemplateOf<ChartForm>)
 
 void CChart::SetChartData(const ChartData& data)
 {
+    m_shellChart.reset();
+    m_tubeChart.reset();
+    ShowWindow(GetDlgItem(ChartForm::SideSwitch), ShowCmd::Hide);
     m_data = data;
+    update();
+}
+
+void CChart::SetSideCharts(const ChartData& shell, const ChartData& tube)
+{
+    const bool tubeShown = ShownSide() == VesselSide::Tube;
+    m_shellChart = shell;
+    m_tubeChart = tube;
+    m_data = tubeShown ? tube : shell;
+    auto* bar = Item<QTabBar>(ChartForm::SideSwitch);
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setCurrentIndex(tubeShown ? 1 : 0);
+    }
+    ShowWindow(bar, ShowCmd::Show);
+    update();
+}
+
+void CChart::ShowSide(VesselSide side)
+{
+    if (!m_shellChart || !m_tubeChart)
+        return;
+    Item<QTabBar>(ChartForm::SideSwitch)->setCurrentIndex(side == VesselSide::Tube ? 1 : 0);
+}
+
+std::optional<VesselSide> CChart::ShownSide() const
+{
+    if (!m_shellChart || !m_tubeChart)
+        return std::nullopt;
+    return Item<QTabBar>(ChartForm::SideSwitch)->currentIndex() == 1 ? VesselSide::Tube : VesselSide::Shell;
+}
+
+void CChart::OnSideSwitched(int index)
+{
+    if (!m_shellChart || !m_tubeChart)
+        return;
+    m_data = index == 1 ? *m_tubeChart : *m_shellChart;
     update();
 }
 
@@ -41,6 +82,14 @@ void CChart::reject()
 
 bool CChart::OnInitDialog()
 {
+    // Shown only while the sides' groups differ; it never takes the focus, so Tab stays the
+    // window's.
+    auto* bar = Item<QTabBar>(ChartForm::SideSwitch);
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setToolTip(QString::fromUtf16(u"壳程、管程介质组别不同：各看其划类图 (Tab)"));
+    ShowWindow(bar, ShowCmd::Hide);
+    connect(bar, &QTabBar::currentChanged, this, &CChart::OnSideSwitched);
+
     // Centred over the owner, kept on the owner's screen.
     if (QWidget* owner = parentWidget()) {
         QRect frame = geometry();
@@ -117,4 +166,13 @@ void CChart::keyPressEvent(QKeyEvent* e)
         return;
     }
     CDialog::keyPressEvent(e);
+}
+
+bool CChart::focusNextPrevChild(bool next)
+{
+    if (const std::optional<VesselSide> side = ShownSide()) {
+        ShowSide(*side == VesselSide::Shell ? VesselSide::Tube : VesselSide::Shell);
+        return true;
+    }
+    return CDialog::focusNextPrevChild(next);
 }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 #include "chart/ChartData.h"
 #include "platform/Dialog.h"
 
@@ -14,9 +16,18 @@ class CChart : public CDialog
 public:
     CChart();
 
-    // Stores the values and repaints the whole chart.
+    // Stores the values and repaints the whole chart: one chart for both sides, no side switch.
     void SetChartData(const ChartData& data);
+    // The sides carry media of different groups: one chart each, and the side switch shows
+    // which. The side shown stays as it was; a window that showed one chart starts with the shell.
+    void SetSideCharts(const ChartData& shell, const ChartData& tube);
+    // The chart painted now.
     const ChartData& Data() const { return m_data; }
+
+    // While there is a chart for each side: shows that side's, as the switch and Tab do.
+    void ShowSide(VesselSide side);
+    // The side whose chart is shown; none while one chart serves both.
+    std::optional<VesselSide> ShownSide() const;
 
     // The chart as it is painted into a client area of `size` pixels.
     QImage RenderChart(const QSize& size) const;
@@ -33,7 +44,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab and Shift+Tab turn the side switch while it is shown.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void OnSideSwitched(int index);
+
     ChartData m_data;
+    // Each side's chart while their groups differ.
+    std::optional<ChartData> m_shellChart;
+    std::optional<ChartData> m_tubeChart;
 };

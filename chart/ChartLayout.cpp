@@ -224,6 +224,17 @@ double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box)
     return std::max(0.0, x - kTickTextHeight / 2 * DisplayColumns(TitlePrefix(regulation)) / 2.0);
 }
 
+std::u16string ChartTitle(const ChartData& data)
+{
+    std::u16string title = ChartTitle(data.regulation, data.group);
+    if (data.points == ChartPoints::Both)
+        return title;
+    const std::u16string side(data.points == ChartPoints::ShellOnly ? kShellKey : kTubeKey);
+    if (!IsChosen(data.group))
+        return title + u" -- " + side;
+    return title.insert(title.rfind(u"第"), side + u" ");
+}
+
 bool HasVesselPoint(double v, double p)
 {
     return v != 0.0 && p != 0.0;
@@ -273,10 +284,11 @@ std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title)
 
 std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data)
 {
-    const bool tube = HasVesselPoint(data.tubeV, data.tubeP);
+    const bool tube = MarksSide(data.points, VesselSide::Tube) && HasVesselPoint(data.tubeV, data.tubeP);
     const bool shellCovered = tube && XFromVolume(data.shellV, box) == XFromVolume(data.tubeV, box) &&
                               YFromPressure(data.shellP, box) == YFromPressure(data.tubeP, box);
-    const bool shell = HasVesselPoint(data.shellV, data.shellP) && !shellCovered;
+    const bool shell =
+        MarksSide(data.points, VesselSide::Shell) && HasVesselPoint(data.shellV, data.shellP) && !shellCovered;
 
     constexpr int lineLength = 14, lineGap = 4, entryGap = 12;
     const int lineY = kTitleY + kTickTextHeight / 2;

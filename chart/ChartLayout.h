@@ -111,6 +111,9 @@ double TitleX(MediumGroup group, const PlotBox& box);
 // stays where the shorter title was centred (never left of the client area).
 std::u16string ChartTitle(Regulation regulation, MediumGroup group);
 double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box);
+// The title of the chart `data` asks for: while it marks one side only, because the sides carry
+// media of different groups, the side is named before its group ("… -- 管程 第一组介质").
+std::u16string ChartTitle(const ChartData& data);
 inline constexpr int kTitleY = 5;
 
 // A vessel side is marked only when both its values are non-zero; negative values are marked.
@@ -128,7 +131,6 @@ inline constexpr std::u16string_view kVolumeUnit = u"V / L";
 std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title);
 
 // One entry of the key: a short line in the side's colour, then the side's name.
-enum class VesselSide { Shell, Tube };
 struct KeyEntry
 {
     VesselSide side = VesselSide::Shell;
@@ -139,6 +141,6 @@ struct KeyEntry
 };
 inline constexpr std::u16string_view kShellKey = u"壳程";
 inline constexpr std::u16string_view kTubeKey = u"管程";
-// The key names the sides that can be seen: a side with a point, but not a shell point that
-// lies exactly under the tube point. Shell first; none when there is no room beside the title.
+// The key names the sides that can be seen: a side with a point the chart marks, but not a shell
+// point that lies exactly under the tube point. Shell first; none when there is no room beside the title.
 std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data);

@@ -109,7 +109,7 @@ public:
     void DrawTickLabels();
     void DrawGroup(Regulation regulation, MediumGroup group);
     void DrawVesselPoint(double v, double p, const QColor& colour);
-    void DrawTitle(Regulation regulation, MediumGroup group);
+    void DrawTitle(const PlacedText& title);
     // The axis units and the key of the two sides, placed around the title.
     void DrawUnitsAndKey(const PlacedText& title, const ChartData& data);
 
@@ -185,9 +185,9 @@ void ChartCanvas::DrawGroup(Regulation regulation, MediumGroup group)
         DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
 }
 
-void ChartCanvas::DrawTitle(Regulation regulation, MediumGroup group)
+void ChartCanvas::DrawTitle(const PlacedText& title)
 {
-    DrawScriptText(kTickTextHeight, ChartTitle(regulation, group), false, TitleX(regulation, group, m_box), kTitleY);
+    DrawScriptText(kTickTextHeight, title.text, false, title.x, title.y);
 }
 
 void ChartCanvas::DrawVesselPoint(double v, double p, const QColor& colour)
@@ -298,13 +298,14 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
     canvas.DrawGrid();
     canvas.DrawTickLabels();
     canvas.DrawGroup(data.regulation, data.group);
-    canvas.DrawTitle(data.regulation, data.group);
-    canvas.DrawUnitsAndKey({ChartTitle(data.regulation, data.group),
-                            static_cast<int>(TitleX(data.regulation, data.group, box)), kTitleY},
-                           data);
-    canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
-    canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
-    return Q(ChartTitle(data.regulation, data.group));
+    const PlacedText title{ChartTitle(data), static_cast<int>(TitleX(data.regulation, data.group, box)), kTitleY};
+    canvas.DrawTitle(title);
+    canvas.DrawUnitsAndKey(title, data);
+    if (MarksSide(data.points, VesselSide::Shell))
+        canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
+    if (MarksSide(data.points, VesselSide::Tube))
+        canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
+    return Q(title.text);
 }
 
 void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text, const QPoint& at)

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QShowEvent>
 #include <QRadioButton>
 
@@ -63,6 +64,8 @@ bool CJiezhi::OnInitDialog()
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
+    m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pList, &QWidget::customContextMenuRequested, this, &CJiezhi::OnRowMenu);
     return true;
 }
 
@@ -159,6 +162,26 @@ void CJiezhi::OnMediumDblClk(int row)
             emit mediumPicked(*medium);
     }
     emit groupPicked(picked ? PickedGroup(*picked) : MediumGroup::None);
+}
+
+void CJiezhi::OnRowMenu(const QPoint& pos)
+{
+    const QModelIndex index = m_pList->indexAt(pos);
+    const MediumRow* row = index.isValid() ? m_pRows->Row(index.row()) : nullptr;
+    const std::optional<PickedMedium> medium = row ? PickedMediumOf(*row) : std::nullopt;
+    if (!medium)
+        return;
+    m_pList->selectRow(index.row());
+    // The medium is taken now: the list may refill while the menu is open.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QString::fromUtf16(u"设为壳程介质")), &QAction::triggered, this, [this, m = *medium] {
+        emit mediumPicked(m);
+        emit groupPicked(m.group);
+    });
+    connect(menu->addAction(QString::fromUtf16(u"设为管程介质")), &QAction::triggered, this,
+            [this, m = *medium] { emit tubeMediumPicked(m); });
+    menu->popup(m_pList->viewport()->mapToGlobal(pos));
 }
 
 void CJiezhi::FitListToHeight(int height)

@@ -30,6 +30,8 @@ signals:
     void mediumPicked(const PickedMedium& medium);
     // A row was picked: the group it gives, none for a message row or below the rows.
     void groupPicked(MediumGroup group);
+    // A medium's row was set as the tube side's medium (its context menu).
+    void tubeMediumPicked(const PickedMedium& medium);
     // The panel was shown or hidden, by whatever means.
     void shownChanged(bool shown);
 
@@ -49,6 +51,9 @@ private:
     void OnKeywordChange();
     void OnKeywordFocus();
     void OnMediumDblClk(int row);
+    // The context menu of the row under `pos` (list viewport pixels): the shell or the tube side
+    // takes its medium. None for a message row.
+    void OnRowMenu(const QPoint& pos);
     // Picks the selected row, if there is one; says whether there was.
     bool PickSelectedRow();
     QString Keyword() const;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "platform/Controls.h"
@@ -206,6 +207,14 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     }
     if (k == QLatin1String("tab"))
         return new QTabWidget(this);
+    if (k == QLatin1String("tabbar")) {
+        auto* bar = new QTabBar(this);
+        for (const QString& item : c.items)
+            bar->addTab(item);
+        bar->setDrawBase(false);
+        bar->setExpanding(false);
+        return bar;
+    }
     if (k == QLatin1String("listview"))
         return new CListCtrl(this);
     if (k == QLatin1String("combo")) {
@@ -278,6 +287,8 @@ QString CDialog::TextOf(const QWidget* w)
         return g->title();
     if (auto* box = qobject_cast<const QComboBox*>(w))
         return box->currentText();
+    if (auto* bar = qobject_cast<const QTabBar*>(w))
+        return bar->tabText(bar->currentIndex());
     return QString();
 }
 
@@ -300,6 +311,11 @@ void CDialog::SetTextOf(QWidget* w, const QString& text)
         g->setTitle(text);
     else if (auto* box = qobject_cast<QComboBox*>(w))
         box->setCurrentText(text); // a text that is none of its items leaves the choice alone
+    else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == text)
+                bar->setCurrentIndex(i);
+    }
 }
 
 QString CDialog::GetDlgItemText(int id) const

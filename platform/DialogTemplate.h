@@ -34,13 +34,13 @@ struct ControlTemplate
 {
     int id = -1;            // control number; -1 for unnumbered statics and group boxes
     QString kind;           // static, edit, radio, button, groupbox, picture, tab, listview, link, combo,
-                            // custom
+                            // tabbar (a row of tabs without pages), custom
     QString text;
     QRect rect;             // dialog units
     QStringList styles;     // see above
     QString className;      // window class of a custom control
     QString image;          // resource name of a picture's bitmap
-    QStringList items;      // a combo's choices, in order; the first is chosen at first
+    QStringList items;      // a combo's choices or a tab bar's tabs, in order; the first is chosen at first
 
     bool has(const QString& style) const { return styles.contains(style); }
 };

@@ -31,8 +31,7 @@ template <ControlName Ids> Named Row(const char* name, Ids id, const char* kind)
 
 #define NAMED(set, control, kind) Row(#set "::" #control, set::control, kind)
 
-// Every control of the templates by name, with the kind its template gives it. Names whose
-// controls no template holds yet (parts of the strip, the chart's side switch) wait for them.
+// Every control of the templates by name, with the kind its template gives it.
 const Named kNamed[] = {
     NAMED(MainForm, Calculate, "button"),
     NAMED(MainForm, FirstGroup, "radio"),
@@ -56,6 +55,7 @@ const Named kNamed[] = {
     NAMED(MainForm, ExportPdf, "button"),
     NAMED(MainForm, PrintRecord, "button"),
     NAMED(MainForm, PickedMedium, "static"),
+    NAMED(MainForm, TubeMedium, "combo"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
     NAMED(MediumPanel, ModerateHazard, "radio"),
@@ -119,6 +119,8 @@ const Named kNamed[] = {
 
     NAMED(NotesPage, Notes, "edit"),
     NAMED(NotesPage, SiteLink, "link"),
+
+    NAMED(ChartForm, SideSwitch, "tabbar"),
 };
 
 const int kTemplates[] = {kTemplateOf<MainForm>,  kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>,
