@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
 #include "chart/Chart.h"
+#include "chart/ChartLayout.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
@@ -36,6 +38,15 @@ struct Form
     {
         auto* box = dlg.Item<QComboBox>(MainForm::Edition);
         const int target = box->findText(Q(RegulationName(regulation)));
+        QVERIFY(target >= 0);
+        while (box->currentIndex() != target)
+            QTest::keyClick(box, target > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    }
+    // Picks the tube side's medium group in its selector as the user does, with the arrow keys.
+    void pickTube(const QString& item) const
+    {
+        auto* box = dlg.Item<QComboBox>(MainForm::TubeMedium);
+        const int target = box->findText(item);
         QVERIFY(target >= 0);
         while (box->currentIndex() != target)
             QTest::keyClick(box, target > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
@@ -92,6 +103,9 @@ private slots:
     void the_category_tooltip_gives_grade_and_deciding_test_data();
     void the_category_tooltip_gives_grade_and_deciding_test();
     void the_chart_follows_the_edition_at_once();
+    void each_side_is_classified_with_its_own_group_data();
+    void each_side_is_classified_with_its_own_group();
+    void the_chart_shows_one_group_at_a_time_and_switches_sides();
 
     void the_shell_pressure_has_the_focus_at_start();
     void ctrl_z_undoes_calculate_and_accumulate_step_by_step();
@@ -666,6 +680,145 @@ void MainWindowTest::the_chart_follows_the_edition_at_once()
     QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
     chart->repaint();
     QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")), qPrintable(chart->windowTitle()));
+}
+
+void MainWindowTest::each_side_is_classified_with_its_own_group_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<MediumGroup>("group");   // the form's buttons; None: none clicked
+    QTest::addColumn<QString>("tubeGroup");   // the tube-side selector
+    QTest::addColumn<QString>("shellP");
+    QTest::addColumn<QString>("shellV");
+    QTest::addColumn<QString>("tubeP");
+    QTest::addColumn<QString>("tubeV");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("whole");
+
+    const QString same = S(u"同壳程"), first = S(u"第一组介质"), second = S(u"第二组介质");
+    // Shell 1.0 MPa, 3000 L: Ⅰ in the second group, Ⅱ in the first; tube 1.0 MPa, 1000 L: Ⅱ in
+    // the first group, Ⅰ in the second.
+    for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016}) {
+        const QByteArray edition = r == Regulation::R0004_2009 ? "R0004: " : "TSG 21: ";
+        QTest::newRow(edition + "shell second group, tube first group")
+            << r << MediumGroup::Second << first << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ")
+            << S(u"整台: Ⅱ");
+        QTest::newRow(edition + "shell first group, tube second group")
+            << r << MediumGroup::First << second << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅱ, 管程:Ⅰ")
+            << S(u"整台: Ⅱ");
+        QTest::newRow(edition + "same as the shell follows the buttons")
+            << r << MediumGroup::Second << same << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅰ")
+            << S(u"整台: Ⅰ");
+        QTest::newRow(edition + "an empty shell without a group asks for nothing")
+            << r << MediumGroup::None << first << "" << "" << "1.0" << "1000" << S(u"管程:Ⅱ") << S(u"整台: Ⅱ");
+        QTest::newRow(edition + "a shell with values still asks for its group")
+            << r << MediumGroup::None << first << "1.0" << "" << "1.0" << "1000" << S(u"介质组别未确定") << QString();
+        QTest::newRow(edition + "same as the shell without a group asks for it")
+            << r << MediumGroup::None << same << "" << "" << "1.0" << "1000" << S(u"介质组别未确定") << QString();
+    }
+    // A small tube side of the first group: Ⅰ by the older small-vessel rule, outside TSG 21.
+    QTest::newRow("R0004: small tube side of the first group")
+        << Regulation::R0004_2009 << MediumGroup::Second << first << "0.8" << "2000" << "1.0" << "20"
+        << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
+    QTest::newRow("TSG 21: small tube side of the first group")
+        << Regulation::TSG21_2016 << MediumGroup::Second << first << "0.8" << "2000" << "1.0" << "20"
+        << S(u"壳程:Ⅰ, 管程:类外") << S(u"整台: Ⅰ");
+}
+
+void MainWindowTest::each_side_is_classified_with_its_own_group()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(MediumGroup, group);
+    QFETCH(QString, tubeGroup);
+    QFETCH(QString, shellP);
+    QFETCH(QString, shellV);
+    QFETCH(QString, tubeP);
+    QFETCH(QString, tubeV);
+    Form f;
+    f.pick(regulation);
+    if (group != MediumGroup::None)
+        f.click(group == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup);
+    f.pickTube(tubeGroup);
+    QTest::keyClicks(f.edit(MainForm::ShellPressure), shellP);
+    QTest::keyClicks(f.edit(MainForm::ShellVolume), shellV);
+    QTest::keyClicks(f.edit(MainForm::TubePressure), tubeP);
+    QTest::keyClicks(f.edit(MainForm::TubeVolume), tubeV);
+    QTEST(f.text(MainForm::CategoryLine), "line");
+    QTEST(f.text(MainForm::WholeVessel), "whole");
+    // The form's buttons stay as they were: they are the shell side's group.
+    QCOMPARE(f.dlg.IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
+    QCOMPARE(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
+}
+
+void MainWindowTest::the_chart_shows_one_group_at_a_time_and_switches_sides()
+{
+    Form f;
+    f.click(MainForm::SecondGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("1.0"));
+    f.type(MainForm::ShellVolume, QStringLiteral("3000"));
+    f.type(MainForm::TubePressure, QStringLiteral("1.0"));
+    f.type(MainForm::TubeVolume, QStringLiteral("1000"));
+    f.click(MainForm::ShowChart);
+    CChart* chart = f.dlg.Chart();
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    QWidget* sideSwitch = chart->GetDlgItem(ChartForm::SideSwitch);
+    // Both sides in the second group: one chart with both points, no switch.
+    QVERIFY(!sideSwitch->isVisible());
+    QCOMPARE(chart->ShownSide(), std::nullopt);
+    QCOMPARE(chart->Data().points, ChartPoints::Both);
+
+    const auto shows = [&](MediumGroup group, ChartPoints points, const QString& caption) {
+        QCOMPARE(chart->Data().group, group);
+        QCOMPARE(chart->Data().points, points);
+        chart->repaint();
+        QCOMPARE(chart->windowTitle(), caption);
+        // Only the side of the chart shown has its point (and its key entry) in its colour.
+        const QImage picture = chart->RenderChart(QSize(800, 450));
+        int red = 0, magenta = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                red += picture.pixel(x, y) == qRgb(255, 0, 0);
+                magenta += picture.pixel(x, y) == qRgb(255, 0, 255);
+            }
+        QCOMPARE(red > 0, points != ChartPoints::TubeOnly);
+        QCOMPARE(magenta > 0, points != ChartPoints::ShellOnly);
+    };
+    shows(MediumGroup::Second, ChartPoints::Both, S(u"压力容器类别划分图 -- 第二组介质"));
+
+    f.pickTube(S(u"第一组介质"));
+    QVERIFY(sideSwitch->isVisible());
+    QCOMPARE(chart->ShownSide(), VesselSide::Shell);
+    QCOMPARE(chart->GetDlgItemText(ChartForm::SideSwitch), S(u"壳程"));
+    shows(MediumGroup::Second, ChartPoints::ShellOnly, S(u"压力容器类别划分图 -- 壳程 第二组介质"));
+
+    QTest::keyClick(chart, Qt::Key_Tab);
+    QCOMPARE(chart->ShownSide(), VesselSide::Tube);
+    QCOMPARE(chart->GetDlgItemText(ChartForm::SideSwitch), S(u"管程"));
+    shows(MediumGroup::First, ChartPoints::TubeOnly, S(u"压力容器类别划分图 -- 管程 第一组介质"));
+
+    // A recomputation keeps the side shown; the edition reaches both charts.
+    f.type(MainForm::TubePressure, QStringLiteral("2.5"));
+    f.pick(Regulation::TSG21_2016);
+    QCOMPARE(chart->ShownSide(), VesselSide::Tube);
+    QCOMPARE(chart->Data().tubeP, 2.5);
+    shows(MediumGroup::First, ChartPoints::TubeOnly, S(u"TSG 21-2016 压力容器类别划分图 -- 管程 第一组介质"));
+    QTest::keyClick(chart, Qt::Key_Backtab);
+    shows(MediumGroup::Second, ChartPoints::ShellOnly, S(u"TSG 21-2016 压力容器类别划分图 -- 壳程 第二组介质"));
+
+    // The switch itself, clicked on its second tab.
+    auto* bar = chart->Item<QTabBar>(ChartForm::SideSwitch);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(chart->ShownSide(), VesselSide::Tube);
+    QCOMPARE(chart->Data().group, MediumGroup::First);
+
+    // The same group chosen apart, then 同壳程: one chart again.
+    f.pickTube(S(u"第二组介质"));
+    QVERIFY(!sideSwitch->isVisible());
+    QCOMPARE(chart->Data().points, ChartPoints::Both);
+    f.pickTube(S(u"同壳程"));
+    QVERIFY(!sideSwitch->isVisible());
+    QTest::keyClick(chart, Qt::Key_Tab);
+    QCOMPARE(chart->ShownSide(), std::nullopt);
+    shows(MediumGroup::Second, ChartPoints::Both, S(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
 }
 
 void MainWindowTest::the_shell_pressure_has_the_focus_at_start()
