@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -215,6 +218,27 @@ struct FilledForm
         QVERIFY(cell.isValid());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
+    // The context menu of a row of the panel as it lists now, and one of its actions.
+    void rowMenu(int row, const QString& action)
+    {
+        CListCtrl* list = dlg.MediumPanel()->m_pList;
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.MediumPanel()));
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QVERIFY(cell.isValid());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &click);
+        QMenu* menu = nullptr;
+        for (QMenu* m : dlg.MediumPanel()->findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QCOMPARE(texts, QStringList({S(u"设为壳程介质"), S(u"设为管程介质")}));
+        menu->actions().at(texts.indexOf(action))->trigger();
+        menu->close();
+    }
     QString text(MainForm id) const { return dlg.GetDlgItemText(id); }
 };
 
@@ -238,6 +262,7 @@ private slots:
     void export_key_asks_for_the_file_and_tells_of_a_failure();
     void print_key_opens_the_print_dialog();
     void copy_puts_text_html_and_the_chart_on_the_clipboard();
+    void each_side_states_its_own_group_and_medium();
     void ctrl_c_in_a_field_still_copies_the_field();
 
 private:
@@ -587,6 +612,82 @@ void DesignRecordTest::copy_puts_text_html_and_the_chart_on_the_clipboard()
         for (int x = 0; x < chart.width() && !red; ++x)
             red = chart.pixel(x, y) == qRgb(255, 0, 0);
     QVERIFY(red);
+}
+
+void DesignRecordTest::each_side_states_its_own_group_and_medium()
+{
+    FilledForm f(QStringLiteral("600"));
+    const QString monoxide = S(u"一氧化碳（中度危害、爆炸危害）");
+    // The medium of the first group goes to the tube side, one of moderate hazard alone (the
+    // second group) to the shell side.
+    f.rowMenu(1, S(u"设为管程介质"));
+    QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
+    QVERIFY(f.dlg.TubeMediumInfo());
+    QCOMPARE(Q(PickedMediumText(*f.dlg.TubeMediumInfo())), monoxide);
+    QTest::mouseClick(f.dlg.MediumPanel()->Item<QRadioButton>(MediumPanel::ModerateHazard), Qt::LeftButton);
+    f.rowMenu(1, S(u"设为壳程介质"));
+    QVERIFY(f.dlg.PickedMediumInfo());
+    QCOMPARE(f.dlg.PickedMediumInfo()->group, MediumGroup::Second);
+    QVERIFY(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
+    QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
+    const QString moderate = Q(PickedMediumText(*f.dlg.PickedMediumInfo()));
+    QCOMPARE(f.dlg.GetDlgItem(MainForm::PickedMedium)->toolTip(),
+             S(u"壳程介质: ") + moderate + S(u"\n管程介质: ") + monoxide);
+
+    const QString record = f.dlg.RecordText();
+    const ParsedRecord r = Parse(record);
+    QCOMPARE(r.value({}, S(u"介质组别")), S(u"壳程 第二组介质；管程 第一组介质"));
+    QCOMPARE(r.value(S(u"壳程"), S(u"介质组别")), S(u"第二组介质"));
+    QCOMPARE(r.value(S(u"壳程"), S(u"介质")), moderate);
+    QCOMPARE(r.value(S(u"管程"), S(u"介质组别")), S(u"第一组介质"));
+    QCOMPARE(r.value(S(u"管程"), S(u"介质")), monoxide);
+    const QString charts = S(u"划类图\n图名\t压力容器类别划分图 -- 壳程 第二组介质\n"
+                             u"图名\t压力容器类别划分图 -- 管程 第一组介质\n");
+    QVERIFY2(record.endsWith(charts), qPrintable(record));
+
+    // One chart per group on the clipboard, one under the other: the shell's point in red above,
+    // the tube's in magenta below.
+    f.dlg.CopyRecord();
+    const QImage picture = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+    QCOMPARE(picture.size(), QSize(800, 900));
+    const auto has = [&picture](QRgb colour, int top) {
+        for (int y = top; y < top + 450; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+    QVERIFY(has(qRgb(255, 0, 0), 0));
+    QVERIFY(!has(qRgb(255, 0, 255), 0));
+    QVERIFY(has(qRgb(255, 0, 255), 450));
+    QVERIFY(!has(qRgb(255, 0, 0), 450));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.pdf"));
+    QVERIFY(f.dlg.ExportRecordPdf(path));
+    QString why;
+    const QString text = PdfText(path, &why);
+    if (text.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString& expected : {S(u"壳程第二组介质；管程第一组介质"), S(u"压力容器类别划分图--壳程第二组介质"),
+                                    S(u"压力容器类别划分图--管程第一组介质"), monoxide})
+        QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+
+    // Back to 同壳程 by hand: the tube side's medium is gone and the record is as before.
+    auto* selector = f.dlg.Item<QComboBox>(MainForm::TubeMedium);
+    while (selector->currentIndex() > 0)
+        QTest::keyClick(selector, Qt::Key_Up);
+    QVERIFY(!f.dlg.TubeMediumInfo());
+    QCOMPARE(f.text(MainForm::PickedMedium), S(u"介质: ") + moderate);
+    const QString same = f.dlg.RecordText();
+    const ParsedRecord back = Parse(same);
+    QCOMPARE(back.value({}, S(u"介质组别")), S(u"第二组介质"));
+    QCOMPARE(back.value({}, S(u"介质")), moderate);
+    QVERIFY(!back.has(S(u"壳程"), S(u"介质组别")));
+    QVERIFY(!back.has(S(u"管程"), S(u"介质组别")));
+    QVERIFY2(same.endsWith(S(u"划类图\n图名\t压力容器类别划分图 -- 第二组介质\n")), qPrintable(same));
 }
 
 void DesignRecordTest::ctrl_c_in_a_field_still_copies_the_field()
