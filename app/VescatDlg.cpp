@@ -49,7 +49,7 @@ const char16_t* const kTabTexts[5] = {
 
 constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21_2016};
 
-// The tube-side selector's items after "同壳程", in its order.
+// The tube-side selector's items in order: 同壳程 (the form's group), then the two groups.
 constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
 
 // One side's line of the category tooltip: its category as the line shows it, its pressure grade,

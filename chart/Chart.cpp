@@ -86,6 +86,8 @@ bool CChart::OnInitDialog()
     // window's.
     auto* bar = Item<QTabBar>(ChartForm::SideSwitch);
     bar->setFocusPolicy(Qt::NoFocus);
+    // Both tabs whole, whatever the font: the place is the template's, the size the tabs' own.
+    bar->resize(bar->sizeHint());
     bar->setToolTip(QString::fromUtf16(u"壳程、管程介质组别不同：各看其划类图 (Tab)"));
     ShowWindow(bar, ShowCmd::Hide);
     connect(bar, &QTabBar::currentChanged, this, &CChart::OnSideSwitched);

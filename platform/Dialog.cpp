@@ -213,6 +213,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
             bar->addTab(item);
         bar->setDrawBase(false);
         bar->setExpanding(false);
+        bar->setUsesScrollButtons(false);
         return bar;
     }
     if (k == QLatin1String("listview"))
