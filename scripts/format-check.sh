@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Checks that every C++ source follows .clang-format (Debian's clang-format 14); with --fix,
+# rewrites the files that do not.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" --only clang-format
+cd "$root"
+mapfile -t files < <(find app banner bench chart classify fuzz media platform resources tests volumes \
+  -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+if [ "${1:-}" = "--fix" ]; then
+  clang-format -i "${files[@]}"
+  exit 0
+fi
+clang-format --dry-run --Werror "${files[@]}"
+echo "format-check: ${#files[@]} files follow .clang-format"
