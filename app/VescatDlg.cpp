@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 #include "platform/Shell.h"
+#include "platform/Startup.h"
 #include "platform/Text.h"
 #include "platform/WindowDrag.h"
 
@@ -41,11 +42,6 @@ bool CVescatDlg::OnInitDialog()
     setWindowTitle(QStringLiteral(VESCAT_TITLE));
     setWindowIcon(m_hIcon);
 
-    m_pJiezhi = new CJiezhi;
-    m_pJiezhi->Create(this);
-    ShowWindow(m_pJiezhi, ShowCmd::Hide);
-    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
-
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
@@ -55,9 +51,10 @@ bool CVescatDlg::OnInitDialog()
     }
     m_pTab->setCurrentIndex(0);
     // The blanks in the tab texts already space the tabs; the style's own padding would push
-    // the fifth tab off the bar.
+    // the fifth tab off the bar. Set on the bar alone, not on the tab control, where the style
+    // sheet would also reach every control of the five pages.
     m_pTab->tabBar()->setUsesScrollButtons(false);
-    m_pTab->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
+    m_pTab->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
     for (CDialog* page : m_pPages) {
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
             connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
@@ -85,7 +82,8 @@ bool CVescatDlg::OnInitDialog()
     m_banner.Create(this);
     ShowWindow(&m_banner, ShowCmd::Hide);
 
-    StartBannerRefresh();
+    // The refresh and its network objects wait until the window has been drawn once.
+    AfterFirstPaint(this, StartBannerRefresh);
     return true;
 }
 
@@ -201,8 +199,22 @@ void CVescatDlg::OnTabChanged(int index)
         m_tab4.SetTubeSize(m_tab3.OuterDiameterText(), m_tab3.WallThicknessText());
 }
 
+CJiezhi* CVescatDlg::EnsureMediumPanel()
+{
+    if (m_pJiezhi)
+        return m_pJiezhi;
+    // Built when first asked for rather than at start: nothing of it shows before then.
+    m_pJiezhi = new CJiezhi;
+    m_pJiezhi->Create(this);
+    ShowWindow(m_pJiezhi, ShowCmd::Hide);
+    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
+    DockMediumPanel();
+    return m_pJiezhi;
+}
+
 void CVescatDlg::OnTogglePanel()
 {
+    EnsureMediumPanel();
     if (m_nDockLeft == 0)
         DockMediumPanel();
     if (ShowWindow(m_pJiezhi, ShowCmd::Show))

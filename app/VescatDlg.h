@@ -35,7 +35,8 @@ public:
     void OnCalculate();
     void OnAccumulate();
 
-    CJiezhi* MediumPanel() const { return m_pJiezhi; }
+    // The medium panel, created on first use.
+    CJiezhi* MediumPanel() { return EnsureMediumPanel(); }
     CChart* Chart() const { return m_pChart; }
     CBanner* Banner() { return &m_banner; }
     CDialog* Page(int index) const { return m_pPages[index]; }
@@ -58,6 +59,8 @@ private:
     void OnPressureChanged(MainForm id);
     void OnTabChanged(int index);
     void OnTogglePanel();
+    // Creates the hidden medium panel the first time it is needed, docked and connected.
+    CJiezhi* EnsureMediumPanel();
     void SetVolumeField(MainForm id, double value, bool blankWhenZero);
 
     QIcon m_hIcon;

@@ -3,6 +3,7 @@
 // file it uses (Qt's test location), its second says "ready".
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <iostream>
 #include <string>
@@ -24,7 +25,10 @@ int main(int argc, char** argv)
     {
         CVescatDlg dlg;
         dlg.show();
-        QCoreApplication::processEvents();
+        // The worker starts once the window has been drawn; this gives it the time to.
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return 1;
+        QTest::qWait(200);
         std::cout << BannerCachePath().toStdString() << '\n' << "ready" << std::endl;
         std::string line;
         std::getline(std::cin, line);
