@@ -45,7 +45,8 @@ bool CVescatDlg::OnInitDialog()
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
-        pages[i]->Create(m_pTab);
+        // A page's controls are built when it is first shown or asked about.
+        pages[i]->Create(m_pTab, CDialog::Controls::WhenNeeded);
         m_pTab->addTab(pages[i], QString::fromUtf16(kTabTexts[i]));
         m_pPages[i] = pages[i];
     }

@@ -56,7 +56,7 @@ const DialogTemplate& CDialog::Template() const
     return LoadDialogTemplate(m_templateId);
 }
 
-bool CDialog::Create(QWidget* parent)
+bool CDialog::Create(QWidget* parent, Controls when)
 {
     if (m_created)
         return true;
@@ -97,10 +97,27 @@ bool CDialog::Create(QWidget* parent)
     else
         resize(client);
 
-    BuildControls();
     m_created = true;
-    OnInitDialog();
+    m_controlsPending = true;
+    if (when == Controls::Now)
+        BuildPendingControls();
     return true;
+}
+
+void CDialog::BuildPendingControls()
+{
+    if (!m_controlsPending)
+        return;
+    m_controlsPending = false;
+    BuildControls();
+    OnInitDialog();
+}
+
+void CDialog::setVisible(bool visible)
+{
+    if (visible)
+        BuildPendingControls();
+    QDialog::setVisible(visible);
 }
 
 int CDialog::DoModal()
@@ -225,6 +242,10 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
 
 QWidget* CDialog::GetDlgItem(int id) const
 {
+    // Controls left for later are built at the first question about one of them, so that to
+    // every caller they look as if they had been there from the start.
+    if (m_controlsPending)
+        const_cast<CDialog*>(this)->BuildPendingControls();
     return m_items.value(id, nullptr);
 }
 
