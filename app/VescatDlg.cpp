@@ -30,7 +30,7 @@ const char16_t* const kTabTexts[5] = {
 
 } // namespace
 
-CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLiteral(":/images/128.png"))
+CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(LoadResourceImage(QStringLiteral("128")))
 {
     Create(nullptr);
 }

@@ -211,7 +211,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     }
     if (k == QLatin1String("picture")) {
         auto* p = new CPicture(this);
-        p->setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(c.image)));
+        p->setPixmap(LoadResourceImage(c.image));
         p->setScaledContents(true);
         if (!c.has(QStringLiteral("notify")))
             p->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,4 +62,11 @@ const DialogTemplate& LoadDialogTemplate(int id)
     if (it == cache.end())
         it = cache.insert(id, Parse(id));
     return *it;
+}
+
+QPixmap LoadResourceImage(const QString& name)
+{
+    QImageReader reader(QStringLiteral(":/images/%1.png").arg(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }

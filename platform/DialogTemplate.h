@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -56,3 +57,7 @@ struct DialogTemplate
 
 // Loads template `id` from the resources; an unknown id yields an empty template with that id.
 const DialogTemplate& LoadDialogTemplate(int id);
+
+// Picture `name` of the resources (":/images/<name>.png"), read as the PNG it is: without asking
+// every image format plug-in first, which would load them all.
+QPixmap LoadResourceImage(const QString& name);

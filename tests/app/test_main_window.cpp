@@ -48,6 +48,7 @@ private slots:
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
     void right_button_release_on_the_body_opens_the_chart();
     void a_shown_banner_hides_the_picture_strip();
+    void picture_strip_and_icon_come_from_the_resources();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
@@ -367,6 +368,19 @@ void MainWindowTest::a_shown_banner_hides_the_picture_strip()
     QVERIFY(!picture->isHidden());
     emit f.dlg.Banner()->shown();
     QVERIFY(picture->isHidden());
+}
+
+void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
+{
+    Form f;
+    // Against Qt's own reading of the same files.
+    const QImage strip(QStringLiteral(":/images/138.png"));
+    const QImage icon(QStringLiteral(":/images/128.png"));
+    QVERIFY(!strip.isNull() && !icon.isNull());
+    const QPixmap shown = f.dlg.Item<CPicture>(MainForm::PictureStrip)->pixmap();
+    QCOMPARE(shown.size(), strip.size());
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), strip.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(f.dlg.windowIcon().availableSizes(), QList<QSize>{icon.size()});
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)
