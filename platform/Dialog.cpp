@@ -13,6 +13,7 @@
 
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
+#include "platform/Fonts.h"
 #include "platform/GridCtrl.h"
 
 bool ShowWindow(QWidget* w, ShowCmd cmd)
@@ -83,7 +84,7 @@ bool CDialog::Create(QWidget* parent, Controls when)
         setAttribute(Qt::WA_Moved);
     setWindowTitle(t.caption);
 
-    QFont font(t.fontFace.isEmpty() ? QStringLiteral("MS Shell Dlg") : t.fontFace);
+    QFont font(DialogFontFamily(t.fontFace));
     font.setPointSize(t.fontPointSize);
     setFont(font);
     const QFontMetrics fm(font);
