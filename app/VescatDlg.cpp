@@ -83,8 +83,8 @@ bool CVescatDlg::OnInitDialog()
     m_banner.Create(this);
     ShowWindow(&m_banner, ShowCmd::Hide);
 
-    // The refresh and its network objects wait until the window has been drawn once.
-    AfterFirstPaint(this, StartBannerRefresh);
+    // The refresh and its network objects wait until the window has been drawn.
+    AfterFirstPaint(this, kBannerRefreshDelay, StartBannerRefresh);
     return true;
 }
 

@@ -16,7 +16,8 @@ namespace {
 class FirstPaintWatch : public QObject
 {
 public:
-    FirstPaintWatch(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f))
+    FirstPaintWatch(QWidget* w, std::chrono::milliseconds delay, std::function<void()> f)
+        : QObject(w), m_delay(delay), m_f(std::move(f))
     {
         w->installEventFilter(this);
     }
@@ -26,14 +27,16 @@ protected:
     {
         if (e->type() == QEvent::Paint && m_f) {
             watched->removeEventFilter(this);
-            // Queued, so that the paint under way finishes and reaches the screen first.
-            QTimer::singleShot(0, parent(), std::exchange(m_f, {}));
+            // Queued even without a delay, so that the paint under way finishes and reaches the
+            // screen first.
+            QTimer::singleShot(m_delay, parent(), std::exchange(m_f, {}));
             deleteLater();
         }
         return false;
     }
 
 private:
+    std::chrono::milliseconds m_delay;
     std::function<void()> m_f;
 };
 
@@ -56,7 +59,7 @@ void SetUpApplication(QApplication& app)
     app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
 }
 
-void AfterFirstPaint(QWidget* w, std::function<void()> f)
+void AfterFirstPaint(QWidget* w, std::chrono::milliseconds delay, std::function<void()> f)
 {
-    new FirstPaintWatch(w, std::move(f));
+    new FirstPaintWatch(w, delay, std::move(f));
 }

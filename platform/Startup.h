@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 class QApplication;
@@ -17,6 +18,7 @@ void ChooseWindowSystem();
 // Chinese faces, and the application font.
 void SetUpApplication(QApplication& app);
 
-// Runs `f` once, on the event loop's next turn after `w` has painted for the first time: for work
-// that the first picture of a window does not need. Nothing runs if `w` goes away before.
-void AfterFirstPaint(QWidget* w, std::function<void()> f);
+// Runs `f` once, `delay` after `w` has painted for the first time (at the event loop's next turn
+// for no delay): for work that the first picture of a window does not need. Nothing runs if `w`
+// goes away before.
+void AfterFirstPaint(QWidget* w, std::chrono::milliseconds delay, std::function<void()> f);

@@ -44,6 +44,7 @@ private slots:
     void accumulate_adds_the_page_on_show();
     void selecting_the_u_bend_tab_copies_the_tube_data();
     void medium_panel_toggles_and_docks();
+    void start_builds_what_shows_and_the_first_toggle_the_panel();
     void chart_is_created_once();
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
     void right_button_release_on_the_body_opens_the_chart();
@@ -271,6 +272,37 @@ void MainWindowTest::medium_panel_toggles_and_docks()
     f.click(MainForm::MediumToggle);
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+}
+
+void MainWindowTest::start_builds_what_shows_and_the_first_toggle_the_panel()
+{
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
+    f.dlg.move(300, 150);
+    // Neither the panel nor the hidden pages' controls are built for the first picture.
+    QVERIFY(f.dlg.findChildren<CJiezhi*>().isEmpty());
+    auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
+    QVERIFY(!tabs->widget(0)->findChildren<QLineEdit*>().isEmpty());
+    for (int i = 1; i < tabs->count(); ++i)
+        QVERIFY2(tabs->widget(i)->findChildren<QWidget*>().isEmpty(), qPrintable(QString::number(i)));
+
+    f.click(MainForm::MediumToggle);
+    const QList<CJiezhi*> panels = f.dlg.findChildren<CJiezhi*>();
+    QCOMPARE(panels.size(), 1);
+    CJiezhi* panel = panels.first();
+    QCOMPARE(f.dlg.MediumPanel(), panel);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(f.text(MainForm::MediumToggle), S(u"> 介质"));
+    QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+    QCOMPARE(panel->frameGeometry().top(), f.dlg.frameGeometry().top());
+    QCOMPARE(panel->frameGeometry().height(), f.dlg.frameGeometry().height());
+    // Its pick reaches the form.
+    emit panel->groupPicked(MediumGroup::Second);
+    QVERIFY(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
+    QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::FirstGroup));
+
+    tabs->setCurrentIndex(2);
+    QVERIFY(!tabs->widget(2)->findChildren<QLineEdit*>().isEmpty());
 }
 
 namespace {

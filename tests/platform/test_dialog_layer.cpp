@@ -51,6 +51,24 @@ struct Sample
     }
 };
 
+// Counts its initialisations and the controls there are at the time.
+class CountingDialog : public CDialog
+{
+public:
+    CountingDialog() : CDialog(kTemplateOf<SampleForm>) {}
+
+    int inits = 0;
+    qsizetype controlsAtInit = -1;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++inits;
+        controlsAtInit = findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+        return true;
+    }
+};
+
 } // namespace
 
 class DialogLayerTest : public QObject
@@ -65,6 +83,8 @@ private slots:
     void styles_shape_the_controls();
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
+    void controls_left_for_later_come_once_at_the_first_need_data();
+    void controls_left_for_later_come_once_at_the_first_need();
 };
 
 void DialogLayerTest::the_window_follows_the_template()
@@ -192,6 +212,49 @@ void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
     QVERIFY(!s.dlg.IsDlgButtonChecked(static_cast<int>(SampleForm::Field)));
     s.dlg.CheckDlgButton(99, true);
     QCOMPARE(s.dlg.GetDlgItemNumber(99), 0.0);
+}
+
+void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need_data()
+{
+    QTest::addColumn<QString>("need");
+    QTest::newRow("a control asked for by number") << "number";
+    QTest::newRow("a control asked for by name") << "name";
+    QTest::newRow("a text read") << "text";
+    QTest::newRow("a button's state read") << "button";
+    QTest::newRow("the dialog shown") << "show";
+}
+
+void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need()
+{
+    QFETCH(QString, need);
+    CountingDialog dlg;
+    dlg.Create(nullptr, CDialog::Controls::WhenNeeded);
+    // The window is there with its template's size; its controls are not yet.
+    QVERIFY(dlg.IsCreated());
+    QCOMPARE(dlg.size(), dlg.MapDialogSize(QSize(200, 120)));
+    QCOMPARE(dlg.inits, 0);
+    QVERIFY(dlg.findChildren<QWidget*>().isEmpty());
+
+    if (need == QLatin1String("number"))
+        QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Field)));
+    else if (need == QLatin1String("name"))
+        QVERIFY(dlg.Item<CEdit>(SampleForm::Field));
+    else if (need == QLatin1String("text"))
+        QCOMPARE(dlg.GetDlgItemText(SampleForm::Field), QStringLiteral(" 1.5 MPa"));
+    else if (need == QLatin1String("button"))
+        QVERIFY(!dlg.IsDlgButtonChecked(SampleForm::First));
+    else
+        dlg.show();
+    // All of them, before the initialisation, which runs once.
+    QCOMPARE(dlg.inits, 1);
+    QCOMPARE(dlg.controlsAtInit, dlg.Template().controls.size());
+
+    dlg.show();
+    dlg.hide();
+    dlg.show();
+    QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Result)));
+    QCOMPARE(dlg.inits, 1);
+    QCOMPARE(dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), dlg.Template().controls.size());
 }
 
 VESCAT_TEST_MAIN(DialogLayerTest)
