@@ -212,7 +212,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     }
     if (k == QLatin1String("picture")) {
         auto* p = new CPicture(this);
-        p->setPixmap(LoadResourceImage(c.image));
+        // The copy that covers the control's pixels, so that the strip is drawn as stored.
+        p->setPixmap(LoadResourceImage(c.image, (QSizeF(MapDialogRect(c.rect).size()) * devicePixelRatio()).toSize()));
         p->setScaledContents(true);
         if (!c.has(QStringLiteral("notify")))
             p->setAttribute(Qt::WA_TransparentForMouseEvents);

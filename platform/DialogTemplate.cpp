@@ -1,5 +1,6 @@
 #include "platform/DialogTemplate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -64,9 +65,27 @@ const DialogTemplate& LoadDialogTemplate(int id)
     return *it;
 }
 
-QPixmap LoadResourceImage(const QString& name)
+QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
 {
-    QImageReader reader(QStringLiteral(":/images/%1.png").arg(name), "png");
+    QString file = name + QStringLiteral(".png");
+    if (!atLeast.isEmpty()) {
+        qint64 best = -1;
+        const QStringList copies = QDir(QStringLiteral(":/images")).entryList({name + QStringLiteral("@*x*.png")});
+        for (const QString& copy : copies) {
+            // "<name>@<w>x<h>.png"
+            const QStringList wh = copy.mid(name.size() + 1).chopped(4).split(QLatin1Char('x'));
+            bool wOk = false;
+            bool hOk = false;
+            const QSize size(wh.value(0).toInt(&wOk), wh.value(1).toInt(&hOk));
+            const qint64 area = qint64(size.width()) * size.height();
+            if (wh.size() == 2 && wOk && hOk && size.width() >= atLeast.width() && size.height() >= atLeast.height()
+                && (best < 0 || area < best)) {
+                best = area;
+                file = copy;
+            }
+        }
+    }
+    QImageReader reader(QStringLiteral(":/images/") + file, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }

@@ -1,9 +1,13 @@
 #include <QtTest>
 
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "TestSupport.h"
 #include "platform/Controls.h"
@@ -83,6 +87,10 @@ private slots:
     void styles_shape_the_controls();
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
+    void pictures_come_as_the_smallest_stored_copy_that_covers_data();
+    void pictures_come_as_the_smallest_stored_copy_that_covers();
+    void stored_copies_are_the_picture_scaled_data();
+    void stored_copies_are_the_picture_scaled();
     void controls_left_for_later_come_once_at_the_first_need_data();
     void controls_left_for_later_come_once_at_the_first_need();
 };
@@ -212,6 +220,59 @@ void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
     QVERIFY(!s.dlg.IsDlgButtonChecked(static_cast<int>(SampleForm::Field)));
     s.dlg.CheckDlgButton(99, true);
     QCOMPARE(s.dlg.GetDlgItemNumber(99), 0.0);
+}
+
+void DialogLayerTest::pictures_come_as_the_smallest_stored_copy_that_covers_data()
+{
+    // Picture 138 is 1100 x 90, with a copy at 579 x 57.
+    QTest::addColumn<QSize>("atLeast");
+    QTest::addColumn<QSize>("read");
+    QTest::newRow("no size: the picture") << QSize() << QSize(1100, 90);
+    QTest::newRow("the copy's own size") << QSize(579, 57) << QSize(579, 57);
+    QTest::newRow("smaller than the copy") << QSize(20, 10) << QSize(579, 57);
+    QTest::newRow("one pixel wider than the copy") << QSize(580, 57) << QSize(1100, 90);
+    QTest::newRow("one pixel taller than the copy") << QSize(579, 58) << QSize(1100, 90);
+    QTest::newRow("beyond every size: the picture") << QSize(2200, 180) << QSize(1100, 90);
+}
+
+void DialogLayerTest::pictures_come_as_the_smallest_stored_copy_that_covers()
+{
+    QFETCH(QSize, atLeast);
+    QTEST(LoadResourceImage(QStringLiteral("138"), atLeast).size(), "read");
+    // A picture without copies comes as it is.
+    QCOMPARE(LoadResourceImage(QStringLiteral("128"), atLeast).size(), QSize(128, 128));
+}
+
+void DialogLayerTest::stored_copies_are_the_picture_scaled_data()
+{
+    QTest::addColumn<QString>("copy");
+    const QStringList copies = QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*@*x*.png")});
+    QVERIFY(!copies.isEmpty());
+    for (const QString& c : copies)
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+void DialogLayerTest::stored_copies_are_the_picture_scaled()
+{
+    QFETCH(QString, copy);
+    const QImage stored = QImage(QStringLiteral(":/images/") + copy).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture(QStringLiteral(":/images/") + copy.section(QLatin1Char('@'), 0, 0) + QStringLiteral(".png"));
+    QVERIFY(!stored.isNull() && !picture.isNull());
+    // As a label scales the picture to that size; Qt's scaling may differ by a step between
+    // processors, not more.
+    const QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
+                              .scaled(stored.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    int worst = 0;
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb a = stored.pixel(x, y);
+            const QRgb b = scaled.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
 void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need_data()
