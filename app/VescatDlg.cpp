@@ -38,6 +38,7 @@
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 #include "platform/Shell.h"
+#include "platform/Startup.h"
 #include "platform/Text.h"
 #include "platform/WindowDrag.h"
 
@@ -113,7 +114,7 @@ template <ControlName Ids> QString DiameterFieldText(const CDialog& page, double
 
 } // namespace
 
-CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(QStringLiteral(":/images/128.png"))
+CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(LoadResourceImage(QStringLiteral("128")))
 {
     Create(nullptr);
 }
@@ -131,26 +132,20 @@ bool CVescatDlg::OnInitDialog()
     setWindowTitle(QStringLiteral(VESCAT_TITLE));
     setWindowIcon(m_hIcon);
 
-    m_pJiezhi = new CJiezhi;
-    m_pJiezhi->Create(this);
-    ShowWindow(m_pJiezhi, ShowCmd::Hide);
-    connect(m_pJiezhi, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
-    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
-    connect(m_pJiezhi, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
-    connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
-
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
-        pages[i]->Create(m_pTab);
+        // A page's controls are built when it is first shown or asked about.
+        pages[i]->Create(m_pTab, CDialog::Controls::WhenNeeded);
         m_pTab->addTab(pages[i], QString::fromUtf16(kTabTexts[i]));
         m_pPages[i] = pages[i];
     }
     m_pTab->setCurrentIndex(0);
     // The blanks in the tab texts already space the tabs; the style's own padding would push
-    // the fifth tab off the bar.
+    // the fifth tab off the bar. Set on the bar alone, not on the tab control, where the style
+    // sheet would also reach every control of the five pages.
     m_pTab->tabBar()->setUsesScrollButtons(false);
-    m_pTab->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
+    m_pTab->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
     for (CDialog* page : m_pPages) {
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
             connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
@@ -233,7 +228,9 @@ bool CVescatDlg::OnInitDialog()
           QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
         connect(new QShortcut(previous, this), &QShortcut::activated, this, [this] { StepPage(-1); });
 
-    StartBannerRefresh();
+    // The refresh and its network objects wait until the window has been drawn.
+    AfterFirstPaint(this, kBannerRefreshDelay, StartBannerRefresh);
+
     // The first keys typed go to the shell pressure.
     GetDlgItem(MainForm::ShellPressure)->setFocus();
     return true;
@@ -505,8 +502,25 @@ void CVescatDlg::StepPage(int by)
     m_pTab->setCurrentIndex((m_pTab->currentIndex() + by + count) % count);
 }
 
+CJiezhi* CVescatDlg::EnsureMediumPanel()
+{
+    if (m_pJiezhi)
+        return m_pJiezhi;
+    // Built when first asked for rather than at start: nothing of it shows before then.
+    m_pJiezhi = new CJiezhi;
+    m_pJiezhi->Create(this);
+    ShowWindow(m_pJiezhi, ShowCmd::Hide);
+    connect(m_pJiezhi, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
+    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
+    connect(m_pJiezhi, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
+    connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
+    DockMediumPanel();
+    return m_pJiezhi;
+}
+
 void CVescatDlg::OnTogglePanel()
 {
+    EnsureMediumPanel();
     if (m_nDockLeft == 0)
         DockMediumPanel();
     if (ShowWindow(m_pJiezhi, ShowCmd::Show))

@@ -48,7 +48,8 @@ public:
     // What the last command wrote, in full (the note line shows as much as fits).
     QString LastCommandNote() const { return m_strNote; }
 
-    CJiezhi* MediumPanel() const { return m_pJiezhi; }
+    // The medium panel, created on first use.
+    CJiezhi* MediumPanel() { return EnsureMediumPanel(); }
     CChart* Chart() const { return m_pChart; }
     CBanner* Banner() { return &m_banner; }
     CDialog* Page(int index) const { return m_pPages[index]; }
@@ -118,6 +119,8 @@ private:
     void OnPanelShown(bool shown);
     void OnTubeSizeChanged();
     void StepPage(int by);
+    // Creates the hidden medium panel the first time it is needed, docked and connected.
+    CJiezhi* EnsureMediumPanel();
     void SetVolumeField(MainForm id, double value, bool blankWhenZero);
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);

@@ -74,14 +74,15 @@ void CBanner::OnDocumentComplete()
         return;
     m_bFilled = true;
 
-    if (WithInnerHtml(m_strPage, QString()).isEmpty())
-        return;
+    // The cache first: without a body to show, the page's markup need not be searched at all.
     const QString cachePath = BannerCachePath();
     const CacheRead cache = ReadCacheText(cachePath);
     if (cache.state != CacheState::Read)
         return;
     const std::u16string body = BannerBody(cache.text);
     if (body.size() <= 2)
+        return;
+    if (WithInnerHtml(m_strPage, QString()).isEmpty())
         return;
     // The last start died while laying this body out: it stays unshown.
     if (IsBannerLayoutMarked(cachePath, body))

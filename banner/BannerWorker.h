@@ -2,9 +2,14 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+// How long after the main window's first paint its banner refresh starts: by then the start is
+// over, and the refresh's thread, name lookup and network library do not compete with it.
+inline constexpr std::chrono::milliseconds kBannerRefreshDelay{1000};
 
 // Starts the background refresh of the banner cache; returns at once and is never waited for.
 // When the application object goes away the worker is told to stop: an unfinished request is

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Debian package in a temporary build folder and checks what it ships: the package
-# fields, the file list, the desktop entry (desktop-file-validate, from desktop-file-utils), the
+# fields, the file list (the HTTP module where the program looks for it: strings, from binutils),
+# the desktop entry (desktop-file-validate, from desktop-file-utils), the
 # AppStream metainfo (appstreamcli, from appstream) and a short headless start of the program.
 # Installs what it uses (scripts/deps.sh).
 #   packaging/check-package.sh [--keep]     (VESCAT_SOURCE=<tree> checks another source tree)
@@ -14,8 +15,8 @@ keep=0
 [ "${1:-}" = --keep ] && keep=1
 
 # CPack's DEB generator asks `file` which files are programs, for dpkg-shlibdeps.
-"$(dirname "$0")/../scripts/deps.sh" dpkg-dev desktop-file-utils appstream file
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file; do
+"$(dirname "$0")/../scripts/deps.sh" dpkg-dev desktop-file-utils appstream file binutils
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file strings; do
     command -v "$tool" >/dev/null || { echo "check-package: $tool is missing" >&2; exit 1; }
 done
 
@@ -51,8 +52,12 @@ for size in 16 24 32 48 64 128 256; do
     grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" "$tmp/files" \
         || fail "package lacks the ${size}px icon"
 done
-if grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '/$' "$tmp/files" | grep -q .; then
-    fail "files outside /usr/bin and /usr/share: $(grep -v -e '^/usr/bin/' -e '^/usr/share/' -e '/$' "$tmp/files")"
+# The banner's HTTP transfer, a module the program loads by its place relative to itself.
+module=$(grep -x '/usr/lib/\(.*/\)\?vescat/libvescat_http\.so' "$tmp/files" || true)
+[ -n "$module" ] || fail "package lacks the HTTP module under /usr/lib"
+outside() { grep -v -e '^/usr/bin/' -e '^/usr/share/' -e "^$(dirname "$module")/" -e '/$' "$tmp/files"; }
+if outside | grep -q .; then
+    fail "files outside /usr/bin, /usr/share and the module's folder: $(outside)"
 fi
 
 # What is shipped validates.
@@ -60,6 +65,9 @@ dpkg-deb -x "$deb" "$tmp/root"
 desktop-file-validate "$tmp/root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
 appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo invalid"
 appstreamcli validate-tree --no-net "$tmp/root" >/dev/null || fail "metainfo and desktop entry do not match"
+# The program asks for the module where the package puts it (its text is UTF-16 in the program).
+rel=$(realpath --relative-to="$tmp/root/usr/bin" "$tmp/root$module")
+strings -el "$tmp/root/usr/bin/vescat" | grep -qxF "$rel" || fail "vescat does not look for its module at $rel"
 exec_line=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
 [ "$exec_line" = vescat ] || fail "Exec is '$exec_line'"
 

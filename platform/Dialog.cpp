@@ -15,6 +15,7 @@
 
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
+#include "platform/Fonts.h"
 #include "platform/GridCtrl.h"
 
 bool ShowWindow(QWidget* w, ShowCmd cmd)
@@ -58,7 +59,7 @@ const DialogTemplate& CDialog::Template() const
     return LoadDialogTemplate(m_templateId);
 }
 
-bool CDialog::Create(QWidget* parent)
+bool CDialog::Create(QWidget* parent, Controls when)
 {
     if (m_created)
         return true;
@@ -85,7 +86,7 @@ bool CDialog::Create(QWidget* parent)
         setAttribute(Qt::WA_Moved);
     setWindowTitle(t.caption);
 
-    QFont font(t.fontFace.isEmpty() ? QStringLiteral("MS Shell Dlg") : t.fontFace);
+    QFont font(DialogFontFamily(t.fontFace));
     font.setPointSize(t.fontPointSize);
     setFont(font);
     const QFontMetrics fm(font);
@@ -99,10 +100,27 @@ bool CDialog::Create(QWidget* parent)
     else
         resize(client);
 
-    BuildControls();
     m_created = true;
-    OnInitDialog();
+    m_controlsPending = true;
+    if (when == Controls::Now)
+        BuildPendingControls();
     return true;
+}
+
+void CDialog::BuildPendingControls()
+{
+    if (!m_controlsPending)
+        return;
+    m_controlsPending = false;
+    BuildControls();
+    OnInitDialog();
+}
+
+void CDialog::setVisible(bool visible)
+{
+    if (visible)
+        BuildPendingControls();
+    QDialog::setVisible(visible);
 }
 
 int CDialog::DoModal()
@@ -199,7 +217,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     }
     if (k == QLatin1String("picture")) {
         auto* p = new CPicture(this);
-        p->setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(c.image)));
+        // The copy that covers the control's pixels, so that the strip is drawn as stored.
+        p->setPixmap(LoadResourceImage(c.image, (QSizeF(MapDialogRect(c.rect).size()) * devicePixelRatio()).toSize()));
         p->setScaledContents(true);
         if (!c.has(QStringLiteral("notify")))
             p->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -248,6 +267,10 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
 
 QWidget* CDialog::GetDlgItem(int id) const
 {
+    // Controls left for later are built at the first question about one of them, so that to
+    // every caller they look as if they had been there from the start.
+    if (m_controlsPending)
+        const_cast<CDialog*>(this)->BuildPendingControls();
     return m_items.value(id, nullptr);
 }
 

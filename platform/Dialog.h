@@ -39,9 +39,14 @@ public:
     int TemplateId() const { return m_templateId; }
     const DialogTemplate& Template() const;
 
+    // When the controls are built: at once, or once the dialog is first shown or one of its
+    // controls is asked for, whichever comes first (for a page that may never be looked at).
+    enum class Controls { Now, WhenNeeded };
+
     // Builds the window as `parent`'s child (child style) or as a window owned by `parent`,
-    // then runs OnInitDialog before the window is first shown. Does nothing the second time.
-    bool Create(QWidget* parent = nullptr);
+    // then its controls and runs OnInitDialog before the window is first shown. Does nothing the
+    // second time.
+    bool Create(QWidget* parent = nullptr, Controls when = Controls::Now);
     bool IsCreated() const { return m_created; }
 
     // Creates the window when needed and runs it modally; returns the dialog's result.
@@ -89,6 +94,9 @@ public:
         SetCheck(Item<QAbstractButton>(id), checked);
     }
 
+    // Builds the controls first when they are still to come.
+    void setVisible(bool visible) override;
+
     QSize BaseUnits() const { return m_baseUnits; }
     QRect MapDialogRect(const QRect& du) const;
     QSize MapDialogSize(const QSize& du) const;
@@ -101,6 +109,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The controls and OnInitDialog, when Create left them for later.
+    void BuildPendingControls();
     QWidget* NamedItem(int templateId, std::string_view names, int id) const;
     template <class T> T* Checked(QWidget* w, int id, std::string_view names) const
     {
@@ -120,6 +130,7 @@ private:
 
     int m_templateId;
     bool m_created = false;
+    bool m_controlsPending = false;
     QSize m_baseUnits{6, 13};
     QHash<int, QWidget*> m_items;
     QHash<QAbstractButton*, QButtonGroup*> m_radioGroups;

@@ -1,7 +1,9 @@
 #include "platform/DialogTemplate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,4 +64,29 @@ const DialogTemplate& LoadDialogTemplate(int id)
     if (it == cache.end())
         it = cache.insert(id, Parse(id));
     return *it;
+}
+
+QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
+{
+    QString file = name + QStringLiteral(".png");
+    if (!atLeast.isEmpty()) {
+        qint64 best = -1;
+        const QStringList copies = QDir(QStringLiteral(":/images")).entryList({name + QStringLiteral("@*x*.png")});
+        for (const QString& copy : copies) {
+            // "<name>@<w>x<h>.png"
+            const QStringList wh = copy.mid(name.size() + 1).chopped(4).split(QLatin1Char('x'));
+            bool wOk = false;
+            bool hOk = false;
+            const QSize size(wh.value(0).toInt(&wOk), wh.value(1).toInt(&hOk));
+            const qint64 area = qint64(size.width()) * size.height();
+            if (wh.size() == 2 && wOk && hOk && size.width() >= atLeast.width() && size.height() >= atLeast.height()
+                && (best < 0 || area < best)) {
+                best = area;
+                file = copy;
+            }
+        }
+    }
+    QImageReader reader(QStringLiteral(":/images/") + file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }

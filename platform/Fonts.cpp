@@ -6,6 +6,11 @@
 
 namespace {
 
+QStringList DialogFaces()
+{
+    return {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Microsoft Sans Serif")};
+}
+
 QStringList Installed(const QStringList& wanted)
 {
     const QStringList families = QFontDatabase::families();
@@ -17,6 +22,13 @@ QStringList Installed(const QStringList& wanted)
 }
 
 } // namespace
+
+QString DialogFontFamily(const QString& templateFace)
+{
+    if (templateFace.isEmpty() || DialogFaces().contains(templateFace, Qt::CaseInsensitive))
+        return DialogFaces().first();
+    return templateFace;
+}
 
 QStringList SongFaceCandidates()
 {
@@ -42,8 +54,7 @@ void InstallFontSubstitutions()
                                 QStringLiteral("WenQuanYi Micro Hei")});
     if (ui.isEmpty())
         ui << QStringLiteral("Noto Sans CJK SC");
-    for (const QString& face : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
-                                QStringLiteral("Microsoft Sans Serif")}) {
+    for (const QString& face : DialogFaces()) {
         QFont::removeSubstitutions(face);
         QFont::insertSubstitutions(face, ui);
     }

@@ -8,6 +8,12 @@
 // Call once after the application object exists.
 void InstallFontSubstitutions();
 
+// The family a template's face is asked for by. The faces that stand for the system's dialog
+// face ("MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", and no face at all) map to the
+// same installed faces, so they are asked for by one name: the toolkit then works out the
+// fallbacks of that family once, not once per name, which costs a noticeable part of the start.
+QString DialogFontFamily(const QString& templateFace);
+
 // The faces that may stand in for "宋体", best first: the Windows faces, then the Debian ones.
 QStringList SongFaceCandidates();
 

@@ -70,6 +70,11 @@ bool CTab4::OnInitDialog()
     return true;
 }
 
+CGridCtrl* CTab4::Grid() const
+{
+    return Item<CGridCtrl>(UBendPage::Grid);
+}
+
 void CTab4::SetTubeSize(const QString& outerDiameter, const QString& wallThickness)
 {
     m_strTubeOuterDiameter = outerDiameter;

@@ -21,7 +21,8 @@ public:
     QString m_strTubeOuterDiameter;
     QString m_strTubeWallThickness;
 
-    CGridCtrl* Grid() const { return m_pGrid; }
+    // Through the control lookup, so that a page whose controls are still to come builds them.
+    CGridCtrl* Grid() const;
 
     void OnGenerate();
     void OnClear();

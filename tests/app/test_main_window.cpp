@@ -91,6 +91,7 @@ private slots:
     // Named so that QtTest runs it: a name ending in "_data" is taken for a data function.
     void the_u_bend_page_takes_the_tube_size_as_it_changes();
     void medium_panel_toggles_and_docks();
+    void start_builds_what_shows_and_the_first_toggle_the_panel();
     void chart_is_created_once();
     void dragging_the_body_or_a_page_moves_the_window_and_the_panel();
     void right_button_release_on_the_body_opens_the_chart();
@@ -117,6 +118,7 @@ private slots:
     void every_input_field_has_a_hint_with_its_meaning();
     void ctrl_tab_and_ctrl_page_keys_switch_pages_data();
     void ctrl_tab_and_ctrl_page_keys_switch_pages();
+    void picture_strip_and_icon_come_from_the_resources();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
@@ -339,6 +341,37 @@ void MainWindowTest::medium_panel_toggles_and_docks()
     f.click(MainForm::MediumToggle);
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+}
+
+void MainWindowTest::start_builds_what_shows_and_the_first_toggle_the_panel()
+{
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
+    f.dlg.move(300, 150);
+    // Neither the panel nor the hidden pages' controls are built for the first picture.
+    QVERIFY(f.dlg.findChildren<CJiezhi*>().isEmpty());
+    auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
+    QVERIFY(!tabs->widget(0)->findChildren<QLineEdit*>().isEmpty());
+    for (int i = 1; i < tabs->count(); ++i)
+        QVERIFY2(tabs->widget(i)->findChildren<QWidget*>().isEmpty(), qPrintable(QString::number(i)));
+
+    f.click(MainForm::MediumToggle);
+    const QList<CJiezhi*> panels = f.dlg.findChildren<CJiezhi*>();
+    QCOMPARE(panels.size(), 1);
+    CJiezhi* panel = panels.first();
+    QCOMPARE(f.dlg.MediumPanel(), panel);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(f.text(MainForm::MediumToggle), S(u"> 介质"));
+    QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+    QCOMPARE(panel->frameGeometry().top(), f.dlg.frameGeometry().top());
+    QCOMPARE(panel->frameGeometry().height(), f.dlg.frameGeometry().height());
+    // Its pick reaches the form.
+    emit panel->groupPicked(MediumGroup::Second);
+    QVERIFY(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
+    QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::FirstGroup));
+
+    tabs->setCurrentIndex(2);
+    QVERIFY(!tabs->widget(2)->findChildren<QLineEdit*>().isEmpty());
 }
 
 namespace {
@@ -1067,6 +1100,23 @@ void MainWindowTest::ctrl_tab_and_ctrl_page_keys_switch_pages()
     QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTEST(f.tabs()->currentIndex(), "to");
     QTEST(f.dlg.CurrentPage(), "to");
+}
+
+void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
+{
+    Form f;
+    // Against Qt's own reading of the files.
+    const QImage strip(QStringLiteral(":/images/138.png"));
+    const QImage icon(QStringLiteral(":/images/128.png"));
+    QVERIFY(!strip.isNull() && !icon.isNull());
+    auto* picture = f.dlg.Item<CPicture>(MainForm::PictureStrip);
+    const QSize need = (QSizeF(picture->size()) * picture->devicePixelRatio()).toSize();
+    const QSize shown = picture->pixmap().size();
+    // The picture itself, or one of its stored copies that covers the control.
+    const QString copy = QStringLiteral(":/images/138@%1x%2.png").arg(shown.width()).arg(shown.height());
+    QVERIFY2(shown == strip.size() || (QFile::exists(copy) && shown.width() >= need.width() && shown.height() >= need.height()),
+             qPrintable(QStringLiteral("%1x%2 for %3x%4").arg(shown.width()).arg(shown.height()).arg(need.width()).arg(need.height())));
+    QCOMPARE(f.dlg.windowIcon().availableSizes(), QList<QSize>{icon.size()});
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)

@@ -3,6 +3,7 @@
 // file it uses (Qt's test location), its second says "ready".
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <iostream>
 #include <string>
@@ -25,7 +26,10 @@ int main(int argc, char** argv)
     {
         CVescatDlg dlg;
         dlg.show();
-        QCoreApplication::processEvents();
+        // The worker starts a while after the window has been drawn; this gives it the time to.
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return 1;
+        QTest::qWait(static_cast<int>((kBannerRefreshDelay + std::chrono::milliseconds(500)).count()));
         std::cout << BannerCachePath().toStdString() << '\n' << "ready" << std::endl;
         std::string line;
         std::getline(std::cin, line);

@@ -1,10 +1,14 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "TestSupport.h"
 #include "platform/Controls.h"
@@ -53,6 +57,24 @@ struct Sample
     }
 };
 
+// Counts its initialisations and the controls there are at the time.
+class CountingDialog : public CDialog
+{
+public:
+    CountingDialog() : CDialog(kTemplateOf<SampleForm>) {}
+
+    int inits = 0;
+    qsizetype controlsAtInit = -1;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++inits;
+        controlsAtInit = findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+        return true;
+    }
+};
+
 } // namespace
 
 class DialogLayerTest : public QObject
@@ -68,6 +90,12 @@ private slots:
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
     void a_combo_offers_its_items_and_closes_to_one_line();
+    void pictures_come_as_the_smallest_stored_copy_that_covers_data();
+    void pictures_come_as_the_smallest_stored_copy_that_covers();
+    void stored_copies_are_the_picture_scaled_data();
+    void stored_copies_are_the_picture_scaled();
+    void controls_left_for_later_come_once_at_the_first_need_data();
+    void controls_left_for_later_come_once_at_the_first_need();
 };
 
 void DialogLayerTest::the_window_follows_the_template()
@@ -213,6 +241,102 @@ void DialogLayerTest::a_combo_offers_its_items_and_closes_to_one_line()
     QCOMPARE(box->currentIndex(), 1);
     s.dlg.SetDlgItemText(SampleForm::Choice, Q(u"丙级"));
     QCOMPARE(s.dlg.GetDlgItemText(SampleForm::Choice), Q(u"乙级"));
+}
+
+void DialogLayerTest::pictures_come_as_the_smallest_stored_copy_that_covers_data()
+{
+    // Picture 138 is 1100 x 90, with a copy at 579 x 57.
+    QTest::addColumn<QSize>("atLeast");
+    QTest::addColumn<QSize>("read");
+    QTest::newRow("no size: the picture") << QSize() << QSize(1100, 90);
+    QTest::newRow("the copy's own size") << QSize(579, 57) << QSize(579, 57);
+    QTest::newRow("smaller than the copy") << QSize(20, 10) << QSize(579, 57);
+    QTest::newRow("one pixel wider than the copy") << QSize(580, 57) << QSize(1100, 90);
+    QTest::newRow("one pixel taller than the copy") << QSize(579, 58) << QSize(1100, 90);
+    QTest::newRow("beyond every size: the picture") << QSize(2200, 180) << QSize(1100, 90);
+}
+
+void DialogLayerTest::pictures_come_as_the_smallest_stored_copy_that_covers()
+{
+    QFETCH(QSize, atLeast);
+    QTEST(LoadResourceImage(QStringLiteral("138"), atLeast).size(), "read");
+    // A picture without copies comes as it is.
+    QCOMPARE(LoadResourceImage(QStringLiteral("128"), atLeast).size(), QSize(128, 128));
+}
+
+void DialogLayerTest::stored_copies_are_the_picture_scaled_data()
+{
+    QTest::addColumn<QString>("copy");
+    const QStringList copies = QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*@*x*.png")});
+    QVERIFY(!copies.isEmpty());
+    for (const QString& c : copies)
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+void DialogLayerTest::stored_copies_are_the_picture_scaled()
+{
+    QFETCH(QString, copy);
+    const QImage stored = QImage(QStringLiteral(":/images/") + copy).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture(QStringLiteral(":/images/") + copy.section(QLatin1Char('@'), 0, 0) + QStringLiteral(".png"));
+    QVERIFY(!stored.isNull() && !picture.isNull());
+    // As a label scales the picture to that size; Qt's scaling may differ by a step between
+    // processors, not more.
+    const QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
+                              .scaled(stored.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    int worst = 0;
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb a = stored.pixel(x, y);
+            const QRgb b = scaled.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+}
+
+void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need_data()
+{
+    QTest::addColumn<QString>("need");
+    QTest::newRow("a control asked for by number") << "number";
+    QTest::newRow("a control asked for by name") << "name";
+    QTest::newRow("a text read") << "text";
+    QTest::newRow("a button's state read") << "button";
+    QTest::newRow("the dialog shown") << "show";
+}
+
+void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need()
+{
+    QFETCH(QString, need);
+    CountingDialog dlg;
+    dlg.Create(nullptr, CDialog::Controls::WhenNeeded);
+    // The window is there with its template's size; its controls are not yet.
+    QVERIFY(dlg.IsCreated());
+    QCOMPARE(dlg.size(), dlg.MapDialogSize(QSize(200, 120)));
+    QCOMPARE(dlg.inits, 0);
+    QVERIFY(dlg.findChildren<QWidget*>().isEmpty());
+
+    if (need == QLatin1String("number"))
+        QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Field)));
+    else if (need == QLatin1String("name"))
+        QVERIFY(dlg.Item<CEdit>(SampleForm::Field));
+    else if (need == QLatin1String("text"))
+        QCOMPARE(dlg.GetDlgItemText(SampleForm::Field), QStringLiteral(" 1.5 MPa"));
+    else if (need == QLatin1String("button"))
+        QVERIFY(!dlg.IsDlgButtonChecked(SampleForm::First));
+    else
+        dlg.show();
+    // All of them, before the initialisation, which runs once.
+    QCOMPARE(dlg.inits, 1);
+    QCOMPARE(dlg.controlsAtInit, dlg.Template().controls.size());
+
+    dlg.show();
+    dlg.hide();
+    dlg.show();
+    QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Result)));
+    QCOMPARE(dlg.inits, 1);
+    QCOMPARE(dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), dlg.Template().controls.size());
 }
 
 VESCAT_TEST_MAIN(DialogLayerTest)
