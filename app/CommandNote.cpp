@@ -7,14 +7,13 @@
 
 namespace {
 
-QString Litres(double value)
-{
-    return Q(FormatOneDecimal(std::fabs(value)));
-}
+QString Litres(double value) { return Q(FormatOneDecimal(std::fabs(value))); }
 
 QString Restored(std::u16string_view side, const QString& text)
 {
-    return Q(side) + (text.isEmpty() ? QString::fromUtf16(u"恢复为空") : QString::fromUtf16(u"恢复为 ") + text + QStringLiteral(" L"));
+    return Q(side)
+           + (text.isEmpty() ? QString::fromUtf16(u"恢复为空")
+                             : QString::fromUtf16(u"恢复为 ") + text + QStringLiteral(" L"));
 }
 
 } // namespace
@@ -22,7 +21,9 @@ QString Restored(std::u16string_view side, const QString& text)
 QString SideNote(std::u16string_view side, const QString& written, std::optional<double> before,
                  const std::vector<VolumeTerm>& terms)
 {
-    QString note = Q(side) + u' ' + (written.isEmpty() ? QString::fromUtf16(u"清空") : written + QStringLiteral(" L"));
+    QString note =
+        Q(side) + u' '
+        + (written.isEmpty() ? QString::fromUtf16(u"清空") : written + QStringLiteral(" L"));
     if (terms.empty() && !before)
         return note;
     note += QStringLiteral(" = ");
@@ -47,6 +48,6 @@ QString SideNote(std::u16string_view side, const QString& written, std::optional
 
 QString UndoNote(const QString& command, const QString& shell, const QString& tube)
 {
-    return QString::fromUtf16(u"撤销 ") + command + QStringLiteral(": ") + Restored(u"壳程", shell) + u'，'
-           + Restored(u"管程", tube);
+    return QString::fromUtf16(u"撤销 ") + command + QStringLiteral(": ") + Restored(u"壳程", shell)
+           + u'，' + Restored(u"管程", tube);
 }

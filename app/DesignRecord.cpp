@@ -8,19 +8,13 @@
 
 namespace {
 
-QString S(std::u16string_view text)
-{
-    return Q(text);
-}
+QString S(std::u16string_view text) { return Q(text); }
 
 // An input field left empty, and a result the form does not have.
 const QString kNotFilled = QString::fromUtf16(u"未填");
 const QString kNone = QString::fromUtf16(u"—");
 
-QString OrNotFilled(const QString& text)
-{
-    return text.isEmpty() ? kNotFilled : text;
-}
+QString OrNotFilled(const QString& text) { return text.isEmpty() ? kNotFilled : text; }
 
 QString GroupText(MediumGroup group)
 {
@@ -79,7 +73,8 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
         s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText)});
     s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText)});
-    s.lines.append({S(u"容积 V (m³)"), side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v)});
+    s.lines.append(
+        {S(u"容积 V (m³)"), side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v)});
     s.lines.append({S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText});
     s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText)});
     s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p)});
@@ -110,21 +105,23 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
         if (in.medium)
             opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
     } else {
-        opening.lines.append({S(u"介质组别"), in.shell.name % S(u" ") % GroupText(in.shell.result.group) % S(u"；") %
-                                                 in.tube.name % S(u" ") % GroupText(in.tube.result.group)});
+        opening.lines.append(
+            {S(u"介质组别"), in.shell.name % S(u" ") % GroupText(in.shell.result.group) % S(u"；")
+                                 % in.tube.name % S(u" ") % GroupText(in.tube.result.group)});
     }
     record.sections.append(opening);
 
     record.sections.append(SideSection(in.shell, in));
     record.sections.append(SideSection(in.tube, in));
-    record.sections.append({S(u"整台"), {{S(u"整台类别"), CategoryText(in.wholeVesselCode)},
-                                         {S(u"判定"), S(u"取各压力腔中最高的类别")}}});
+    record.sections.append({S(u"整台"),
+                            {{S(u"整台类别"), CategoryText(in.wholeVesselCode)},
+                             {S(u"判定"), S(u"取各压力腔中最高的类别")}}});
 
     for (const RecordPage& page : in.pages)
         record.sections.append({S(u"容积计算：") % page.name, page.lines});
 
-    ChartData chart{in.shell.result.v, in.shell.result.p, in.tube.result.v, in.tube.result.p,
-                    in.shell.result.group, in.regulation};
+    ChartData chart{in.shell.result.v, in.shell.result.p,     in.tube.result.v,
+                    in.tube.result.p,  in.shell.result.group, in.regulation};
     if (in.tube.result.group == in.shell.result.group) {
         record.charts.append({chart, Q(ChartTitle(chart))});
         return record;
@@ -155,21 +152,25 @@ QString RecordPlainText(const DesignRecord& record)
 QString RecordHtml(const DesignRecord& record)
 {
     const auto cell = [](const QString& text) { return text.toHtmlEscaped(); };
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") % cell(record.title) %
-                   QStringLiteral("</title></head><body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n") %
-                   QStringLiteral("<tr><th colspan=\"2\">") % cell(record.title) % QStringLiteral("</th></tr>\n");
+    QString html =
+        QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") % cell(record.title)
+        % QStringLiteral(
+            "</title></head><body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n")
+        % QStringLiteral("<tr><th colspan=\"2\">") % cell(record.title)
+        % QStringLiteral("</th></tr>\n");
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
-            html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(section.heading) %
-                    QStringLiteral("</th></tr>\n");
+            html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(section.heading)
+                    % QStringLiteral("</th></tr>\n");
         for (const RecordLine& line : section.lines)
-            html += QStringLiteral("<tr><td>") % cell(line.label) % QStringLiteral("</td><td>") % cell(line.value) %
-                    QStringLiteral("</td></tr>\n");
+            html += QStringLiteral("<tr><td>") % cell(line.label) % QStringLiteral("</td><td>")
+                    % cell(line.value) % QStringLiteral("</td></tr>\n");
     }
-    html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(S(u"划类图")) % QStringLiteral("</th></tr>\n");
+    html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(S(u"划类图"))
+            % QStringLiteral("</th></tr>\n");
     for (const RecordChart& chart : record.charts)
-        html += QStringLiteral("<tr><td>") % cell(S(u"图名")) % QStringLiteral("</td><td>") % cell(chart.title) %
-                QStringLiteral("</td></tr>\n");
+        html += QStringLiteral("<tr><td>") % cell(S(u"图名")) % QStringLiteral("</td><td>")
+                % cell(chart.title) % QStringLiteral("</td></tr>\n");
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }

@@ -22,11 +22,11 @@ inline constexpr std::u16string_view kRecordTitle = u"压力容器类别判定�
 // classification.
 struct RecordSide
 {
-    QString name;           // "壳程", "管程"
+    QString name; // "壳程", "管程"
     QString pressureText;
     QString volumeText;
-    QString productText;    // the form's p·V text
-    QString diameterText;   // the page field the scope diameter was taken from; empty when none
+    QString productText;  // the form's p·V text
+    QString diameterText; // the page field the scope diameter was taken from; empty when none
     SideResult result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
     std::optional<PickedMedium> medium;
@@ -35,7 +35,7 @@ struct RecordSide
 // A volume page with values: its tab name and its own lines.
 struct RecordPage
 {
-    QString name;           // "壳体"
+    QString name; // "壳体"
     QList<RecordLine> lines;
 };
 
@@ -43,10 +43,10 @@ struct RecordPage
 struct RecordInputs
 {
     QDateTime when;
-    QString program;        // "Vescat 4.1"
+    QString program; // "Vescat 4.1"
     Regulation regulation = Regulation::R0004_2009;
-    MediumGroup group = MediumGroup::None;      // the form's radio buttons
-    std::optional<PickedMedium> medium;         // set by a pick in the medium panel, not changed since
+    MediumGroup group = MediumGroup::None; // the form's radio buttons
+    std::optional<PickedMedium> medium;    // set by a pick in the medium panel, not changed since
     // The tube side has a group of its own (its selector is not at 同壳程): each side states
     // its group and medium.
     bool sidesApart = false;

@@ -47,11 +47,11 @@ struct Block
 {
     enum class Kind { Title, Heading, Row, Chart };
     Kind kind = Kind::Row;
-    QString label;      // title, heading or row label
-    QString value;      // row value
+    QString label; // title, heading or row label
+    QString value; // row value
     qreal height = 0;
     bool keepWithNext = false;
-    qsizetype chart = -1;   // a chart's place in the record
+    qsizetype chart = -1; // a chart's place in the record
 };
 
 struct PlacedBlock
@@ -81,7 +81,7 @@ private:
 
     qreal m_dpi;
     qreal m_width;
-    qreal m_bodyHeight;     // the page height above the footer
+    qreal m_bodyHeight; // the page height above the footer
     QFont m_body;
     QFont m_heading;
     QFont m_title;
@@ -103,10 +103,17 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
     m_footer = PageFont(kFooterPoints, m_dpi);
 
     const qreal pad = Mm(kCellPaddingMm);
-    Add({Block::Kind::Title, record.title, {}, QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm), false});
+    Add({Block::Kind::Title,
+         record.title,
+         {},
+         QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm),
+         false});
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
-            Add({Block::Kind::Heading, section.heading, {}, QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
+            Add({Block::Kind::Heading,
+                 section.heading,
+                 {},
+                 QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
                  true});
         for (const RecordLine& line : section.lines) {
             const qreal h = qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label),
@@ -114,22 +121,29 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
             Add({Block::Kind::Row, line.label, line.value, h + 2 * pad, false});
         }
     }
-    Add({Block::Kind::Heading, QString::fromUtf16(u"划类图"), {}, QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
+    Add({Block::Kind::Heading,
+         QString::fromUtf16(u"划类图"),
+         {},
+         QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
          true});
     for (qsizetype i = 0; i < m_charts.size(); ++i)
-        Add({Block::Kind::Chart, m_charts[i].title, {}, m_width * kChartClient.height() / kChartClient.width(), false, i});
+        Add({Block::Kind::Chart,
+             m_charts[i].title,
+             {},
+             m_width * kChartClient.height() / kChartClient.width(),
+             false,
+             i});
     Paginate();
 }
 
 qreal RecordLayout::TextHeight(const QFont& font, qreal width, const QString& text) const
 {
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+    return QFontMetricsF(font)
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text)
+        .height();
 }
 
-void RecordLayout::Add(Block b)
-{
-    m_blocks.push_back(std::move(b));
-}
+void RecordLayout::Add(Block b) { m_blocks.push_back(std::move(b)); }
 
 void RecordLayout::Paginate()
 {
@@ -172,14 +186,15 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
     case Block::Kind::Title:
         painter.setFont(m_title);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, y, m_width, QFontMetricsF(m_title).height()), Qt::AlignHCenter | Qt::AlignTop,
-                         b.label);
+        painter.drawText(QRectF(0, y, m_width, QFontMetricsF(m_title).height()),
+                         Qt::AlignHCenter | Qt::AlignTop, b.label);
         return;
     case Block::Kind::Heading: {
         painter.setFont(m_heading);
         painter.setPen(Qt::black);
         const qreal h = QFontMetricsF(m_heading).height();
-        painter.drawText(QRectF(0, y + b.height - h - Mm(1), m_width, h), Qt::AlignLeft | Qt::AlignBottom, b.label);
+        painter.drawText(QRectF(0, y + b.height - h - Mm(1), m_width, h),
+                         Qt::AlignLeft | Qt::AlignBottom, b.label);
         return;
     }
     case Block::Kind::Row: {
@@ -191,10 +206,10 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawRect(value);
         painter.setFont(m_body);
         painter.setPen(Qt::black);
-        painter.drawText(label.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
-                         b.label);
-        painter.drawText(value.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
-                         b.value);
+        painter.drawText(label.adjusted(pad, pad, -pad, -pad),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.label);
+        painter.drawText(value.adjusted(pad, pad, -pad, -pad),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.value);
         return;
     }
     case Block::Kind::Chart: {
@@ -223,8 +238,8 @@ void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
             PaintBlock(painter, *placed.block, placed.y);
         painter.setFont(m_footer);
         painter.setPen(Qt::darkGray);
-        const QString footer = QStringLiteral(VESCAT_TITLE " · ") + m_blocks.front().label +
-                               QString::fromUtf16(u" · 第 %1 / %2 页").arg(n + 1).arg(count);
+        const QString footer = QStringLiteral(VESCAT_TITLE " · ") + m_blocks.front().label
+                               + QString::fromUtf16(u" · 第 %1 / %2 页").arg(n + 1).arg(count);
         painter.drawText(QRectF(0, m_bodyHeight, m_width, device.height() - m_bodyHeight),
                          Qt::AlignHCenter | Qt::AlignBottom, footer);
     }

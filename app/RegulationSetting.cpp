@@ -10,20 +10,15 @@ const QString kKey = QStringLiteral("regulation");
 
 QSettings Store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"), QStringLiteral("Vescat"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                     QStringLiteral("Vescat"));
 }
 
 } // namespace
 
-CRegulationSetting::CRegulationSetting()
-{
-    m_writer.setMaxThreadCount(1);
-}
+CRegulationSetting::CRegulationSetting() { m_writer.setMaxThreadCount(1); }
 
-CRegulationSetting::~CRegulationSetting()
-{
-    m_writer.waitForDone();
-}
+CRegulationSetting::~CRegulationSetting() { m_writer.waitForDone(); }
 
 Regulation CRegulationSetting::Load() const
 {

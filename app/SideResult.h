@@ -4,18 +4,20 @@
 #include "classify/Regulation.h"
 
 // How one side of the vessel was classified by the main window's last recomputation.
-struct SideResult {
-    double p = 0.0;                 // MPa, as read from the form
-    double v = 0.0;                 // L
-    double innerDiameterMm = kDiameterNotKnown;   // NaN when none filled
-    MediumGroup group = MediumGroup::None;        // the group this side was classified with
-    CategoryDecision decision;      // code, scope, deciding test, diameter note
+struct SideResult
+{
+    double p = 0.0;                             // MPa, as read from the form
+    double v = 0.0;                             // L
+    double innerDiameterMm = kDiameterNotKnown; // NaN when none filled
+    MediumGroup group = MediumGroup::None;      // the group this side was classified with
+    CategoryDecision decision;                  // code, scope, deciding test, diameter note
 };
 
 // A side of empty fields in a form without a group, as the form starts.
 inline SideResult UnclassifiedSide()
 {
     SideResult r;
-    r.decision = DecideCategory(Regulation::R0004_2009, MediumGroup::None, 0.0, 0.0, kDiameterNotKnown);
+    r.decision =
+        DecideCategory(Regulation::R0004_2009, MediumGroup::None, 0.0, 0.0, kDiameterNotKnown);
     return r;
 }

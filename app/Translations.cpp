@@ -12,7 +12,8 @@ bool InstallToolkitTranslations(QCoreApplication& app)
 bool InstallToolkitTranslations(QCoreApplication& app, const QString& folder)
 {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder) || !app.installTranslator(translator)) {
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)
+        || !app.installTranslator(translator)) {
         delete translator;
         return false;
     }

@@ -1,14 +1,14 @@
 #include "app/VescatDlg.h"
 
-#include <QComboBox>
-#include <QLabel>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -95,13 +95,11 @@ const FormHint kResultHints[] = {
     {MainForm::CategoryLine, u"容器类别：壳程、管程各自按 p、V 和介质组别划分"},
 };
 
-QString PageName(int index)
-{
-    return QString::fromUtf16(kTabTexts[index]).trimmed();
-}
+QString PageName(int index) { return QString::fromUtf16(kTabTexts[index]).trimmed(); }
 
 // The text of the page field a scope diameter was read from, as the page shows it.
-template <ControlName Ids> QString DiameterFieldText(const CDialog& page, double d, std::initializer_list<Ids> fields)
+template <ControlName Ids>
+QString DiameterFieldText(const CDialog& page, double d, std::initializer_list<Ids> fields)
 {
     if (!(d > 0))
         return QString();
@@ -114,7 +112,8 @@ template <ControlName Ids> QString DiameterFieldText(const CDialog& page, double
 
 } // namespace
 
-CVescatDlg::CVescatDlg() : CDialog(kTemplateOf<MainForm>), m_hIcon(LoadResourceImage(QStringLiteral("128")))
+CVescatDlg::CVescatDlg()
+    : CDialog(kTemplateOf<MainForm>), m_hIcon(LoadResourceImage(QStringLiteral("128")))
 {
     Create(nullptr);
 }
@@ -160,7 +159,8 @@ bool CVescatDlg::OnInitDialog()
     SetDlgItemText(MainForm::Edition, Q(RegulationName(m_eRegulation)));
     connect(edition, &QComboBox::currentIndexChanged, this, &CVescatDlg::OnEditionChanged);
     // Only the user's own pick becomes the setting.
-    connect(edition, &QComboBox::activated, this, [this] { m_regulationSetting.Save(m_eRegulation); });
+    connect(edition, &QComboBox::activated, this,
+            [this] { m_regulationSetting.Save(m_eRegulation); });
     // The tube side's medium belongs to one vessel: every start begins with 同壳程.
     auto* tubeMedium = Item<QComboBox>(MainForm::TubeMedium);
     tubeMedium->setToolTip(QString::fromUtf16(u"管程介质组别：同壳程时管程取上方所选组别"));
@@ -170,20 +170,26 @@ bool CVescatDlg::OnInitDialog()
     connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
     connect(&m_tab2, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
 
-    connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this,
+            &CVescatDlg::RecalcCategories);
+    connect(Item<QRadioButton>(MainForm::SecondGroup), &QRadioButton::clicked, this,
+            &CVescatDlg::RecalcCategories);
     // A group chosen by hand no longer comes from the medium picked in the panel.
     for (MainForm id : {MainForm::FirstGroup, MainForm::SecondGroup})
-        connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CVescatDlg::ForgetPickedMedium);
+        connect(Item<QRadioButton>(id), &QRadioButton::clicked, this,
+                &CVescatDlg::ForgetPickedMedium);
     connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
             [this] { OnPressureChanged(MainForm::ShellPressure); });
     connect(Item<QLineEdit>(MainForm::TubePressure), &QLineEdit::textChanged, this,
             [this] { OnPressureChanged(MainForm::TubePressure); });
-    connect(Item<QLineEdit>(MainForm::ShellVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
-    connect(Item<QLineEdit>(MainForm::TubeVolume), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
+    connect(Item<QLineEdit>(MainForm::ShellVolume), &QLineEdit::textChanged, this,
+            &CVescatDlg::RecalcCategories);
+    connect(Item<QLineEdit>(MainForm::TubeVolume), &QLineEdit::textChanged, this,
+            &CVescatDlg::RecalcCategories);
     // A volume typed by hand no longer holds what Calculate counted.
     for (MainForm id : {MainForm::ShellVolume, MainForm::TubeVolume})
-        connect(Item<QLineEdit>(id), &QLineEdit::textEdited, this, [this] { m_countedPages.clear(); });
+        connect(Item<QLineEdit>(id), &QLineEdit::textEdited, this,
+                [this] { m_countedPages.clear(); });
     for (const FormHint& h : kInputHints) {
         auto* edit = Item<CEdit>(h.id);
         edit->SetHint(QString::fromUtf16(h.hint));
@@ -191,26 +197,36 @@ bool CVescatDlg::OnInitDialog()
     }
     for (const FormHint& h : kResultHints)
         Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
-    connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this, &CVescatDlg::OnTogglePanel);
-    connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this, &CVescatDlg::OnAccumulate);
-    connect(Item<QPushButton>(MainForm::Calculate), &QPushButton::clicked, this, &CVescatDlg::OnCalculate);
-    connect(Item<QPushButton>(MainForm::ShowChart), &QPushButton::clicked, this, &CVescatDlg::OpenChart);
+    connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this,
+            &CVescatDlg::OnTogglePanel);
+    connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this,
+            &CVescatDlg::OnAccumulate);
+    connect(Item<QPushButton>(MainForm::Calculate), &QPushButton::clicked, this,
+            &CVescatDlg::OnCalculate);
+    connect(Item<QPushButton>(MainForm::ShowChart), &QPushButton::clicked, this,
+            &CVescatDlg::OpenChart);
     connect(Item<CPicture>(MainForm::PictureStrip), &CPicture::clicked, this,
             [] { OpenWebAddress(MakerSiteAddress()); });
 
     // The design record. Ctrl+C stays with the text fields: 复制 has no key of its own.
-    connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this, &CVescatDlg::CopyRecord);
-    connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this, &CVescatDlg::OnExportPdf);
-    connect(Item<QPushButton>(MainForm::PrintRecord), &QPushButton::clicked, this, &CVescatDlg::OnPrint);
+    connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this,
+            &CVescatDlg::CopyRecord);
+    connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this,
+            &CVescatDlg::OnExportPdf);
+    connect(Item<QPushButton>(MainForm::PrintRecord), &QPushButton::clicked, this,
+            &CVescatDlg::OnPrint);
     const QKeySequence exportKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
     connect(new QShortcut(exportKey, this), &QShortcut::activated, this, &CVescatDlg::OnExportPdf);
     connect(new QShortcut(printKey, this), &QShortcut::activated, this, &CVescatDlg::OnPrint);
-    GetDlgItem(MainForm::CopyRecord)->setToolTip(QString::fromUtf16(u"判定记录复制到剪贴板：文字、表格和划类图"));
-    GetDlgItem(MainForm::ExportPdf)->setToolTip(QString::fromUtf16(u"判定记录导出为 PDF 文件 (%1)")
-                                                     .arg(exportKey.toString(QKeySequence::NativeText)));
-    GetDlgItem(MainForm::PrintRecord)->setToolTip(QString::fromUtf16(u"打印判定记录 (%1)")
-                                                       .arg(printKey.toString(QKeySequence::NativeText)));
+    GetDlgItem(MainForm::CopyRecord)
+        ->setToolTip(QString::fromUtf16(u"判定记录复制到剪贴板：文字、表格和划类图"));
+    GetDlgItem(MainForm::ExportPdf)
+        ->setToolTip(QString::fromUtf16(u"判定记录导出为 PDF 文件 (%1)")
+                         .arg(exportKey.toString(QKeySequence::NativeText)));
+    GetDlgItem(MainForm::PrintRecord)
+        ->setToolTip(QString::fromUtf16(u"打印判定记录 (%1)")
+                         .arg(printKey.toString(QKeySequence::NativeText)));
 
     // The banner takes the picture strip's place once it has something to show.
     connect(&m_banner, &CBanner::shown, this,
@@ -219,14 +235,17 @@ bool CVescatDlg::OnInitDialog()
     ShowWindow(&m_banner, ShowCmd::Hide);
 
     // Ctrl+Z where the focused field has nothing of its own to undo (CEdit leaves it on).
-    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &CVescatDlg::UndoVolumes);
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            &CVescatDlg::UndoVolumes);
     // The pages switch from anywhere in the window; Shift+Tab arrives as Backtab.
-    for (const QKeySequence& next : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+    for (const QKeySequence& next :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         connect(new QShortcut(next, this), &QShortcut::activated, this, [this] { StepPage(1); });
-    for (const QKeySequence& previous :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-          QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-        connect(new QShortcut(previous, this), &QShortcut::activated, this, [this] { StepPage(-1); });
+    for (const QKeySequence& previous : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                         QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(previous, this), &QShortcut::activated, this,
+                [this] { StepPage(-1); });
 
     // The refresh and its network objects wait until the window has been drawn.
     AfterFirstPaint(this, kBannerRefreshDelay, StartBannerRefresh);
@@ -239,10 +258,12 @@ bool CVescatDlg::OnInitDialog()
 MediumGroup CVescatDlg::TubeSelectorGroup() const
 {
     const int index = Item<QComboBox>(MainForm::TubeMedium)->currentIndex();
-    return index >= 0 && index < static_cast<int>(std::size(kTubeGroups)) ? kTubeGroups[index] : MediumGroup::None;
+    return index >= 0 && index < static_cast<int>(std::size(kTubeGroups)) ? kTubeGroups[index]
+                                                                          : MediumGroup::None;
 }
 
-SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v, double innerDiameterMm) const
+SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
+                                         double innerDiameterMm) const
 {
     SideResult r;
     r.p = p;
@@ -280,7 +301,8 @@ void CVescatDlg::RecalcCategories()
     const int tube = m_tube.decision.code;
     SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
     QStringList explanation;
-    for (const QString& line : {SideExplanation(u"壳程", m_shell), SideExplanation(u"管程", m_tube)})
+    for (const QString& line :
+         {SideExplanation(u"壳程", m_shell), SideExplanation(u"管程", m_tube)})
         if (!line.isEmpty())
             explanation << line;
     if (!explanation.isEmpty())
@@ -438,20 +460,24 @@ void CVescatDlg::OnAccumulate()
     QString warning;
     const bool counts = !c.shellTerms.empty() || !c.tubeTerms.empty();
     if (counts && m_countedPages.contains(m_nCurPage))
-        warning = QString::fromUtf16(u"注意, %1页已由上次计算计入，现又计入一次；").arg(PageName(m_nCurPage));
-    SetNote(before.command + QStringLiteral(": ") + warning + sides.join(QString::fromUtf16(u"；")));
+        warning = QString::fromUtf16(u"注意, %1页已由上次计算计入，现又计入一次；")
+                      .arg(PageName(m_nCurPage));
+    SetNote(before.command + QStringLiteral(": ") + warning
+            + sides.join(QString::fromUtf16(u"；")));
     KeepStep(std::move(before));
 }
 
 CVescatDlg::VolumeStep CVescatDlg::StepBefore(const QString& command) const
 {
-    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume), m_countedPages};
+    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume),
+            m_countedPages};
 }
 
 void CVescatDlg::KeepStep(VolumeStep before)
 {
     // Enter runs Calculate from every field: a run that changes nothing is no step to undo.
-    if (before.shell == GetDlgItemText(MainForm::ShellVolume) && before.tube == GetDlgItemText(MainForm::TubeVolume))
+    if (before.shell == GetDlgItemText(MainForm::ShellVolume)
+        && before.tube == GetDlgItemText(MainForm::TubeVolume))
         return;
     m_undoSteps.append(std::move(before));
     if (m_undoSteps.size() > kUndoDepth)
@@ -642,10 +668,14 @@ void CVescatDlg::ShowPickedMedium()
 
 DesignRecord CVescatDlg::Record() const
 {
-    const auto side = [this](const char16_t* name, MainForm pressure, MainForm volume, MainForm product,
-                             SideResult result, QString diameter) {
-        return RecordSide{QString::fromUtf16(name), GetDlgItemText(pressure).trimmed(), GetDlgItemText(volume).trimmed(),
-                          GetDlgItemText(product).trimmed(), std::move(diameter), std::move(result)};
+    const auto side = [this](const char16_t* name, MainForm pressure, MainForm volume,
+                             MainForm product, SideResult result, QString diameter) {
+        return RecordSide{QString::fromUtf16(name),
+                          GetDlgItemText(pressure).trimmed(),
+                          GetDlgItemText(volume).trimmed(),
+                          GetDlgItemText(product).trimmed(),
+                          std::move(diameter),
+                          std::move(result)};
     };
     const SideResult shell = ShellResult();
     const SideResult tube = TubeResult();
@@ -657,11 +687,13 @@ DesignRecord CVescatDlg::Record() const
     in.group = CheckedGroup();
     in.medium = m_pickedMedium;
     in.sidesApart = IsChosen(TubeSelectorGroup());
-    in.shell = side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, shell,
-                    DiameterFieldText(m_tab1, shell.innerDiameterMm,
-                                      {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter}));
+    in.shell =
+        side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, shell,
+             DiameterFieldText(m_tab1, shell.innerDiameterMm,
+                               {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter}));
     in.tube = side(u"管程", MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubePV, tube,
-                   DiameterFieldText(m_tab2, tube.innerDiameterMm, {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter}));
+                   DiameterFieldText(m_tab2, tube.innerDiameterMm,
+                                     {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter}));
     if (in.sidesApart) {
         in.shell.medium = m_pickedMedium;
         in.tube.medium = m_tubeMedium;
@@ -677,10 +709,7 @@ DesignRecord CVescatDlg::Record() const
     return MakeDesignRecord(in);
 }
 
-QString CVescatDlg::RecordText() const
-{
-    return RecordPlainText(Record());
-}
+QString CVescatDlg::RecordText() const { return RecordPlainText(Record()); }
 
 void CVescatDlg::CopyRecord() const
 {
@@ -697,10 +726,7 @@ bool CVescatDlg::ExportRecordPdf(const QString& path)
     return SaveWhole(path, RecordPdf(Record())).isEmpty();
 }
 
-void CVescatDlg::PrintRecord(QPrinter& printer) const
-{
-    PaintRecordPages(printer, Record());
-}
+void CVescatDlg::PrintRecord(QPrinter& printer) const { PaintRecordPages(printer, Record()); }
 
 void CVescatDlg::OnExportPdf()
 {
@@ -711,7 +737,8 @@ void CVescatDlg::OnExportPdf()
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QFileDialog dialog(this, QString::fromUtf16(u"导出PDF"), folder, QString::fromUtf16(u"PDF 文件 (*.pdf)"));
+    QFileDialog dialog(this, QString::fromUtf16(u"导出PDF"), folder,
+                       QString::fromUtf16(u"PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(name);

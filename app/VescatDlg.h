@@ -108,7 +108,8 @@ private:
     void RecalcCategories();
     // Classifies one side with `group` under the current edition. While the tube side has a
     // group of its own, a side without a group and without values has nothing to classify.
-    SideResult GetVesselCategory(MediumGroup group, double p, double v, double innerDiameterMm) const;
+    SideResult GetVesselCategory(MediumGroup group, double p, double v,
+                                 double innerDiameterMm) const;
     // A pick in the edition selector, by the user or by program.
     void OnEditionChanged(int index);
     // The medium panel's pick: the group's radio button set by program, then one recomputation.

@@ -53,13 +53,15 @@ enum class CacheState {
     Busy,   // the other half of the program holds the file this moment
 };
 
-struct CacheRead {
+struct CacheRead
+{
     CacheState state = CacheState::Absent;
     std::u16string text;
 };
 
 // What the refresh needs of the world, so that it can run against anything.
-struct BannerRefreshSteps {
+struct BannerRefreshSteps
+{
     std::function<CacheRead()> readCache;
     std::function<bool(const std::u16string&)> writeCache;
     std::function<std::u16string()> fetch; // the server's reply as text

@@ -40,25 +40,22 @@ QString BannerCachePath(const QString& folder)
     return folder + QStringLiteral("/Vescat_BANNER.DAT");
 }
 
-QString BannerCacheLockPath(const QString& path)
-{
-    return path + QStringLiteral(".lock");
-}
+QString BannerCacheLockPath(const QString& path) { return path + QStringLiteral(".lock"); }
 
-bool PathExists(const QString& path)
-{
-    return QFileInfo::exists(path);
-}
+bool PathExists(const QString& path) { return QFileInfo::exists(path); }
 
 CacheRead ReadCacheText(const QString& path)
 {
     OwnFileLock lock;
     switch (lock.TryLock(NativePath(BannerCacheLockPath(path)))) {
-    case OwnFileLock::Result::Held: break;
-    case OwnFileLock::Result::FolderMissing: return {CacheState::Absent, {}};
+    case OwnFileLock::Result::Held:
+        break;
+    case OwnFileLock::Result::FolderMissing:
+        return {CacheState::Absent, {}};
     // A lock file that is not ours keeps both halves away, as a held one does.
     case OwnFileLock::Result::Busy:
-    case OwnFileLock::Result::Refused: return {CacheState::Busy, {}};
+    case OwnFileLock::Result::Refused:
+        return {CacheState::Busy, {}};
     }
     const OwnFileRead file = ReadOwnFile(NativePath(path), kMaxCacheFileBytes);
     if (file.status != OwnFileStatus::Ok)
@@ -77,15 +74,13 @@ bool WriteCacheText(const std::u16string& text, const QString& path)
     return ReplaceOwnFile(NativePath(path), EncodeCacheText(text));
 }
 
-QString BannerLayoutMarkPath(const QString& path)
-{
-    return path + QStringLiteral(".layout");
-}
+QString BannerLayoutMarkPath(const QString& path) { return path + QStringLiteral(".layout"); }
 
 bool IsBannerLayoutMarked(const QString& path, const std::u16string& body)
 {
     const OwnFileRead mark = ReadOwnFile(NativePath(BannerLayoutMarkPath(path)), kMaxMarkBytes);
-    return mark.status == OwnFileStatus::Ok && QByteArray::fromStdString(mark.bytes) == BodyDigest(body);
+    return mark.status == OwnFileStatus::Ok
+           && QByteArray::fromStdString(mark.bytes) == BodyDigest(body);
 }
 
 bool MarkBannerLayout(const QString& path, const std::u16string& body)

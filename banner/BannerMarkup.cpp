@@ -24,23 +24,39 @@ bool IsSpace(char16_t c)
 }
 
 enum class Kind : std::uint8_t {
-    Other, Void, Table, Row, Cell, HeadCell, Section, Caption, P, Li, Dd, Dt, Dl, Body, Head, Style,
+    Other,
+    Void,
+    Table,
+    Row,
+    Cell,
+    HeadCell,
+    Section,
+    Caption,
+    P,
+    Li,
+    Dd,
+    Dt,
+    Dl,
+    Body,
+    Head,
+    Style,
 };
 
 Kind KindOf(std::u16string_view name)
 {
-    struct Entry {
+    struct Entry
+    {
         std::u16string_view name;
         Kind kind;
     };
     static constexpr Entry kKinds[] = {
-        {u"img", Kind::Void},     {u"hr", Kind::Void},      {u"br", Kind::Void},
-        {u"meta", Kind::Void},    {u"table", Kind::Table},  {u"tr", Kind::Row},
-        {u"td", Kind::Cell},      {u"th", Kind::HeadCell},  {u"thead", Kind::Section},
+        {u"img", Kind::Void},      {u"hr", Kind::Void},       {u"br", Kind::Void},
+        {u"meta", Kind::Void},     {u"table", Kind::Table},   {u"tr", Kind::Row},
+        {u"td", Kind::Cell},       {u"th", Kind::HeadCell},   {u"thead", Kind::Section},
         {u"tbody", Kind::Section}, {u"tfoot", Kind::Section}, {u"caption", Kind::Caption},
-        {u"p", Kind::P},          {u"li", Kind::Li},        {u"dd", Kind::Dd},
-        {u"dt", Kind::Dt},        {u"dl", Kind::Dl},        {u"body", Kind::Body},
-        {u"qt", Kind::Body},      {u"head", Kind::Head},    {u"style", Kind::Style},
+        {u"p", Kind::P},           {u"li", Kind::Li},         {u"dd", Kind::Dd},
+        {u"dt", Kind::Dt},         {u"dl", Kind::Dl},         {u"body", Kind::Body},
+        {u"qt", Kind::Body},       {u"head", Kind::Head},     {u"style", Kind::Style},
     };
     for (const Entry& e : kKinds)
         if (e.name == name)
@@ -52,16 +68,17 @@ Kind KindOf(std::u16string_view name)
 bool IsBlockName(std::u16string_view name)
 {
     static constexpr std::u16string_view kBlocks[] = {
-        u"blockquote", u"body", u"caption", u"center", u"dd", u"div", u"dl", u"dt", u"h1", u"h2",
-        u"h3", u"h4", u"h5", u"h6", u"hr", u"li", u"ol", u"p", u"pre", u"qt", u"td", u"th", u"ul",
+        u"blockquote", u"body", u"caption", u"center", u"dd", u"div", u"dl", u"dt",
+        u"h1",         u"h2",   u"h3",      u"h4",     u"h5", u"h6",  u"hr", u"li",
+        u"ol",         u"p",    u"pre",     u"qt",     u"td", u"th",  u"ul",
     };
     return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
 }
 
 bool IsHiddenName(std::u16string_view name)
 {
-    static constexpr std::u16string_view kHidden[] = {u"head", u"link", u"meta", u"script", u"style",
-                                                      u"title"};
+    static constexpr std::u16string_view kHidden[] = {u"head",   u"link",  u"meta",
+                                                      u"script", u"style", u"title"};
     return std::find(std::begin(kHidden), std::end(kHidden), name) != std::end(kHidden);
 }
 
@@ -69,24 +86,28 @@ bool IsHiddenName(std::u16string_view name)
 bool AllowedIn(Kind kind, Kind parent)
 {
     switch (kind) {
-    case Kind::Dd: return parent == Kind::Dt || parent == Kind::Dl;
-    case Kind::Dt: return parent == Kind::Dl;
-    case Kind::Row: return parent == Kind::Table || parent == Kind::Section;
+    case Kind::Dd:
+        return parent == Kind::Dt || parent == Kind::Dl;
+    case Kind::Dt:
+        return parent == Kind::Dl;
+    case Kind::Row:
+        return parent == Kind::Table || parent == Kind::Section;
     case Kind::Cell:
-    case Kind::HeadCell: return parent == Kind::Row;
+    case Kind::HeadCell:
+        return parent == Kind::Row;
     case Kind::Section:
-    case Kind::Caption: return parent == Kind::Table;
-    case Kind::Body: return parent != Kind::Head;
-    default: return true;
+    case Kind::Caption:
+        return parent == Kind::Table;
+    case Kind::Body:
+        return parent != Kind::Head;
+    default:
+        return true;
     }
 }
 
 constexpr std::int64_t kHuge = std::int64_t(1) << 40;
 
-std::int64_t Clamp(std::int64_t v)
-{
-    return std::min(v, kHuge);
-}
+std::int64_t Clamp(std::int64_t v) { return std::min(v, kHuge); }
 
 // A span attribute as the reader takes it, or more: the leading integer, 1 when there is none.
 std::int64_t SpanValue(std::u16string_view text)
@@ -106,7 +127,8 @@ std::int64_t SpanValue(std::u16string_view text)
     return !digits || negative || v < 1 ? 1 : v;
 }
 
-struct Grid {
+struct Grid
+{
     std::int64_t rows = 0;
     std::int64_t rowColumns = 0;
     std::int64_t widestRow = 0;
@@ -121,7 +143,8 @@ struct Grid {
     }
 };
 
-struct Open {
+struct Open
+{
     std::u16string name;
     Kind kind;
     bool block;
@@ -129,7 +152,8 @@ struct Open {
     int grid; // the table's grid, for tables and their rows; -1 otherwise
 };
 
-struct Word {
+struct Word
+{
     std::u16string text;
     bool entity = false;
 };
@@ -227,7 +251,8 @@ private:
         for (char16_t& c : lower)
             if (c >= u'A' && c <= u'Z')
                 c = static_cast<char16_t>(c - u'A' + u'a');
-        if (lower.find(u"display") != std::u16string::npos || lower.find(u'\\') != std::u16string::npos
+        if (lower.find(u"display") != std::u16string::npos
+            || lower.find(u'\\') != std::u16string::npos
             || lower.find(u'&') != std::u16string::npos)
             m_shape.judged = false;
     }
@@ -352,8 +377,7 @@ private:
     }
 
     // Changes a table's grid and keeps the sum of all grids up to date.
-    template <typename F>
-    void Change(int grid, F&& change)
+    template <typename F> void Change(int grid, F&& change)
     {
         Grid& g = m_grids[static_cast<std::size_t>(grid)];
         const std::int64_t before = g.Cells();

@@ -7,10 +7,11 @@
 // it. Laying out nested tables costs about twice as much with every level and recurses on the
 // stack, the reader's time grows with the square of the nesting, and a span widens a table's whole
 // grid, so a body beyond these bounds is not shown at all.
-struct MarkupShape {
-    int depth = 0;         // deepest nesting of elements
-    int tables = 0;        // deepest nesting of tables
-    int elements = 0;      // element tags
+struct MarkupShape
+{
+    int depth = 0;          // deepest nesting of elements
+    int tables = 0;         // deepest nesting of tables
+    int elements = 0;       // element tags
     std::int64_t cells = 0; // grid cells of all tables as their spans widen them (an upper bound)
     // False for markup whose shape this reading cannot vouch for: an element name with an entity
     // or a character beyond ASCII (the reader folds case and decodes entities in its own way), or
@@ -18,7 +19,8 @@ struct MarkupShape {
     bool judged = true;
 };
 
-struct MarkupBounds {
+struct MarkupBounds
+{
     int depth;
     int tables;
     int elements;
@@ -30,7 +32,8 @@ inline constexpr MarkupBounds kBannerMarkupBounds{32, 3, 512, 1024};
 
 // Reads the markup the way the rich-text reader builds its tree. Stops once a figure passes its
 // bound, so a huge body costs no more than a small one.
-MarkupShape MeasureMarkup(std::u16string_view html, const MarkupBounds& bounds = kBannerMarkupBounds);
+MarkupShape MeasureMarkup(std::u16string_view html,
+                          const MarkupBounds& bounds = kBannerMarkupBounds);
 
 bool IsWithinBounds(const MarkupShape& shape, const MarkupBounds& bounds = kBannerMarkupBounds);
 

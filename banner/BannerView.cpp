@@ -112,44 +112,20 @@ bool CBannerView::IsWithinLayoutBounds(const QString& html)
     return deepest <= kBannerMarkupBounds.tables && cells <= kBannerMarkupBounds.cells;
 }
 
-void CBannerView::keyPressEvent(QKeyEvent* e)
-{
-    e->ignore();
-}
+void CBannerView::keyPressEvent(QKeyEvent* e) { e->ignore(); }
 
-void CBannerView::keyReleaseEvent(QKeyEvent* e)
-{
-    e->ignore();
-}
+void CBannerView::keyReleaseEvent(QKeyEvent* e) { e->ignore(); }
 
-void CBannerView::wheelEvent(QWheelEvent* e)
-{
-    e->accept();
-}
+void CBannerView::wheelEvent(QWheelEvent* e) { e->accept(); }
 
-void CBannerView::contextMenuEvent(QContextMenuEvent* e)
-{
-    e->accept();
-}
+void CBannerView::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
 
-void CBannerView::mousePressEvent(QMouseEvent* e)
-{
-    e->accept();
-}
+void CBannerView::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
-void CBannerView::mouseReleaseEvent(QMouseEvent* e)
-{
-    e->accept();
-}
+void CBannerView::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 
-void CBannerView::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    e->accept();
-}
+void CBannerView::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
-void CBannerView::mouseMoveEvent(QMouseEvent* e)
-{
-    e->accept();
-}
+void CBannerView::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
 #include "BannerView.moc"

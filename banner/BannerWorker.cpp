@@ -47,20 +47,11 @@ void StopWorkers()
     }
 }
 
-QString RequestUrl()
-{
-    return g_overrideUrl.isEmpty() ? BannerRequestUrl() : g_overrideUrl;
-}
+QString RequestUrl() { return g_overrideUrl.isEmpty() ? BannerRequestUrl() : g_overrideUrl; }
 
-std::u16string FetchBanner(const QString& url)
-{
-    return HttpGetText(url);
-}
+std::u16string FetchBanner(const QString& url) { return HttpGetText(url); }
 
-std::int64_t SystemClock()
-{
-    return QDateTime::currentSecsSinceEpoch();
-}
+std::int64_t SystemClock() { return QDateTime::currentSecsSinceEpoch(); }
 
 } // namespace
 
@@ -103,7 +94,4 @@ void StartBannerRefresh()
     thread->start(QThread::NormalPriority);
 }
 
-void OverrideBannerRequestUrl(const QString& url)
-{
-    g_overrideUrl = url;
-}
+void OverrideBannerRequestUrl(const QString& url) { g_overrideUrl = url; }

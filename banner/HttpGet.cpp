@@ -18,10 +18,13 @@ using Transfer = void (*)(const QString&, int, qint64, std::u16string&);
 QStringList ModulePaths()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
-    QStringList paths{QDir(programDir).filePath(QStringLiteral(VESCAT_HTTP_MODULE_FROM_BIN "/" VESCAT_HTTP_MODULE_FILE))};
+    QStringList paths{
+        QDir(programDir)
+            .filePath(QStringLiteral(VESCAT_HTTP_MODULE_FROM_BIN "/" VESCAT_HTTP_MODULE_FILE))};
     const QString buildRoot = QDir(QStringLiteral(VESCAT_BUILD_ROOT)).canonicalPath();
     const QString here = QDir(programDir).canonicalPath();
-    if (!buildRoot.isEmpty() && (here == buildRoot || here.startsWith(buildRoot + QLatin1Char('/'))))
+    if (!buildRoot.isEmpty()
+        && (here == buildRoot || here.startsWith(buildRoot + QLatin1Char('/'))))
         paths << QStringLiteral(VESCAT_HTTP_MODULE_BUILD_DIR "/" VESCAT_HTTP_MODULE_FILE);
     return paths;
 }
@@ -29,7 +32,8 @@ QStringList ModulePaths()
 Transfer LoadTransfer()
 {
     for (const QString& path : ModulePaths()) {
-        if (auto transfer = reinterpret_cast<Transfer>(QLibrary::resolve(path, "VescatHttpGetText")))
+        if (auto transfer =
+                reinterpret_cast<Transfer>(QLibrary::resolve(path, "VescatHttpGetText")))
             return transfer;
     }
     return nullptr;
@@ -45,7 +49,8 @@ QString BannerRequestPathAndQuery()
 
 QString BannerRequestUrl()
 {
-    return QStringLiteral("http://") + QStringLiteral(VESCAT_BANNER_HOST) + BannerRequestPathAndQuery();
+    return QStringLiteral("http://") + QStringLiteral(VESCAT_BANNER_HOST)
+           + BannerRequestPathAndQuery();
 }
 
 std::u16string HttpGetText(const QString& url, const HttpLimits& limits)

@@ -6,7 +6,8 @@
 
 // How long a banner request may take and how much of a reply is read; a server beyond either
 // gives a failed request.
-struct HttpLimits {
+struct HttpLimits
+{
     int timeoutMs = 10000;
     qint64 maxBytes = 64 * 1024;
 };

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The system's proxy settings for this manager alone, leaving the application-wide choice
 // untouched.
 class SystemProxyFactory : public QNetworkProxyFactory
@@ -48,14 +47,17 @@ bool ResolveHostHere(const QUrl& url)
 // plain HTTP anyone on the way can answer for the banner host, and must not send us elsewhere.
 bool IsSameOrigin(const QUrl& from, const QUrl& to)
 {
-    auto defaultPort = [](const QUrl& u) { return u.scheme() == QLatin1String("https") ? 443 : 80; };
+    auto defaultPort = [](const QUrl& u) {
+        return u.scheme() == QLatin1String("https") ? 443 : 80;
+    };
     return from.scheme() == to.scheme() && from.host() == to.host()
            && from.port(defaultPort(from)) == to.port(defaultPort(to));
 }
 
 constexpr int kMaxRedirects = 5;
 
-struct Transfer {
+struct Transfer
+{
     bool failed = false;
     int status = 0;
     QByteArray body;
@@ -135,7 +137,6 @@ std::u16string ReplyLines(const QByteArray& body)
     }
     return text.toStdU16String();
 }
-
 
 std::u16string GetText(const QString& url, const HttpLimits& limits)
 {

@@ -51,10 +51,10 @@ Entry EntryAt(const std::filesystem::path& path)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Entry::Missing
-                                                                               : Entry::Other;
+                                                                              : Entry::Other;
     }
-    constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
-                                | FILE_ATTRIBUTE_DEVICE;
+    constexpr DWORD kNotPlain =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
     return attributes & kNotPlain ? Entry::Other : Entry::Regular;
 }
 
@@ -89,19 +89,23 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
     bool missing = false;
     if (!IsPlainFolder(FolderOf(path), &missing))
         return {missing ? OwnFileStatus::Missing : OwnFileStatus::Refused, {}};
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return {IsMissingError(GetLastError()) ? OwnFileStatus::Missing : OwnFileStatus::Refused, {}};
+        return {IsMissingError(GetLastError()) ? OwnFileStatus::Missing : OwnFileStatus::Refused,
+                {}};
     OwnFileRead result{OwnFileStatus::Refused, {}};
     LARGE_INTEGER size;
-    if (IsDiskFile(h) && GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) <= maxBytes) {
+    if (IsDiskFile(h) && GetFileSizeEx(h, &size)
+        && static_cast<unsigned long long>(size.QuadPart) <= maxBytes) {
         std::string bytes;
         char buffer[16384];
         DWORD got = 0;
         bool failed = false;
         while (bytes.size() <= maxBytes) {
-            const auto want = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, maxBytes + 1 - bytes.size()));
+            const auto want = static_cast<DWORD>(
+                std::min<std::size_t>(sizeof buffer, maxBytes + 1 - bytes.size()));
             if (!ReadFile(h, buffer, want, &got, nullptr)) {
                 failed = true;
                 break;
@@ -117,7 +121,8 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
     return result;
 }
 
-bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes, Durability durability)
+bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
+                    Durability durability)
 {
     bool missing = false;
     if (!IsPlainFolder(FolderOf(path), &missing) || EntryAt(path) == Entry::Other)
@@ -139,7 +144,8 @@ bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes, D
         ok = FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
     ok = ok && EntryAt(path) != Entry::Other
-         && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+         && MoveFileExW(temp.c_str(), path.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileW(temp.c_str());
     return ok;
@@ -148,17 +154,17 @@ bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes, D
 bool RemoveOwnFile(const std::filesystem::path& path)
 {
     switch (EntryAt(path)) {
-    case Entry::Missing: return true;
-    case Entry::Other: return false;
-    case Entry::Regular: break;
+    case Entry::Missing:
+        return true;
+    case Entry::Other:
+        return false;
+    case Entry::Regular:
+        break;
     }
     return DeleteFileW(path.c_str()) || IsMissingError(GetLastError());
 }
 
-OwnFileLock::~OwnFileLock()
-{
-    Unlock();
-}
+OwnFileLock::~OwnFileLock() { Unlock(); }
 
 OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
 {
@@ -169,11 +175,9 @@ OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
     if (EntryAt(path) == Entry::Other)
         return Result::Refused;
     // No sharing: a second open fails while this one lasts; the file goes with the last handle.
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                 OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT
-                                     | FILE_FLAG_DELETE_ON_CLOSE,
-                                 nullptr);
+    const HANDLE h = CreateFileW(
+        path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A file that its holder is deleting answers "access denied" until it is gone.
@@ -189,10 +193,7 @@ OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
     return Result::Held;
 }
 
-bool OwnFileLock::IsHeld() const
-{
-    return m_handle != nullptr;
-}
+bool OwnFileLock::IsHeld() const { return m_handle != nullptr; }
 
 void OwnFileLock::Unlock()
 {
@@ -212,10 +213,7 @@ void OwnFileLock::Unlock()
 
 namespace {
 
-bool IsOwnRegular(const struct stat& st)
-{
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
+bool IsOwnRegular(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
@@ -318,7 +316,8 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
     std::string bytes;
     char buffer[16384];
     while (bytes.size() <= maxBytes) {
-        const ssize_t n = ::read(fd.Get(), buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
+        const ssize_t n =
+            ::read(fd.Get(), buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -332,7 +331,8 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
     return {OwnFileStatus::Ok, std::move(bytes)};
 }
 
-bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes, Durability durability)
+bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
+                    Durability durability)
 {
     const Folder folder(FolderOf(path));
     if (!folder.IsOpen())
@@ -350,18 +350,20 @@ bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes, D
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         temp = TemporaryName(name, static_cast<unsigned long>(::getpid()));
-        raw = ::openat(folder.Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       0600);
+        raw = ::openat(folder.Fd(), temp.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (raw < 0 && errno != EEXIST)
             return false;
     }
     if (raw < 0)
         return false;
     Descriptor fd(raw);
-    bool ok = WriteAll(fd.Get(), bytes) && (durability == Durability::Unflushed || ::fsync(fd.Get()) == 0);
+    bool ok = WriteAll(fd.Get(), bytes)
+              && (durability == Durability::Unflushed || ::fsync(fd.Get()) == 0);
     ok = ::close(fd.Release()) == 0 && ok;
     // Looked at again at the last moment: the rename replaces whatever stands there.
-    ok = ok && replaceable() && ::renameat(folder.Fd(), temp.c_str(), folder.Fd(), name.c_str()) == 0;
+    ok = ok && replaceable()
+         && ::renameat(folder.Fd(), temp.c_str(), folder.Fd(), name.c_str()) == 0;
     if (!ok)
         ::unlinkat(folder.Fd(), temp.c_str(), 0);
     return ok;
@@ -381,10 +383,7 @@ bool RemoveOwnFile(const std::filesystem::path& path)
     return ::unlinkat(folder.Fd(), name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
-OwnFileLock::~OwnFileLock()
-{
-    Unlock();
-}
+OwnFileLock::~OwnFileLock() { Unlock(); }
 
 OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
 {
@@ -398,7 +397,8 @@ OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
     if ((error == 0 && !IsOwnRegular(before)) || (error != 0 && error != ENOENT))
         return Result::Refused;
     Descriptor fd(::openat(folder.Fd(), name.c_str(),
-                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                           0600));
     if (fd.Get() < 0)
         return Result::Refused;
     struct stat st;
@@ -418,10 +418,7 @@ OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
     return Result::Held;
 }
 
-bool OwnFileLock::IsHeld() const
-{
-    return m_fd >= 0;
-}
+bool OwnFileLock::IsHeld() const { return m_fd >= 0; }
 
 void OwnFileLock::Unlock()
 {
@@ -431,7 +428,8 @@ void OwnFileLock::Unlock()
     const Folder folder(FolderOf(m_path));
     const std::string name = m_path.filename().string();
     struct stat mine, st;
-    if (folder.IsOpen() && ::fstat(m_fd, &mine) == 0 && folder.Stat(name, &st) == 0 && SameFile(st, mine))
+    if (folder.IsOpen() && ::fstat(m_fd, &mine) == 0 && folder.Stat(name, &st) == 0
+        && SameFile(st, mine))
         ::unlinkat(folder.Fd(), name.c_str(), 0);
     ::close(m_fd);
     m_fd = -1;

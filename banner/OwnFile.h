@@ -16,7 +16,8 @@ enum class OwnFileStatus {
     Refused, // something other than a regular file of ours, one too large, or an error
 };
 
-struct OwnFileRead {
+struct OwnFileRead
+{
     OwnFileStatus status = OwnFileStatus::Missing;
     std::string bytes;
 };

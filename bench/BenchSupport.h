@@ -16,8 +16,10 @@
 inline void PrepareBenchPlatform()
 {
     static QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path() + QStringLiteral("/user"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path() + QStringLiteral("/system"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       settings.path() + QStringLiteral("/user"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       settings.path() + QStringLiteral("/system"));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ChooseWindowSystem();

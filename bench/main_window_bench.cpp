@@ -17,7 +17,8 @@ namespace {
 
 CVescatDlg* g_dlg = nullptr;
 
-template <ControlName Ids> void Fill(CDialog& page, std::initializer_list<std::pair<Ids, const char*>> fields)
+template <ControlName Ids>
+void Fill(CDialog& page, std::initializer_list<std::pair<Ids, const char*>> fields)
 {
     for (const auto& [id, text] : fields)
         page.SetDlgItemText(id, QString::fromLatin1(text));
@@ -25,16 +26,25 @@ template <ControlName Ids> void Fill(CDialog& page, std::initializer_list<std::p
 
 void FillPages(CVescatDlg& dlg)
 {
-    Fill<ShellPage>(*dlg.Page(0), {{ShellPage::Cylinder1Diameter, "1000"}, {ShellPage::Cylinder1Length, "2000"},
-                                   {ShellPage::Cylinder2Diameter, "800"}, {ShellPage::Cylinder2Length, "1500"},
+    Fill<ShellPage>(*dlg.Page(0), {{ShellPage::Cylinder1Diameter, "1000"},
+                                   {ShellPage::Cylinder1Length, "2000"},
+                                   {ShellPage::Cylinder2Diameter, "800"},
+                                   {ShellPage::Cylinder2Length, "1500"},
                                    {ShellPage::ConeHeight, "500"}});
-    Fill<ChannelPage>(*dlg.Page(1), {{ChannelPage::Box1Diameter, "600"}, {ChannelPage::Box1Length, "400"},
-                                     {ChannelPage::Box2Diameter, "600"}, {ChannelPage::Box2Length, "400"}});
-    Fill<TubePage>(*dlg.Page(2), {{TubePage::OuterDiameter, "25"}, {TubePage::WallThickness, "2"},
-                                  {TubePage::DisplacementLength, "6000"}, {TubePage::DisplacementCount, "100"},
-                                  {TubePage::BoreLength, "6000"}, {TubePage::BoreCount, "100"}});
-    Fill<UBendPage>(*dlg.Page(3), {{UBendPage::MinRadius, "50"}, {UBendPage::RowPitch, "30"},
-                                   {UBendPage::CountRange, "1-20"}, {UBendPage::CountDifference, "1"}});
+    Fill<ChannelPage>(*dlg.Page(1), {{ChannelPage::Box1Diameter, "600"},
+                                     {ChannelPage::Box1Length, "400"},
+                                     {ChannelPage::Box2Diameter, "600"},
+                                     {ChannelPage::Box2Length, "400"}});
+    Fill<TubePage>(*dlg.Page(2), {{TubePage::OuterDiameter, "25"},
+                                  {TubePage::WallThickness, "2"},
+                                  {TubePage::DisplacementLength, "6000"},
+                                  {TubePage::DisplacementCount, "100"},
+                                  {TubePage::BoreLength, "6000"},
+                                  {TubePage::BoreCount, "100"}});
+    Fill<UBendPage>(*dlg.Page(3), {{UBendPage::MinRadius, "50"},
+                                   {UBendPage::RowPitch, "30"},
+                                   {UBendPage::CountRange, "1-20"},
+                                   {UBendPage::CountDifference, "1"}});
     auto* tabs = dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     tabs->setCurrentIndex(3);
     dlg.Page(3)->Item<QAbstractButton>(UBendPage::Generate)->click();
@@ -90,7 +100,8 @@ void BM_ReferenceFieldToField(benchmark::State& state)
 {
     QLineEdit input;
     QLineEdit result;
-    QObject::connect(&input, &QLineEdit::textChanged, &result, [&result](const QString& t) { result.setText(t + QLatin1Char('!')); });
+    QObject::connect(&input, &QLineEdit::textChanged, &result,
+                     [&result](const QString& t) { result.setText(t + QLatin1Char('!')); });
     const QString texts[2] = {QStringLiteral("1.6"), QStringLiteral("16")};
     int i = 0;
     for (auto _ : state) {

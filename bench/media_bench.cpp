@@ -52,7 +52,8 @@ void ReferenceItemRefill(benchmark::State& state)
         model.clear();
         model.setColumnCount(3);
         for (int r = 0; r < rows; ++r)
-            model.appendRow({new QStandardItem(QString::number(r + 1)), new QStandardItem(QStringLiteral("二甲基苯胺")),
+            model.appendRow({new QStandardItem(QString::number(r + 1)),
+                             new QStandardItem(QStringLiteral("二甲基苯胺")),
                              new QStandardItem(QStringLiteral("中度"))});
     }
 }

@@ -36,8 +36,9 @@ protected:
 int ControlsAtStart()
 {
     int n = 0;
-    for (int id : {kTemplateOf<MainForm>, kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>, kTemplateOf<ChannelPage>,
-                   kTemplateOf<TubePage>, kTemplateOf<UBendPage>, kTemplateOf<NotesPage>, kTemplateOf<BannerForm>})
+    for (int id : {kTemplateOf<MainForm>, kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>,
+                   kTemplateOf<ChannelPage>, kTemplateOf<TubePage>, kTemplateOf<UBendPage>,
+                   kTemplateOf<NotesPage>, kTemplateOf<BannerForm>})
         n += static_cast<int>(LoadDialogTemplate(id).controls.size());
     return n;
 }
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
     QDialog dlg;
     const int controls = ControlsAtStart();
     for (int i = 0; i < controls; ++i) {
-        QWidget* w = (i % 2) ? static_cast<QWidget*>(new QLineEdit(&dlg)) : new QLabel(QStringLiteral("标签"), &dlg);
+        QWidget* w = (i % 2) ? static_cast<QWidget*>(new QLineEdit(&dlg))
+                             : new QLabel(QStringLiteral("标签"), &dlg);
         w->setGeometry(4 + (i % 8) * 70, 4 + (i / 8) * 26, 66, 22);
     }
     dlg.resize(565, 374);

@@ -42,7 +42,8 @@ void BM_Generate10000Rows(benchmark::State& state)
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(p.tab.Grid()->GetRowCount());
     }
-    if (p.tab.Grid()->GetRowCount() != 10001 || p.tab.GetDlgItemText(UBendPage::VolumeSubtotal).isEmpty())
+    if (p.tab.Grid()->GetRowCount() != 10001
+        || p.tab.GetDlgItemText(UBendPage::VolumeSubtotal).isEmpty())
         state.SkipWithError("the generation did not fill the grid");
 }
 BENCHMARK(BM_Generate10000Rows)->Unit(benchmark::kMillisecond);

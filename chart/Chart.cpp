@@ -56,7 +56,8 @@ std::optional<VesselSide> CChart::ShownSide() const
 {
     if (!m_shellChart || !m_tubeChart)
         return std::nullopt;
-    return Item<QTabBar>(ChartForm::SideSwitch)->currentIndex() == 1 ? VesselSide::Tube : VesselSide::Shell;
+    return Item<QTabBar>(ChartForm::SideSwitch)->currentIndex() == 1 ? VesselSide::Tube
+                                                                     : VesselSide::Shell;
 }
 
 void CChart::OnSideSwitched(int index)
@@ -75,10 +76,7 @@ QImage CChart::RenderChart(const QSize& size) const
     return image;
 }
 
-void CChart::reject()
-{
-    ShowWindow(this, ShowCmd::Hide);
-}
+void CChart::reject() { ShowWindow(this, ShowCmd::Hide); }
 
 bool CChart::OnInitDialog()
 {
@@ -98,8 +96,10 @@ bool CChart::OnInitDialog()
         frame.moveCenter(owner->geometry().center());
         if (const QScreen* screen = owner->screen()) {
             const QRect area = screen->availableGeometry();
-            frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
-            frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
+            frame.moveLeft(
+                qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
+            frame.moveTop(
+                qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
         }
         move(frame.topLeft());
     }

@@ -27,5 +27,7 @@ struct ChartData
 // A side's point is on the chart when `points` lets it be.
 inline constexpr bool MarksSide(ChartPoints points, VesselSide side)
 {
-    return points == ChartPoints::Both || points == (side == VesselSide::Shell ? ChartPoints::ShellOnly : ChartPoints::TubeOnly);
+    return points == ChartPoints::Both
+           || points
+                  == (side == VesselSide::Shell ? ChartPoints::ShellOnly : ChartPoints::TubeOnly);
 }

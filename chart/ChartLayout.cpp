@@ -5,10 +5,7 @@
 
 #include "classify/NumberText.h"
 
-std::u16string FormatChartNumber(double value)
-{
-    return TrimTrailingZeros(FormatFixed(value, 4));
-}
+std::u16string FormatChartNumber(double value) { return TrimTrailingZeros(FormatFixed(value, 4)); }
 
 int DisplayColumns(std::u16string_view text)
 {
@@ -26,10 +23,7 @@ ScriptText SplitScriptText(std::u16string_view text)
     return {text.substr(0, caret), text.substr(caret + 1)};
 }
 
-int ExponentOffset(int h, std::u16string_view base)
-{
-    return h / 2 * DisplayColumns(base) + 1;
-}
+int ExponentOffset(int h, std::u16string_view base) { return h / 2 * DisplayColumns(base) + 1; }
 
 int ScriptTextWidth(int h, std::u16string_view text)
 {
@@ -37,7 +31,8 @@ int ScriptTextWidth(int h, std::u16string_view text)
     const int base = h / 2 * DisplayColumns(parts.base);
     if (parts.exponent.empty())
         return base;
-    const int exponentEnd = ExponentOffset(h, parts.base) + ExponentTextHeight(h) / 2 * DisplayColumns(parts.exponent);
+    const int exponentEnd =
+        ExponentOffset(h, parts.base) + ExponentTextHeight(h) / 2 * DisplayColumns(parts.exponent);
     return std::max(base + h / 2, exponentEnd);
 }
 
@@ -80,7 +75,10 @@ std::vector<PlacedText> VolumeTickLabels(const PlotBox& box)
 {
     std::vector<PlacedText> labels;
     for (int j = -1; j <= 9; ++j) {
-        std::u16string text = j == -1 ? u"0.1" : j == 0 ? u" 1" : j == 1 ? u"10" : u"10^" + ToU16(std::to_string(j));
+        std::u16string text = j == -1  ? u"0.1"
+                              : j == 0 ? u" 1"
+                              : j == 1 ? u"10"
+                                       : u"10^" + ToU16(std::to_string(j));
         labels.push_back({std::move(text), XFromVolume(PowerOfTen(j), box) - 8, box.Lower() + 5});
     }
     return labels;
@@ -130,7 +128,8 @@ std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box)
     const bool first = group == MediumGroup::First;
     // Most labels sit a fixed number of pixels above a mapped point.
     auto above = [&box](std::u16string_view text, double v, double p, int raise) {
-        return BoundaryLabel{text, false, double(XFromVolume(v, box)), double(YFromPressure(p, box) - raise)};
+        return BoundaryLabel{text, false, double(XFromVolume(v, box)),
+                             double(YFromPressure(p, box) - raise)};
     };
     return {
         above(u"pV=2.5", 1, 2.5, 30),
@@ -188,7 +187,8 @@ std::vector<RegionNumeral> RegionNumerals(Regulation regulation, MediumGroup gro
     return {};
 }
 
-std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group, const PlotBox& box)
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group,
+                                          const PlotBox& box)
 {
     std::vector<BoundaryLabel> labels = BoundaryLabels(group, box);
     if (regulation == Regulation::R0004_2009)
@@ -235,20 +235,14 @@ std::u16string ChartTitle(const ChartData& data)
     return title.insert(title.rfind(u"第"), side + u" ");
 }
 
-bool HasVesselPoint(double v, double p)
-{
-    return v != 0.0 && p != 0.0;
-}
+bool HasVesselPoint(double v, double p) { return v != 0.0 && p != 0.0; }
 
 std::u16string PointValueText(double v, double p)
 {
     return u"p=" + FormatChartNumber(p) + u",V=" + FormatChartNumber(v);
 }
 
-std::u16string PointProductText(double v, double p)
-{
-    return u"pV=" + FormatChartNumber(p * v);
-}
+std::u16string PointProductText(double v, double p) { return u"pV=" + FormatChartNumber(p * v); }
 
 namespace {
 
@@ -257,10 +251,7 @@ namespace {
 constexpr int kClearance = 7;
 constexpr int kTickClearance = 4;
 
-int TextRight(const PlacedText& t)
-{
-    return t.x + ScriptTextWidth(kTickTextHeight, t.text);
-}
+int TextRight(const PlacedText& t) { return t.x + ScriptTextWidth(kTickTextHeight, t.text); }
 
 } // namespace
 
@@ -278,17 +269,19 @@ std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title)
     const int width = ScriptTextWidth(kTickTextHeight, kVolumeUnit);
     const int gapLeft = TextRight(before), gapRight = after.x;
     if (gapRight - gapLeft >= width + 2 * kTickClearance)
-        units.push_back({std::u16string(kVolumeUnit), gapLeft + (gapRight - gapLeft - width) / 2, before.y});
+        units.push_back(
+            {std::u16string(kVolumeUnit), gapLeft + (gapRight - gapLeft - width) / 2, before.y});
     return units;
 }
 
 std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data)
 {
-    const bool tube = MarksSide(data.points, VesselSide::Tube) && HasVesselPoint(data.tubeV, data.tubeP);
-    const bool shellCovered = tube && XFromVolume(data.shellV, box) == XFromVolume(data.tubeV, box) &&
-                              YFromPressure(data.shellP, box) == YFromPressure(data.tubeP, box);
-    const bool shell =
-        MarksSide(data.points, VesselSide::Shell) && HasVesselPoint(data.shellV, data.shellP) && !shellCovered;
+    const bool tube =
+        MarksSide(data.points, VesselSide::Tube) && HasVesselPoint(data.tubeV, data.tubeP);
+    const bool shellCovered = tube && XFromVolume(data.shellV, box) == XFromVolume(data.tubeV, box)
+                              && YFromPressure(data.shellP, box) == YFromPressure(data.tubeP, box);
+    const bool shell = MarksSide(data.points, VesselSide::Shell)
+                       && HasVesselPoint(data.shellV, data.shellP) && !shellCovered;
 
     constexpr int lineLength = 14, lineGap = 4, entryGap = 12;
     const int lineY = kTitleY + kTickTextHeight / 2;
@@ -297,7 +290,11 @@ std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const
     auto add = [&](VesselSide side, std::u16string_view name) {
         if (!key.empty())
             x += entryGap;
-        key.push_back({side, {std::u16string(name), x + lineLength + lineGap, kTitleY}, x, x + lineLength - 1, lineY});
+        key.push_back({side,
+                       {std::u16string(name), x + lineLength + lineGap, kTitleY},
+                       x,
+                       x + lineLength - 1,
+                       lineY});
         x += lineLength + lineGap + ScriptTextWidth(kTickTextHeight, name);
     };
     if (shell)

@@ -6,8 +6,8 @@
 
 #include "chart/ChartData.h"
 #include "chart/ChartMapping.h"
-#include "classify/Regulation.h"
 #include "classify/Category.h"
+#include "classify/Regulation.h"
 
 // What the classification chart draws, as plain data: the grid, the tick labels, the regions of
 // the two medium groups with their numerals and labels, the title and the texts of a vessel
@@ -37,10 +37,7 @@ int ExponentOffset(int h, std::u16string_view base);
 // The exponent's character height for a base of height h: two thirds of it rounded up (10 for
 // 14, where the Song faces still draw clean digits), so that "10^4" reads as ten to the fourth
 // and not as 104.
-constexpr int ExponentTextHeight(int h)
-{
-    return (2 * h + 2) / 3;
-}
+constexpr int ExponentTextHeight(int h) { return (2 * h + 2) / 3; }
 
 // Width of the white box a chart text at height h blanks: the base's columns, and with an
 // exponent one blank column more, or the exponent's own cells where they reach further.
@@ -101,7 +98,8 @@ struct BoundaryLabel
 };
 std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box);
 // Under TSG 21-2016 "V=30" marks the scope edge and "pV=2.5" is not drawn.
-std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group, const PlotBox& box);
+std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup group,
+                                          const PlotBox& box);
 
 // The chart's title, which is also the window caption, and its x in client pixels (measured
 // from the client area's left border, not from the plot).
@@ -142,5 +140,6 @@ struct KeyEntry
 inline constexpr std::u16string_view kShellKey = u"壳程";
 inline constexpr std::u16string_view kTubeKey = u"管程";
 // The key names the sides that can be seen: a side with a point the chart marks, but not a shell
-// point that lies exactly under the tube point. Shell first; none when there is no room beside the title.
+// point that lies exactly under the tube point. Shell first; none when there is no room beside the
+// title.
 std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data);

@@ -39,7 +39,8 @@ QFont SongFont(const QString& face, int h, bool bold)
     if (it == stretchBySize.end()) {
         const int advance = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
         const int half = h / 2;
-        const int stretch = advance > 0 && half > 0 && advance != half ? qBound(1, half * 100 / advance, 4000) : 0;
+        const int stretch =
+            advance > 0 && half > 0 && advance != half ? qBound(1, half * 100 / advance, 4000) : 0;
         it = stretchBySize.insert(key, stretch);
     }
     if (*it)
@@ -102,8 +103,7 @@ class ChartCanvas
 public:
     ChartCanvas(QPainter& painter, const PlotBox& box, const QString& face = SongFace())
         : m_p(painter), m_box(box), m_face(face)
-    {
-    }
+    {}
 
     void DrawGrid();
     void DrawTickLabels();
@@ -114,7 +114,8 @@ public:
     void DrawUnitsAndKey(const PlacedText& title, const ChartData& data);
 
     // One chart text at height h: with dataAnchor, x is a volume and y a pressure; otherwise both
-    // are client pixels. The part after the first "^" is drawn smaller, raised, right after the base.
+    // are client pixels. The part after the first "^" is drawn smaller, raised, right after the
+    // base.
     void DrawScriptText(int h, const std::u16string& text, bool dataAnchor, double x, double y);
 
 private:
@@ -125,7 +126,8 @@ private:
     void DrawCellText(const QFont& font, int h, int x, int y, std::u16string_view text);
     // The same with the white box and the baseline given: the box starts at x, each character
     // in its cell of `cell` pixels.
-    void DrawCells(const QFont& font, int cell, const QRect& box, qreal baseline, std::u16string_view text);
+    void DrawCells(const QFont& font, int cell, const QRect& box, qreal baseline,
+                   std::u16string_view text);
 
     QPainter& m_p;
     PlotBox m_box;
@@ -179,7 +181,8 @@ void ChartCanvas::DrawGroup(Regulation regulation, MediumGroup group)
     m_textColour = Qt::black;
     const QFont numeral = Font(kNumeralTextHeight, true);
     for (const RegionNumeral& n : RegionNumerals(regulation, group))
-        DrawCellText(numeral, kNumeralTextHeight, XFromVolume(n.at.v, m_box), YFromPressure(n.at.p, m_box), n.text);
+        DrawCellText(numeral, kNumeralTextHeight, XFromVolume(n.at.v, m_box),
+                     YFromPressure(n.at.p, m_box), n.text);
 
     for (const BoundaryLabel& l : BoundaryLabels(regulation, group, m_box))
         DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
@@ -226,7 +229,8 @@ void ChartCanvas::DrawUnitsAndKey(const PlacedText& title, const ChartData& data
     m_textColour = Qt::black;
 }
 
-void ChartCanvas::DrawScriptText(int h, const std::u16string& text, bool dataAnchor, double x, double y)
+void ChartCanvas::DrawScriptText(int h, const std::u16string& text, bool dataAnchor, double x,
+                                 double y)
 {
     const ScriptText parts = SplitScriptText(text);
     const int ax = dataAnchor ? XFromVolume(x, m_box) : static_cast<int>(x);
@@ -248,19 +252,23 @@ void ChartCanvas::DrawScriptText(int h, const std::u16string& text, bool dataAnc
     const DigitInk exponent = MeasureDigitInk(exponentFont, ratio);
     const qreal baseBaseline = ay + QFontMetrics(baseFont, m_p.device()).ascent();
     const qreal raise = (base.bottom - base.top) / 3;
-    const qreal baseline = std::round((baseBaseline + base.bottom - raise - exponent.bottom) * ratio) / ratio;
+    const qreal baseline =
+        std::round((baseBaseline + base.bottom - raise - exponent.bottom) * ratio) / ratio;
     const int ex = ax + ExponentOffset(h, parts.base);
     const int cell = eh / 2;
-    DrawCells(exponentFont, cell, QRect(ex, ay, cell * DisplayColumns(parts.exponent), h), baseline, parts.exponent);
+    DrawCells(exponentFont, cell, QRect(ex, ay, cell * DisplayColumns(parts.exponent), h), baseline,
+              parts.exponent);
 }
 
 void ChartCanvas::DrawCellText(const QFont& font, int h, int x, int y, std::u16string_view text)
 {
     const int cell = h / 2;
-    DrawCells(font, cell, QRect(x, y, cell * DisplayColumns(text), h), y + QFontMetrics(font, m_p.device()).ascent(), text);
+    DrawCells(font, cell, QRect(x, y, cell * DisplayColumns(text), h),
+              y + QFontMetrics(font, m_p.device()).ascent(), text);
 }
 
-void ChartCanvas::DrawCells(const QFont& font, int cell, const QRect& box, qreal baseline, std::u16string_view text)
+void ChartCanvas::DrawCells(const QFont& font, int cell, const QRect& box, qreal baseline,
+                            std::u16string_view text)
 {
     m_p.fillRect(box, Qt::white);
     m_p.save();
@@ -279,8 +287,11 @@ void ChartCanvas::DrawCells(const QFont& font, int cell, const QRect& box, qreal
         for (qsizetype i = 0; i < s.size();) {
             const qsizetype n = s.at(i).isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
             const QString ch = s.mid(i, n);
-            const int width = cell * DisplayColumns(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n)));
-            m_p.drawText(QPointF(x + column + (width - fm.horizontalAdvance(ch)) / 2, baseline), ch);
+            const int width = cell
+                              * DisplayColumns(text.substr(static_cast<std::size_t>(i),
+                                                           static_cast<std::size_t>(n)));
+            m_p.drawText(QPointF(x + column + (width - fm.horizontalAdvance(ch)) / 2, baseline),
+                         ch);
             column += width;
             i += n;
         }
@@ -298,7 +309,8 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
     canvas.DrawGrid();
     canvas.DrawTickLabels();
     canvas.DrawGroup(data.regulation, data.group);
-    const PlacedText title{ChartTitle(data), static_cast<int>(TitleX(data.regulation, data.group, box)), kTitleY};
+    const PlacedText title{ChartTitle(data),
+                           static_cast<int>(TitleX(data.regulation, data.group, box)), kTitleY};
     canvas.DrawTitle(title);
     canvas.DrawUnitsAndKey(title, data);
     if (MarksSide(data.points, VesselSide::Shell))
@@ -308,7 +320,8 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
     return Q(title.text);
 }
 
-void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text, const QPoint& at)
+void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text,
+                    const QPoint& at)
 {
     const QRect window = painter.window();
     ChartCanvas canvas(painter, PlotBoxFromClient(window.width(), window.height()), face);

@@ -15,4 +15,5 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
 
 // Draws one chart text at height h with its top-left corner at `at` as the chart does, but in
 // `face`: to see how each face the chart may be drawn with renders it.
-void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text, const QPoint& at);
+void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text,
+                    const QPoint& at);

@@ -58,12 +58,18 @@ int VesselCategory(int group, double p, double v)
 std::u16string CategoryLabel(int code)
 {
     switch (code) {
-    case kOutside: return u"类外";
-    case kCategory1: return u"\u2160";
-    case kCategory2: return u"\u2161";
-    case kCategory3: return u"\u2162";
-    case kNoGroup: return u"nojz";
-    default: return {};
+    case kOutside:
+        return u"类外";
+    case kCategory1:
+        return u"\u2160";
+    case kCategory2:
+        return u"\u2161";
+    case kCategory3:
+        return u"\u2162";
+    case kNoGroup:
+        return u"nojz";
+    default:
+        return {};
     }
 }
 

@@ -4,9 +4,9 @@
 
 // Vessel category codes after the classification charts of TSG R0004-2009.
 enum VesselCategoryCode : int {
-    kNoGroup = -2,      // no medium group chosen
-    kNoCategory = -1,   // p·V exactly zero
-    kOutside = 0,       // "类外"
+    kNoGroup = -2,    // no medium group chosen
+    kNoCategory = -1, // p·V exactly zero
+    kOutside = 0,     // "类外"
     kCategory1 = 1,
     kCategory2 = 2,
     kCategory3 = 3,

@@ -1,17 +1,28 @@
 #include "classify/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 bool IsWideSpace(char16_t c)
 {
     switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-    case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;
@@ -27,10 +38,7 @@ std::u16string_view TrimWideSpace(std::u16string_view text)
     return text;
 }
 
-std::u16string ToU16(std::string_view ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
-}
+std::u16string ToU16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 namespace {
 
@@ -55,7 +63,7 @@ FieldReading ReadFieldNumber(std::u16string_view text)
         ++i;
     }
     std::string ascii;
-    long long magnitude = 0;       // 10^(magnitude-1) <= |mantissa| < 10^magnitude
+    long long magnitude = 0; // 10^(magnitude-1) <= |mantissa| < 10^magnitude
     bool significant = false;
     std::size_t mantissaDigits = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) {
@@ -64,8 +72,8 @@ FieldReading ReadFieldNumber(std::u16string_view text)
             ++magnitude;
         ascii += static_cast<char>(text[i]);
     }
-    if (i < text.size() && text[i] == u'.' &&
-        (mantissaDigits > 0 || (i + 1 < text.size() && IsDigit(text[i + 1])))) {
+    if (i < text.size() && text[i] == u'.'
+        && (mantissaDigits > 0 || (i + 1 < text.size() && IsDigit(text[i + 1])))) {
         ascii += '.';
         for (++i; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) {
             if (!significant && text[i] == u'0')
@@ -113,10 +121,7 @@ FieldReading ReadFieldNumber(std::u16string_view text)
     return r;
 }
 
-double ParseFieldNumber(std::u16string_view text)
-{
-    return ReadFieldNumber(text).value;
-}
+double ParseFieldNumber(std::u16string_view text) { return ReadFieldNumber(text).value; }
 
 FieldReading ReadFieldInt(std::u16string_view text)
 {
@@ -242,12 +247,15 @@ std::u16string FormatFixed(double value, int decimals)
     }
     // An exact half at the last kept place has a finite expansion whose first dropped digit is
     // 5 and all later ones 0; thirty more places tell it apart from every near-half a double holds.
-    const auto exact = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 30);
+    const auto exact =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 30);
     const std::string_view full(buf, static_cast<std::size_t>(exact.ptr - buf));
     const std::size_t dropped = full.find('.') + 1 + static_cast<std::size_t>(decimals);
-    const bool tie = full[dropped] == '5' && full.find_first_not_of('0', dropped + 1) == std::string_view::npos;
+    const bool tie =
+        full[dropped] == '5' && full.find_first_not_of('0', dropped + 1) == std::string_view::npos;
     if (!tie) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
         return ToU16(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
     }
     // Keep the exact digits up to the last kept place and add one unit there to the magnitude.
@@ -270,10 +278,7 @@ std::u16string FormatFixed(double value, int decimals)
     return ToU16(s);
 }
 
-std::u16string FormatOneDecimal(double value)
-{
-    return FormatFixed(value, 1);
-}
+std::u16string FormatOneDecimal(double value) { return FormatFixed(value, 1); }
 
 std::u16string TrimTrailingZeros(std::u16string text)
 {

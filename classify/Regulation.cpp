@@ -20,26 +20,35 @@ constexpr const char16_t* kBelowLowestPressure = u"p < 0.1 MPa";
 // The bands start where two lines of the chart meet; the first band starts at the small-vessel
 // limit, which differs between the editions and is tested before.
 constexpr BandTexts kFirstGroup[] = {
-    {0, {kBelowLowestPressure, nullptr, u"p < 10 MPa", u"p ≥ 10 MPa"},
+    {0,
+     {kBelowLowestPressure, nullptr, u"p < 10 MPa", u"p ≥ 10 MPa"},
      {nullptr, nullptr, u"p < 10 MPa", u"p ≥ 10 MPa"}},
-    {5000, {kBelowLowestPressure, nullptr, u"pV < 50000 MPa·L", u"pV ≥ 50000 MPa·L"},
+    {5000,
+     {kBelowLowestPressure, nullptr, u"pV < 50000 MPa·L", u"pV ≥ 50000 MPa·L"},
      {nullptr, nullptr, u"pV < 50 MPa·m³", u"pV ≥ 50 MPa·m³"}},
-    {31250, {kBelowLowestPressure, nullptr, u"p < 1.6 MPa", u"p ≥ 1.6 MPa"},
+    {31250,
+     {kBelowLowestPressure, nullptr, u"p < 1.6 MPa", u"p ≥ 1.6 MPa"},
      {nullptr, nullptr, u"p < 1.6 MPa", u"p ≥ 1.6 MPa"}},
     // Beyond 10^7 L every pressure from 0.1 MPa gives p·V ≥ 10^6 MPa·L: one band to the end.
-    {625000, {kBelowLowestPressure, nullptr, u"pV < 1000000 MPa·L", u"pV ≥ 1000000 MPa·L"},
+    {625000,
+     {kBelowLowestPressure, nullptr, u"pV < 1000000 MPa·L", u"pV ≥ 1000000 MPa·L"},
      {nullptr, nullptr, u"pV < 1000 MPa·m³", u"pV ≥ 1000 MPa·m³"}},
 };
 
 constexpr BandTexts kSecondGroup[] = {
-    {0, {kBelowLowestPressure, u"p < 1.6 MPa", u"1.6 ≤ p < 10 MPa", u"p ≥ 10 MPa"},
+    {0,
+     {kBelowLowestPressure, u"p < 1.6 MPa", u"1.6 ≤ p < 10 MPa", u"p ≥ 10 MPa"},
      {nullptr, u"p < 1.6 MPa", u"1.6 ≤ p < 10 MPa", u"p ≥ 10 MPa"}},
-    {50000, {kBelowLowestPressure, u"p < 1.6 MPa", u"p ≥ 1.6 MPa，pV < 500000 MPa·L", u"pV ≥ 500000 MPa·L"},
+    {50000,
+     {kBelowLowestPressure, u"p < 1.6 MPa", u"p ≥ 1.6 MPa，pV < 500000 MPa·L",
+      u"pV ≥ 500000 MPa·L"},
      {nullptr, u"p < 1.6 MPa", u"p ≥ 1.6 MPa，pV < 500 MPa·m³", u"pV ≥ 500 MPa·m³"}},
-    {312500, {kBelowLowestPressure, u"p < 1.6 MPa", nullptr, u"p ≥ 1.6 MPa"},
+    {312500,
+     {kBelowLowestPressure, u"p < 1.6 MPa", nullptr, u"p ≥ 1.6 MPa"},
      {nullptr, u"p < 1.6 MPa", nullptr, u"p ≥ 1.6 MPa"}},
     // Beyond 5 x 10^7 L every pressure from 0.1 MPa gives p·V ≥ 5 x 10^6 MPa·L.
-    {3125000, {kBelowLowestPressure, u"pV < 5000000 MPa·L", nullptr, u"pV ≥ 5000000 MPa·L"},
+    {3125000,
+     {kBelowLowestPressure, u"pV < 5000000 MPa·L", nullptr, u"pV ≥ 5000000 MPa·L"},
      {nullptr, u"pV < 5000 MPa·m³", nullptr, u"pV ≥ 5000 MPa·m³"}},
 };
 
@@ -64,10 +73,7 @@ std::u16string OutsideTsg21(std::u16string_view test)
     return std::u16string(test) + u"，不在 TSG 21-2016 适用范围内";
 }
 
-bool IsCategory(int code)
-{
-    return code >= kOutside && code <= kCategory3;
-}
+bool IsCategory(int code) { return code >= kOutside && code <= kCategory3; }
 
 } // namespace
 
@@ -76,7 +82,8 @@ std::u16string_view RegulationName(Regulation regulation)
     return regulation == Regulation::TSG21_2016 ? u"TSG 21-2016" : u"TSG R0004-2009";
 }
 
-CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres, double innerDiameterMm)
+CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres,
+                                double innerDiameterMm)
 {
     CategoryDecision d;
     // No group and no p·V come first under both editions, exactly as the older rule answers them.
@@ -91,7 +98,8 @@ CategoryDecision DecideCategory(Regulation regulation, int group, double p, doub
     if (regulation == Regulation::R0004_2009) {
         d.inScope = d.code >= kCategory1;
         if (vLitres < 25)
-            d.test = d.code == kCategory1 ? u"V < 25 L，pV ≥ 2.5 MPa·L" : u"V < 25 L，pV < 2.5 MPa·L";
+            d.test =
+                d.code == kCategory1 ? u"V < 25 L，pV ≥ 2.5 MPa·L" : u"V < 25 L，pV < 2.5 MPa·L";
         else
             d.test = StaircaseTest(regulation, group, vLitres, d.code);
         return d;
@@ -128,7 +136,8 @@ CategoryDecision DecideCategory(Regulation regulation, int group, double p, doub
     return d;
 }
 
-int VesselCategory(Regulation regulation, int group, double p, double vLitres, double innerDiameterMm)
+int VesselCategory(Regulation regulation, int group, double p, double vLitres,
+                   double innerDiameterMm)
 {
     if (regulation == Regulation::R0004_2009)
         return VesselCategory(group, p, vLitres);

@@ -46,16 +46,18 @@ struct CategoryDecision
 // working pressure p in MPa, volume vLitres and inner diameter innerDiameterMm (the largest inner
 // dimension of a non-circular section). A diameter that is NaN, zero or negative is not known:
 // the diameter test is not made and the decision says so.
-CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres, double innerDiameterMm);
-inline CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
-                                       double innerDiameterMm)
+CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres,
+                                double innerDiameterMm);
+inline CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p,
+                                       double vLitres, double innerDiameterMm)
 {
     return DecideCategory(regulation, static_cast<int>(group), p, vLitres, innerDiameterMm);
 }
 
 // The code of DecideCategory. For TSG R0004-2009 it is VesselCategory(group, p, vLitres), which
 // keeps that meaning.
-int VesselCategory(Regulation regulation, int group, double p, double vLitres, double innerDiameterMm);
+int VesselCategory(Regulation regulation, int group, double p, double vLitres,
+                   double innerDiameterMm);
 inline int VesselCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
                           double innerDiameterMm)
 {

@@ -8,12 +8,12 @@
 #include <vector>
 
 // A failed property is a finding: print what failed and abort, so libFuzzer keeps the input.
-#define FUZZ_CHECK(cond)                                                                       \
-    do {                                                                                       \
-        if (!(cond)) {                                                                         \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond);  \
-            std::abort();                                                                      \
-        }                                                                                      \
+#define FUZZ_CHECK(cond)                                                                           \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond);       \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (0)
 
 // Each byte as one character (Latin-1): ASCII input stays comparable with the C library.
@@ -48,7 +48,11 @@ inline std::u16string BytesAsUtf8(const std::uint8_t* data, std::size_t size)
     std::size_t i = 0;
     while (i < size) {
         const std::uint8_t b = data[i];
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::size_t len = b < 0x80         ? 1
+                          : (b >> 5) == 6  ? 2
+                          : (b >> 4) == 14 ? 3
+                          : (b >> 3) == 30 ? 4
+                                           : 0;
         char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
         bool ok = len > 0 && i + len <= size;
         for (std::size_t k = 1; ok && k < len; ++k) {
@@ -73,7 +77,8 @@ inline std::u16string BytesAsUtf8(const std::uint8_t* data, std::size_t size)
 }
 
 // The input's text cut at line feeds into `count` fields; missing fields are empty.
-inline std::vector<std::u16string> Fields(const std::uint8_t* data, std::size_t size, std::size_t count)
+inline std::vector<std::u16string> Fields(const std::uint8_t* data, std::size_t size,
+                                          std::size_t count)
 {
     std::vector<std::u16string> fields;
     std::size_t start = 0;

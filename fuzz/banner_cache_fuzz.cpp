@@ -1,8 +1,8 @@
 // The banner cache reader on any file contents: damaged files are refused, readable ones give
 // the text up to the first NUL or the count, and what is read writes back to the same text.
+#include "FuzzSupport.h"
 #include "banner/BannerCache.h"
 #include "classify/NumberText.h"
-#include "FuzzSupport.h"
 
 #include <cstring>
 

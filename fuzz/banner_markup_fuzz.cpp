@@ -1,7 +1,7 @@
 // The banner's markup reading on any text (UTF-8, leniently): it ends, stopping early changes no
 // verdict, and its figures hang together.
-#include "banner/BannerMarkup.h"
 #include "FuzzSupport.h"
+#include "banner/BannerMarkup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,8 +1,8 @@
 // The text between two markers, against a character-by-character search written out here.
 // Input as UTF-16LE units: the first unit's low and high bytes give the lengths of the begin and
 // end markers (each below 12), which follow it; the rest is the source.
-#include "banner/BannerCache.h"
 #include "FuzzSupport.h"
+#include "banner/BannerCache.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ std::size_t FindFrom(std::u16string_view text, std::u16string_view part, std::si
     return std::u16string_view::npos;
 }
 
-std::u16string Between(std::u16string_view source, std::u16string_view begin, std::u16string_view end)
+std::u16string Between(std::u16string_view source, std::u16string_view begin,
+                       std::u16string_view end)
 {
     if (source.empty())
         return {};
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::u16string_view rest = std::u16string_view(units).substr(1);
     const std::size_t beginSize = std::min<std::size_t>((units[0] & 0xFF) % 12, rest.size());
-    const std::size_t endSize = std::min<std::size_t>((units[0] >> 8) % 12, rest.size() - beginSize);
+    const std::size_t endSize =
+        std::min<std::size_t>((units[0] >> 8) % 12, rest.size() - beginSize);
     const std::u16string_view begin = rest.substr(0, beginSize);
     const std::u16string_view end = rest.substr(beginSize, endSize);
     const std::u16string_view source = rest.substr(beginSize + endSize);

@@ -1,7 +1,7 @@
 // The string-to-int rule against the C library's strtoll clamped to 32 bits: the same rule for
 // ASCII text (blanks, sign, decimal digits to the first non-digit).
-#include "classify/NumberText.h"
 #include "FuzzSupport.h"
+#include "classify/NumberText.h"
 
 #include <algorithm>
 #include <climits>

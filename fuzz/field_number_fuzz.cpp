@@ -1,7 +1,7 @@
 // The numeric field text rule against the C library's strtod, which follows the same rule for
 // ASCII text in the "C" locale except that it also reads hexadecimal, "inf" and "nan".
-#include "classify/NumberText.h"
 #include "FuzzSupport.h"
+#include "classify/NumberText.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,10 +18,7 @@ bool StrtodReadsDifferently(const std::uint8_t* data, std::size_t size)
     return false;
 }
 
-bool SameDouble(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Result texts: FormatFixed against a rounding done by hand on the exact decimal expansion that
 // glibc's printf gives, and the texts read back within half a unit of the last place.
-#include "classify/NumberText.h"
 #include "FuzzSupport.h"
+#include "classify/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The medium panel's keyword search on any typed text: the rows it lists are exactly the media
 // whose names hold the keyword, numbered from 1, with the star row and the messages in place.
+#include "FuzzSupport.h"
 #include "classify/NumberText.h"
 #include "media/MediaTable.h"
 #include "media/MediumSearch.h"
-#include "FuzzSupport.h"
 
 #include <algorithm>
 
@@ -40,7 +40,7 @@ void CheckSearch(const std::u16string& text)
     if (rows.size() == start + 1 && rows[start].number.empty()) {
         FUZZ_CHECK(rows[start].name == kNotFoundText && rows[start].attribute.empty());
         FUZZ_CHECK(PickedGroup(rows[start]) == MediumGroup::None);
-            for (MediumClass list : kAllLists)
+        for (MediumClass list : kAllLists)
             for (std::u16string_view name : MediumNames(list))
                 FUZZ_CHECK(!Holds(name, keyword));
         return;

@@ -1,8 +1,8 @@
 // The U-bend page's generation from its four fields, and the subtotals of what it generates.
 // Input: lines "min radius", "radius step", "count range", "count difference", "od", "t".
+#include "FuzzSupport.h"
 #include "classify/NumberText.h"
 #include "volumes/UBend.h"
-#include "FuzzSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,9 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(s.volume == 0 && s.capacity == 0);
         return 0;
     }
-    const bool sane = Moderate(od) && Moderate(t) && t >= 0 &&
-        std::all_of(rows.begin(), rows.end(),
-                    [](const UBendRow& r) { return Moderate(r.radius) && r.radius >= 0 && r.count >= 0; });
+    const bool sane = Moderate(od) && Moderate(t) && t >= 0
+                      && std::all_of(rows.begin(), rows.end(), [](const UBendRow& r) {
+                             return Moderate(r.radius) && r.radius >= 0 && r.count >= 0;
+                         });
     if (sane) {
         FUZZ_CHECK(!std::isnan(s.volume) && !std::isnan(s.capacity));
         FUZZ_CHECK(s.capacity >= 0 && s.capacity <= s.volume);

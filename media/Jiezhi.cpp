@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QShowEvent>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include <iterator>
 
@@ -55,12 +55,17 @@ bool CJiezhi::OnInitDialog()
     // Space on a selected row picks it; the list would only select it again.
     m_pList->installEventFilter(this);
 
-    connect(Item<QRadioButton>(MediumPanel::ExtremeHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioExtreme);
-    connect(Item<QRadioButton>(MediumPanel::HighHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioHigh);
-    connect(Item<QRadioButton>(MediumPanel::ModerateHazard), &QRadioButton::clicked, this, &CJiezhi::OnRadioModerate);
-    connect(Item<QRadioButton>(MediumPanel::Explosive), &QRadioButton::clicked, this, &CJiezhi::OnRadioExplosive);
+    connect(Item<QRadioButton>(MediumPanel::ExtremeHazard), &QRadioButton::clicked, this,
+            &CJiezhi::OnRadioExtreme);
+    connect(Item<QRadioButton>(MediumPanel::HighHazard), &QRadioButton::clicked, this,
+            &CJiezhi::OnRadioHigh);
+    connect(Item<QRadioButton>(MediumPanel::ModerateHazard), &QRadioButton::clicked, this,
+            &CJiezhi::OnRadioModerate);
+    connect(Item<QRadioButton>(MediumPanel::Explosive), &QRadioButton::clicked, this,
+            &CJiezhi::OnRadioExplosive);
     auto* keyword = Item<CEdit>(MediumPanel::Keyword);
-    keyword->SetHint(QString::fromUtf16(u"关键字：介质名称的一部分，如 苯胺；双击、空格或 Ctrl+Enter 选定一行"));
+    keyword->SetHint(
+        QString::fromUtf16(u"关键字：介质名称的一部分，如 苯胺；双击、空格或 Ctrl+Enter 选定一行"));
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
@@ -129,20 +134,11 @@ void CJiezhi::OnRadioHigh() { ShowClass(MediumClass::High); }
 void CJiezhi::OnRadioModerate() { ShowClass(MediumClass::Moderate); }
 void CJiezhi::OnRadioExplosive() { ShowClass(MediumClass::Explosive); }
 
-void CJiezhi::ShowClass(MediumClass list)
-{
-    m_pRows->SetRows(ClassListing(list));
-}
+void CJiezhi::ShowClass(MediumClass list) { m_pRows->SetRows(ClassListing(list)); }
 
-QString CJiezhi::Keyword() const
-{
-    return GetDlgItemText(MediumPanel::Keyword);
-}
+QString CJiezhi::Keyword() const { return GetDlgItemText(MediumPanel::Keyword); }
 
-void CJiezhi::OnKeywordChange()
-{
-    m_pRows->SetRows(SearchMedia(FieldView(Keyword())));
-}
+void CJiezhi::OnKeywordChange() { m_pRows->SetRows(SearchMedia(FieldView(Keyword()))); }
 
 void CJiezhi::OnKeywordFocus()
 {
@@ -175,10 +171,11 @@ void CJiezhi::OnRowMenu(const QPoint& pos)
     // The medium is taken now: the list may refill while the menu is open.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(QString::fromUtf16(u"设为壳程介质")), &QAction::triggered, this, [this, m = *medium] {
-        emit mediumPicked(m);
-        emit groupPicked(m.group);
-    });
+    connect(menu->addAction(QString::fromUtf16(u"设为壳程介质")), &QAction::triggered, this,
+            [this, m = *medium] {
+                emit mediumPicked(m);
+                emit groupPicked(m.group);
+            });
     connect(menu->addAction(QString::fromUtf16(u"设为管程介质")), &QAction::triggered, this,
             [this, m = *medium] { emit tubeMediumPicked(m); });
     menu->popup(m_pList->viewport()->mapToGlobal(pos));
@@ -187,5 +184,6 @@ void CJiezhi::OnRowMenu(const QPoint& pos)
 void CJiezhi::FitListToHeight(int height)
 {
     if (m_pList)
-        m_pList->setGeometry(m_pList->x(), m_pList->y(), m_pList->width(), height - m_pList->y() - kListBottomMargin);
+        m_pList->setGeometry(m_pList->x(), m_pList->y(), m_pList->width(),
+                             height - m_pList->y() - kListBottomMargin);
 }

@@ -22,7 +22,7 @@ public:
     // of a panel `height` pixels tall.
     void FitListToHeight(int height);
 
-    CListCtrl* m_pList = nullptr;   // the media list
+    CListCtrl* m_pList = nullptr; // the media list
 
 signals:
     // A row of a medium was picked (double-click, or Space or Ctrl+Enter on the selected row): the

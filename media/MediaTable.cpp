@@ -16,10 +16,14 @@ static_assert(std::size(kExplosiveNames) == 292);
 std::span<const std::u16string_view> MediumNames(MediumClass list)
 {
     switch (list) {
-    case MediumClass::Extreme: return kExtremeNames;
-    case MediumClass::High: return kHighNames;
-    case MediumClass::Moderate: return kModerateNames;
-    case MediumClass::Explosive: return kExplosiveNames;
+    case MediumClass::Extreme:
+        return kExtremeNames;
+    case MediumClass::High:
+        return kHighNames;
+    case MediumClass::Moderate:
+        return kModerateNames;
+    case MediumClass::Explosive:
+        return kExplosiveNames;
     }
     return {};
 }
@@ -27,10 +31,14 @@ std::span<const std::u16string_view> MediumNames(MediumClass list)
 std::u16string_view ClassText(MediumClass list)
 {
     switch (list) {
-    case MediumClass::Extreme: return u"极度";
-    case MediumClass::High: return u"高度";
-    case MediumClass::Moderate: return u"中度";
-    case MediumClass::Explosive: return u"易爆";
+    case MediumClass::Extreme:
+        return u"极度";
+    case MediumClass::High:
+        return u"高度";
+    case MediumClass::Moderate:
+        return u"中度";
+    case MediumClass::Explosive:
+        return u"易爆";
     }
     return {};
 }

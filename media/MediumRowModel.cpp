@@ -36,10 +36,14 @@ QVariant CMediumRowModel::data(const QModelIndex& index, int role) const
         return {};
     const MediumRow& r = m_rows[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case 0: return Q(r.number);
-    case 1: return Q(r.name);
-    case 2: return Q(r.attribute);
-    default: return {};
+    case 0:
+        return Q(r.number);
+    case 1:
+        return Q(r.name);
+    case 2:
+        return Q(r.attribute);
+    default:
+        return {};
     }
 }
 
@@ -52,9 +56,13 @@ QVariant CMediumRowModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case 0: return QStringLiteral("序号");
-    case 1: return QStringLiteral("介质名称");
-    case 2: return QStringLiteral("介质属性");
-    default: return {};
+    case 0:
+        return QStringLiteral("序号");
+    case 1:
+        return QStringLiteral("介质名称");
+    case 2:
+        return QStringLiteral("介质属性");
+    default:
+        return {};
     }
 }

@@ -6,10 +6,7 @@
 
 namespace {
 
-std::u16string Number(std::size_t n)
-{
-    return ToU16(std::to_string(n));
-}
+std::u16string Number(std::size_t n) { return ToU16(std::to_string(n)); }
 
 bool Contains(std::u16string_view text, std::u16string_view part)
 {
@@ -86,10 +83,7 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text)
     return rows;
 }
 
-std::vector<MediumRow> KeywordPromptRows()
-{
-    return {MessageRow(kEnterKeywordText)};
-}
+std::vector<MediumRow> KeywordPromptRows() { return {MessageRow(kEnterKeywordText)}; }
 
 MediumGroup PickedGroup(const MediumRow& row)
 {
@@ -102,7 +96,8 @@ MediumGroup PickedGroup(const MediumRow& row)
 
 MediumGroup PickedGroup(std::u16string_view attribute)
 {
-    if (Contains(attribute, u"极度") || Contains(attribute, u"高度") || Contains(attribute, u"易爆"))
+    if (Contains(attribute, u"极度") || Contains(attribute, u"高度")
+        || Contains(attribute, u"易爆"))
         return MediumGroup::First;
     if (Contains(attribute, u"中度"))
         return MediumGroup::Second;

@@ -16,7 +16,7 @@ struct MediumRow
     std::u16string number;
     std::u16string name;
     std::u16string attribute;
-    std::optional<MediumClass> toxicity;   // Extreme, High or Moderate
+    std::optional<MediumClass> toxicity; // Extreme, High or Moderate
     bool explosive = false;
 
     bool operator==(const MediumRow&) const = default;

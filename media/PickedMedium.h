@@ -12,7 +12,8 @@
 struct PickedMedium
 {
     std::u16string name;
-    // "中度危害、爆炸危害": the toxic class first, then the explosion hazard, as the row showed them.
+    // "中度危害、爆炸危害": the toxic class first, then the explosion hazard, as the row showed
+    // them.
     std::u16string hazards;
     MediumGroup group = MediumGroup::None;
 

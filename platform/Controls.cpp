@@ -24,7 +24,8 @@ void CEdit::SetMark(const QString& why)
     setToolTip(why);
     // A read-only field keeps the window colour it has unmarked.
     setStyleSheet(why.isEmpty()  ? QString()
-                  : isReadOnly() ? QStringLiteral("QLineEdit { border: 1px solid red; background: palette(window); }")
+                  : isReadOnly() ? QStringLiteral(
+                        "QLineEdit { border: 1px solid red; background: palette(window); }")
                                  : QStringLiteral("QLineEdit { border: 1px solid red; }"));
 }
 
@@ -48,7 +49,8 @@ void CEdit::UpdateNumberMark()
 {
     const QString t = text();
     const std::u16string_view view = FieldView(t);
-    const FieldReading reading = m_rule == NumberRule::Integer ? ReadFieldInt(view) : ReadFieldNumber(view);
+    const FieldReading reading =
+        m_rule == NumberRule::Integer ? ReadFieldInt(view) : ReadFieldNumber(view);
     SetMark(Q(ReadingNote(view, reading)));
 }
 

@@ -54,10 +54,7 @@ CDialog::CDialog(int templateId) : QDialog(nullptr), m_templateId(templateId) {}
 
 CDialog::~CDialog() = default;
 
-const DialogTemplate& CDialog::Template() const
-{
-    return LoadDialogTemplate(m_templateId);
-}
+const DialogTemplate& CDialog::Template() const { return LoadDialogTemplate(m_templateId); }
 
 bool CDialog::Create(QWidget* parent, Controls when)
 {
@@ -218,7 +215,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     if (k == QLatin1String("picture")) {
         auto* p = new CPicture(this);
         // The copy that covers the control's pixels, so that the strip is drawn as stored.
-        p->setPixmap(LoadResourceImage(c.image, (QSizeF(MapDialogRect(c.rect).size()) * devicePixelRatio()).toSize()));
+        p->setPixmap(LoadResourceImage(
+            c.image, (QSizeF(MapDialogRect(c.rect).size()) * devicePixelRatio()).toSize()));
         p->setScaledContents(true);
         if (!c.has(QStringLiteral("notify")))
             p->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -256,7 +254,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
 
     auto* label = new QLabel(c.text, this);
     Qt::Alignment a = Qt::AlignTop;
-    a |= c.has(QStringLiteral("center")) ? Qt::AlignHCenter
+    a |= c.has(QStringLiteral("center"))  ? Qt::AlignHCenter
          : c.has(QStringLiteral("right")) ? Qt::AlignRight
                                           : Qt::AlignLeft;
     label->setAlignment(a);
@@ -278,10 +276,11 @@ QWidget* CDialog::NamedItem(int templateId, std::string_view names, int id) cons
 {
     const QByteArray set(names.data(), qsizetype(names.size()));
     if (templateId != m_templateId)
-        qFatal("%s control %d (template %d) asked of a dialog on template %d", set.constData(), id, templateId,
-               m_templateId);
+        qFatal("%s control %d (template %d) asked of a dialog on template %d", set.constData(), id,
+               templateId, m_templateId);
     if (!m_created)
-        qFatal("%s control %d asked before the dialog on template %d was created", set.constData(), id, m_templateId);
+        qFatal("%s control %d asked before the dialog on template %d was created", set.constData(),
+               id, m_templateId);
     QWidget* w = GetDlgItem(id);
     if (!w)
         qFatal("template %d (%s) has no control %d", m_templateId, set.constData(), id);
@@ -290,7 +289,9 @@ QWidget* CDialog::NamedItem(int templateId, std::string_view names, int id) cons
 
 void CDialog::FailKind(const QWidget* w, int id, std::string_view names, const char* kind) const
 {
-    const QByteArray set = names.empty() ? QByteArray() : " (" + QByteArray(names.data(), qsizetype(names.size())) + ")";
+    const QByteArray set = names.empty()
+                               ? QByteArray()
+                               : " (" + QByteArray(names.data(), qsizetype(names.size())) + ")";
     if (!w)
         qFatal("template %d%s has no control %d", m_templateId, set.constData(), id);
     qFatal("control %d of template %d%s is a %s, not a %s", id, m_templateId, set.constData(),
@@ -316,10 +317,7 @@ QString CDialog::TextOf(const QWidget* w)
     return QString();
 }
 
-double CDialog::NumberOf(const QWidget* w)
-{
-    return FieldNumber(TextOf(w));
-}
+double CDialog::NumberOf(const QWidget* w) { return FieldNumber(TextOf(w)); }
 
 void CDialog::SetTextOf(QWidget* w, const QString& text)
 {
@@ -342,20 +340,11 @@ void CDialog::SetTextOf(QWidget* w, const QString& text)
     }
 }
 
-QString CDialog::GetDlgItemText(int id) const
-{
-    return TextOf(GetDlgItem(id));
-}
+QString CDialog::GetDlgItemText(int id) const { return TextOf(GetDlgItem(id)); }
 
-double CDialog::GetDlgItemNumber(int id) const
-{
-    return NumberOf(GetDlgItem(id));
-}
+double CDialog::GetDlgItemNumber(int id) const { return NumberOf(GetDlgItem(id)); }
 
-void CDialog::SetDlgItemText(int id, const QString& text)
-{
-    SetTextOf(GetDlgItem(id), text);
-}
+void CDialog::SetDlgItemText(int id, const QString& text) { SetTextOf(GetDlgItem(id), text); }
 
 bool CDialog::IsDlgButtonChecked(int id) const
 {
@@ -385,7 +374,9 @@ void CDialog::keyPressEvent(QKeyEvent* e)
 {
     // Enter and Esc inside a child dialog belong to the window around it (its default button,
     // its closing); left to QDialog, the child would accept or hide itself.
-    if (!isWindow() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)) {
+    if (!isWindow()
+        && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter
+            || e->key() == Qt::Key_Escape)) {
         e->ignore();
         return;
     }
@@ -410,7 +401,8 @@ void CDialog::mouseReleaseEvent(QMouseEvent* e)
 void CDialog::paintEvent(QPaintEvent* e)
 {
     QDialog::paintEvent(e);
-    if (isWindow() && (windowFlags() & Qt::FramelessWindowHint) && Template().has(QStringLiteral("border"))) {
+    if (isWindow() && (windowFlags() & Qt::FramelessWindowHint)
+        && Template().has(QStringLiteral("border"))) {
         QPainter p(this);
         p.setPen(palette().color(QPalette::Dark));
         p.drawRect(rect().adjusted(0, 0, -1, -1));

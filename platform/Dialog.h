@@ -82,9 +82,18 @@ public:
     {
         return Checked<T>(GetDlgItem(id), static_cast<int>(id), TemplateOf<Ids>::name);
     }
-    template <ControlName Ids> QString GetDlgItemText(Ids id) const { return TextOf(GetDlgItem(id)); }
-    template <ControlName Ids> double GetDlgItemNumber(Ids id) const { return NumberOf(GetDlgItem(id)); }
-    template <ControlName Ids> void SetDlgItemText(Ids id, const QString& text) { SetTextOf(GetDlgItem(id), text); }
+    template <ControlName Ids> QString GetDlgItemText(Ids id) const
+    {
+        return TextOf(GetDlgItem(id));
+    }
+    template <ControlName Ids> double GetDlgItemNumber(Ids id) const
+    {
+        return NumberOf(GetDlgItem(id));
+    }
+    template <ControlName Ids> void SetDlgItemText(Ids id, const QString& text)
+    {
+        SetTextOf(GetDlgItem(id), text);
+    }
     template <ControlName Ids> bool IsDlgButtonChecked(Ids id) const
     {
         return Item<QAbstractButton>(id)->isChecked();
@@ -119,7 +128,8 @@ private:
             FailKind(w, id, names, T::staticMetaObject.className());
         return item;
     }
-    [[noreturn]] void FailKind(const QWidget* w, int id, std::string_view names, const char* kind) const;
+    [[noreturn]] void FailKind(const QWidget* w, int id, std::string_view names,
+                               const char* kind) const;
     static QString TextOf(const QWidget* w);
     static double NumberOf(const QWidget* w);
     static void SetTextOf(QWidget* w, const QString& text);

@@ -71,7 +71,8 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
     QString file = name + QStringLiteral(".png");
     if (!atLeast.isEmpty()) {
         qint64 best = -1;
-        const QStringList copies = QDir(QStringLiteral(":/images")).entryList({name + QStringLiteral("@*x*.png")});
+        const QStringList copies =
+            QDir(QStringLiteral(":/images")).entryList({name + QStringLiteral("@*x*.png")});
         for (const QString& copy : copies) {
             // "<name>@<w>x<h>.png"
             const QStringList wh = copy.mid(name.size() + 1).chopped(4).split(QLatin1Char('x'));
@@ -79,8 +80,8 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
             bool hOk = false;
             const QSize size(wh.value(0).toInt(&wOk), wh.value(1).toInt(&hOk));
             const qint64 area = qint64(size.width()) * size.height();
-            if (wh.size() == 2 && wOk && hOk && size.width() >= atLeast.width() && size.height() >= atLeast.height()
-                && (best < 0 || area < best)) {
+            if (wh.size() == 2 && wOk && hOk && size.width() >= atLeast.width()
+                && size.height() >= atLeast.height() && (best < 0 || area < best)) {
                 best = area;
                 file = copy;
             }

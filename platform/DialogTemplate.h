@@ -33,15 +33,16 @@
 // describe what the Qt widgets do anyway and are kept for the record.
 struct ControlTemplate
 {
-    int id = -1;            // control number; -1 for unnumbered statics and group boxes
-    QString kind;           // static, edit, radio, button, groupbox, picture, tab, listview, link, combo,
-                            // tabbar (a row of tabs without pages), custom
+    int id = -1;  // control number; -1 for unnumbered statics and group boxes
+    QString kind; // static, edit, radio, button, groupbox, picture, tab, listview, link, combo,
+                  // tabbar (a row of tabs without pages), custom
     QString text;
-    QRect rect;             // dialog units
-    QStringList styles;     // see above
-    QString className;      // window class of a custom control
-    QString image;          // resource name of a picture's bitmap
-    QStringList items;      // a combo's choices or a tab bar's tabs, in order; the first is chosen at first
+    QRect rect;         // dialog units
+    QStringList styles; // see above
+    QString className;  // window class of a custom control
+    QString image;      // resource name of a picture's bitmap
+    QStringList
+        items; // a combo's choices or a tab bar's tabs, in order; the first is chosen at first
 
     bool has(const QString& style) const { return styles.contains(style); }
 };
@@ -52,11 +53,11 @@ inline constexpr int kComboBoxHeight = 12;
 struct DialogTemplate
 {
     int id = 0;
-    QSize size;             // dialog units
+    QSize size; // dialog units
     QString caption;
     QString fontFace;
     int fontPointSize = 8;
-    QStringList styles;     // see above
+    QStringList styles; // see above
     QList<ControlTemplate> controls;
 
     bool has(const QString& style) const { return styles.contains(style); }

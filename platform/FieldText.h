@@ -13,7 +13,4 @@ inline std::u16string_view FieldView(const QString& text)
 }
 
 // A control's text read by the numeric field text rule.
-inline double FieldNumber(const QString& text)
-{
-    return ParseFieldNumber(FieldView(text));
-}
+inline double FieldNumber(const QString& text) { return ParseFieldNumber(FieldView(text)); }

@@ -8,7 +8,8 @@ namespace {
 
 QStringList DialogFaces()
 {
-    return {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Microsoft Sans Serif")};
+    return {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
+            QStringLiteral("Microsoft Sans Serif")};
 }
 
 QStringList Installed(const QStringList& wanted)
@@ -49,9 +50,10 @@ void InstallFontSubstitutions()
 {
     // Common Chinese UI faces first where the system has them, then the Noto CJK faces that
     // Debian ships; asking for the SC family by name keeps Simplified glyph forms under any locale.
-    QStringList ui = Installed({QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
-                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                                QStringLiteral("WenQuanYi Micro Hei")});
+    QStringList ui =
+        Installed({QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
+                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                   QStringLiteral("WenQuanYi Micro Hei")});
     if (ui.isEmpty())
         ui << QStringLiteral("Noto Sans CJK SC");
     for (const QString& face : DialogFaces()) {

@@ -151,7 +151,8 @@ public:
 private:
     void resizeRows(int n)
     {
-        m_cells.resize(static_cast<std::size_t>(n), std::vector<QString>(static_cast<std::size_t>(m_columns)));
+        m_cells.resize(static_cast<std::size_t>(n),
+                       std::vector<QString>(static_cast<std::size_t>(m_columns)));
         m_rowHeights.resize(static_cast<std::size_t>(n), kDefaultRowHeight);
     }
     void resizeColumns(int n)
@@ -231,7 +232,8 @@ public:
     using QTableView::updateGeometries;
 };
 
-CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent), m_model(new GridModel), m_view(new GridView(this))
+CGridCtrl::CGridCtrl(QWidget* parent)
+    : QWidget(parent), m_model(new GridModel), m_view(new GridView(this))
 {
     m_model->setParent(this);
     m_model->onEdited = [this](int row, int column) { emit editEnded(row, column); };
@@ -253,9 +255,10 @@ CGridCtrl::~CGridCtrl() = default;
 void CGridCtrl::SetEditable(bool editable)
 {
     m_model->setEditable(editable);
-    m_view->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                     : QAbstractItemView::NoEditTriggers);
+    m_view->setEditTriggers(
+        editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                       | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                 : QAbstractItemView::NoEditTriggers);
 }
 
 void CGridCtrl::SetRowCount(int rows)
@@ -291,15 +294,9 @@ void CGridCtrl::SetFixedColumnCount(int columns)
     ApplyFixedExtents();
 }
 
-int CGridCtrl::GetRowCount() const
-{
-    return m_model->rows();
-}
+int CGridCtrl::GetRowCount() const { return m_model->rows(); }
 
-int CGridCtrl::GetColumnCount() const
-{
-    return m_model->columns();
-}
+int CGridCtrl::GetColumnCount() const { return m_model->columns(); }
 
 void CGridCtrl::SetBkColor(const QColor& color)
 {

@@ -24,7 +24,4 @@ void SetWebAddressOpener(std::function<void(const QString&)> opener)
     Opener() = std::move(opener);
 }
 
-QString MakerSiteAddress()
-{
-    return QStringLiteral(VESCAT_SITE_URL);
-}
+QString MakerSiteAddress() { return QStringLiteral(VESCAT_SITE_URL); }

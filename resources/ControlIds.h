@@ -13,21 +13,21 @@
 
 // Template 102: the main window's form.
 enum class MainForm : int {
-    Calculate = 1,          // "计算", the default button (Enter)
-    FirstGroup = 1001,      // "第一组介质"
-    SecondGroup = 1002,     // "第二组介质"
+    Calculate = 1,      // "计算", the default button (Enter)
+    FirstGroup = 1001,  // "第一组介质"
+    SecondGroup = 1002, // "第二组介质"
     ShellPressure = 1004,
     ShellVolume = 1005,
-    CategoryLine = 1006,    // "容器类别:", both sides' categories
+    CategoryLine = 1006, // "容器类别:", both sides' categories
     ShellPV = 1007,
     TubePressure = 1013,
     TubeVolume = 1014,
     TubePV = 1015,
-    Accumulate = 1022,      // "累加"
-    ShowChart = 1023,       // "查图"
-    MediumToggle = 1025,    // "< 介质" / "> 介质"
-    PictureStrip = 1032,    // the picture under the banner; opens the maker's site
-    VolumeTabs = 1039,      // hosts the five volume pages
+    Accumulate = 1022,   // "累加"
+    ShowChart = 1023,    // "查图"
+    MediumToggle = 1025, // "< 介质" / "> 介质"
+    PictureStrip = 1032, // the picture under the banner; opens the maker's site
+    VolumeTabs = 1039,   // hosts the five volume pages
 
     // The record strip below the form and the tabs.
     Edition = 2001,         // regulation edition combo
@@ -42,11 +42,11 @@ enum class MainForm : int {
 
 // Template 132: the medium selection panel.
 enum class MediumPanel : int {
-    HighHazard = 1001,      // "高度危害"
-    ModerateHazard = 1002,  // "中度危害"
-    Keyword = 1004,         // "关键字搜索"
-    ExtremeHazard = 1009,   // "极度危害"
-    Explosive = 1012,       // "易爆"
+    HighHazard = 1001,     // "高度危害"
+    ModerateHazard = 1002, // "中度危害"
+    Keyword = 1004,        // "关键字搜索"
+    ExtremeHazard = 1009,  // "极度危害"
+    Explosive = 1012,      // "易爆"
     MediaList = 1024,
 };
 
@@ -91,40 +91,40 @@ enum class ChannelPage : int {
 // Template 143: the tube page (换热管): the tubes' displacement, taken from the shell side, and
 // their bore, added to the tube side.
 enum class TubePage : int {
-    DisplacementCount = 1011,  // "数量:" under "体积 (从壳体容积扣除)"
-    BoreLength = 1014,         // "长度:" under "容积 (累加到管箱容积)"
-    OuterDiameter = 1044,      // "外径:"
-    WallThickness = 1045,      // "壁厚:"
+    DisplacementCount = 1011, // "数量:" under "体积 (从壳体容积扣除)"
+    BoreLength = 1014,        // "长度:" under "容积 (累加到管箱容积)"
+    OuterDiameter = 1044,     // "外径:"
+    WallThickness = 1045,     // "壁厚:"
     DisplacementLength = 1046,
-    Displacement = 1047,       // "体积:"
+    Displacement = 1047, // "体积:"
     BoreCount = 1048,
-    BoreCapacity = 1049,       // "容积:"
+    BoreCapacity = 1049, // "容积:"
 };
 
 // Template 144: the U-bend page (尾部弯管).
 enum class UBendPage : int {
-    Generate = 1003,           // "生成"
-    MinRadius = 1004,          // "最小半径:"
-    RowPitch = 1005,           // "每排间距:"
-    CountRange = 1006,         // "数量范围:"
-    CountDifference = 1007,    // "每排数差:"
-    Clear = 1008,              // "清空"
-    AddRow = 1009,             // "加行"
-    VolumeSubtotal = 1026,     // "体积小计:"
-    CapacitySubtotal = 1027,   // "容积小计:"
+    Generate = 1003,         // "生成"
+    MinRadius = 1004,        // "最小半径:"
+    RowPitch = 1005,         // "每排间距:"
+    CountRange = 1006,       // "数量范围:"
+    CountDifference = 1007,  // "每排数差:"
+    Clear = 1008,            // "清空"
+    AddRow = 1009,           // "加行"
+    VolumeSubtotal = 1026,   // "体积小计:"
+    CapacitySubtotal = 1027, // "容积小计:"
     Grid = 1065,
-    TubeSource = 2009,         // the tube outer diameter and wall the subtotals use
+    TubeSource = 2009, // the tube outer diameter and wall the subtotals use
 };
 
 // Template 145: the notes page (关于).
 enum class NotesPage : int {
     Notes = 1004,
-    SiteLink = 1066,           // "检查更新"
+    SiteLink = 1066, // "检查更新"
 };
 
 // Template 146: the chart window.
 enum class ChartForm : int {
-    SideSwitch = 2010,         // 壳程 / 管程
+    SideSwitch = 2010, // 壳程 / 管程
 };
 
 // Template 148: the banner strip; it has no controls of its own.
@@ -133,21 +133,62 @@ enum class BannerForm : int {};
 // The template a set of names belongs to, and the set's name for messages.
 template <class Ids> struct TemplateOf;
 
-template <> struct TemplateOf<MainForm> { static constexpr int id = 102; static constexpr std::string_view name = "MainForm"; };
-template <> struct TemplateOf<MediumPanel> { static constexpr int id = 132; static constexpr std::string_view name = "MediumPanel"; };
-template <> struct TemplateOf<ShellPage> { static constexpr int id = 141; static constexpr std::string_view name = "ShellPage"; };
-template <> struct TemplateOf<ChannelPage> { static constexpr int id = 142; static constexpr std::string_view name = "ChannelPage"; };
-template <> struct TemplateOf<TubePage> { static constexpr int id = 143; static constexpr std::string_view name = "TubePage"; };
-template <> struct TemplateOf<UBendPage> { static constexpr int id = 144; static constexpr std::string_view name = "UBendPage"; };
-template <> struct TemplateOf<NotesPage> { static constexpr int id = 145; static constexpr std::string_view name = "NotesPage"; };
-template <> struct TemplateOf<ChartForm> { static constexpr int id = 146; static constexpr std::string_view name = "ChartForm"; };
-template <> struct TemplateOf<BannerForm> { static constexpr int id = 148; static constexpr std::string_view name = "BannerForm"; };
+template <> struct TemplateOf<MainForm>
+{
+    static constexpr int id = 102;
+    static constexpr std::string_view name = "MainForm";
+};
+template <> struct TemplateOf<MediumPanel>
+{
+    static constexpr int id = 132;
+    static constexpr std::string_view name = "MediumPanel";
+};
+template <> struct TemplateOf<ShellPage>
+{
+    static constexpr int id = 141;
+    static constexpr std::string_view name = "ShellPage";
+};
+template <> struct TemplateOf<ChannelPage>
+{
+    static constexpr int id = 142;
+    static constexpr std::string_view name = "ChannelPage";
+};
+template <> struct TemplateOf<TubePage>
+{
+    static constexpr int id = 143;
+    static constexpr std::string_view name = "TubePage";
+};
+template <> struct TemplateOf<UBendPage>
+{
+    static constexpr int id = 144;
+    static constexpr std::string_view name = "UBendPage";
+};
+template <> struct TemplateOf<NotesPage>
+{
+    static constexpr int id = 145;
+    static constexpr std::string_view name = "NotesPage";
+};
+template <> struct TemplateOf<ChartForm>
+{
+    static constexpr int id = 146;
+    static constexpr std::string_view name = "ChartForm";
+};
+template <> struct TemplateOf<BannerForm>
+{
+    static constexpr int id = 148;
+    static constexpr std::string_view name = "BannerForm";
+};
 
 // A scoped enum of control names that belongs to a template.
 template <class Ids>
-concept ControlName = std::is_enum_v<Ids> && requires {
-    { TemplateOf<Ids>::id } -> std::convertible_to<int>;
-    { TemplateOf<Ids>::name } -> std::convertible_to<std::string_view>;
+concept ControlName = std::is_enum_v<Ids> && requires
+{
+    {
+        TemplateOf<Ids>::id
+        } -> std::convertible_to<int>;
+    {
+        TemplateOf<Ids>::name
+        } -> std::convertible_to<std::string_view>;
 };
 
 template <class Ids> inline constexpr int kTemplateOf = TemplateOf<Ids>::id;

@@ -37,8 +37,10 @@ inline QString TestModeDataFolder() { return QStringLiteral("/.qttest/"); }
 inline void KeepSettingsApart()
 {
     static QTemporaryDir folder;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path() + QStringLiteral("/user"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder.path() + QStringLiteral("/system"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       folder.path() + QStringLiteral("/user"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       folder.path() + QStringLiteral("/system"));
 }
 
 // Focus arriving as from a mouse click, without needing the window to be active.
@@ -48,15 +50,15 @@ inline void SendFocusIn(QWidget* w)
     QApplication::sendEvent(w, &e);
 }
 
-#define VESCAT_TEST_MAIN(TestClass)                                                            \
-    int main(int argc, char** argv)                                                            \
-    {                                                                                          \
-        PrepareTestEnvironment();                                                              \
-        KeepSettingsApart();                                                                   \
-        ChooseWindowSystem();                                                                  \
-        QApplication app(argc, argv);                                                          \
-        SetUpApplication(app);                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        TestClass tc;                                                                          \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define VESCAT_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        PrepareTestEnvironment();                                                                  \
+        KeepSettingsApart();                                                                       \
+        ChooseWindowSystem();                                                                      \
+        QApplication app(argc, argv);                                                              \
+        SetUpApplication(app);                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        TestClass tc;                                                                              \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

@@ -27,14 +27,17 @@ bool CTab1::OnInitDialog()
         {ShellPage::Head1Volume, u"封头1 容积 V / L（椭圆封头含直边）"},
         {ShellPage::Head2Volume, u"封头2 容积 V / L（椭圆封头含直边）"},
     });
-    for (ShellPage id : {ShellPage::Cylinder1Diameter, ShellPage::Cylinder1Length, ShellPage::Cylinder2Diameter,
-                         ShellPage::Cylinder2Length, ShellPage::ConeHeight})
+    for (ShellPage id :
+         {ShellPage::Cylinder1Diameter, ShellPage::Cylinder1Length, ShellPage::Cylinder2Diameter,
+          ShellPage::Cylinder2Length, ShellPage::ConeHeight})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab1::UpdateVolumes);
-    for (ShellPage id : {ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None,
-                         ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None})
+    for (ShellPage id :
+         {ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None,
+          ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab1::UpdateVolumes);
     for (ShellPage id : {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter})
-        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CVolumePage::scopeDiameterChanged);
+        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this,
+                &CVolumePage::scopeDiameterChanged);
     return true;
 }
 
@@ -46,8 +49,10 @@ void CTab1::UpdateVolumes()
     in.d2 = GetDlgItemNumber(ShellPage::Cylinder2Diameter);
     in.l2 = GetDlgItemNumber(ShellPage::Cylinder2Length);
     in.coneHeight = GetDlgItemNumber(ShellPage::ConeHeight);
-    in.head1 = CheckedHead(ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None);
-    in.head2 = CheckedHead(ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None);
+    in.head1 = CheckedHead(ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical,
+                           ShellPage::Head1None);
+    in.head2 = CheckedHead(ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical,
+                           ShellPage::Head2None);
     const ShellResults r = ShellVolumes(in);
     SetFieldText(ShellPage::Cylinder1Volume, r.cylinder1);
     SetFieldText(ShellPage::Cylinder2Volume, r.cylinder2);
@@ -59,14 +64,16 @@ void CTab1::UpdateVolumes()
 VolumeContribution CTab1::Contribution() const
 {
     double sum = 0.0;
-    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
-                         ShellPage::Head1Volume, ShellPage::Head2Volume})
+    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume,
+                         ShellPage::ConeVolume, ShellPage::Head1Volume, ShellPage::Head2Volume})
         sum += GetDlgItemNumber(id);
     VolumeContribution c{sum, std::nullopt};
     AddTerm(c.shellTerms, u"筒体",
-            GetDlgItemNumber(ShellPage::Cylinder1Volume) + GetDlgItemNumber(ShellPage::Cylinder2Volume));
+            GetDlgItemNumber(ShellPage::Cylinder1Volume)
+                + GetDlgItemNumber(ShellPage::Cylinder2Volume));
     AddTerm(c.shellTerms, u"锥段", GetDlgItemNumber(ShellPage::ConeVolume));
-    AddTerm(c.shellTerms, u"封头", GetDlgItemNumber(ShellPage::Head1Volume) + GetDlgItemNumber(ShellPage::Head2Volume));
+    AddTerm(c.shellTerms, u"封头",
+            GetDlgItemNumber(ShellPage::Head1Volume) + GetDlgItemNumber(ShellPage::Head2Volume));
     return c;
 }
 
@@ -89,10 +96,12 @@ QList<RecordLine> CTab1::RecordLines() const
     values |= AddFieldLine(lines, u"锥段 高度 (mm)", ShellPage::ConeHeight);
     values |= AddFieldLine(lines, u"锥段 容积 (L)", ShellPage::ConeVolume);
     lines.append({QString::fromUtf16(u"封头1 形式"),
-                  HeadKindText(CheckedHead(ShellPage::Head1Elliptical, ShellPage::Head1Hemispherical, ShellPage::Head1None))});
+                  HeadKindText(CheckedHead(ShellPage::Head1Elliptical,
+                                           ShellPage::Head1Hemispherical, ShellPage::Head1None))});
     values |= AddFieldLine(lines, u"封头1 容积 (L)", ShellPage::Head1Volume);
     lines.append({QString::fromUtf16(u"封头2 形式"),
-                  HeadKindText(CheckedHead(ShellPage::Head2Elliptical, ShellPage::Head2Hemispherical, ShellPage::Head2None))});
+                  HeadKindText(CheckedHead(ShellPage::Head2Elliptical,
+                                           ShellPage::Head2Hemispherical, ShellPage::Head2None))});
     values |= AddFieldLine(lines, u"封头2 容积 (L)", ShellPage::Head2Volume);
     return values ? lines : QList<RecordLine>();
 }

@@ -16,7 +16,6 @@ public:
     VolumeContribution Contribution() const override;
     double ScopeInnerDiameter() const override;
 
-
     QList<RecordLine> RecordLines() const override;
 
 protected:

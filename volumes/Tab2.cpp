@@ -27,23 +27,26 @@ bool CTab2::OnInitDialog()
     });
     for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box1Length})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel1);
-    for (ChannelPage id : {ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone})
+    for (ChannelPage id :
+         {ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel1);
     for (ChannelPage id : {ChannelPage::Box2Diameter, ChannelPage::Box2Length})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel2);
-    for (ChannelPage id : {ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone})
+    for (ChannelPage id :
+         {ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel2);
     for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter})
-        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CVolumePage::scopeDiameterChanged);
+        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this,
+                &CVolumePage::scopeDiameterChanged);
     return true;
 }
 
 void CTab2::UpdateChannel1()
 {
     const ChannelResults r = ChannelVolumes(
-        GetDlgItemNumber(ChannelPage::Box1Diameter),
-                                GetDlgItemNumber(ChannelPage::Box1Length),
-        CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone));
+        GetDlgItemNumber(ChannelPage::Box1Diameter), GetDlgItemNumber(ChannelPage::Box1Length),
+        CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
+                    ChannelPage::Box1HeadNone));
     SetFieldText(ChannelPage::Box1CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box1HeadVolume, r.head);
 }
@@ -51,9 +54,9 @@ void CTab2::UpdateChannel1()
 void CTab2::UpdateChannel2()
 {
     const ChannelResults r = ChannelVolumes(
-        GetDlgItemNumber(ChannelPage::Box2Diameter),
-                                GetDlgItemNumber(ChannelPage::Box2Length),
-        CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone));
+        GetDlgItemNumber(ChannelPage::Box2Diameter), GetDlgItemNumber(ChannelPage::Box2Length),
+        CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
+                    ChannelPage::Box2HeadNone));
     SetFieldText(ChannelPage::Box2CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box2HeadVolume, r.head);
 }
@@ -66,9 +69,11 @@ VolumeContribution CTab2::Contribution() const
         sum += GetDlgItemNumber(id);
     VolumeContribution c{std::nullopt, sum};
     AddTerm(c.tubeTerms, u"管箱筒体",
-            GetDlgItemNumber(ChannelPage::Box1CylinderVolume) + GetDlgItemNumber(ChannelPage::Box2CylinderVolume));
+            GetDlgItemNumber(ChannelPage::Box1CylinderVolume)
+                + GetDlgItemNumber(ChannelPage::Box2CylinderVolume));
     AddTerm(c.tubeTerms, u"管箱封头",
-            GetDlgItemNumber(ChannelPage::Box1HeadVolume) + GetDlgItemNumber(ChannelPage::Box2HeadVolume));
+            GetDlgItemNumber(ChannelPage::Box1HeadVolume)
+                + GetDlgItemNumber(ChannelPage::Box2HeadVolume));
     return c;
 }
 
@@ -85,16 +90,18 @@ QList<RecordLine> CTab2::RecordLines() const
     values |= AddFieldLine(lines, u"管箱1 内径 (mm)", ChannelPage::Box1Diameter);
     values |= AddFieldLine(lines, u"管箱1 长度 (mm)", ChannelPage::Box1Length);
     values |= AddFieldLine(lines, u"管箱1 筒体容积 (L)", ChannelPage::Box1CylinderVolume);
-    lines.append({QString::fromUtf16(u"管箱1 封头形式"),
-                  HeadKindText(CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
-                                           ChannelPage::Box1HeadNone))});
+    lines.append(
+        {QString::fromUtf16(u"管箱1 封头形式"),
+         HeadKindText(CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
+                                  ChannelPage::Box1HeadNone))});
     values |= AddFieldLine(lines, u"管箱1 封头容积 (L)", ChannelPage::Box1HeadVolume);
     values |= AddFieldLine(lines, u"管箱2 内径 (mm)", ChannelPage::Box2Diameter);
     values |= AddFieldLine(lines, u"管箱2 长度 (mm)", ChannelPage::Box2Length);
     values |= AddFieldLine(lines, u"管箱2 筒体容积 (L)", ChannelPage::Box2CylinderVolume);
-    lines.append({QString::fromUtf16(u"管箱2 封头形式"),
-                  HeadKindText(CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
-                                           ChannelPage::Box2HeadNone))});
+    lines.append(
+        {QString::fromUtf16(u"管箱2 封头形式"),
+         HeadKindText(CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
+                                  ChannelPage::Box2HeadNone))});
     values |= AddFieldLine(lines, u"管箱2 封头容积 (L)", ChannelPage::Box2HeadVolume);
     return values ? lines : QList<RecordLine>();
 }

@@ -7,8 +7,9 @@ CTab3::CTab3() : CVolumePage(kTemplateOf<TubePage>) {}
 bool CTab3::OnInitDialog()
 {
     CVolumePage::OnInitDialog();
-    for (TubePage id : {TubePage::OuterDiameter, TubePage::WallThickness, TubePage::DisplacementLength,
-                        TubePage::DisplacementCount, TubePage::BoreLength, TubePage::BoreCount})
+    for (TubePage id :
+         {TubePage::OuterDiameter, TubePage::WallThickness, TubePage::DisplacementLength,
+          TubePage::DisplacementCount, TubePage::BoreLength, TubePage::BoreCount})
         connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::UpdateTubeVolumes);
     for (TubePage id : {TubePage::OuterDiameter, TubePage::WallThickness})
         connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::tubeSizeChanged);
@@ -29,7 +30,8 @@ bool CTab3::OnInitDialog()
                             std::pair{TubePage::BoreLength, TubePage::DisplacementLength},
                             std::pair{TubePage::DisplacementCount, TubePage::BoreCount},
                             std::pair{TubePage::BoreCount, TubePage::DisplacementCount}})
-        connect(Item<CEdit>(id), &CEdit::focusGained, this, [this, id, twin] { FillFromTwin(id, twin); });
+        connect(Item<CEdit>(id), &CEdit::focusGained, this,
+                [this, id, twin] { FillFromTwin(id, twin); });
     return true;
 }
 
@@ -44,15 +46,17 @@ void CTab3::UpdateTubeVolumes()
 {
     const TubeResults r = TubeVolumes(
         GetDlgItemNumber(TubePage::OuterDiameter), GetDlgItemNumber(TubePage::WallThickness),
-        GetDlgItemNumber(TubePage::DisplacementLength), GetDlgItemNumber(TubePage::DisplacementCount),
-        GetDlgItemNumber(TubePage::BoreLength), GetDlgItemNumber(TubePage::BoreCount));
+        GetDlgItemNumber(TubePage::DisplacementLength),
+        GetDlgItemNumber(TubePage::DisplacementCount), GetDlgItemNumber(TubePage::BoreLength),
+        GetDlgItemNumber(TubePage::BoreCount));
     SetFieldText(TubePage::Displacement, r.outer);
     SetFieldText(TubePage::BoreCapacity, r.inner);
 }
 
 VolumeContribution CTab3::Contribution() const
 {
-    VolumeContribution c{-GetDlgItemNumber(TubePage::Displacement), GetDlgItemNumber(TubePage::BoreCapacity)};
+    VolumeContribution c{-GetDlgItemNumber(TubePage::Displacement),
+                         GetDlgItemNumber(TubePage::BoreCapacity)};
     AddTerm(c.shellTerms, u"换热管外体积", *c.shell);
     AddTerm(c.tubeTerms, u"换热管内容积", *c.tube);
     return c;

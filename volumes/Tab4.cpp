@@ -51,29 +51,31 @@ bool CTab4::OnInitDialog()
         m_pGrid->SetRowHeight(r, kDataRowHeight);
 
     connect(m_pGrid, &CGridCtrl::editEnded, this, &CTab4::UpdateSubtotals);
-    connect(Item<QPushButton>(UBendPage::Generate), &QPushButton::clicked, this, &CTab4::OnGenerate);
+    connect(Item<QPushButton>(UBendPage::Generate), &QPushButton::clicked, this,
+            &CTab4::OnGenerate);
     connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
     connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
-    connect(Item<CEdit>(UBendPage::CountRange), &QLineEdit::textChanged, this, &CTab4::ClearRowLimit);
+    connect(Item<CEdit>(UBendPage::CountRange), &QLineEdit::textChanged, this,
+            &CTab4::ClearRowLimit);
 
     DescribeInputs<UBendPage>({
         {UBendPage::MinRadius, u"最小半径 / mm：最内排弯管中心线的弯曲半径"},
         {UBendPage::RowPitch, u"每排间距 / mm：相邻两排弯曲半径之差"},
     });
-    DescribeInputs<UBendPage>({{UBendPage::CountDifference, u"每排数差：相邻两排弯管数之差（整数）"}},
-                              NumberRule::Integer);
+    DescribeInputs<UBendPage>(
+        {{UBendPage::CountDifference, u"每排数差：相邻两排弯管数之差（整数）"}},
+        NumberRule::Integer);
     // The range has its own reading (two integers and a separator) and its own mark.
-    Item<CEdit>(UBendPage::CountRange)->SetHint(QString::fromUtf16(u"数量范围：首排与末排的弯管数，如 1-5"));
-    m_pGrid->setToolTip(QString::fromUtf16(u"每行一排弯管：半径 / mm（弯管中心线），数量 = 该排弯管数"));
+    Item<CEdit>(UBendPage::CountRange)
+        ->SetHint(QString::fromUtf16(u"数量范围：首排与末排的弯管数，如 1-5"));
+    m_pGrid->setToolTip(
+        QString::fromUtf16(u"每行一排弯管：半径 / mm（弯管中心线），数量 = 该排弯管数"));
     Item<QLabel>(UBendPage::TubeSource)->setWordWrap(true);
     ShowTubeSource();
     return true;
 }
 
-CGridCtrl* CTab4::Grid() const
-{
-    return Item<CGridCtrl>(UBendPage::Grid);
-}
+CGridCtrl* CTab4::Grid() const { return Item<CGridCtrl>(UBendPage::Grid); }
 
 void CTab4::SetTubeSize(const QString& outerDiameter, const QString& wallThickness)
 {
@@ -109,7 +111,8 @@ void CTab4::ShowTubeSource()
 
 VolumeContribution CTab4::Contribution() const
 {
-    VolumeContribution c{-GetDlgItemNumber(UBendPage::VolumeSubtotal), GetDlgItemNumber(UBendPage::CapacitySubtotal)};
+    VolumeContribution c{-GetDlgItemNumber(UBendPage::VolumeSubtotal),
+                         GetDlgItemNumber(UBendPage::CapacitySubtotal)};
     AddTerm(c.shellTerms, u"弯管外体积", *c.shell);
     AddTerm(c.tubeTerms, u"弯管内容积", *c.tube);
     return c;
@@ -125,22 +128,27 @@ QList<RecordLine> CTab4::RecordLines() const
     values |= AddFieldLine(lines, u"每排数差", UBendPage::CountDifference);
 
     const QString blank = QString::fromUtf16(u"—");
-    const auto shown = [&blank](const QString& text) { return text.trimmed().isEmpty() ? blank : text.trimmed(); };
+    const auto shown = [&blank](const QString& text) {
+        return text.trimmed().isEmpty() ? blank : text.trimmed();
+    };
     QList<RecordLine> rows;
     for (int r = 1; r < m_pGrid->GetRowCount(); ++r) {
         const QString radius = m_pGrid->GetItemText(r, 0);
         const QString count = m_pGrid->GetItemText(r, 1);
         if (radius.trimmed().isEmpty() && count.trimmed().isEmpty())
             continue;
-        rows.append({QString::fromUtf16(u"第 %1 排 半径 (mm) / 数量").arg(r), shown(radius) + QStringLiteral(" / ") + shown(count)});
+        rows.append({QString::fromUtf16(u"第 %1 排 半径 (mm) / 数量").arg(r),
+                     shown(radius) + QStringLiteral(" / ") + shown(count)});
     }
     if (!rows.isEmpty()) {
         values = true;
         lines.append({QString::fromUtf16(u"弯管外径 (mm)"), shown(m_strTubeOuterDiameter)});
         lines.append({QString::fromUtf16(u"弯管壁厚 (mm)"), shown(m_strTubeWallThickness)});
         lines += rows;
-        lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"), shown(GetDlgItemText(UBendPage::VolumeSubtotal))});
-        lines.append({QString::fromUtf16(u"容积小计 (L，累加到管箱容积)"), shown(GetDlgItemText(UBendPage::CapacitySubtotal))});
+        lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"),
+                      shown(GetDlgItemText(UBendPage::VolumeSubtotal))});
+        lines.append({QString::fromUtf16(u"容积小计 (L，累加到管箱容积)"),
+                      shown(GetDlgItemText(UBendPage::CapacitySubtotal))});
     }
     return values ? lines : QList<RecordLine>();
 }
@@ -148,9 +156,11 @@ QList<RecordLine> CTab4::RecordLines() const
 void CTab4::OnGenerate()
 {
     ClearRowLimit();
-    const UBendGeneration g = GenerateUBendRows(
-        FieldView(GetDlgItemText(UBendPage::MinRadius)), FieldView(GetDlgItemText(UBendPage::RowPitch)),
-        FieldView(GetDlgItemText(UBendPage::CountRange)), FieldView(GetDlgItemText(UBendPage::CountDifference)));
+    const UBendGeneration g =
+        GenerateUBendRows(FieldView(GetDlgItemText(UBendPage::MinRadius)),
+                          FieldView(GetDlgItemText(UBendPage::RowPitch)),
+                          FieldView(GetDlgItemText(UBendPage::CountRange)),
+                          FieldView(GetDlgItemText(UBendPage::CountDifference)));
     switch (g.outcome) {
     case UBendGeneration::Outcome::NoSeparator:
         SetFieldText(UBendPage::CountRange, std::u16string(kSampleCountRange));
@@ -190,7 +200,8 @@ void CTab4::OnClear()
 
 void CTab4::OnAddRow()
 {
-    m_pGrid->SetColumnWidth(1, m_pGrid->GetRowCount() < kMinDataRows + 1 ? kCountColumnWide : kCountColumnNarrow);
+    m_pGrid->SetColumnWidth(1, m_pGrid->GetRowCount() < kMinDataRows + 1 ? kCountColumnWide
+                                                                         : kCountColumnNarrow);
     const int row = m_pGrid->AppendRow();
     if (row >= 0 && row < m_pGrid->GetRowCount())
         m_pGrid->SetRowHeight(row, kDataRowHeight);
@@ -209,8 +220,8 @@ void CTab4::UpdateSubtotals()
     std::vector<UBendRow> rows;
     rows.reserve(static_cast<std::size_t>(m_pGrid->GetRowCount() - 1));
     for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
-        rows.push_back({FieldNumber(m_pGrid->GetItemText(r, 0)),
-                        FieldNumber(m_pGrid->GetItemText(r, 1))});
+        rows.push_back(
+            {FieldNumber(m_pGrid->GetItemText(r, 0)), FieldNumber(m_pGrid->GetItemText(r, 1))});
     const UBendSubtotals s = SumUBends(od, wall, rows);
     SetFieldText(UBendPage::VolumeSubtotal, FormatPageResult(s.volume));
     SetFieldText(UBendPage::CapacitySubtotal, FormatPageResult(s.capacity));
@@ -227,7 +238,8 @@ void CTab4::ShowRowLimit()
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
     range->SetMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
-    QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), range->ShownToolTip(), range);
+    QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), range->ShownToolTip(),
+                       range);
 }
 
 void CTab4::ClearRowLimit()

@@ -12,7 +12,8 @@ const char16_t* const kNotes[] = {
     u"",
     u"1.本软件根据 TSG R0004-2009 划类图表编写",
     u"2.计算使用单位:长度为毫米(mm),容积为升(L)",
-    u"3.标准椭圆封头,Di\u2264" u"2000时h=25,Di>2000时h=40",
+    u"3.标准椭圆封头,Di\u2264"
+    u"2000时h=25,Di>2000时h=40",
     u"4.介质毒性程度和爆炸危险程度依据HG20660-2000",
     u"",
     u"计算按钮: 壳体,管箱,换热管的各几何容积累加",
@@ -50,6 +51,7 @@ bool CTab5::OnInitDialog()
     const QString site = MakerSiteAddress();
     link->setText(QStringLiteral("%1&nbsp;&nbsp;<a href=\"%2\">%2</a>")
                       .arg(QString::fromUtf16(u"检查更新"), site.toHtmlEscaped()));
-    connect(link, &QLabel::linkActivated, this, [](const QString& address) { OpenWebAddress(address); });
+    connect(link, &QLabel::linkActivated, this,
+            [](const QString& address) { OpenWebAddress(address); });
     return true;
 }

@@ -10,13 +10,15 @@ std::u16string NormaliseCountRange(std::u16string_view range)
 {
     std::u16string out(TrimWideSpace(range));
     static constexpr std::u16string_view kSeparators = u"\uFF0D,\uFF0C.~\uFF5E";
-    std::replace_if(out.begin(), out.end(),
-                    [](char16_t c) { return kSeparators.find(c) != std::u16string_view::npos; }, u'-');
+    std::replace_if(
+        out.begin(), out.end(),
+        [](char16_t c) { return kSeparators.find(c) != std::u16string_view::npos; }, u'-');
     return out;
 }
 
 UBendGeneration GenerateUBendRows(std::u16string_view minRadius, std::u16string_view radiusStep,
-                                  std::u16string_view countRange, std::u16string_view countDifference)
+                                  std::u16string_view countRange,
+                                  std::u16string_view countDifference)
 {
     UBendGeneration g;
     const std::u16string range = NormaliseCountRange(countRange);

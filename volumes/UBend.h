@@ -16,20 +16,20 @@ std::u16string NormaliseCountRange(std::u16string_view range);
 
 struct UBendRowText
 {
-    std::u16string radius;  // one decimal
+    std::u16string radius; // one decimal
     std::u16string count;
 };
 
 struct UBendGeneration
 {
     enum class Outcome {
-        NoSeparator,      // the range has no separator: show the sample range instead
-        ZeroDifference,   // nothing to step by: nothing changes
-        TooManyRows,      // beyond kMaxUBendRows: nothing changes
-        Rows,             // the grid is refilled with `rows` (possibly none)
+        NoSeparator,    // the range has no separator: show the sample range instead
+        ZeroDifference, // nothing to step by: nothing changes
+        TooManyRows,    // beyond kMaxUBendRows: nothing changes
+        Rows,           // the grid is refilled with `rows` (possibly none)
     };
     Outcome outcome = Outcome::NoSeparator;
-    std::int64_t rowCount = 0;  // rows the range asks for; may be <= 0
+    std::int64_t rowCount = 0; // rows the range asks for; may be <= 0
     std::vector<UBendRowText> rows;
 };
 
@@ -39,7 +39,8 @@ inline constexpr std::u16string_view kSampleCountRange = u"1-5";
 // Rows from the smallest radius, the radius step between rows, the count range "first-last"
 // and the count difference from row to row, all as the fields hold them.
 UBendGeneration GenerateUBendRows(std::u16string_view minRadius, std::u16string_view radiusStep,
-                                  std::u16string_view countRange, std::u16string_view countDifference);
+                                  std::u16string_view countRange,
+                                  std::u16string_view countDifference);
 
 struct UBendRow
 {
@@ -49,8 +50,8 @@ struct UBendRow
 
 struct UBendSubtotals
 {
-    double volume = 0;    // outer volume, taken from the shell side
-    double capacity = 0;  // inner volume, added to the tube side
+    double volume = 0;   // outer volume, taken from the shell side
+    double capacity = 0; // inner volume, added to the tube side
 };
 
 // Each bend is a half torus of centre-line length π·R. Nothing when the wall fills the tube

@@ -32,16 +32,13 @@ double FrustumVolume(double d1, double d2, double h)
     return std::fabs(big - small) * std::numbers::pi / 3 * kLitresPerCubicMillimetre;
 }
 
-double EllipticalFlangeHeight(double d)
-{
-    return d > 2000.0 ? 40.0 : 25.0;
-}
+double EllipticalFlangeHeight(double d) { return d > 2000.0 ? 40.0 : 25.0; }
 
 double EllipticalHeadVolume(double d)
 {
     constexpr double pi = std::numbers::pi;
-    return 2.0 / 3.0 * pi * (d / 2) * (d / 2) * (d / 4) * kLitresPerCubicMillimetre +
-           EllipticalFlangeHeight(d) * pi * (d / 2) * (d / 2) * kLitresPerCubicMillimetre;
+    return 2.0 / 3.0 * pi * (d / 2) * (d / 2) * (d / 4) * kLitresPerCubicMillimetre
+           + EllipticalFlangeHeight(d) * pi * (d / 2) * (d / 2) * kLitresPerCubicMillimetre;
 }
 
 double HemisphericalHeadVolume(double d)
@@ -97,5 +94,6 @@ TubeResults TubeVolumes(double od, double t, double l1, double n1, double l2, do
 {
     if (!(od > 2 * t))
         return {};
-    return {FormatPageResult(TubeOuterVolume(od, l1, n1)), FormatPageResult(TubeInnerVolume(od, t, l2, n2))};
+    return {FormatPageResult(TubeOuterVolume(od, l1, n1)),
+            FormatPageResult(TubeInnerVolume(od, t, l2, n2))};
 }

@@ -91,7 +91,8 @@ protected:
     }
     // Adds the field's text, white space trimmed, under `label`; returns false and adds nothing
     // for a blank field.
-    template <ControlName Ids> bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
+    template <ControlName Ids>
+    bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
     {
         const QString text = GetDlgItemText(id).trimmed();
         if (text.isEmpty())
@@ -103,7 +104,8 @@ protected:
     static QString HeadKindText(HeadKind kind);
 
     // The head kind of a group of three radio buttons.
-    template <ControlName Ids> HeadKind CheckedHead(Ids elliptical, Ids hemispherical, Ids none) const
+    template <ControlName Ids>
+    HeadKind CheckedHead(Ids elliptical, Ids hemispherical, Ids none) const
     {
         if (IsDlgButtonChecked(elliptical))
             return HeadKind::Elliptical;
@@ -119,8 +121,9 @@ protected:
     static double LargerFilledDiameter(double first, double second);
     // Gives each field its hint; the input fields also get the mark of a number text that does
     // not read whole by `rule`.
-    template <ControlName Ids> void DescribeInputs(std::initializer_list<FieldHint<Ids>> fields,
-                                                   NumberRule rule = NumberRule::Decimal)
+    template <ControlName Ids>
+    void DescribeInputs(std::initializer_list<FieldHint<Ids>> fields,
+                        NumberRule rule = NumberRule::Decimal)
     {
         for (const FieldHint<Ids>& f : fields) {
             auto* edit = Item<CEdit>(f.id);

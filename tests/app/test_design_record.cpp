@@ -3,9 +3,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -45,7 +45,8 @@ struct ParsedRecord
         for (const auto& [l, v] : sections.value(heading))
             if (l == label)
                 return v;
-        return QStringLiteral("<no %1 under %2>").arg(label, heading.isEmpty() ? QStringLiteral("the title") : heading);
+        return QStringLiteral("<no %1 under %2>")
+            .arg(label, heading.isEmpty() ? QStringLiteral("the title") : heading);
     }
     bool has(const QString& heading, const QString& label) const
     {
@@ -105,7 +106,8 @@ QString PdfText(const QString& path, QString* why)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty()) {
-        *why = QStringLiteral("pdftotext (poppler-utils) is not installed; scripts/test.sh installs it");
+        *why = QStringLiteral(
+            "pdftotext (poppler-utils) is not installed; scripts/test.sh installs it");
         return QString();
     }
     QProcess p;
@@ -125,7 +127,8 @@ class ReadOnlyFolder
 public:
     static inline const QByteArray kEarlier = "an earlier record";
 
-    explicit ReadOnlyFolder(const QTemporaryDir& dir) : m_folder(dir.filePath(QStringLiteral("read-only")))
+    explicit ReadOnlyFolder(const QTemporaryDir& dir)
+        : m_folder(dir.filePath(QStringLiteral("read-only")))
     {
         QDir().mkpath(m_folder);
         QFile old(m_folder + QStringLiteral("/record.pdf"));
@@ -143,12 +146,14 @@ public:
         probe.remove();
         // Only folders below it: a file dialog shown there reads no file that could block.
         const QString system = QStringLiteral("/proc/sys");
-        if (QFileInfo(system).isDir() && !QFile(system + QStringLiteral("/probe")).open(QIODevice::WriteOnly))
+        if (QFileInfo(system).isDir()
+            && !QFile(system + QStringLiteral("/probe")).open(QIODevice::WriteOnly))
             m_path = system;
     }
     ~ReadOnlyFolder()
     {
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                            | QFileDevice::ExeOwner);
     }
     QString path() const { return m_path; }
     bool holdsEarlierRecord() const { return m_earlier; }
@@ -225,7 +230,8 @@ struct FilledForm
         QVERIFY(QTest::qWaitForWindowExposed(dlg.MediumPanel()));
         const QRect cell = list->visualRect(list->model()->index(row, 1));
         QVERIFY(cell.isValid());
-        QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
+                                list->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(list->viewport(), &click);
         QMenu* menu = nullptr;
         for (QMenu* m : dlg.MediumPanel()->findChildren<QMenu*>())
@@ -293,20 +299,23 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item_data()
     const QString chart = S(u"压力容器类别划分图 -- 第一组介质");
     // Tube side 20.8 + 2.1 = 22.9 L: Ⅰ by the small-vessel rule, outside TSG 21-2016.
     QTest::newRow("R0004, small tube side")
-        << Regulation::R0004_2009 << "600" << "0.0229" << S(u"在 TSG R0004-2009 适用范围内")
-        << S(u"在 TSG R0004-2009 适用范围内") << S(u"Ⅰ") << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << chart;
+        << Regulation::R0004_2009 << "600"
+        << "0.0229" << S(u"在 TSG R0004-2009 适用范围内") << S(u"在 TSG R0004-2009 适用范围内")
+        << S(u"Ⅰ") << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << chart;
     QTest::newRow("TSG 21, small tube side")
-        << Regulation::TSG21_2016 << "600" << "0.0229" << S(u"在 TSG 21-2016 适用范围内")
-        << S(u"不在 TSG 21-2016 适用范围内") << S(u"类外") << S(u"V < 30 L，不在 TSG 21-2016 适用范围内")
-        << S(u"TSG 21-2016 ") + chart;
+        << Regulation::TSG21_2016 << "600"
+        << "0.0229" << S(u"在 TSG 21-2016 适用范围内") << S(u"不在 TSG 21-2016 适用范围内")
+        << S(u"类外") << S(u"V < 30 L，不在 TSG 21-2016 适用范围内") << S(u"TSG 21-2016 ") + chart;
     // Tube side 207.8 + 2.1 = 209.9 L; no channel diameter, so TSG 21-2016 could not check it.
     QTest::newRow("R0004, large tube side")
-        << Regulation::R0004_2009 << "6000" << "0.2099" << S(u"在 TSG R0004-2009 适用范围内")
-        << S(u"在 TSG R0004-2009 适用范围内") << S(u"Ⅱ") << S(u"p < 10 MPa") << chart;
+        << Regulation::R0004_2009 << "6000"
+        << "0.2099" << S(u"在 TSG R0004-2009 适用范围内") << S(u"在 TSG R0004-2009 适用范围内")
+        << S(u"Ⅱ") << S(u"p < 10 MPa") << chart;
     QTest::newRow("TSG 21, large tube side without a diameter")
-        << Regulation::TSG21_2016 << "6000" << "0.2099" << S(u"在 TSG 21-2016 适用范围内")
-        << S(u"在 TSG 21-2016 适用范围内（未填内径，未核对 Di ≥ 150 mm）") << S(u"Ⅱ") << S(u"p < 10 MPa")
-        << S(u"TSG 21-2016 ") + chart;
+        << Regulation::TSG21_2016 << "6000"
+        << "0.2099" << S(u"在 TSG 21-2016 适用范围内")
+        << S(u"在 TSG 21-2016 适用范围内（未填内径，未核对 Di ≥ 150 mm）") << S(u"Ⅱ")
+        << S(u"p < 10 MPa") << S(u"TSG 21-2016 ") + chart;
 }
 
 void DesignRecordTest::record_of_a_filled_form_holds_every_item()
@@ -319,7 +328,9 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item()
 
     QCOMPARE(r.title, S(u"压力容器类别判定记录"));
     const QString when = r.value({}, S(u"日期时间"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(when).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(when)
+                 .hasMatch(),
              qPrintable(when));
     QCOMPARE(r.value({}, S(u"程序")), QStringLiteral(VESCAT_TITLE));
     QCOMPARE(r.value({}, S(u"法规")), Q(RegulationName(regulation)));
@@ -351,15 +362,18 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item()
     QCOMPARE(r.value(S(u"整台"), S(u"整台类别")), S(u"Ⅱ"));
 
     // The pages with values, with their fields' own texts; the empty channel page is left out.
-    const QString shellPage = S(u"容积计算：壳体"), tubePage = S(u"容积计算：换热管"), ubendPage = S(u"容积计算：尾部弯管");
+    const QString shellPage = S(u"容积计算：壳体"), tubePage = S(u"容积计算：换热管"),
+                  ubendPage = S(u"容积计算：尾部弯管");
     QCOMPARE(r.value(shellPage, S(u"筒体1 内径 (mm)")), QStringLiteral("1000"));
-    QCOMPARE(r.value(shellPage, S(u"筒体1 容积 (L)")), f.dlg.Page(0)->GetDlgItemText(ShellPage::Cylinder1Volume));
+    QCOMPARE(r.value(shellPage, S(u"筒体1 容积 (L)")),
+             f.dlg.Page(0)->GetDlgItemText(ShellPage::Cylinder1Volume));
     QCOMPARE(r.value(shellPage, S(u"封头2 形式")), S(u"椭圆"));
     QCOMPARE(r.value(shellPage, S(u"封头2 容积 (L)")), QStringLiteral("150.5"));
     QVERIFY(!r.has(shellPage, S(u"锥段 容积 (L)")));
     QCOMPARE(r.value(tubePage, S(u"体积 (L，从壳体容积扣除)")), QStringLiteral("294.5"));
     QCOMPARE(r.value(tubePage, S(u"容积组 长度 (mm)")), boreLength);
-    QCOMPARE(r.value(tubePage, S(u"容积 (L，累加到管箱容积)")), f.dlg.Page(2)->GetDlgItemText(TubePage::BoreCapacity));
+    QCOMPARE(r.value(tubePage, S(u"容积 (L，累加到管箱容积)")),
+             f.dlg.Page(2)->GetDlgItemText(TubePage::BoreCapacity));
     QCOMPARE(r.value(ubendPage, S(u"第 1 排 半径 (mm) / 数量")), QStringLiteral("50.0 / 1"));
     QCOMPARE(r.value(ubendPage, S(u"第 5 排 半径 (mm) / 数量")), QStringLiteral("170.0 / 5"));
     QVERIFY(!r.has(ubendPage, S(u"第 6 排 半径 (mm) / 数量")));
@@ -374,7 +388,7 @@ void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
 {
     CVescatDlg dlg;
     const ParsedRecord r = Parse(dlg.RecordText());
-    QCOMPARE(r.value({}, S(u"法规")), S(u"TSG R0004-2009"));   // the first start's edition
+    QCOMPARE(r.value({}, S(u"法规")), S(u"TSG R0004-2009")); // the first start's edition
     QCOMPARE(r.value({}, S(u"介质组别")), S(u"未选择"));
     QVERIFY(!r.has({}, S(u"介质")));
     for (const QString& side : {S(u"壳程"), S(u"管程")}) {
@@ -393,12 +407,15 @@ void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
 void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand_data()
 {
     QTest::addColumn<QString>("then");
-    QTest::addColumn<QString>("line");        // the strip's medium line afterwards
-    QTest::addColumn<MediumGroup>("group");   // the form's group afterwards
-    QTest::newRow("nothing else") << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）") << MediumGroup::First;
+    QTest::addColumn<QString>("line");      // the strip's medium line afterwards
+    QTest::addColumn<MediumGroup>("group"); // the form's group afterwards
+    QTest::newRow("nothing else") << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）")
+                                  << MediumGroup::First;
     QTest::newRow("the same group clicked by hand") << "first" << QString() << MediumGroup::First;
-    QTest::newRow("the other group clicked by hand") << "second" << QString() << MediumGroup::Second;
-    QTest::newRow("another medium picked") << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
+    QTest::newRow("the other group clicked by hand")
+        << "second" << QString() << MediumGroup::Second;
+    QTest::newRow("another medium picked")
+        << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
     QTest::newRow("a message row picked") << "message" << QString() << MediumGroup::None;
 }
 
@@ -417,7 +434,7 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
     else if (then == QLatin1String("second"))
         QTest::mouseClick(f.dlg.Item<QRadioButton>(MainForm::SecondGroup), Qt::LeftButton);
     else if (then == QLatin1String("pick"))
-        f.pick(S(u"苯胺"), 0);   // the ★ row
+        f.pick(S(u"苯胺"), 0); // the ★ row
     else if (then == QLatin1String("message"))
         f.pick(QStringLiteral("xyz"), 0);
 
@@ -464,16 +481,18 @@ void DesignRecordTest::pdf_and_print_carry_the_record_as_searchable_text()
         QSKIP(qPrintable(why));
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     for (const QString& expected :
-         {S(u"压力容器类别判定记录"), S(u"TSG21-2016"), S(u"一氧化碳（中度危害、爆炸危害）"), S(u"1574.3"), S(u"1.5743"),
-          S(u"V<30L，不在TSG21-2016适用范围内"), S(u"体积小计(L，从壳体容积扣除)"),
+         {S(u"压力容器类别判定记录"), S(u"TSG21-2016"), S(u"一氧化碳（中度危害、爆炸危害）"),
+          S(u"1574.3"), S(u"1.5743"), S(u"V<30L，不在TSG21-2016适用范围内"),
+          S(u"体积小计(L，从壳体容积扣除)"),
           // The chart is drawn, not pasted as a picture: its own texts are text too.
           S(u"压力容器类别划分图--第一组介质"), S(u"p=1.6,V=1574.3")})
-        QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        QVERIFY2(flat.contains(expected),
+                 qPrintable(expected + QStringLiteral(" not in:\n") + text));
 }
 
 void DesignRecordTest::a_failed_export_leaves_no_file_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");   // otherwise a folder path through a plain file
+    QTest::addColumn<bool>("readOnlyFolder"); // otherwise a folder path through a plain file
     QTest::newRow("under a file, not a folder") << false;
     QTest::newRow("read-only folder") << true;
 }
@@ -499,12 +518,14 @@ void DesignRecordTest::a_failed_export_leaves_no_file()
 
     if (!readOnlyFolder) {
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("out")});
     } else if (readOnly->holdsEarlierRecord()) {
         QFile old(path);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), ReadOnlyFolder::kEarlier);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("record.pdf")});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("record.pdf")});
     } else {
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -544,17 +565,19 @@ void DesignRecordTest::export_key_asks_for_the_file_and_tells_of_a_failure()
         auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (name)
             name->setText(QStringLiteral("record.pdf"));
-        static_cast<QDialog*>(d)->accept();   // QFileDialog::accept, reached through its base
+        static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, reached through its base
     });
     QString told;
     ModalAnswer<QMessageBox> message([&](QMessageBox* box) {
         told = box->text();
         box->accept();
     });
-    QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_S,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(chooser.seen());
-    QCOMPARE(offered, S(u"压力容器类别判定_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                          QStringLiteral(".pdf"));
+    QCOMPARE(offered, S(u"压力容器类别判定_")
+                          + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                          + QStringLiteral(".pdf"));
     if (writable) {
         QTRY_VERIFY(QFileInfo(path).size() > 0);
         QTest::qWait(100);
@@ -624,7 +647,8 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
     QVERIFY(f.dlg.TubeMediumInfo());
     QCOMPARE(Q(PickedMediumText(*f.dlg.TubeMediumInfo())), monoxide);
-    QTest::mouseClick(f.dlg.MediumPanel()->Item<QRadioButton>(MediumPanel::ModerateHazard), Qt::LeftButton);
+    QTest::mouseClick(f.dlg.MediumPanel()->Item<QRadioButton>(MediumPanel::ModerateHazard),
+                      Qt::LeftButton);
     f.rowMenu(1, S(u"设为壳程介质"));
     QVERIFY(f.dlg.PickedMediumInfo());
     QCOMPARE(f.dlg.PickedMediumInfo()->group, MediumGroup::Second);
@@ -648,7 +672,8 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     // One chart per group on the clipboard, one under the other: the shell's point in red above,
     // the tube's in magenta below.
     f.dlg.CopyRecord();
-    const QImage picture = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+    const QImage picture =
+        qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
     QCOMPARE(picture.size(), QSize(800, 900));
     const auto has = [&picture](QRgb colour, int top) {
         for (int y = top; y < top + 450; ++y)
@@ -671,9 +696,11 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
         QSKIP(qPrintable(why));
     }
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const QString& expected : {S(u"壳程第二组介质；管程第一组介质"), S(u"压力容器类别划分图--壳程第二组介质"),
-                                    S(u"压力容器类别划分图--管程第一组介质"), monoxide})
-        QVERIFY2(flat.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    for (const QString& expected :
+         {S(u"壳程第二组介质；管程第一组介质"), S(u"压力容器类别划分图--壳程第二组介质"),
+          S(u"压力容器类别划分图--管程第一组介质"), monoxide})
+        QVERIFY2(flat.contains(expected),
+                 qPrintable(expected + QStringLiteral(" not in:\n") + text));
 
     // Back to 同壳程 by hand: the tube side's medium is gone and the record is as before.
     auto* selector = f.dlg.Item<QComboBox>(MainForm::TubeMedium);
@@ -687,7 +714,8 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     QCOMPARE(back.value({}, S(u"介质")), moderate);
     QVERIFY(!back.has(S(u"壳程"), S(u"介质组别")));
     QVERIFY(!back.has(S(u"管程"), S(u"介质组别")));
-    QVERIFY2(same.endsWith(S(u"划类图\n图名\t压力容器类别划分图 -- 第二组介质\n")), qPrintable(same));
+    QVERIFY2(same.endsWith(S(u"划类图\n图名\t压力容器类别划分图 -- 第二组介质\n")),
+             qPrintable(same));
 }
 
 void DesignRecordTest::ctrl_c_in_a_field_still_copies_the_field()

@@ -59,13 +59,17 @@ struct Form
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
     }
     // Ctrl+Z as the user presses it, where the focus is.
-    void undo() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }
+    void undo() const
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    }
     QTabWidget* tabs() const { return dlg.Item<QTabWidget>(MainForm::VolumeTabs); }
 };
 
 QSettings KeptSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"), QStringLiteral("Vescat"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                     QStringLiteral("Vescat"));
 }
 
 const QString kFullWidth16 = QString::fromUtf16(u"\uFF11\uFF0E\uFF16");
@@ -124,8 +128,9 @@ private slots:
 void MainWindowTest::starts_empty_with_no_group()
 {
     Form f;
-    for (MainForm id : {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, MainForm::TubePressure,
-                        MainForm::TubeVolume, MainForm::TubePV, MainForm::CategoryLine})
+    for (MainForm id :
+         {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, MainForm::TubePressure,
+          MainForm::TubeVolume, MainForm::TubePV, MainForm::CategoryLine})
         QCOMPARE(f.text(id), QString());
     QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::FirstGroup));
     QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
@@ -139,7 +144,7 @@ void MainWindowTest::starts_empty_with_no_group()
 
 void MainWindowTest::form_recomputes_on_every_change_data()
 {
-    QTest::addColumn<MediumGroup>("group");   // None: no radio clicked
+    QTest::addColumn<MediumGroup>("group"); // None: no radio clicked
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
     QTest::addColumn<QString>("tubeP");
@@ -148,20 +153,60 @@ void MainWindowTest::form_recomputes_on_every_change_data()
     QTest::addColumn<QString>("tubePV");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("shell only") << MediumGroup::First << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
-    QTest::newRow("tube pressure alone adds nothing")
-        << MediumGroup::First << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
-    QTest::newRow("both sides") << MediumGroup::First << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000"
-                                << S(u"壳程:Ⅱ, 管程:Ⅱ");
-    QTest::newRow("tube only") << MediumGroup::Second << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
-    QTest::newRow("no group with values") << MediumGroup::None << "1" << "100" << "2" << "30" << "100" << "60"
-                                          << S(u"介质组别未确定");
-    QTest::newRow("half rounds away from zero") << MediumGroup::First << "0.5" << "0.5" << "" << "" << "0.3" << ""
-                                                << S(u"壳程:类外");
-    QTest::newRow("tiny product shows 0") << MediumGroup::First << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
-    QTest::newRow("negative volume is outside") << MediumGroup::Second << "1" << "-5" << "" << "" << "-5" << ""
-                                                << S(u"壳程:类外");
-    QTest::newRow("text that is no number") << MediumGroup::First << "abc" << "100" << "" << "" << "" << "" << QString();
+    QTest::newRow("shell only") << MediumGroup::First << "1.6"
+                                << "1000"
+                                << ""
+                                << ""
+                                << "1600"
+                                << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("tube pressure alone adds nothing") << MediumGroup::First << "1.6"
+                                                      << "1000"
+                                                      << "0.5"
+                                                      << ""
+                                                      << "1600"
+                                                      << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("both sides") << MediumGroup::First << "1.6"
+                                << "1000"
+                                << "0.5"
+                                << "2000"
+                                << "1600"
+                                << "1000" << S(u"壳程:Ⅱ, 管程:Ⅱ");
+    QTest::newRow("tube only") << MediumGroup::Second << ""
+                               << ""
+                               << "5"
+                               << "1000"
+                               << ""
+                               << "5000" << S(u"管程:Ⅱ");
+    QTest::newRow("no group with values") << MediumGroup::None << "1"
+                                          << "100"
+                                          << "2"
+                                          << "30"
+                                          << "100"
+                                          << "60" << S(u"介质组别未确定");
+    QTest::newRow("half rounds away from zero") << MediumGroup::First << "0.5"
+                                                << "0.5"
+                                                << ""
+                                                << ""
+                                                << "0.3"
+                                                << "" << S(u"壳程:类外");
+    QTest::newRow("tiny product shows 0") << MediumGroup::First << "0.01"
+                                          << "2"
+                                          << ""
+                                          << ""
+                                          << "0"
+                                          << "" << S(u"壳程:类外");
+    QTest::newRow("negative volume is outside") << MediumGroup::Second << "1"
+                                                << "-5"
+                                                << ""
+                                                << ""
+                                                << "-5"
+                                                << "" << S(u"壳程:类外");
+    QTest::newRow("text that is no number") << MediumGroup::First << "abc"
+                                            << "100"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "" << QString();
 }
 
 void MainWindowTest::form_recomputes_on_every_change()
@@ -189,13 +234,20 @@ void MainWindowTest::typed_leading_minus_vanishes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("line");
-    QTest::newRow("minus digit") << "-2" << "2" << S(u"壳程:Ⅱ");
-    QTest::newRow("minus run") << "--2" << "--2" << QString();        // reads 0: not negative
-    QTest::newRow("lone minus stays") << "-" << "-" << QString();
-    QTest::newRow("minus zero stays") << "-0" << "-0" << QString();
-    QTest::newRow("minus blank digit stays") << "- 2" << "- 2" << QString();
-    QTest::newRow("blank before the sign") << " -2" << " 2" << S(u"壳程:Ⅱ");
-    QTest::newRow("negative overflow") << "-1e999" << "1e999" << S(u"壳程:Ⅲ");
+    QTest::newRow("minus digit") << "-2"
+                                 << "2" << S(u"壳程:Ⅱ");
+    QTest::newRow("minus run") << "--2"
+                               << "--2" << QString(); // reads 0: not negative
+    QTest::newRow("lone minus stays") << "-"
+                                      << "-" << QString();
+    QTest::newRow("minus zero stays") << "-0"
+                                      << "-0" << QString();
+    QTest::newRow("minus blank digit stays") << "- 2"
+                                             << "- 2" << QString();
+    QTest::newRow("blank before the sign") << " -2"
+                                           << " 2" << S(u"壳程:Ⅱ");
+    QTest::newRow("negative overflow") << "-1e999"
+                                       << "1e999" << S(u"壳程:Ⅲ");
 }
 
 void MainWindowTest::typed_leading_minus_vanishes()
@@ -206,7 +258,8 @@ void MainWindowTest::typed_leading_minus_vanishes()
     f.type(MainForm::ShellVolume, QStringLiteral("1000"));
     f.type(MainForm::ShellPressure, typed);
     QTEST(f.text(MainForm::ShellPressure), "kept");
-    QCOMPARE(f.edit(MainForm::ShellPressure)->cursorPosition(), f.text(MainForm::ShellPressure).size());
+    QCOMPARE(f.edit(MainForm::ShellPressure)->cursorPosition(),
+             f.text(MainForm::ShellPressure).size());
     QTEST(f.text(MainForm::CategoryLine), "line");
 }
 
@@ -353,7 +406,8 @@ void MainWindowTest::start_builds_what_shows_and_the_first_toggle_the_panel()
     auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     QVERIFY(!tabs->widget(0)->findChildren<QLineEdit*>().isEmpty());
     for (int i = 1; i < tabs->count(); ++i)
-        QVERIFY2(tabs->widget(i)->findChildren<QWidget*>().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(tabs->widget(i)->findChildren<QWidget*>().isEmpty(),
+                 qPrintable(QString::number(i)));
 
     f.click(MainForm::MediumToggle);
     const QList<CJiezhi*> panels = f.dlg.findChildren<CJiezhi*>();
@@ -383,7 +437,8 @@ void Drag(QWidget* w, QPoint from, QPoint by)
     QApplication::sendEvent(w, &press);
     QMouseEvent move(QEvent::MouseMove, from + by, g + by, Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(w, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, from + by, g + by, Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, from + by, g + by, Qt::LeftButton, Qt::NoButton,
+                        {});
     QApplication::sendEvent(w, &release);
 }
 
@@ -483,12 +538,13 @@ void MainWindowTest::first_start_follows_the_older_edition_and_a_pick_is_kept_ac
         QCOMPARE(f.dlg.CurrentRegulation(), Regulation::R0004_2009);
         QCOMPARE(f.text(MainForm::WholeVessel), QString());
         QVERIFY(f.edit(MainForm::WholeVessel)->isReadOnly());
-        QVERIFY(KeptSettings().allKeys().isEmpty());   // nothing written by a mere start
+        QVERIFY(KeptSettings().allKeys().isEmpty()); // nothing written by a mere start
         f.pick(Regulation::TSG21_2016);
         QCOMPARE(f.dlg.CurrentRegulation(), Regulation::TSG21_2016);
     }
     // The settings file is the test's own, never the user's.
-    QVERIFY2(KeptSettings().fileName().startsWith(QDir::tempPath()), qPrintable(KeptSettings().fileName()));
+    QVERIFY2(KeptSettings().fileName().startsWith(QDir::tempPath()),
+             qPrintable(KeptSettings().fileName()));
     {
         Form f;
         QCOMPARE(f.dlg.CurrentRegulation(), Regulation::TSG21_2016);
@@ -509,7 +565,7 @@ void MainWindowTest::first_start_follows_the_older_edition_and_a_pick_is_kept_ac
 
 void MainWindowTest::both_editions_classify_the_form_data()
 {
-    QTest::addColumn<MediumGroup>("group");   // None: no radio clicked
+    QTest::addColumn<MediumGroup>("group"); // None: no radio clicked
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
     QTest::addColumn<QString>("tubeP");
@@ -519,10 +575,10 @@ void MainWindowTest::both_editions_classify_the_form_data()
     QTest::addColumn<QString>("newerLine");
     QTest::addColumn<QString>("newerWhole");
 
-    const auto one = [](const char* name, MediumGroup group, const char* p, const char* v, const char16_t* older,
-                        const char16_t* newer) {
-        QTest::newRow(name) << group << p << v << "" << ""
-                            << S(u"壳程:") + S(older) << S(u"整台: ") + S(older)
+    const auto one = [](const char* name, MediumGroup group, const char* p, const char* v,
+                        const char16_t* older, const char16_t* newer) {
+        QTest::newRow(name) << group << p << v << ""
+                            << "" << S(u"壳程:") + S(older) << S(u"整台: ") + S(older)
                             << S(u"壳程:") + S(newer) << S(u"整台: ") + S(newer);
     };
     one("small vessel, first group", MediumGroup::First, "1.0", "20", u"Ⅰ", u"类外");
@@ -536,19 +592,36 @@ void MainWindowTest::both_editions_classify_the_form_data()
     one("small high-pressure vessel, second group", MediumGroup::Second, "20", "10", u"Ⅰ", u"类外");
     one("below 0.1 MPa", MediumGroup::Second, "0.05", "1000", u"类外", u"类外");
     QTest::newRow("two sides, whole vessel takes the higher")
-        << MediumGroup::Second << "1.0" << "3000" << "2.5" << "1200"
-        << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
+        << MediumGroup::Second << "1.0"
+        << "3000"
+        << "2.5"
+        << "1200" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
     QTest::newRow("one side outside the newer scope")
-        << MediumGroup::First << "1.0" << "20" << "1.6" << "1000"
-        << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:类外, 管程:Ⅱ") << S(u"整台: Ⅱ");
-    QTest::newRow("tube side alone") << MediumGroup::Second << "" << "" << "0.05" << "1000"
-                                     << S(u"管程:类外") << S(u"整台: 类外") << S(u"管程:类外") << S(u"整台: 类外");
-    QTest::newRow("empty volume gives no text") << MediumGroup::First << "1.0" << "" << "" << ""
-                                                << QString() << QString() << QString() << QString();
-    QTest::newRow("zero pressure gives no text") << MediumGroup::Second << "0" << "50" << "" << ""
-                                                 << QString() << QString() << QString() << QString();
-    QTest::newRow("no group") << MediumGroup::None << "1.0" << "20" << "" << ""
-                              << S(u"介质组别未确定") << QString() << S(u"介质组别未确定") << QString();
+        << MediumGroup::First << "1.0"
+        << "20"
+        << "1.6"
+        << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:类外, 管程:Ⅱ")
+        << S(u"整台: Ⅱ");
+    QTest::newRow("tube side alone")
+        << MediumGroup::Second << ""
+        << ""
+        << "0.05"
+        << "1000" << S(u"管程:类外") << S(u"整台: 类外") << S(u"管程:类外") << S(u"整台: 类外");
+    QTest::newRow("empty volume gives no text")
+        << MediumGroup::First << "1.0"
+        << ""
+        << ""
+        << "" << QString() << QString() << QString() << QString();
+    QTest::newRow("zero pressure gives no text")
+        << MediumGroup::Second << "0"
+        << "50"
+        << ""
+        << "" << QString() << QString() << QString() << QString();
+    QTest::newRow("no group") << MediumGroup::None << "1.0"
+                              << "20"
+                              << ""
+                              << "" << S(u"介质组别未确定") << QString() << S(u"介质组别未确定")
+                              << QString();
 }
 
 void MainWindowTest::both_editions_classify_the_form()
@@ -578,8 +651,8 @@ void MainWindowTest::both_editions_classify_the_form()
     QCOMPARE(f.dlg.ShellResult().p, FieldNumber(shellP));
     QCOMPARE(f.dlg.TubeResult().v, FieldNumber(tubeV));
     QCOMPARE(f.dlg.ShellResult().group, group);
-    QCOMPARE(f.dlg.WholeVesselCode(),
-             WholeVesselCategory(f.dlg.ShellResult().decision.code, f.dlg.TubeResult().decision.code));
+    QCOMPARE(f.dlg.WholeVesselCode(), WholeVesselCategory(f.dlg.ShellResult().decision.code,
+                                                          f.dlg.TubeResult().decision.code));
 
     f.pick(Regulation::R0004_2009);
     QTEST(f.text(MainForm::CategoryLine), "olderLine");
@@ -593,17 +666,25 @@ void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages_d
     QTest::addColumn<bool>("tubeSide");
     QTest::addColumn<QString>("diameter1");
     QTest::addColumn<QString>("diameter2");
-    QTest::addColumn<double>("used");       // NaN: none filled
+    QTest::addColumn<double>("used"); // NaN: none filled
     QTest::addColumn<QString>("newerLine");
     const double none = kDiameterNotKnown;
-    QTest::newRow("shell 140 mm") << false << "140" << "" << 140.0 << S(u"壳程:类外");
-    QTest::newRow("shell second course 140 mm") << false << "" << "140" << 140.0 << S(u"壳程:类外");
-    QTest::newRow("shell larger course counts") << false << "140" << "160" << 160.0 << S(u"壳程:Ⅱ");
-    QTest::newRow("shell 150 mm is inside") << false << "150" << "120" << 150.0 << S(u"壳程:Ⅱ");
-    QTest::newRow("shell diameters not filled") << false << "0" << "abc" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("channel 140 mm") << true << "140" << "" << 140.0 << S(u"管程:类外");
-    QTest::newRow("channel second box 149.9 mm") << true << "" << "149.9" << 149.9 << S(u"管程:类外");
-    QTest::newRow("channel larger box counts") << true << "100" << "600" << 600.0 << S(u"管程:Ⅱ");
+    QTest::newRow("shell 140 mm") << false << "140"
+                                  << "" << 140.0 << S(u"壳程:类外");
+    QTest::newRow("shell second course 140 mm") << false << ""
+                                                << "140" << 140.0 << S(u"壳程:类外");
+    QTest::newRow("shell larger course counts") << false << "140"
+                                                << "160" << 160.0 << S(u"壳程:Ⅱ");
+    QTest::newRow("shell 150 mm is inside") << false << "150"
+                                            << "120" << 150.0 << S(u"壳程:Ⅱ");
+    QTest::newRow("shell diameters not filled") << false << "0"
+                                                << "abc" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("channel 140 mm") << true << "140"
+                                    << "" << 140.0 << S(u"管程:类外");
+    QTest::newRow("channel second box 149.9 mm") << true << ""
+                                                 << "149.9" << 149.9 << S(u"管程:类外");
+    QTest::newRow("channel larger box counts") << true << "100"
+                                               << "600" << 600.0 << S(u"管程:Ⅱ");
 }
 
 void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages()
@@ -652,22 +733,47 @@ void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
     QTest::addColumn<QString>("tubeV");
     QTest::addColumn<QString>("tip");
     QTest::newRow("both sides, diameter not filled")
-        << Regulation::TSG21_2016 << MediumGroup::First << "1.6" << "50000" << "" << "0.5" << "20"
+        << Regulation::TSG21_2016 << MediumGroup::First << "1.6"
+        << "50000"
+        << ""
+        << "0.5"
+        << "20"
         << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 mm\n"
              u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 适用范围内");
-    QTest::newRow("diameter checked") << Regulation::TSG21_2016 << MediumGroup::Second << "12" << "100" << "800"
-                                      << "" << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa");
-    QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2" << "100" << "140"
-                                  << "" << "" << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG 21-2016 适用范围内");
+    QTest::newRow("diameter checked") << Regulation::TSG21_2016 << MediumGroup::Second << "12"
+                                      << "100"
+                                      << "800"
+                                      << ""
+                                      << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa");
+    QTest::newRow("narrow shell")
+        << Regulation::TSG21_2016 << MediumGroup::Second << "2"
+        << "100"
+        << "140"
+        << ""
+        << "" << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG 21-2016 适用范围内");
     QTest::newRow("below 0.1 MPa has no grade")
-        << Regulation::TSG21_2016 << MediumGroup::Second << "0.05" << "1000" << "" << "" << ""
-        << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 适用范围内");
+        << Regulation::TSG21_2016 << MediumGroup::Second << "0.05"
+        << "1000"
+        << ""
+        << ""
+        << "" << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 适用范围内");
     QTest::newRow("older edition, small vessel")
-        << Regulation::R0004_2009 << MediumGroup::First << "1.0" << "20" << "" << "120" << "1000"
-        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 MPa·L\n管程:Ⅲ — 超高压 U；p ≥ 10 MPa");
-    QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0" << "" << ""
-                                        << "" << "" << QString();
-    QTest::newRow("no group") << Regulation::TSG21_2016 << MediumGroup::None << "1.0" << "100" << "" << ""
+        << Regulation::R0004_2009 << MediumGroup::First << "1.0"
+        << "20"
+        << ""
+        << "120"
+        << "1000"
+        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 MPa·L\n管程:Ⅲ — 超高压 U；p ≥ "
+             u"10 MPa");
+    QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "" << QString();
+    QTest::newRow("no group") << Regulation::TSG21_2016 << MediumGroup::None << "1.0"
+                              << "100"
+                              << ""
+                              << ""
                               << "" << QString();
 }
 
@@ -707,19 +813,21 @@ void MainWindowTest::the_chart_follows_the_edition_at_once()
     QCOMPARE(chart->Data().regulation, Regulation::TSG21_2016);
     QCOMPARE(chart->Data().shellV, 20.0);
     chart->repaint();
-    QVERIFY2(chart->windowTitle().startsWith(QStringLiteral("TSG 21-2016 ")), qPrintable(chart->windowTitle()));
+    QVERIFY2(chart->windowTitle().startsWith(QStringLiteral("TSG 21-2016 ")),
+             qPrintable(chart->windowTitle()));
 
     f.dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
     chart->repaint();
-    QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")), qPrintable(chart->windowTitle()));
+    QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")),
+             qPrintable(chart->windowTitle()));
 }
 
 void MainWindowTest::each_side_is_classified_with_its_own_group_data()
 {
     QTest::addColumn<Regulation>("regulation");
-    QTest::addColumn<MediumGroup>("group");   // the form's buttons; None: none clicked
-    QTest::addColumn<QString>("tubeGroup");   // the tube-side selector
+    QTest::addColumn<MediumGroup>("group"); // the form's buttons; None: none clicked
+    QTest::addColumn<QString>("tubeGroup"); // the tube-side selector
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
     QTest::addColumn<QString>("tubeP");
@@ -733,28 +841,47 @@ void MainWindowTest::each_side_is_classified_with_its_own_group_data()
     for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016}) {
         const QByteArray edition = r == Regulation::R0004_2009 ? "R0004: " : "TSG 21: ";
         QTest::newRow(edition + "shell second group, tube first group")
-            << r << MediumGroup::Second << first << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ")
-            << S(u"整台: Ⅱ");
+            << r << MediumGroup::Second << first << "1.0"
+            << "3000"
+            << "1.0"
+            << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
         QTest::newRow(edition + "shell first group, tube second group")
-            << r << MediumGroup::First << second << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅱ, 管程:Ⅰ")
-            << S(u"整台: Ⅱ");
+            << r << MediumGroup::First << second << "1.0"
+            << "3000"
+            << "1.0"
+            << "1000" << S(u"壳程:Ⅱ, 管程:Ⅰ") << S(u"整台: Ⅱ");
         QTest::newRow(edition + "same as the shell follows the buttons")
-            << r << MediumGroup::Second << same << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅰ")
-            << S(u"整台: Ⅰ");
+            << r << MediumGroup::Second << same << "1.0"
+            << "3000"
+            << "1.0"
+            << "1000" << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
         QTest::newRow(edition + "an empty shell without a group asks for nothing")
-            << r << MediumGroup::None << first << "" << "" << "1.0" << "1000" << S(u"管程:Ⅱ") << S(u"整台: Ⅱ");
+            << r << MediumGroup::None << first << ""
+            << ""
+            << "1.0"
+            << "1000" << S(u"管程:Ⅱ") << S(u"整台: Ⅱ");
         QTest::newRow(edition + "a shell with values still asks for its group")
-            << r << MediumGroup::None << first << "1.0" << "" << "1.0" << "1000" << S(u"介质组别未确定") << QString();
+            << r << MediumGroup::None << first << "1.0"
+            << ""
+            << "1.0"
+            << "1000" << S(u"介质组别未确定") << QString();
         QTest::newRow(edition + "same as the shell without a group asks for it")
-            << r << MediumGroup::None << same << "" << "" << "1.0" << "1000" << S(u"介质组别未确定") << QString();
+            << r << MediumGroup::None << same << ""
+            << ""
+            << "1.0"
+            << "1000" << S(u"介质组别未确定") << QString();
     }
     // A small tube side of the first group: Ⅰ by the older small-vessel rule, outside TSG 21.
     QTest::newRow("R0004: small tube side of the first group")
-        << Regulation::R0004_2009 << MediumGroup::Second << first << "0.8" << "2000" << "1.0" << "20"
-        << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
+        << Regulation::R0004_2009 << MediumGroup::Second << first << "0.8"
+        << "2000"
+        << "1.0"
+        << "20" << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
     QTest::newRow("TSG 21: small tube side of the first group")
-        << Regulation::TSG21_2016 << MediumGroup::Second << first << "0.8" << "2000" << "1.0" << "20"
-        << S(u"壳程:Ⅰ, 管程:类外") << S(u"整台: Ⅰ");
+        << Regulation::TSG21_2016 << MediumGroup::Second << first << "0.8"
+        << "2000"
+        << "1.0"
+        << "20" << S(u"壳程:Ⅰ, 管程:类外") << S(u"整台: Ⅰ");
 }
 
 void MainWindowTest::each_side_is_classified_with_its_own_group()
@@ -833,9 +960,11 @@ void MainWindowTest::the_chart_shows_one_group_at_a_time_and_switches_sides()
     f.pick(Regulation::TSG21_2016);
     QCOMPARE(chart->ShownSide(), VesselSide::Tube);
     QCOMPARE(chart->Data().tubeP, 2.5);
-    shows(MediumGroup::First, ChartPoints::TubeOnly, S(u"TSG 21-2016 压力容器类别划分图 -- 管程 第一组介质"));
+    shows(MediumGroup::First, ChartPoints::TubeOnly,
+          S(u"TSG 21-2016 压力容器类别划分图 -- 管程 第一组介质"));
     QTest::keyClick(chart, Qt::Key_Backtab);
-    shows(MediumGroup::Second, ChartPoints::ShellOnly, S(u"TSG 21-2016 压力容器类别划分图 -- 壳程 第二组介质"));
+    shows(MediumGroup::Second, ChartPoints::ShellOnly,
+          S(u"TSG 21-2016 压力容器类别划分图 -- 壳程 第二组介质"));
 
     // The switch itself, clicked on its second tab.
     auto* bar = chart->Item<QTabBar>(ChartForm::SideSwitch);
@@ -851,7 +980,8 @@ void MainWindowTest::the_chart_shows_one_group_at_a_time_and_switches_sides()
     QVERIFY(!sideSwitch->isVisible());
     QTest::keyClick(chart, Qt::Key_Tab);
     QCOMPARE(chart->ShownSide(), std::nullopt);
-    shows(MediumGroup::Second, ChartPoints::Both, S(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
+    shows(MediumGroup::Second, ChartPoints::Both,
+          S(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
 }
 
 void MainWindowTest::the_shell_pressure_has_the_focus_at_start()
@@ -878,10 +1008,10 @@ void MainWindowTest::ctrl_z_undoes_calculate_and_accumulate_step_by_step()
 
     f.click(MainForm::Calculate);
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("2485.3"));
-    QCOMPARE(f.dlg.LastCommandNote(),
-             S(u"计算: 壳程 2485.3 L = 筒体 3015.9 + 封头 150.5 − 换热管外体积 681.1；管程 20.0 L = 换热管内容积 20.0"));
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"计算: 壳程 2485.3 L = 筒体 3015.9 + 封头 150.5 − "
+                                        u"换热管外体积 681.1；管程 20.0 L = 换热管内容积 20.0"));
     QVERIFY(!f.dlg.GetDlgItemText(MainForm::LastCommandNote).isEmpty());
-    f.click(MainForm::Accumulate);   // the shell page on show
+    f.click(MainForm::Accumulate); // the shell page on show
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("5651.7"));
     f.tabs()->setCurrentIndex(2);
     f.click(MainForm::Accumulate);
@@ -890,7 +1020,12 @@ void MainWindowTest::ctrl_z_undoes_calculate_and_accumulate_step_by_step()
 
     // Each Ctrl+Z goes one command back, and the category follows the fields.
     f.dlg.Item<QPushButton>(MainForm::Calculate)->setFocus();
-    const struct { const char* shell; const char* tube; const char16_t* line; } back[] = {
+    const struct
+    {
+        const char* shell;
+        const char* tube;
+        const char16_t* line;
+    } back[] = {
         {"5651.7", "20.0", u"壳程:Ⅲ"},
         {"2485.3", "20.0", u"壳程:Ⅱ"},
         {"10", "7", u"壳程:Ⅰ"},
@@ -927,13 +1062,13 @@ void MainWindowTest::ctrl_z_in_a_field_with_its_own_undo_stays_the_fields()
     QLineEdit* pressure = f.edit(MainForm::ShellPressure);
     pressure->setFocus();
     QTest::keyClicks(pressure, QStringLiteral("1.6"));
-    QTest::keyClick(pressure, Qt::Key_Return);   // Calculate, the default button
+    QTest::keyClick(pressure, Qt::Key_Return); // Calculate, the default button
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
 
-    f.undo();   // the typing in the field first
+    f.undo(); // the typing in the field first
     QCOMPARE(f.text(MainForm::ShellPressure), QString());
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
-    f.undo();   // the field has nothing left: Calculate is undone
+    f.undo(); // the field has nothing left: Calculate is undone
     QCOMPARE(f.text(MainForm::ShellVolume), QString());
     QCOMPARE(f.text(MainForm::ShellPressure), QString());
 }
@@ -945,7 +1080,7 @@ void MainWindowTest::a_calculate_that_changes_nothing_is_no_step()
     f.type(MainForm::ShellVolume, QStringLiteral("5"));
     f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("100"));
     f.click(MainForm::Calculate);
-    f.click(MainForm::Calculate);   // Enter pressed again in some field
+    f.click(MainForm::Calculate); // Enter pressed again in some field
     f.click(MainForm::Calculate);
     f.dlg.Item<QPushButton>(MainForm::Calculate)->setFocus();
     f.undo();
@@ -960,7 +1095,8 @@ void MainWindowTest::accumulate_of_a_page_calculate_counted_says_so()
     f.click(MainForm::Accumulate);
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("100.0"));
     QCOMPARE(f.dlg.LastCommandNote(),
-             S(u"累加 壳体: 注意, 壳体页已由上次计算计入，现又计入一次；壳程 100.0 L = 原 50.0 + 筒体 50.0"));
+             S(u"累加 壳体: 注意, 壳体页已由上次计算计入，现又计入一次；壳程 100.0 L = 原 50.0 + "
+               u"筒体 50.0"));
 
     // A page Calculate found empty, and a volume typed by hand since, count once.
     f.tabs()->setCurrentIndex(1);
@@ -980,28 +1116,34 @@ void MainWindowTest::partly_read_numbers_are_marked_data()
 {
     QTest::addColumn<QString>("pressure");
     QTest::addColumn<QString>("volume");
-    QTest::addColumn<QString>("pressureMark");   // empty: not marked
+    QTest::addColumn<QString>("pressureMark"); // empty: not marked
     QTest::addColumn<QString>("pv");
     QTest::addColumn<QString>("pvMark");
     QTest::addColumn<QString>("line");
 
     const QString none;
-    QTest::newRow("number") << "1.6" << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("number") << "1.6"
+                            << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
     QTest::newRow("comma for the point keeps its rule")
-        << "1,6" << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
+        << "1,6"
+        << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
     QTest::newRow("full-width digits read nothing")
-        << kFullWidth16 << "1000" << S(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .") << "" << none
-        << QString();
-    QTest::newRow("trailing unit") << "1.6MPa" << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none
-                                   << S(u"壳程:Ⅱ");
+        << kFullWidth16 << "1000" << S(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .")
+        << "" << none << QString();
+    QTest::newRow("trailing unit")
+        << "1.6MPa"
+        << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none << S(u"壳程:Ⅱ");
     QTest::newRow("ten thousand nines without a volume")
-        << QString(10000, QLatin1Char('9')) << "" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << ""
+        << QString(10000, QLatin1Char('9')) << ""
+        << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << ""
         << S(u"p·V 无法计算（无穷大 × 0），不定类别") << QString();
     QTest::newRow("beyond the range with a volume")
-        << "1e309" << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf"
+        << "1e309"
+        << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf"
         << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
     QTest::newRow("product beyond the range of two numbers that fit")
-        << "1e200" << "1e200" << none << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+        << "1e200"
+        << "1e200" << none << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
 }
 
 void MainWindowTest::partly_read_numbers_are_marked()
@@ -1014,13 +1156,15 @@ void MainWindowTest::partly_read_numbers_are_marked()
     f.click(MainForm::FirstGroup);
     f.type(MainForm::ShellVolume, volume);
     f.type(MainForm::ShellPressure, pressure);
-    QCOMPARE(f.text(MainForm::ShellPressure), pressure);   // the text is kept as typed
+    QCOMPARE(f.text(MainForm::ShellPressure), pressure); // the text is kept as typed
     CEdit* field = f.field(MainForm::ShellPressure);
     QCOMPARE(field->toolTip(), pressureMark);
     QCOMPARE(field->IsMarked(), !pressureMark.isEmpty());
     QCOMPARE(field->styleSheet().contains(QStringLiteral("red")), !pressureMark.isEmpty());
     // The tooltip shows the reason above the meaning of the field.
-    QCOMPARE(field->ShownToolTip(), pressureMark.isEmpty() ? S(u"壳程压力 p / MPa") : pressureMark + S(u"\n壳程压力 p / MPa"));
+    QCOMPARE(field->ShownToolTip(), pressureMark.isEmpty()
+                                        ? S(u"壳程压力 p / MPa")
+                                        : pressureMark + S(u"\n壳程压力 p / MPa"));
     QTEST(f.text(MainForm::ShellPV), "pv");
     QCOMPARE(f.field(MainForm::ShellPV)->toolTip(), pvMark);
     QTEST(f.text(MainForm::CategoryLine), "line");
@@ -1043,27 +1187,33 @@ void MainWindowTest::every_input_field_has_a_hint_with_its_meaning()
         if (edit->isReadOnly())
             continue;
         ++inputs;
-        QVERIFY2(!edit->Hint().isEmpty(), qPrintable(edit->window()->objectName() + QLatin1Char('/') +
-                                                      edit->parentWidget()->metaObject()->className() +
-                                                      QLatin1Char('/') + edit->objectName()));
+        QVERIFY2(!edit->Hint().isEmpty(),
+                 qPrintable(edit->window()->objectName() + QLatin1Char('/')
+                            + edit->parentWidget()->metaObject()->className() + QLatin1Char('/')
+                            + edit->objectName()));
     }
     QVERIFY(inputs > 0);
     // A few as the user reads them.
     QCOMPARE(f.field(MainForm::TubeVolume)->Hint(), S(u"管程容积 V / L（计算、累加从各页填入）"));
-    QCOMPARE(f.dlg.Page(0)->Item<CEdit>(ShellPage::Cylinder1Diameter)->Hint(), S(u"筒体1 内径 D1 / mm"));
-    QVERIFY(f.dlg.Page(2)->Item<CEdit>(TubePage::BoreCount)->Hint().startsWith(S(u"数量 = 直管根数")));
+    QCOMPARE(f.dlg.Page(0)->Item<CEdit>(ShellPage::Cylinder1Diameter)->Hint(),
+             S(u"筒体1 内径 D1 / mm"));
+    QVERIFY(
+        f.dlg.Page(2)->Item<CEdit>(TubePage::BoreCount)->Hint().startsWith(S(u"数量 = 直管根数")));
     // The U-bend page's subtotals say which tube they reckon with.
     f.dlg.Page(2)->SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("19"));
     f.dlg.Page(2)->SetDlgItemText(TubePage::WallThickness, QStringLiteral("12"));
     QCOMPARE(f.dlg.Page(3)->GetDlgItemText(UBendPage::TubeSource),
              S(u"按换热管页 外径 19 mm、壁厚 12 mm：外径不大于两倍壁厚，小计为空"));
-    QVERIFY(f.dlg.Page(3)->Item<CEdit>(UBendPage::VolumeSubtotal)->Hint().contains(S(u"外径 19 mm、壁厚 12 mm")));
+    QVERIFY(f.dlg.Page(3)
+                ->Item<CEdit>(UBendPage::VolumeSubtotal)
+                ->Hint()
+                .contains(S(u"外径 19 mm、壁厚 12 mm")));
 }
 
 void MainWindowTest::ctrl_tab_and_ctrl_page_keys_switch_pages_data()
 {
     QTest::addColumn<int>("from");
-    QTest::addColumn<bool>("inPage");   // the focus in the page's first field, else in the form
+    QTest::addColumn<bool>("inPage"); // the focus in the page's first field, else in the form
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("to");
@@ -1113,9 +1263,16 @@ void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
     const QSize need = (QSizeF(picture->size()) * picture->devicePixelRatio()).toSize();
     const QSize shown = picture->pixmap().size();
     // The picture itself, or one of its stored copies that covers the control.
-    const QString copy = QStringLiteral(":/images/138@%1x%2.png").arg(shown.width()).arg(shown.height());
-    QVERIFY2(shown == strip.size() || (QFile::exists(copy) && shown.width() >= need.width() && shown.height() >= need.height()),
-             qPrintable(QStringLiteral("%1x%2 for %3x%4").arg(shown.width()).arg(shown.height()).arg(need.width()).arg(need.height())));
+    const QString copy =
+        QStringLiteral(":/images/138@%1x%2.png").arg(shown.width()).arg(shown.height());
+    QVERIFY2(shown == strip.size()
+                 || (QFile::exists(copy) && shown.width() >= need.width()
+                     && shown.height() >= need.height()),
+             qPrintable(QStringLiteral("%1x%2 for %3x%4")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(need.width())
+                            .arg(need.height())));
     QCOMPARE(f.dlg.windowIcon().availableSizes(), QList<QSize>{icon.size()});
 }
 

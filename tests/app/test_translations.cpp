@@ -68,8 +68,10 @@ void TranslationsTest::toolkit_menus_and_dialogs_speak_chinese()
     QFETCH(QByteArray, context);
     QFETCH(QByteArray, source);
     static const bool installed = InstallToolkitTranslations(*qApp);
-    QVERIFY2(installed, qPrintable(QStringLiteral("no qtbase_zh_CN.qm in %1 (Debian package qt6-translations-l10n)")
-                                       .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath))));
+    QVERIFY2(
+        installed,
+        qPrintable(QStringLiteral("no qtbase_zh_CN.qm in %1 (Debian package qt6-translations-l10n)")
+                       .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath))));
     const QString text = QCoreApplication::translate(context.constData(), source.constData());
     QVERIFY2(HasChinese(text), qPrintable(text));
 }

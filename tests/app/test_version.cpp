@@ -43,14 +43,16 @@ void VersionTest::the_windows_version_block_agrees_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("version");
     const auto version = [](const char* separator) {
-        return QStringList{QString::number(VESCAT_VERSION_MAJOR), QString::number(VESCAT_VERSION_MINOR),
+        return QStringList{QString::number(VESCAT_VERSION_MAJOR),
+                           QString::number(VESCAT_VERSION_MINOR),
                            QString::number(VESCAT_VERSION_PATCH), QStringLiteral("0")}
             .join(QLatin1String(separator));
     };
     QTest::newRow("FILEVERSION") << R"re(^\s*FILEVERSION\s+([\d,]+)\s*$)re" << version(",");
     QTest::newRow("PRODUCTVERSION") << R"re(^\s*PRODUCTVERSION\s+([\d,]+)\s*$)re" << version(",");
     QTest::newRow("FileVersion") << R"re(VALUE\s+"FileVersion",\s*"([^"]*)")re" << version(".");
-    QTest::newRow("ProductVersion") << R"re(VALUE\s+"ProductVersion",\s*"([^"]*)")re" << version(".");
+    QTest::newRow("ProductVersion")
+        << R"re(VALUE\s+"ProductVersion",\s*"([^"]*)")re" << version(".");
 }
 
 void VersionTest::the_windows_version_block_agrees()

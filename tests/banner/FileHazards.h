@@ -14,11 +14,11 @@
 // Things other than a regular file of the user's, put where the banner keeps a file: each of
 // them once froze the window, fed it without end or had the cache written through it.
 enum class Hazard {
-    Fifo,           // a named pipe: an open waits for a writer, a read for data
-    LinkToDevZero,  // a read never ends
-    LinkToFile,     // a write would replace the file linked to
-    DanglingLink,   // a write would create the file linked to
-    Device,         // a character device (the null device's numbers)
+    Fifo,          // a named pipe: an open waits for a writer, a read for data
+    LinkToDevZero, // a read never ends
+    LinkToFile,    // a write would replace the file linked to
+    DanglingLink,  // a write would create the file linked to
+    Device,        // a character device (the null device's numbers)
     Folder,
     OtherUsersFile, // a regular file that belongs to someone else
     EmptyFile,      // a regular file of ours with nothing in it
@@ -39,9 +39,11 @@ inline QString MakeHazard(Hazard hazard, const QString& path, const QString& tar
     const QByteArray native = QFile::encodeName(path);
     switch (hazard) {
     case Hazard::Fifo:
-        return ::mkfifo(native.constData(), 0600) == 0 ? QString() : QStringLiteral("mkfifo failed");
+        return ::mkfifo(native.constData(), 0600) == 0 ? QString()
+                                                       : QStringLiteral("mkfifo failed");
     case Hazard::LinkToDevZero:
-        return QFile::link(QStringLiteral("/dev/zero"), path) ? QString() : QStringLiteral("no link");
+        return QFile::link(QStringLiteral("/dev/zero"), path) ? QString()
+                                                              : QStringLiteral("no link");
     case Hazard::LinkToFile:
     case Hazard::DanglingLink:
         return QFile::link(target, path) ? QString() : QStringLiteral("no link");
@@ -58,7 +60,8 @@ inline QString MakeHazard(Hazard hazard, const QString& path, const QString& tar
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0)
             return QStringLiteral("cannot write");
         f.close();
-        return ::chown(native.constData(), 65534, 65534) == 0 ? QString() : QStringLiteral("chown failed");
+        return ::chown(native.constData(), 65534, 65534) == 0 ? QString()
+                                                              : QStringLiteral("chown failed");
     }
     case Hazard::EmptyFile: {
         QFile f(path);

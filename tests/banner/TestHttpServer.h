@@ -50,9 +50,10 @@ public:
 
     static QByteArray Response(int status, const QByteArray& body)
     {
-        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/html\r\n"
-               "Content-Length: " + QByteArray::number(body.size())
-               + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + QByteArray::number(status)
+               + " X\r\nContent-Type: text/html\r\n"
+                 "Content-Length: "
+               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
     static QByteArray Redirect(const QByteArray& location, int status = 302)
     {
@@ -85,7 +86,8 @@ private:
                 if (m_mode == Mode::Reply) {
                     s->write(m_responses.isEmpty()
                                  ? m_response
-                                 : m_responses.value(std::min<qsizetype>(m_requests, m_responses.size()) - 1));
+                                 : m_responses.value(
+                                     std::min<qsizetype>(m_requests, m_responses.size()) - 1));
                     s->disconnectFromHost();
                 }
             });

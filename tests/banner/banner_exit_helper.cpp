@@ -29,7 +29,8 @@ int main(int argc, char** argv)
         // The worker starts a while after the window has been drawn; this gives it the time to.
         if (!QTest::qWaitForWindowExposed(&dlg))
             return 1;
-        QTest::qWait(static_cast<int>((kBannerRefreshDelay + std::chrono::milliseconds(500)).count()));
+        QTest::qWait(
+            static_cast<int>((kBannerRefreshDelay + std::chrono::milliseconds(500)).count()));
         std::cout << BannerCachePath().toStdString() << '\n' << "ready" << std::endl;
         std::string line;
         std::getline(std::cin, line);

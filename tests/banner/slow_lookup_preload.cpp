@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** res)
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints,
+                           addrinfo** res)
 {
     if (node && std::strncmp(node, "slow.", 5) == 0) {
         static const char note[] = "slow lookup\n";

@@ -44,17 +44,50 @@ void TestBannerCache::extract_between_data()
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("between the markers") << "x[BODY]<b>hi</b>[/BODY]y" << "[BODY]" << "[/BODY]" << "<b>hi</b>";
-    QTest::newRow("empty source") << "" << "[BODY]" << "[/BODY]" << "";
-    QTest::newRow("no begin: from its length on") << "abcdefghij[/BODY]" << "[BODY]" << "[/BODY]" << "ghij";
-    QTest::newRow("no begin, short source: empty") << "abc" << "[BODY]" << "[/BODY]" << "";
-    QTest::newRow("no end: to the end") << "[BODY]<b>hi" << "[BODY]" << "[/BODY]" << "<b>hi";
-    QTest::newRow("end only before begin: to the end") << "[/BODY]x[BODY]y" << "[BODY]" << "[/BODY]" << "y";
-    QTest::newRow("empty begin") << "ab[/BODY]" << "" << "[/BODY]" << "ab";
-    QTest::newRow("empty end: to the end") << "[BODY]ab[/BODY]" << "[BODY]" << "" << "ab[/BODY]";
-    QTest::newRow("end at position 0: to the end") << "[/BODY]ab" << "" << "[/BODY]" << "[/BODY]ab";
-    QTest::newRow("empty body") << "[BODY][/BODY]" << "[BODY]" << "[/BODY]" << "";
-    QTest::newRow("first of several") << "[BODY]a[/BODY][BODY]b[/BODY]" << "[BODY]" << "[/BODY]" << "a";
+    QTest::newRow("between the markers") << "x[BODY]<b>hi</b>[/BODY]y"
+                                         << "[BODY]"
+                                         << "[/BODY]"
+                                         << "<b>hi</b>";
+    QTest::newRow("empty source") << ""
+                                  << "[BODY]"
+                                  << "[/BODY]"
+                                  << "";
+    QTest::newRow("no begin: from its length on") << "abcdefghij[/BODY]"
+                                                  << "[BODY]"
+                                                  << "[/BODY]"
+                                                  << "ghij";
+    QTest::newRow("no begin, short source: empty") << "abc"
+                                                   << "[BODY]"
+                                                   << "[/BODY]"
+                                                   << "";
+    QTest::newRow("no end: to the end") << "[BODY]<b>hi"
+                                        << "[BODY]"
+                                        << "[/BODY]"
+                                        << "<b>hi";
+    QTest::newRow("end only before begin: to the end") << "[/BODY]x[BODY]y"
+                                                       << "[BODY]"
+                                                       << "[/BODY]"
+                                                       << "y";
+    QTest::newRow("empty begin") << "ab[/BODY]"
+                                 << ""
+                                 << "[/BODY]"
+                                 << "ab";
+    QTest::newRow("empty end: to the end") << "[BODY]ab[/BODY]"
+                                           << "[BODY]"
+                                           << ""
+                                           << "ab[/BODY]";
+    QTest::newRow("end at position 0: to the end") << "[/BODY]ab"
+                                                   << ""
+                                                   << "[/BODY]"
+                                                   << "[/BODY]ab";
+    QTest::newRow("empty body") << "[BODY][/BODY]"
+                                << "[BODY]"
+                                << "[/BODY]"
+                                << "";
+    QTest::newRow("first of several") << "[BODY]a[/BODY][BODY]b[/BODY]"
+                                      << "[BODY]"
+                                      << "[/BODY]"
+                                      << "a";
 }
 
 void TestBannerCache::extract_between()
@@ -63,8 +96,9 @@ void TestBannerCache::extract_between()
     QFETCH(QString, begin);
     QFETCH(QString, end);
     QFETCH(QString, expected);
-    QCOMPARE(Q(ExtractBetween(source.toStdU16String(), begin.toStdU16String(), end.toStdU16String())),
-             expected);
+    QCOMPARE(
+        Q(ExtractBetween(source.toStdU16String(), begin.toStdU16String(), end.toStdU16String())),
+        expected);
 }
 
 void TestBannerCache::freshness_is_two_hours_either_way_in_32_bits_data()
@@ -143,7 +177,8 @@ void TestBannerCache::decode_data()
 
     QTest::newRow("two units") << Bytes({2, 0, 0, 0, 0x41, 0, 0x2D, 0x4E}) << true << "A中";
     QTest::newRow("N = 0 is the empty text") << Bytes({0, 0, 0, 0}) << true << "";
-    QTest::newRow("up to the first NUL") << Bytes({3, 0, 0, 0, 0x41, 0, 0, 0, 0x42, 0}) << true << "A";
+    QTest::newRow("up to the first NUL")
+        << Bytes({3, 0, 0, 0, 0x41, 0, 0, 0, 0x42, 0}) << true << "A";
     QTest::newRow("N-th unit ends it, trailing units ignored")
         << Bytes({1, 0, 0, 0, 0x41, 0, 0x42, 0}) << true << "A";
     QTest::newRow("no bytes") << QByteArray() << false << "";
@@ -177,15 +212,16 @@ void TestBannerCache::refresh_asks_only_when_stale_and_writes_only_a_new_marked_
 
     const QString stale = QStringLiteral("[TIME]1699990000[/TIME][BODY]old[/BODY]");
     const QString marked = QStringLiteral("[TITLE]BANNER-Vescat[/TITLE][BODY]%1[/BODY]");
-    const int read = int(CacheState::Read), absent = int(CacheState::Absent), busy = int(CacheState::Busy);
-    QTest::newRow("fresh: no fetch") << read << "[TIME]1700000000[/TIME][BODY]old[/BODY]"
-                                     << marked.arg("new") << 0 << "-";
+    const int read = int(CacheState::Read), absent = int(CacheState::Absent),
+              busy = int(CacheState::Busy);
+    QTest::newRow("fresh: no fetch")
+        << read << "[TIME]1700000000[/TIME][BODY]old[/BODY]" << marked.arg("new") << 0 << "-";
     QTest::newRow("stale, new body: written with the second clock reading")
         << read << stale << marked.arg("new") << 1 << "[TIME]1700000005[/TIME][BODY]new[/BODY]";
     QTest::newRow("stale, same body: nothing") << read << stale << marked.arg("old") << 1 << "-";
     QTest::newRow("no title marker: nothing") << read << stale << "[BODY]new[/BODY]" << 1 << "-";
-    QTest::newRow("absent: fetched, written") << absent << "" << marked.arg("new") << 1
-                                              << "[TIME]1700000005[/TIME][BODY]new[/BODY]";
+    QTest::newRow("absent: fetched, written")
+        << absent << "" << marked.arg("new") << 1 << "[TIME]1700000005[/TIME][BODY]new[/BODY]";
     QTest::newRow("absent, empty body: nothing") << absent << "" << marked.arg("") << 1 << "-";
     QTest::newRow("held by the other half: nothing") << busy << "" << marked.arg("new") << 0 << "-";
 }
@@ -202,9 +238,17 @@ void TestBannerCache::refresh_asks_only_when_stale_and_writes_only_a_new_marked_
     int clockReadings = 0;
     QString wrote = QStringLiteral("-");
     RunBannerRefresh({
-        [&] { return CacheRead{CacheState(state), cached.toStdU16String()}; },
-        [&](const std::u16string& text) { wrote = Q(text); return true; },
-        [&] { ++fetched; return reply.toStdU16String(); },
+        [&] {
+            return CacheRead{CacheState(state), cached.toStdU16String()};
+        },
+        [&](const std::u16string& text) {
+            wrote = Q(text);
+            return true;
+        },
+        [&] {
+            ++fetched;
+            return reply.toStdU16String();
+        },
         [&] { return std::int64_t(1700000000 + 5 * clockReadings++); },
     });
     QCOMPARE(fetched, fetches);

@@ -55,7 +55,8 @@ void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
         url = QStringLiteral("http://slow.banner.test") + BannerRequestPathAndQuery();
 #else
-        QSKIP("needs the C library's name lookup replaced by LD_PRELOAD, which only the Linux build has");
+        QSKIP("needs the C library's name lookup replaced by LD_PRELOAD, which only the Linux "
+              "build has");
 #endif
     }
 
@@ -71,7 +72,8 @@ void TestBannerExit::program_ends_at_once_with_a_request_in_flight()
         QTRY_COMPARE_WITH_TIMEOUT(http.Requests(), 1, 5000);
     QByteArray errors;
     if (slowLookup)
-        QTRY_VERIFY_WITH_TIMEOUT((errors += helper.readAllStandardError()).contains("slow lookup"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((errors += helper.readAllStandardError()).contains("slow lookup"),
+                                 5000);
 
     QElapsedTimer ending;
     ending.start();

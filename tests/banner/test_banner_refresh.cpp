@@ -137,7 +137,8 @@ void TestBannerRefresh::refresh_against_the_server_data()
 
     QTest::newRow("stamp 7200 s old: nothing asked")
         << RecordBytes(kNow - 7200, "old banner") << reply << fresh << 0 << "-";
-    QTest::newRow("stamp 7201 s old: asked, new body written") << old << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("stamp 7201 s old: asked, new body written")
+        << old << reply << fresh << 1 << "<b>new</b> banner";
     QTest::newRow("stamp 7200 s ahead: nothing asked")
         << RecordBytes(kNow + 7200, "old banner") << reply << fresh << 0 << "-";
     QTest::newRow("stamp 7201 s ahead: asked")
@@ -149,25 +150,29 @@ void TestBannerRefresh::refresh_against_the_server_data()
     QTest::newRow("status 404 with marker and body: nothing written")
         << old << reply << TestHttpServer::Response(404, Marked("new")) << 1 << "-";
     QTest::newRow("no server: nothing written") << old << none << QByteArray() << 0 << "-";
-    QTest::newRow("hanging server: timed out, nothing written") << old << hang << QByteArray() << 1 << "-";
+    QTest::newRow("hanging server: timed out, nothing written")
+        << old << hang << QByteArray() << 1 << "-";
     QTest::newRow("reply over 64 KiB: nothing written")
         << old << reply << TestHttpServer::Response(200, Marked("new") + QByteArray(64 * 1024, 'x'))
         << 1 << "-";
     const QByteArray head = Marked("cap");
     QTest::newRow("reply of exactly 64 KiB: written")
-        << old << reply << TestHttpServer::Response(200, head + QByteArray(64 * 1024 - head.size(), 'x'))
-        << 1 << "cap";
+        << old << reply
+        << TestHttpServer::Response(200, head + QByteArray(64 * 1024 - head.size(), 'x')) << 1
+        << "cap";
     QTest::newRow("reply without [/BODY]: body runs to its end")
-        << old << reply << TestHttpServer::Response(200, "[TITLE]BANNER-Vescat[/TITLE][BODY]a\nb\n") << 1
-        << "a\r\nb";
-    QTest::newRow("no cache file: asked, written") << QByteArray() << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("N = 0: stamp 0, asked") << FileBytes("") << reply << fresh << 1 << "<b>new</b> banner";
+        << old << reply << TestHttpServer::Response(200, "[TITLE]BANNER-Vescat[/TITLE][BODY]a\nb\n")
+        << 1 << "a\r\nb";
+    QTest::newRow("no cache file: asked, written")
+        << QByteArray() << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("N = 0: stamp 0, asked")
+        << FileBytes("") << reply << fresh << 1 << "<b>new</b> banner";
     QTest::newRow("negative count: read as absent")
         << QByteArray("\xFF\xFF\xFF\xFF\x41\x00", 6) << reply << fresh << 1 << "<b>new</b> banner";
     QTest::newRow("count beyond the data: read as absent")
         << QByteArray("\x10\x00\x00\x00\x41\x00", 6) << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("odd byte count: read as absent")
-        << QByteArray("\x01\x00\x00\x00\x41\x00\x42", 7) << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("odd byte count: read as absent") << QByteArray("\x01\x00\x00\x00\x41\x00\x42", 7)
+                                                    << reply << fresh << 1 << "<b>new</b> banner";
     QTest::newRow("no cache file, empty body: nothing written")
         << QByteArray() << reply << TestHttpServer::Response(200, Marked("")) << 1 << "-";
 }
@@ -192,9 +197,10 @@ void TestBannerRefresh::refresh_against_the_server()
     }
 
     TestHttpServer http(response, server == int(Server::Hang) ? TestHttpServer::Mode::Hang
-                                                             : TestHttpServer::Mode::Reply);
+                                                              : TestHttpServer::Mode::Reply);
     QVERIFY(http.IsListening());
-    const QString url = server == int(Server::None) ? DeadUrl() : http.Url(BannerRequestPathAndQuery());
+    const QString url =
+        server == int(Server::None) ? DeadUrl() : http.Url(BannerRequestPathAndQuery());
 
     QCOMPARE(RefreshBannerCache(dir.path(), url, TestFetch, TestClock()), 0);
 
@@ -290,7 +296,8 @@ void TestBannerRefresh::refresh_touches_only_regular_files_of_ours_data()
     QTest::addColumn<int>("requests");
     QTest::addColumn<bool>("written");
 
-    const auto row = [](const char* name, Hazard h, bool atLock, int requests, bool written = false) {
+    const auto row = [](const char* name, Hazard h, bool atLock, int requests,
+                        bool written = false) {
         QTest::newRow(name) << int(h) << atLock << requests << written;
     };
     // A lock that is not ours keeps the worker away as a held one does; a cache that is not
@@ -343,9 +350,8 @@ void TestBannerRefresh::refresh_touches_only_regular_files_of_ours()
     const QString url = http.Url(BannerRequestPathAndQuery());
     // On a thread of its own, so that a refresh stuck in an open or a read fails the test; the
     // server answers from this thread's event loop.
-    QThread* worker = QThread::create([folder = dir.path(), url] {
-        RefreshBannerCache(folder, url, TestFetch, TestClock());
-    });
+    QThread* worker = QThread::create(
+        [folder = dir.path(), url] { RefreshBannerCache(folder, url, TestFetch, TestClock()); });
     worker->start();
     QTRY_VERIFY2_WITH_TIMEOUT(worker->isFinished(), "the refresh is stuck on the file", 5000);
     delete worker;
@@ -375,24 +381,32 @@ void TestBannerRefresh::redirects_stay_on_the_banner_server_data()
     QTest::addColumn<QString>("newBody"); // "-" for the cache untouched
 
     const QByteArray moved = TestHttpServer::Response(200, Marked("moved banner"));
-    auto hop = [](int n) { return TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/" + QByteArray::number(n)); };
+    auto hop = [](int n) {
+        return TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/" + QByteArray::number(n));
+    };
     QTest::newRow("to another port on 127.0.0.1: not followed, nothing cached")
         << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 1 << 0 << "-";
     QTest::newRow("permanent, to another port: not followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/", 301)} << 1 << 0 << "-";
+        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/", 301)} << 1 << 0
+        << "-";
     QTest::newRow("to https on the same port: not followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("https://127.0.0.1:{A}/ad/")} << 1 << 0 << "-";
+        << QList<QByteArray>{TestHttpServer::Redirect("https://127.0.0.1:{A}/ad/")} << 1 << 0
+        << "-";
     QTest::newRow("same server, another path: followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/moved"), moved} << 2 << 0
-        << "moved banner";
+        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/moved"), moved} << 2
+        << 0 << "moved banner";
     QTest::newRow("relative address: followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("/ad/moved", 307), moved} << 2 << 0 << "moved banner";
+        << QList<QByteArray>{TestHttpServer::Redirect("/ad/moved", 307), moved} << 2 << 0
+        << "moved banner";
     QTest::newRow("five on the same server: followed")
-        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), moved} << 6 << 0 << "moved banner";
+        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), moved} << 6 << 0
+        << "moved banner";
     QTest::newRow("a sixth: not followed")
-        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), hop(6), moved} << 6 << 0 << "-";
+        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), hop(6), moved} << 6 << 0
+        << "-";
     QTest::newRow("same server, then another port: not followed")
-        << QList<QByteArray>{hop(1), TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 2 << 0 << "-";
+        << QList<QByteArray>{hop(1), TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 2 << 0
+        << "-";
 }
 
 void TestBannerRefresh::redirects_stay_on_the_banner_server()
@@ -413,7 +427,8 @@ void TestBannerRefresh::redirects_stay_on_the_banner_server()
     TestHttpServer other(TestHttpServer::Response(200, Marked("someone else's banner")));
     TestHttpServer banner(QByteArray(), TestHttpServer::Mode::Reply, 8);
     for (QByteArray& r : responses)
-        r.replace("{A}", QByteArray::number(banner.Port())).replace("{B}", QByteArray::number(other.Port()));
+        r.replace("{A}", QByteArray::number(banner.Port()))
+            .replace("{B}", QByteArray::number(other.Port()));
     banner.SetResponses(responses);
 
     RefreshBannerCache(dir.path(), banner.Url(BannerRequestPathAndQuery()), TestFetch, TestClock());
@@ -441,7 +456,8 @@ void TestBannerRefresh::request_has_the_fixed_path_query_and_headers()
     QCOMPARE(headers.values("accept"), QList<QByteArray>{"*/*"});
     QCOMPARE(headers.values("accept-language"), QList<QByteArray>{"zh-cn"});
     QCOMPARE(headers.values("user-agent"), QList<QByteArray>{"VCTestClient"});
-    QCOMPARE(headers.values("host"), QList<QByteArray>{"127.0.0.1:" + QByteArray::number(http.Port())});
+    QCOMPARE(headers.values("host"),
+             QList<QByteArray>{"127.0.0.1:" + QByteArray::number(http.Port())});
 }
 
 void TestBannerRefresh::reply_text_data()
@@ -459,15 +475,18 @@ void TestBannerRefresh::reply_text_data()
     const QByteArray utf8("\xE4\xB8\xAD\xE6\x96\x87"), gbk("\xD6\xD0\xCE\xC4");
     QTest::newRow("UTF-8 text: read as such on Unix, in the ANSI code page on Windows")
         << reply << ok(utf8) << LocalText(utf8, QStringLiteral("中文"));
-    QTest::newRow("GBK text: one replacement character a byte on Unix, the ANSI code page on Windows")
+    QTest::newRow(
+        "GBK text: one replacement character a byte on Unix, the ANSI code page on Windows")
         << reply << ok(gbk) << LocalText(gbk, QString(4, QChar::ReplacementCharacter));
     QTest::newRow("empty reply: empty") << reply << ok("") << "";
     QTest::newRow("status 404: empty") << reply << TestHttpServer::Response(404, "a") << "";
     QTest::newRow("status 204: empty") << reply << TestHttpServer::Response(204, "") << "";
     QTest::newRow("no server: failed") << int(Server::None) << QByteArray() << "\r\r";
     QTest::newRow("hanging server: failed") << int(Server::Hang) << QByteArray() << "\r\r";
-    QTest::newRow("connection cut mid-reply: failed") << reply
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort") << "\r\r";
+    QTest::newRow("connection cut mid-reply: failed")
+        << reply
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort")
+        << "\r\r";
     QTest::newRow("over the cap: failed") << reply << ok(QByteArray(64 * 1024 + 1, 'x')) << "\r\r";
 }
 
@@ -478,8 +497,9 @@ void TestBannerRefresh::reply_text()
     QFETCH(QString, text);
 
     TestHttpServer http(response, server == int(Server::Hang) ? TestHttpServer::Mode::Hang
-                                                             : TestHttpServer::Mode::Reply);
-    const QString url = server == int(Server::None) ? DeadUrl() : http.Url(BannerRequestPathAndQuery());
+                                                              : TestHttpServer::Mode::Reply);
+    const QString url =
+        server == int(Server::None) ? DeadUrl() : http.Url(BannerRequestPathAndQuery());
     QCOMPARE(Q(HttpGetText(url, HttpLimits{kTestTimeoutMs, 64 * 1024})), text);
 }
 

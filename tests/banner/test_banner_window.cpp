@@ -64,14 +64,16 @@ QByteArray RedPng()
 // The main window's controls (the picture strip among them) with the banner over them, as the
 // main window sets it up: told to hide the picture when the banner shows, created, hidden, then
 // its page completes.
-struct BannerHost {
+struct BannerHost
+{
     CDialog main{kTemplateOf<MainForm>};
     CBanner banner;
 
     BannerHost()
     {
         main.Create(nullptr);
-        QObject::connect(&banner, &CBanner::shown, &main, [this] { ShowWindow(Picture(), ShowCmd::Hide); });
+        QObject::connect(&banner, &CBanner::shown, &main,
+                         [this] { ShowWindow(Picture(), ShowCmd::Hide); });
         banner.Create(&main);
         ShowWindow(&banner, ShowCmd::Hide);
         main.show();
@@ -113,8 +115,9 @@ void TestBannerWindow::initTestCase()
     // The cache goes to Qt's test location, under a home of our own where HOME moves it.
     qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
-    QCOMPARE(BannerCachePath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                    + QStringLiteral("/Orvane/Vescat_BANNER.DAT"));
+    QCOMPARE(BannerCachePath(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                 + QStringLiteral("/Orvane/Vescat_BANNER.DAT"));
     if (kHomeMovesDataLocations)
         QVERIFY(BannerCachePath().startsWith(m_home.path()));
     else
@@ -143,7 +146,8 @@ void TestBannerWindow::shown_only_for_a_cached_body_of_three_units_data()
     QTest::newRow("no [/BODY]: body runs to the end")
         << FileBytes("[TIME]1[/TIME][BODY]<i>to the end</i>") << false << true << "to the end";
     QTest::newRow("N = 0") << FileBytes("") << false << false << "";
-    QTest::newRow("damaged count") << QByteArray("\x40\x00\x00\x00\x41\x00", 6) << false << false << "";
+    QTest::newRow("damaged count")
+        << QByteArray("\x40\x00\x00\x00\x41\x00", 6) << false << false << "";
     QTest::newRow("held by the worker") << Record("abcdef") << true << false << "";
 }
 
@@ -171,7 +175,8 @@ void TestBannerWindow::strip_is_dark_green_at_the_top_left_with_the_template_siz
     WriteCacheFile(Record(QStringLiteral("<p>一个横幅 banner text</p>")));
     BannerHost host;
     QVERIFY(!host.banner.isHidden());
-    QCOMPARE(host.banner.geometry(), QRect(QPoint(0, 0), host.banner.MapDialogSize(QSize(380, 31))));
+    QCOMPARE(host.banner.geometry(),
+             QRect(QPoint(0, 0), host.banner.MapDialogSize(QSize(380, 31))));
     QCOMPARE(host.banner.View()->geometry(), host.banner.rect());
 
     const QImage image = host.banner.grab().toImage();
@@ -193,17 +198,21 @@ void TestBannerWindow::nothing_in_the_body_loads_data()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(RedPng());
     }
-    const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(RedPng().toBase64());
+    const QString data =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(RedPng().toBase64());
 
     QTest::newRow("image by file path") << QStringLiteral("x<img src=\"%1\">").arg(file);
     QTest::newRow("image by file address")
         << QStringLiteral("x<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString());
     QTest::newRow("image inline as data") << QStringLiteral("x<img src=\"%1\">").arg(data);
     QTest::newRow("background image by file")
-        << QStringLiteral("<table background=\"%1\" width=200 height=20><tr><td>x</td></tr></table>").arg(file);
+        << QStringLiteral(
+               "<table background=\"%1\" width=200 height=20><tr><td>x</td></tr></table>")
+               .arg(file);
     QTest::newRow("css background image")
         << QStringLiteral("<p style=\"background-image:url('%1')\">xxxxxxxxxxxxxxxx</p>").arg(file);
-    QTest::newRow("image from the network") << QStringLiteral("x<img src=\"http://127.0.0.1:9/red.png\">");
+    QTest::newRow("image from the network")
+        << QStringLiteral("x<img src=\"http://127.0.0.1:9/red.png\">");
 }
 
 void TestBannerWindow::nothing_in_the_body_loads()
@@ -217,9 +226,10 @@ void TestBannerWindow::nothing_in_the_body_loads()
 
 void TestBannerWindow::strip_only_displays()
 {
-    WriteCacheFile(Record(QStringLiteral(
-        "<script>document.write('scripted')</script>"
-        "<a href=\"http://example.org/\">LINKLINKLINKLINKLINK</a><br>line 2<br>line 3<br>line 4<br>line 5")));
+    WriteCacheFile(
+        Record(QStringLiteral("<script>document.write('scripted')</script>"
+                              "<a href=\"http://example.org/\">LINKLINKLINKLINKLINK</a><br>line "
+                              "2<br>line 3<br>line 4<br>line 5")));
     QStringList opened;
     SetWebAddressOpener([&opened](const QString& a) { opened << a; });
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -237,13 +247,14 @@ void TestBannerWindow::strip_only_displays()
     QTest::mouseMove(surface, QPoint(100, 6));
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(100, 6));
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(10, 6));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 6), surface->mapToGlobal(QPoint(10, 6)));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 6),
+                           surface->mapToGlobal(QPoint(10, 6)));
     QApplication::sendEvent(surface, &menu);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Down);
-    QWheelEvent wheel(QPointF(10, 6), surface->mapToGlobal(QPointF(10, 6)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 6), surface->mapToGlobal(QPointF(10, 6)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(surface, &wheel);
 
     SetWebAddressOpener({});
@@ -272,11 +283,14 @@ void TestBannerWindow::markup_beyond_the_bounds_is_not_laid_out_data()
     // 45 KB, within the reply's cap: Qt's layout of it overflows the stack.
     QTest::newRow("3,000 nested tables: the picture stays") << repeat(cell, 3000) + "x" << false;
     QTest::newRow("tables nested to the bound: shown") << repeat(cell, tables) + "deep" << true;
-    QTest::newRow("one table deeper: the picture stays") << repeat(cell, tables + 1) + "deep" << false;
+    QTest::newRow("one table deeper: the picture stays")
+        << repeat(cell, tables + 1) + "deep" << false;
     QTest::newRow("elements nested to the bound: shown") << repeat("<b>", levels) + "deep" << true;
-    QTest::newRow("one element deeper: the picture stays") << repeat("<b>", levels + 1) + "deep" << false;
+    QTest::newRow("one element deeper: the picture stays")
+        << repeat("<b>", levels + 1) + "deep" << false;
     QTest::newRow("closed elements do not add up: shown")
-        << repeat("<b>x</b>", 3 * levels) + repeat("<table><tr><td>x</td></tr></table>", 3 * tables) << true;
+        << repeat("<b>x</b>", 3 * levels) + repeat("<table><tr><td>x</td></tr></table>", 3 * tables)
+        << true;
     QTest::newRow("a cell 2,000 columns wide: the picture stays")
         << "<table><tr><td colspan=2000>wide</td></tr></table>" << false;
 }
@@ -299,18 +313,21 @@ void TestBannerWindow::document_check_counts_what_the_reader_built_data()
 
     const int tables = kBannerMarkupBounds.tables;
     const auto grid = [](int rows, int columns) {
-        return "<table>" + ("<tr>" + QStringLiteral("<td>x</td>").repeated(columns) + "</tr>").repeated(rows)
+        return "<table>"
+               + ("<tr>" + QStringLiteral("<td>x</td>").repeated(columns) + "</tr>").repeated(rows)
                + "</table>";
     };
     const QString frame = QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>");
-    QTest::newRow("tables nested to the bound") << QStringLiteral("<table><tr><td>").repeated(tables) << true;
+    QTest::newRow("tables nested to the bound")
+        << QStringLiteral("<table><tr><td>").repeated(tables) << true;
     QTest::newRow("one deeper") << QStringLiteral("<table><tr><td>").repeated(tables + 1) << false;
-    QTest::newRow("tables styled as plain frames count as well") << frame.repeated(tables + 1) << false;
+    QTest::newRow("tables styled as plain frames count as well")
+        << frame.repeated(tables + 1) << false;
     QTest::newRow("32 x 32 cells") << grid(32, 32) << true;
     QTest::newRow("a row more") << grid(33, 32) << false;
     QTest::newRow("one cell spanning many columns, in many rows")
-        << "<table><tr><td colspan=200>x</td></tr>" + QStringLiteral("<tr><td>x</td></tr>").repeated(10)
-               + "</table>"
+        << "<table><tr><td colspan=200>x</td></tr>"
+               + QStringLiteral("<tr><td>x</td></tr>").repeated(10) + "</table>"
         << false;
 }
 
@@ -330,7 +347,8 @@ void TestBannerWindow::a_body_whose_layout_died_is_not_laid_out_again_data()
     QTest::newRow("no mark: shown, no mark left") << "" << false << true;
     QTest::newRow("the last start died laying this body out: the picture stays")
         << "<b>banner</b>" << false << false;
-    QTest::newRow("the mark names an older body: shown, mark gone") << "<b>older</b>" << false << true;
+    QTest::newRow("the mark names an older body: shown, mark gone")
+        << "<b>older</b>" << false << true;
     QTest::newRow("no mark can be set: the picture stays") << "" << true << false;
 }
 
@@ -352,7 +370,8 @@ void TestBannerWindow::a_body_whose_layout_died_is_not_laid_out_again()
     QCOMPARE(!host.banner.isHidden(), shown);
     QCOMPARE(host.Picture()->isHidden(), shown);
     // A mark that stopped a layout stays, so the body stays unshown at every start.
-    QCOMPARE(IsBannerLayoutMarked(BannerCachePath(), body.toStdU16String()), !shown && !markIsFolder);
+    QCOMPARE(IsBannerLayoutMarked(BannerCachePath(), body.toStdU16String()),
+             !shown && !markIsFolder);
     if (shown)
         QCOMPARE(EntryKind(mark), QStringLiteral("nothing"));
 }
@@ -369,11 +388,13 @@ void TestBannerWindow::strip_reads_only_regular_files_of_ours_data()
     QTest::newRow("pipe as cache") << int(Hazard::Fifo) << false << false;
     QTest::newRow("lock linked to /dev/zero") << int(Hazard::LinkToDevZero) << true << false;
     QTest::newRow("cache linked to /dev/zero") << int(Hazard::LinkToDevZero) << false << false;
-    QTest::newRow("cache linked to a cache file elsewhere") << int(Hazard::LinkToFile) << false << false;
+    QTest::newRow("cache linked to a cache file elsewhere")
+        << int(Hazard::LinkToFile) << false << false;
     QTest::newRow("device as lock") << int(Hazard::Device) << true << false;
     QTest::newRow("device as cache") << int(Hazard::Device) << false << false;
     QTest::newRow("another user's cache") << int(Hazard::OtherUsersFile) << false << false;
-    QTest::newRow("empty lock left by a killed program: shown") << int(Hazard::EmptyFile) << true << true;
+    QTest::newRow("empty lock left by a killed program: shown")
+        << int(Hazard::EmptyFile) << true << true;
 }
 
 void TestBannerWindow::strip_reads_only_regular_files_of_ours()

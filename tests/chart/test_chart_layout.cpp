@@ -14,10 +14,7 @@ Q_DECLARE_METATYPE(Regulation)
 namespace {
 
 // A medium group from the number a data row carries (0 none, 1 first, 2 second).
-MediumGroup Group(int number)
-{
-    return static_cast<MediumGroup>(number);
-}
+MediumGroup Group(int number) { return static_cast<MediumGroup>(number); }
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -193,16 +190,28 @@ void ChartLayoutTest::exponent_follows_the_base_columns_data()
     QTest::addColumn<QString>("exponent");
     QTest::addColumn<int>("offset");
     // The multiplication sign is two columns, as under the Chinese code page.
-    QTest::newRow("label with multiplication sign") << QString::fromUtf16(u"pV=5×10^4")
-                                                    << QString::fromUtf16(u"pV=5×10") << "4" << 57;
-    QTest::newRow("tick label") << "10^2" << "10" << "2" << 15;
-    QTest::newRow("right-aligned tick label") << "  10^2" << "  10" << "2" << 29;
-    QTest::newRow("only the first caret splits") << "a^b^c" << "a" << "b^c" << 8;
-    QTest::newRow("caret at the start is a character") << "^2" << "^2" << "" << 15;
-    QTest::newRow("no caret") << "p=10" << "p=10" << "" << 29;
-    QTest::newRow("empty") << "" << "" << "" << 1;
-    QTest::newRow("Chinese characters are two columns") << QString::fromUtf16(u"第一组^2")
-                                                        << QString::fromUtf16(u"第一组") << "2" << 43;
+    QTest::newRow("label with multiplication sign")
+        << QString::fromUtf16(u"pV=5×10^4") << QString::fromUtf16(u"pV=5×10") << "4" << 57;
+    QTest::newRow("tick label") << "10^2"
+                                << "10"
+                                << "2" << 15;
+    QTest::newRow("right-aligned tick label") << "  10^2"
+                                              << "  10"
+                                              << "2" << 29;
+    QTest::newRow("only the first caret splits") << "a^b^c"
+                                                 << "a"
+                                                 << "b^c" << 8;
+    QTest::newRow("caret at the start is a character") << "^2"
+                                                       << "^2"
+                                                       << "" << 15;
+    QTest::newRow("no caret") << "p=10"
+                              << "p=10"
+                              << "" << 29;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << 1;
+    QTest::newRow("Chinese characters are two columns")
+        << QString::fromUtf16(u"第一组^2") << QString::fromUtf16(u"第一组") << "2" << 43;
 }
 
 void ChartLayoutTest::exponent_follows_the_base_columns()
@@ -253,7 +262,9 @@ void ChartLayoutTest::boundaries_separate_categories()
 {
     QFETCH(Regulation, regulation);
     QFETCH(int, group);
-    const auto category = [&](double p, double v) { return VesselCategory(regulation, group, p, v, kDiameterNotKnown); };
+    const auto category = [&](double p, double v) {
+        return VesselCategory(regulation, group, p, v, kDiameterNotKnown);
+    };
     const auto& lines = BoundaryLines(regulation, Group(group));
     QVERIFY(!lines.empty());
     for (const std::vector<ChartPoint>& line : lines) {
@@ -265,8 +276,16 @@ void ChartLayoutTest::boundaries_separate_categories()
                 const bool vertical = a.v == b.v;
                 const int one = vertical ? category(p, v * 0.98) : category(p * 0.98, v);
                 const int other = vertical ? category(p, v * 1.02) : category(p * 1.02, v);
-                QVERIFY2(one != other, qPrintable(QStringLiteral("segment (%1, %2) - (%3, %4) has category %5 on both sides at %6")
-                                                      .arg(a.v).arg(a.p).arg(b.v).arg(b.p).arg(one).arg(t)));
+                QVERIFY2(one != other,
+                         qPrintable(
+                             QStringLiteral(
+                                 "segment (%1, %2) - (%3, %4) has category %5 on both sides at %6")
+                                 .arg(a.v)
+                                 .arg(a.p)
+                                 .arg(b.v)
+                                 .arg(b.p)
+                                 .arg(one)
+                                 .arg(t)));
             }
         }
     }
@@ -298,12 +317,17 @@ void ChartLayoutTest::region_names_lie_in_the_region_they_name_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<QStringList>("names");
     const QString outside = QString::fromUtf16(u"类外");
-    const QString one = QString::fromUtf16(u"Ⅰ"), two = QString::fromUtf16(u"Ⅱ"), three = QString::fromUtf16(u"Ⅲ");
-    QTest::newRow("TSG R0004-2009 first group") << Regulation::R0004_2009 << 1 << QStringList{one, two, three};
-    QTest::newRow("TSG R0004-2009 second group") << Regulation::R0004_2009 << 2 << QStringList{one, two, three};
+    const QString one = QString::fromUtf16(u"Ⅰ"), two = QString::fromUtf16(u"Ⅱ"),
+                  three = QString::fromUtf16(u"Ⅲ");
+    QTest::newRow("TSG R0004-2009 first group")
+        << Regulation::R0004_2009 << 1 << QStringList{one, two, three};
+    QTest::newRow("TSG R0004-2009 second group")
+        << Regulation::R0004_2009 << 2 << QStringList{one, two, three};
     // No small-vessel Ⅰ: the first group's chart has no Ⅰ at all.
-    QTest::newRow("TSG 21-2016 first group") << Regulation::TSG21_2016 << 1 << QStringList{outside, two, three};
-    QTest::newRow("TSG 21-2016 second group") << Regulation::TSG21_2016 << 2 << QStringList{outside, one, two, three};
+    QTest::newRow("TSG 21-2016 first group")
+        << Regulation::TSG21_2016 << 1 << QStringList{outside, two, three};
+    QTest::newRow("TSG 21-2016 second group")
+        << Regulation::TSG21_2016 << 2 << QStringList{outside, one, two, three};
     QTest::newRow("TSG 21-2016 no group") << Regulation::TSG21_2016 << 0 << QStringList{};
 }
 
@@ -316,7 +340,9 @@ void ChartLayoutTest::region_names_lie_in_the_region_they_name()
     for (const RegionNumeral& n : RegionNumerals(regulation, Group(group))) {
         const QString name = Q(std::u16string(n.text));
         drawn << name;
-        QCOMPARE(Q(CategoryLabel(VesselCategory(regulation, group, n.at.p, n.at.v, kDiameterNotKnown))), name);
+        QCOMPARE(
+            Q(CategoryLabel(VesselCategory(regulation, group, n.at.p, n.at.v, kDiameterNotKnown))),
+            name);
         // Inside the plot, so the name is seen.
         QVERIFY(XFromVolume(n.at.v, kBox) + 10 * DisplayColumns(n.text) <= kBox.right);
     }
@@ -334,14 +360,17 @@ void ChartLayoutTest::tsg21_labels_mark_the_scope_edge_data()
 void ChartLayoutTest::tsg21_labels_mark_the_scope_edge()
 {
     QFETCH(int, group);
-    const std::vector<BoundaryLabel> older = BoundaryLabels(Regulation::R0004_2009, Group(group), kBox);
-    const std::vector<BoundaryLabel> newer = BoundaryLabels(Regulation::TSG21_2016, Group(group), kBox);
+    const std::vector<BoundaryLabel> older =
+        BoundaryLabels(Regulation::R0004_2009, Group(group), kBox);
+    const std::vector<BoundaryLabel> newer =
+        BoundaryLabels(Regulation::TSG21_2016, Group(group), kBox);
     QCOMPARE(newer.size() + 1, older.size());
     QCOMPARE(Q(std::u16string(older[0].text)), QStringLiteral("pV=2.5"));
     for (std::size_t i = 0; i < newer.size(); ++i) {
         const BoundaryLabel& was = older[i + 1];
         const BoundaryLabel& is = newer[i];
-        QCOMPARE(Q(std::u16string(is.text)), was.text == u"V=25" ? QStringLiteral("V=30") : Q(std::u16string(was.text)));
+        QCOMPARE(Q(std::u16string(is.text)),
+                 was.text == u"V=25" ? QStringLiteral("V=30") : Q(std::u16string(was.text)));
         QCOMPARE(is.dataAnchor, was.dataAnchor);
         QCOMPARE(is.x, was.x);
         QCOMPARE(is.y, was.y);
@@ -356,15 +385,21 @@ void ChartLayoutTest::title_names_the_edition_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("title");
     QTest::addColumn<double>("x");
-    QTest::newRow("older, first group") << Regulation::R0004_2009 << 1 << QString::fromUtf16(u"压力容器类别划分图 -- 第一组介质") << 0.4 * 740;
-    QTest::newRow("older, no group") << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"压力容器类别划分图") << 0.45 * 740;
+    QTest::newRow("older, first group")
+        << Regulation::R0004_2009 << 1 << QString::fromUtf16(u"压力容器类别划分图 -- 第一组介质")
+        << 0.4 * 740;
+    QTest::newRow("older, no group")
+        << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"压力容器类别划分图") << 0.45 * 740;
     // The twelve columns of "TSG 21-2016 " are 84 px; the title moves left by half of them.
-    QTest::newRow("newer, first group") << Regulation::TSG21_2016 << 1
-                                        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 42;
-    QTest::newRow("newer, second group") << Regulation::TSG21_2016 << 2
-                                         << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质") << 0.4 * 740 - 42;
-    QTest::newRow("newer, no group") << Regulation::TSG21_2016 << 0 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图")
-                                     << 0.45 * 740 - 42;
+    QTest::newRow("newer, first group")
+        << Regulation::TSG21_2016 << 1
+        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, second group")
+        << Regulation::TSG21_2016 << 2
+        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, no group")
+        << Regulation::TSG21_2016 << 0 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图")
+        << 0.45 * 740 - 42;
 }
 
 void ChartLayoutTest::title_names_the_edition()
@@ -377,7 +412,8 @@ void ChartLayoutTest::title_names_the_edition()
     QCOMPARE(TitleX(regulation, Group(group), kBox), x);
     // In a narrow window the edition's title starts at the client area's left border.
     const double narrow = (group == 0 ? 0.45 : 0.4) * 40;
-    QCOMPARE(TitleX(regulation, Group(group), PlotBoxFromClient(100, 300)), regulation == Regulation::R0004_2009 ? narrow : 0.0);
+    QCOMPARE(TitleX(regulation, Group(group), PlotBoxFromClient(100, 300)),
+             regulation == Regulation::R0004_2009 ? narrow : 0.0);
 }
 
 void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
@@ -387,7 +423,8 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
     QTest::addColumn<bool>("everything");
     for (int group : {0, 1}) {
         QTest::addRow("reference size, group %d", group) << QSize(800, 450) << group << true;
-        QTest::addRow("window at its first size, group %d", group) << QSize(741, 516) << group << true;
+        QTest::addRow("window at its first size, group %d", group)
+            << QSize(741, 516) << group << true;
         QTest::addRow("maximised, group %d", group) << QSize(1280, 977) << group << true;
         QTest::addRow("narrow, group %d", group) << QSize(560, 300) << group << false;
         QTest::addRow("tiny, group %d", group) << QSize(200, 120) << group << false;
@@ -411,8 +448,9 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label()
         pieces.emplace_back(Q(u.text), TextBox(u));
     for (const KeyEntry& e : key) {
         pieces.emplace_back(Q(e.label.text), TextBox(e.label));
-        pieces.emplace_back(Q(e.label.text) + QStringLiteral(" line"),
-                            QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
+        pieces.emplace_back(
+            Q(e.label.text) + QStringLiteral(" line"),
+            QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
     }
     std::vector<std::pair<QString, QRect>> taken = {
         {QStringLiteral("plot"), QRect(QPoint(box.left, box.top), QPoint(box.right, box.Lower()))},
@@ -428,7 +466,8 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label()
         for (const auto& [other, area] : taken)
             QVERIFY2(!rect.intersects(area), qPrintable(name + QStringLiteral(" covers ") + other));
         for (std::size_t j = i + 1; j < pieces.size(); ++j)
-            QVERIFY2(!rect.intersects(pieces[j].second), qPrintable(name + QStringLiteral(" covers ") + pieces[j].first));
+            QVERIFY2(!rect.intersects(pieces[j].second),
+                     qPrintable(name + QStringLiteral(" covers ") + pieces[j].first));
     }
     if (everything) {
         QCOMPARE(units.size(), std::size_t(2));

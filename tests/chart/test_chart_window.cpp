@@ -1,25 +1,22 @@
 #include <QtTest>
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 
 #include "TestSupport.h"
-#include "platform/Fonts.h"
 #include "chart/Chart.h"
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "chart/ChartPainter.h"
+#include "platform/Fonts.h"
 
 namespace {
 
 // A medium group from the number a data row carries (0 none, 1 first, 2 second).
-MediumGroup Group(int number)
-{
-    return static_cast<MediumGroup>(number);
-}
+MediumGroup Group(int number) { return static_cast<MediumGroup>(number); }
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kGrey = qRgb(120, 120, 120);
@@ -56,10 +53,7 @@ int Count(const QImage& img, QRgb colour, QRect area = {})
     return n;
 }
 
-bool IsInk(QRgb c)
-{
-    return qGray(c) < 160;
-}
+bool IsInk(QRgb c) { return qGray(c) < 160; }
 
 // Lowest row with ink in the columns [left, right) between rows top and bottom; -1 when none.
 int LowestInkRow(const QImage& img, int left, int right, int top, int bottom)
@@ -205,8 +199,10 @@ void ChartWindowTest::exponent_is_drawn_smaller_right_of_its_base()
     const int exponentLow = LowestInkRow(img, 787, 793, top, bottom);
     QVERIFY(baseLow > 0);
     QVERIFY(exponentLow > 0);
-    QVERIFY2(exponentLow < baseLow, qPrintable(QStringLiteral("exponent ink ends at row %1, base ink at %2")
-                                                   .arg(exponentLow).arg(baseLow)));
+    QVERIFY2(exponentLow < baseLow,
+             qPrintable(QStringLiteral("exponent ink ends at row %1, base ink at %2")
+                            .arg(exponentLow)
+                            .arg(baseLow)));
     QCOMPARE(LowestInkRow(img, 793, 800, top, bottom), -1);
 }
 
@@ -221,7 +217,8 @@ void ChartWindowTest::exponent_reads_as_one_in_every_face_data()
     for (const QString& face : faces)
         for (qreal ratio : {1.0, 2.0})
             for (const QString& text : {QStringLiteral("10^4"), S(u"pV=5×10^6")})
-                QTest::addRow("%s, x%g, %s", qPrintable(face), ratio, qPrintable(text)) << face << ratio << text;
+                QTest::addRow("%s, x%g, %s", qPrintable(face), ratio, qPrintable(text))
+                    << face << ratio << text;
 }
 
 // The ink of the exponent's digit against the ink of the "10" before it: about two thirds as
@@ -247,11 +244,15 @@ void ChartWindowTest::exponent_reads_as_one_in_every_face()
     const int baseEnd = left + cell * DisplayColumns(parts.base);
     const int exponentStart = left + ExponentOffset(h, parts.base);
     const InkRows base = InkIn(img, int((baseEnd - 2 * cell) * ratio), int(baseEnd * ratio));
-    const InkRows exponent = InkIn(img, int(exponentStart * ratio), int((exponentStart + 2 * cell) * ratio));
+    const InkRows exponent =
+        InkIn(img, int(exponentStart * ratio), int((exponentStart + 2 * cell) * ratio));
     QVERIFY(base.top >= 0);
     QVERIFY(exponent.top >= 0);
     const QString rows = QStringLiteral("base ink rows %1..%2, exponent %3..%4")
-                             .arg(base.top).arg(base.bottom).arg(exponent.top).arg(exponent.bottom);
+                             .arg(base.top)
+                             .arg(base.bottom)
+                             .arg(exponent.top)
+                             .arg(exponent.bottom);
     const double size = double(exponent.Height()) / base.Height();
     const double raise = double(base.bottom - exponent.bottom) / base.Height();
     QVERIFY2(size >= 0.5 && size <= 0.8, qPrintable(rows));
@@ -263,7 +264,8 @@ void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()
     const ChartData data{500, 1.6, 2e6, 0.5, MediumGroup::First};
     ChartWindow w(data);
     const QImage img = w.Picture();
-    const PlacedText title{ChartTitle(MediumGroup::First), int(TitleX(MediumGroup::First, w.box)), kTitleY};
+    const PlacedText title{ChartTitle(MediumGroup::First), int(TitleX(MediumGroup::First, w.box)),
+                           kTitleY};
     const std::vector<PlacedText> units = AxisUnits(w.box, title);
     QCOMPARE(units.size(), std::size_t(2));
     for (const PlacedText& u : units) {
@@ -276,7 +278,8 @@ void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()
         const QRgb colour = e.side == VesselSide::Shell ? kRed : kMagenta;
         QCOMPARE(img.pixel(e.lineLeft, e.lineY), colour);
         QCOMPARE(img.pixel(e.lineRight, e.lineY), colour);
-        const QRect label(e.label.x, e.label.y, ScriptTextWidth(kTickTextHeight, e.label.text), kTickTextHeight);
+        const QRect label(e.label.x, e.label.y, ScriptTextWidth(kTickTextHeight, e.label.text),
+                          kTickTextHeight);
         QVERIFY(Count(img, colour, label) > 20);
     }
 }
@@ -328,8 +331,9 @@ void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres()
     ChartWindow newer({0, 0, 0, 0, Group(group), Regulation::TSG21_2016});
     const QImage was = older.Picture();
     const QImage is = newer.Picture();
-    QCOMPARE(newer.chart.windowTitle(), S(group == 1 ? u"TSG 21-2016 压力容器类别划分图 -- 第一组介质"
-                                                     : u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
+    QCOMPARE(newer.chart.windowTitle(),
+             S(group == 1 ? u"TSG 21-2016 压力容器类别划分图 -- 第一组介质"
+                          : u"TSG 21-2016 压力容器类别划分图 -- 第二组介质"));
 
     // Between 0.1 and 1.6 MPa the edge stands at 30 L in both groups, nothing at 25 L.
     const int row = newer.Y(0.25);
@@ -396,7 +400,8 @@ void ChartWindowTest::ctrl_c_copies_the_picture()
     ChartWindow w({500, 1.6, 2e6, 0.5, MediumGroup::Second});
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&w.chart, Qt::Key_C, Qt::ControlModifier);
-    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    const QImage copied =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copied.size(), QSize(800, 450));
     QCOMPARE(copied, w.Picture());
 }

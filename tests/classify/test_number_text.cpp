@@ -54,7 +54,8 @@ void NumberTextTest::parse_data()
     QTest::newRow("overflow") << "1e999" << inf;
     QTest::newRow("negative overflow") << "-1e999" << -inf;
     QTest::newRow("underflow") << "1e-999" << 0.0;
-    QTest::newRow("many digits, small exponent overflow") << ("1" + QString(400, '0') + "e-10") << inf;
+    QTest::newRow("many digits, small exponent overflow")
+        << ("1" + QString(400, '0') + "e-10") << inf;
     QTest::newRow("zeros with huge exponent") << "0.000e99999" << 0.0;
     QTest::newRow("huge exponent digits") << "1e99999999999999999999" << inf;
 }
@@ -110,53 +111,82 @@ void NumberTextTest::parse_int()
 
 void NumberTextTest::reading_tells_what_was_read_data()
 {
-    QTest::addColumn<bool>("integer");   // the integer rule instead of the decimal one
+    QTest::addColumn<bool>("integer"); // the integer rule instead of the decimal one
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("read");   // the part of the text the value came from
+    QTest::addColumn<QString>("read"); // the part of the text the value came from
     QTest::addColumn<FieldReading::Range>("range");
-    QTest::addColumn<QString>("note");   // empty: the text reads whole
+    QTest::addColumn<QString>("note"); // empty: the text reads whole
 
     using R = FieldReading::Range;
-    const QString overflow = QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
-    QTest::newRow("empty") << false << "" << "" << R::Inside << "";
-    QTest::newRow("blanks only") << false << QString::fromUtf16(u" \u3000") << "" << R::Inside << "";
-    QTest::newRow("number") << false << "1.6" << "1.6" << R::Inside << "";
-    QTest::newRow("blanks around") << false << " 12 " << "12" << R::Inside << "";
-    QTest::newRow("point last") << false << "5." << "5." << R::Inside << "";
-    QTest::newRow("zeros with huge exponent") << false << "0.000e99999" << "0.000e99999" << R::Inside << "";
-    QTest::newRow("comma for the point") << false << "1,6" << "1" << R::Inside
-                                         << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    const QString overflow =
+        QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
+    QTest::newRow("empty") << false << ""
+                           << "" << R::Inside << "";
+    QTest::newRow("blanks only") << false << QString::fromUtf16(u" \u3000") << "" << R::Inside
+                                 << "";
+    QTest::newRow("number") << false << "1.6"
+                            << "1.6" << R::Inside << "";
+    QTest::newRow("blanks around") << false << " 12 "
+                                   << "12" << R::Inside << "";
+    QTest::newRow("point last") << false << "5."
+                                << "5." << R::Inside << "";
+    QTest::newRow("zeros with huge exponent") << false << "0.000e99999"
+                                              << "0.000e99999" << R::Inside << "";
+    QTest::newRow("comma for the point")
+        << false << "1,6"
+        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
     QTest::newRow("full-width digits and point")
         << false << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << "" << R::Inside
         << QString::fromUtf16(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .");
-    QTest::newRow("ideographic comma after digits") << false << QString::fromUtf16(u"2\u30015") << "2" << R::Inside
-                                                    << QString::fromUtf16(u"只读取了 2；小数点请用半角 .");
-    QTest::newRow("trailing letters") << false << "12abc" << "12" << R::Inside
-                                      << QString::fromUtf16(u"只读取了 12；其后的“abc”未读取");
-    QTest::newRow("incomplete exponent") << false << "1e" << "1" << R::Inside
-                                         << QString::fromUtf16(u"只读取了 1；其后的“e”未读取");
-    QTest::newRow("long rest is cut") << false << "1 abcdefghijklmnop" << "1" << R::Inside
-                                      << QString::fromUtf16(u"只读取了 1；其后的“abcdefghijkl…”未读取");
-    QTest::newRow("no number") << false << "abc" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
-    QTest::newRow("lone minus") << false << "-" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
-    QTest::newRow("overflow") << false << "1e309" << "1e309" << R::Overflow << overflow;
-    QTest::newRow("ten thousand nines") << false << QString(10000, QLatin1Char('9')) << QString(10000, QLatin1Char('9'))
-                                        << R::Overflow << overflow;
-    QTest::newRow("negative overflow") << false << "-1e999" << "-1e999" << R::Overflow
-                                       << QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按负无穷大计");
-    QTest::newRow("overflow with a rest") << false << "1e999x" << "1e999" << R::Overflow
-                                          << QString::fromUtf16(u"只读取了 1e999；其后的“x”未读取；") + overflow;
-    QTest::newRow("underflow") << false << "1e-999" << "1e-999" << R::Underflow
+    QTest::newRow("ideographic comma after digits")
+        << false << QString::fromUtf16(u"2\u30015") << "2" << R::Inside
+        << QString::fromUtf16(u"只读取了 2；小数点请用半角 .");
+    QTest::newRow("trailing letters")
+        << false << "12abc"
+        << "12" << R::Inside << QString::fromUtf16(u"只读取了 12；其后的“abc”未读取");
+    QTest::newRow("incomplete exponent")
+        << false << "1e"
+        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；其后的“e”未读取");
+    QTest::newRow("long rest is cut")
+        << false << "1 abcdefghijklmnop"
+        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；其后的“abcdefghijkl…”未读取");
+    QTest::newRow("no number") << false << "abc"
+                               << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("lone minus") << false << "-"
+                                << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("overflow") << false << "1e309"
+                              << "1e309" << R::Overflow << overflow;
+    QTest::newRow("ten thousand nines")
+        << false << QString(10000, QLatin1Char('9')) << QString(10000, QLatin1Char('9'))
+        << R::Overflow << overflow;
+    QTest::newRow("negative overflow")
+        << false << "-1e999"
+        << "-1e999" << R::Overflow
+        << QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按负无穷大计");
+    QTest::newRow("overflow with a rest")
+        << false << "1e999x"
+        << "1e999" << R::Overflow
+        << QString::fromUtf16(u"只读取了 1e999；其后的“x”未读取；") + overflow;
+    QTest::newRow("underflow") << false << "1e-999"
+                               << "1e-999" << R::Underflow
                                << QString::fromUtf16(u"数值小于程序能容纳的最小值，按 0 计");
 
-    QTest::newRow("integer") << true << " 7 " << "7" << R::Inside << "";
-    QTest::newRow("integer stops at the point") << true << "2.5" << "2" << R::Inside
-                                                << QString::fromUtf16(u"只读取了 2；其后的“.5”未读取");
-    QTest::newRow("integer overflow clamps") << true << "99999999999" << "99999999999" << R::Overflow
-                                             << QString::fromUtf16(u"数值超出整数范围，按 2147483647 计");
-    QTest::newRow("integer underflow clamps") << true << "-99999999999" << "-99999999999" << R::Overflow
-                                              << QString::fromUtf16(u"数值超出整数范围，按 -2147483648 计");
-    QTest::newRow("integer sign alone") << true << "+" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("integer") << true << " 7 "
+                             << "7" << R::Inside << "";
+    QTest::newRow("integer stops at the point")
+        << true << "2.5"
+        << "2" << R::Inside << QString::fromUtf16(u"只读取了 2；其后的“.5”未读取");
+    QTest::newRow("integer overflow clamps")
+        << true << "99999999999"
+        << "99999999999" << R::Overflow
+        << QString::fromUtf16(u"数值超出整数范围，按 2147483647 计");
+    QTest::newRow("integer underflow clamps")
+        << true << "-99999999999"
+        << "-99999999999" << R::Overflow
+        << QString::fromUtf16(u"数值超出整数范围，按 -2147483648 计");
+    QTest::newRow("integer sign alone")
+        << true << "+"
+        << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
 }
 
 void NumberTextTest::reading_tells_what_was_read()
@@ -184,11 +214,11 @@ void NumberTextTest::one_decimal_data()
     QTest::newRow("tie 100.25") << 100.25 << "100.3";
     QTest::newRow("tie 0.75") << 0.75 << "0.8";
     QTest::newRow("negative tie") << -0.25 << "-0.3";
-    QTest::newRow("tie carries") << 9.95 << "9.9";   // 9.95 is below the half in binary
+    QTest::newRow("tie carries") << 9.95 << "9.9"; // 9.95 is below the half in binary
     QTest::newRow("exact tie carries") << 99.75 << "99.8";
     QTest::newRow("tie carry into new digit") << 999999.75 << "999999.8";
-    QTest::newRow("near half below") << 0.35 << "0.3";  // 0.34999...
-    QTest::newRow("near half above") << 0.15 << "0.1";  // 0.1499...
+    QTest::newRow("near half below") << 0.35 << "0.3"; // 0.34999...
+    QTest::newRow("near half above") << 0.15 << "0.1"; // 0.1499...
     QTest::newRow("0.05 is below the half") << 0.05 << "0.1";
     QTest::newRow("zero") << 0.0 << "0.0";
     QTest::newRow("plain") << 1570.796 << "1570.8";

@@ -58,7 +58,8 @@ void RegulationTest::both_editions_data()
     QTest::newRow("g1 50000 L, 1.6 MPa: III") << 1 << 1.6 << 50000.0 << kNaN << 3 << 3;
     QTest::newRow("g2 2000 L, 0.8 MPa: I") << 2 << 0.8 << 2000.0 << kNaN << 1 << 1;
     QTest::newRow("g2 2000 L, 1.6 MPa: II") << 2 << 1.6 << 2000.0 << kNaN << 2 << 2;
-    QTest::newRow("g2 small vessel at 20 MPa: I, then outside") << 2 << 20.0 << 10.0 << kNaN << 1 << 0;
+    QTest::newRow("g2 small vessel at 20 MPa: I, then outside")
+        << 2 << 20.0 << 10.0 << kNaN << 1 << 0;
     QTest::newRow("g2 below 0.1 MPa: outside in both") << 2 << 0.05 << 1000.0 << kNaN << 0 << 0;
 
     // The scope's edges: 30 L exactly is inside, anything below is not; 0.1 MPa likewise.
@@ -66,7 +67,8 @@ void RegulationTest::both_editions_data()
     QTest::newRow("V just below 30 L") << 2 << 1.0 << Below(30.0) << kNaN << 1 << 0;
     QTest::newRow("V 29.99 L, 30 MPa") << 1 << 30.0 << 29.99 << kNaN << 3 << 0;
     QTest::newRow("p just below 0.1 MPa") << 1 << Below(0.1) << 1000.0 << kNaN << 0 << 0;
-    QTest::newRow("V 25 L: older band from 25, newer outside") << 1 << 1.0 << 25.0 << kNaN << 2 << 0;
+    QTest::newRow("V 25 L: older band from 25, newer outside")
+        << 1 << 1.0 << 25.0 << kNaN << 2 << 0;
 
     // The diameter: 150 mm is inside; only the newer edition asks for it.
     QTest::newRow("Di 150 mm") << 1 << 2.5 << 20000.0 << 150.0 << 3 << 3;
@@ -119,8 +121,10 @@ void RegulationTest::tsg21_staircase_is_the_older_one_from_30_litres_data()
     QTest::addColumn<QList<double>>("corners");
     QTest::addColumn<QList<double>>("products");
     // The volumes where the lines of a group meet, and the p·V of its slanted lines (MPa·L).
-    QTest::newRow("first group") << 1 << QList<double>{5000, 31250, 625000, 1e7} << QList<double>{5e4, 1e6};
-    QTest::newRow("second group") << 2 << QList<double>{50000, 312500, 3125000, 5e7} << QList<double>{5e5, 5e6};
+    QTest::newRow("first group") << 1 << QList<double>{5000, 31250, 625000, 1e7}
+                                 << QList<double>{5e4, 1e6};
+    QTest::newRow("second group") << 2 << QList<double>{50000, 312500, 3125000, 5e7}
+                                  << QList<double>{5e5, 5e6};
 }
 
 // Every corner of the staircase and every point of its lines, with both neighbours in volume
@@ -134,8 +138,8 @@ void RegulationTest::tsg21_staircase_is_the_older_one_from_30_litres()
     QList<double> volumes = {30, Above(30), 31, 100, 1000, 1e8, 1e9, kInf};
     for (double c : corners)
         volumes << Below(c) << c << Above(c);
-    const QList<double> lines = {Below(0.1), 0.1, Above(0.1), 1.0, Below(1.6), 1.6, Above(1.6),
-                                 5.0, Below(10), 10, Above(10), 50, 200};
+    const QList<double> lines = {Below(0.1), 0.1, Above(0.1), 1.0, Below(1.6), 1.6, Above(1.6), 5.0,
+                                 Below(10),  10,  Above(10),  50,  200};
     for (double v : volumes) {
         QList<double> pressures = lines;
         for (double product : products)
@@ -146,7 +150,8 @@ void RegulationTest::tsg21_staircase_is_the_older_one_from_30_litres()
             const int older = VesselCategory(group, p, v);
             const CategoryDecision newer = DecideCategory(kTsg21, group, p, v, 400);
             const CategoryDecision same = DecideCategory(kR0004, group, p, v, kDiameterNotKnown);
-            const QByteArray where = QStringLiteral("p %1 MPa, V %2 L").arg(p, 0, 'g', 17).arg(v, 0, 'g', 17).toUtf8();
+            const QByteArray where =
+                QStringLiteral("p %1 MPa, V %2 L").arg(p, 0, 'g', 17).arg(v, 0, 'g', 17).toUtf8();
             if (p >= 0.1) {
                 QVERIFY2(newer.code == older, where.constData());
                 QVERIFY2(newer.inScope, where.constData());
@@ -174,15 +179,19 @@ void RegulationTest::deciding_test_data()
     const QString unchecked = S(u"未填内径，未核对 Di ≥ 150 mm");
 
     QTest::newRow("newer: small vessel outside")
-        << kTsg21 << 1 << 1.0 << 20.0 << kNaN << false << S(u"V < 30 L，不在 TSG 21-2016 适用范围内") << false << "";
+        << kTsg21 << 1 << 1.0 << 20.0 << kNaN << false
+        << S(u"V < 30 L，不在 TSG 21-2016 适用范围内") << false << "";
     QTest::newRow("newer: low pressure outside, diameter not asked")
-        << kTsg21 << 2 << 0.05 << 1000.0 << kNaN << false << S(u"p < 0.1 MPa，不在 TSG 21-2016 适用范围内") << false << "";
+        << kTsg21 << 2 << 0.05 << 1000.0 << kNaN << false
+        << S(u"p < 0.1 MPa，不在 TSG 21-2016 适用范围内") << false << "";
     QTest::newRow("newer: narrow vessel outside")
-        << kTsg21 << 1 << 2.5 << 20000.0 << 140.0 << false << S(u"Di < 150 mm，不在 TSG 21-2016 适用范围内") << true << "";
+        << kTsg21 << 1 << 2.5 << 20000.0 << 140.0 << false
+        << S(u"Di < 150 mm，不在 TSG 21-2016 适用范围内") << true << "";
     QTest::newRow("newer: pV line in m³, diameter given")
         << kTsg21 << 1 << 2.5 << 20000.0 << 150.0 << true << S(u"pV ≥ 50 MPa·m³") << true << "";
     QTest::newRow("newer: pV line in m³, diameter not given")
-        << kTsg21 << 1 << 2.5 << 20000.0 << kNaN << true << S(u"pV ≥ 50 MPa·m³") << false << unchecked;
+        << kTsg21 << 1 << 2.5 << 20000.0 << kNaN << true << S(u"pV ≥ 50 MPa·m³") << false
+        << unchecked;
     QTest::newRow("newer: zero diameter is not given")
         << kTsg21 << 1 << 1.0 << 1000.0 << 0.0 << true << S(u"p < 10 MPa") << false << unchecked;
     QTest::newRow("newer: g1 below pV 50 MPa·m³")
@@ -196,16 +205,17 @@ void RegulationTest::deciding_test_data()
     QTest::newRow("newer: g2 II between two pressures")
         << kTsg21 << 2 << 1.6 << 2000.0 << 600.0 << true << S(u"1.6 ≤ p < 10 MPa") << true << "";
     QTest::newRow("newer: g2 II below the pV line")
-        << kTsg21 << 2 << 2.0 << 100000.0 << 600.0 << true << S(u"p ≥ 1.6 MPa，pV < 500 MPa·m³") << true << "";
+        << kTsg21 << 2 << 2.0 << 100000.0 << 600.0 << true << S(u"p ≥ 1.6 MPa，pV < 500 MPa·m³")
+        << true << "";
     QTest::newRow("newer: g2 I below pV 5000 MPa·m³")
         << kTsg21 << 2 << 0.2 << 1e7 << 600.0 << true << S(u"pV < 5000 MPa·m³") << true << "";
     QTest::newRow("newer: g2 past the last corner")
         << kTsg21 << 2 << 0.1 << 1e8 << 600.0 << true << S(u"pV ≥ 5000 MPa·m³") << true << "";
 
-    QTest::newRow("older: small vessel I")
-        << kR0004 << 1 << 1.0 << 20.0 << kNaN << true << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << false << "";
-    QTest::newRow("older: small vessel outside")
-        << kR0004 << 2 << 0.2 << 10.0 << kNaN << false << S(u"V < 25 L，pV < 2.5 MPa·L") << false << "";
+    QTest::newRow("older: small vessel I") << kR0004 << 1 << 1.0 << 20.0 << kNaN << true
+                                           << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << false << "";
+    QTest::newRow("older: small vessel outside") << kR0004 << 2 << 0.2 << 10.0 << kNaN << false
+                                                 << S(u"V < 25 L，pV < 2.5 MPa·L") << false << "";
     QTest::newRow("older: low pressure outside")
         << kR0004 << 2 << 0.05 << 1000.0 << kNaN << false << S(u"p < 0.1 MPa") << false << "";
     QTest::newRow("older: pV line in litres, no diameter test")
@@ -213,9 +223,12 @@ void RegulationTest::deciding_test_data()
     QTest::newRow("older: g2 I beyond 3125 m³")
         << kR0004 << 2 << 0.2 << 1e7 << kNaN << true << S(u"pV < 5000000 MPa·L") << false << "";
 
-    QTest::newRow("no group") << kTsg21 << 0 << 1.0 << 1000.0 << 600.0 << false << S(u"介质组别未确定") << false << "";
-    QTest::newRow("no p·V, newer") << kTsg21 << 1 << 0.0 << 1000.0 << kNaN << false << "" << false << "";
-    QTest::newRow("no p·V, older") << kR0004 << 2 << 1.0 << 0.0 << kNaN << false << "" << false << "";
+    QTest::newRow("no group") << kTsg21 << 0 << 1.0 << 1000.0 << 600.0 << false
+                              << S(u"介质组别未确定") << false << "";
+    QTest::newRow("no p·V, newer")
+        << kTsg21 << 1 << 0.0 << 1000.0 << kNaN << false << "" << false << "";
+    QTest::newRow("no p·V, older")
+        << kR0004 << 2 << 1.0 << 0.0 << kNaN << false << "" << false << "";
 }
 
 void RegulationTest::deciding_test()
@@ -277,9 +290,12 @@ void RegulationTest::pressure_grade_data()
     QTest::addColumn<double>("p");
     QTest::addColumn<QString>("grade");
     QTest::addColumn<QString>("name");
-    QTest::newRow("zero") << 0.0 << "" << "";
-    QTest::newRow("negative") << -2.0 << "" << "";
-    QTest::newRow("just below 0.1") << Below(0.1) << "" << "";
+    QTest::newRow("zero") << 0.0 << ""
+                          << "";
+    QTest::newRow("negative") << -2.0 << ""
+                              << "";
+    QTest::newRow("just below 0.1") << Below(0.1) << ""
+                                    << "";
     QTest::newRow("0.1 low") << 0.1 << "L" << S(u"低压 L");
     QTest::newRow("just below 1.6 low") << Below(1.6) << "L" << S(u"低压 L");
     QTest::newRow("1.6 medium") << 1.6 << "M" << S(u"中压 M");
@@ -288,7 +304,8 @@ void RegulationTest::pressure_grade_data()
     QTest::newRow("just below 100 high") << Below(100) << "H" << S(u"高压 H");
     QTest::newRow("100 ultra-high") << 100.0 << "U" << S(u"超高压 U");
     QTest::newRow("infinite") << kInf << "U" << S(u"超高压 U");
-    QTest::newRow("NaN") << kNaN << "" << "";
+    QTest::newRow("NaN") << kNaN << ""
+                         << "";
 }
 
 void RegulationTest::pressure_grade()

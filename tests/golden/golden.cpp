@@ -76,9 +76,9 @@ void AppendUtf8(std::string& out, char32_t c)
 
 bool ShownEscaped(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202F) || c == 0x205F || c == 0x3000 || c == 0xFEFF ||
-           (c >= 0xD800 && c <= 0xDFFF) || c == u'"' || c == u'\\';
+    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200F)
+           || (c >= 0x2028 && c <= 0x202F) || c == 0x205F || c == 0x3000 || c == 0xFEFF
+           || (c >= 0xD800 && c <= 0xDFFF) || c == u'"' || c == u'\\';
 }
 
 // A UTF-16 text in quotes, as UTF-8; white space other than the blank, controls, quotes and
@@ -88,8 +88,8 @@ std::string Quoted(std::u16string_view s)
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-                          s[i + 1] <= 0xDFFF;
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00
+                          && s[i + 1] <= 0xDFFF;
         if (pair) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
@@ -135,8 +135,7 @@ public:
 
     void Section(std::string_view name) { m_out << "\n## " << name << '\n'; }
 
-    template <class... Values>
-    void Row(std::string_view label, const Values&... values)
+    template <class... Values> void Row(std::string_view label, const Values&... values)
     {
         m_out << label;
         ((m_out << " | " << Text(values)), ...);
@@ -151,11 +150,42 @@ private:
 // range, signed zero, infinities and NaN.
 const std::vector<double>& Extremes()
 {
-    static const std::vector<double> values = {
-        0.0, -0.0, kDenormMin, -kDenormMin, kMinNormal, 1e-300, 1e-200, 1e-20, 0.05, 0.15, 0.25,
-        0.35, 0.45, -0.25, -0.05, 0.95, 1.25, 1.35, 2.5, 9.95, 99.95, -99.95, 0.1 + 0.2, 1.0 / 3.0,
-        1e15, 1e16, 4503599627370496.5, 9007199254740993.0, 1e21, 1e22, 1e300, kMax, -kMax, kInf,
-        -kInf, kNaN};
+    static const std::vector<double> values = {0.0,
+                                               -0.0,
+                                               kDenormMin,
+                                               -kDenormMin,
+                                               kMinNormal,
+                                               1e-300,
+                                               1e-200,
+                                               1e-20,
+                                               0.05,
+                                               0.15,
+                                               0.25,
+                                               0.35,
+                                               0.45,
+                                               -0.25,
+                                               -0.05,
+                                               0.95,
+                                               1.25,
+                                               1.35,
+                                               2.5,
+                                               9.95,
+                                               99.95,
+                                               -99.95,
+                                               0.1 + 0.2,
+                                               1.0 / 3.0,
+                                               1e15,
+                                               1e16,
+                                               4503599627370496.5,
+                                               9007199254740993.0,
+                                               1e21,
+                                               1e22,
+                                               1e300,
+                                               kMax,
+                                               -kMax,
+                                               kInf,
+                                               -kInf,
+                                               kNaN};
     return values;
 }
 
@@ -166,15 +196,55 @@ void NumberTextRows(Golden& g)
     const std::u16string longDigits = u"1" + std::u16string(400, u'0') + u"e-10";
     const std::u16string longFraction = u"0." + std::u16string(350, u'0') + u"25";
     const std::u16string_view texts[] = {
-        u"", u"1.6", u"  \t12", u"\u30007.5", u"\u00A0\u20031", u"12abc", u"-2", u"+3", u"-",
-        u"--2", u"- 2", u".5", u"5.", u".", u"-.5e-1", u"1.5e3", u"25E-1", u"1e", u"1e+", u"1e-",
-        u"0x10", u"inf", u"nan", u"1,5", u"\uFF11", u"1e999", u"-1e999", u"1e-999", u"-1e-999",
+        u"",
+        u"1.6",
+        u"  \t12",
+        u"\u30007.5",
+        u"\u00A0\u20031",
+        u"12abc",
+        u"-2",
+        u"+3",
+        u"-",
+        u"--2",
+        u"- 2",
+        u".5",
+        u"5.",
+        u".",
+        u"-.5e-1",
+        u"1.5e3",
+        u"25E-1",
+        u"1e",
+        u"1e+",
+        u"1e-",
+        u"0x10",
+        u"inf",
+        u"nan",
+        u"1,5",
+        u"\uFF11",
+        u"1e999",
+        u"-1e999",
+        u"1e-999",
+        u"-1e-999",
         u"0.000e99999",
-        u"1e99999999999999999999", u"1.7976931348623157e308", u"1.7976931348623158e308",
-        u"1.7976931348623159e308", u"2.2250738585072014e-308", u"4.9406564584124654e-324",
-        u"2.4703282292062327e-324", u"2.4703282292062328e-324", u"0.1", u"0.2", u"0.3",
-        u"9007199254740993", u"9007199254740992.9999999999", u"123456789012345678901234567890",
-        u"0.000000000000000000000000000001", u"-0", u"-0.0e5", longDigits, longFraction,
+        u"1e99999999999999999999",
+        u"1.7976931348623157e308",
+        u"1.7976931348623158e308",
+        u"1.7976931348623159e308",
+        u"2.2250738585072014e-308",
+        u"4.9406564584124654e-324",
+        u"2.4703282292062327e-324",
+        u"2.4703282292062328e-324",
+        u"0.1",
+        u"0.2",
+        u"0.3",
+        u"9007199254740993",
+        u"9007199254740992.9999999999",
+        u"123456789012345678901234567890",
+        u"0.000000000000000000000000000001",
+        u"-0",
+        u"-0.0e5",
+        longDigits,
+        longFraction,
     };
     g.Section("number text: reading a field");
     for (std::u16string_view t : texts)
@@ -186,9 +256,22 @@ void NumberTextRows(Golden& g)
     }
 
     const std::u16string_view ints[] = {
-        u"", u"42", u"  -7x", u"3.9", u"abc", u"+0", u"-0", u"2147483647", u"2147483648",
-        u"99999999999999999999", u"-2147483648", u"-2147483649", u"-99999999999", u"\u3000 12",
-        u"\uFF11", u"007",
+        u"",
+        u"42",
+        u"  -7x",
+        u"3.9",
+        u"abc",
+        u"+0",
+        u"-0",
+        u"2147483647",
+        u"2147483648",
+        u"99999999999999999999",
+        u"-2147483648",
+        u"-2147483649",
+        u"-99999999999",
+        u"\u3000 12",
+        u"\uFF11",
+        u"007",
     };
     g.Section("number text: reading an integer");
     for (std::u16string_view t : ints)
@@ -204,15 +287,16 @@ void NumberTextRows(Golden& g)
               FormatChartNumber(v));
 
     g.Section("number text: fixed decimals");
-    const double fixedValues[] = {0.5, 1.5, 2.5, -2.5, 0.125, 0.1, 2.675, 1.0005, 5e-5,
-                                  99999.99995, 5e-18, 1e-17, 123.456, kDenormMin, 1e300};
+    const double fixedValues[] = {0.5,   1.5,   2.5,     -2.5,       0.125,
+                                  0.1,   2.675, 1.0005,  5e-5,       99999.99995,
+                                  5e-18, 1e-17, 123.456, kDenormMin, 1e300};
     for (double v : fixedValues)
         for (int d : {-1, 0, 1, 2, 3, 4, 5, 10, 17, 18})
             g.Row("FormatFixed", v, d, FormatFixed(v, d));
 
     g.Section("number text: trimming");
     const std::u16string_view trims[] = {u"12.0", u"0.0", u"100", u"1.50", u"-0.0",
-                                         u"10.", u"..0", u"", u"0"};
+                                         u"10.",  u"..0", u"",    u"0"};
     for (std::u16string_view t : trims)
         g.Row("TrimTrailingZeros", t, TrimTrailingZeros(std::u16string(t)));
 
@@ -230,12 +314,13 @@ void NumberTextRows(Golden& g)
 void CategoryRows(Golden& g)
 {
     // The region edges of both groups, with the values just beside them.
-    const double pressures[] = {-1.0, 0.0, 0.01, 0.0999999999, 0.1, 0.1000000001, 0.5, 1.0,
-                                1.5999999999, 1.6, 1.6000000001, 2.5, 9.9999999999, 10.0,
-                                10.0000000001, 35.0, 100.0, 1e6};
-    const double volumes[] = {-1.0, 0.0, 0.1, 1.0, 24.999999999, 25.0, 25.000000001, 100.0,
-                              4999.9999999, 5000.0, 31249.999999, 31250.0, 50000.0, 312500.0,
-                              624999.99999, 625000.0, 3125000.0, 9999999.9999, 1e7, 5e7, 1e9};
+    const double pressures[] = {
+        -1.0, 0.0,          0.01, 0.0999999999, 0.1,  0.1000000001,  0.5,  1.0,   1.5999999999,
+        1.6,  1.6000000001, 2.5,  9.9999999999, 10.0, 10.0000000001, 35.0, 100.0, 1e6};
+    const double volumes[] = {
+        -1.0,         0.0,          0.1,       1.0,          24.999999999, 25.0,    25.000000001,
+        100.0,        4999.9999999, 5000.0,    31249.999999, 31250.0,      50000.0, 312500.0,
+        624999.99999, 625000.0,     3125000.0, 9999999.9999, 1e7,          5e7,     1e9};
     g.Section("category: group, p, V");
     for (int group : {1, 2})
         for (double p : pressures)
@@ -245,10 +330,24 @@ void CategoryRows(Golden& g)
     // p·V on a line of constant product, and products that leave the double range on the way:
     // an x87 build keeps them in range and answers differently.
     const std::array<std::array<double, 2>, 18> edges = {{
-        {0.1, 25.0}, {2.5, 1.0}, {25.0, 0.1}, {0.25, 10.0}, {0.0999999999, 25.0},
-        {1.6, 31250.0}, {1.6, 312500.0}, {0.1, 1e7}, {0.1, 5e7}, {1e-200, 1e-200},
-        {1e-170, 1e-170}, {1e-160, 1e300}, {1e300, 1e300}, {kMax, 2.0}, {kInf, 0.0}, {kNaN, 1.0},
-        {-1.0, -30.0}, {kDenormMin, 1e308},
+        {0.1, 25.0},
+        {2.5, 1.0},
+        {25.0, 0.1},
+        {0.25, 10.0},
+        {0.0999999999, 25.0},
+        {1.6, 31250.0},
+        {1.6, 312500.0},
+        {0.1, 1e7},
+        {0.1, 5e7},
+        {1e-200, 1e-200},
+        {1e-170, 1e-170},
+        {1e-160, 1e300},
+        {1e300, 1e300},
+        {kMax, 2.0},
+        {kInf, 0.0},
+        {kNaN, 1.0},
+        {-1.0, -30.0},
+        {kDenormMin, 1e308},
     }};
     g.Section("category: extreme products");
     for (int group : {0, 1, 2, 3, -1})
@@ -268,11 +367,11 @@ void RegulationRows(Golden& g)
 {
     // Both editions on the scope edges and the staircases, with the inner diameter unknown,
     // on the edge and below it.
-    const double pressures[] = {0.0, 0.0999999999, 0.1, 0.5, 1.5999999999, 1.6, 2.5, 10.0,
-                                100.0, 1e6, kInf, kNaN};
-    const double volumes[] = {-1.0, 0.0, 20.0, 24.999999999, 25.0, 29.999999999, 30.0,
-                              30.000000001, 5000.0, 31250.0, 50000.0, 625000.0, 3125000.0, 1e7,
-                              5e7, kInf};
+    const double pressures[] = {0.0, 0.0999999999, 0.1,   0.5, 1.5999999999, 1.6,
+                                2.5, 10.0,         100.0, 1e6, kInf,         kNaN};
+    const double volumes[] = {-1.0,      0.0,          20.0,   24.999999999, 25.0,    29.999999999,
+                              30.0,      30.000000001, 5000.0, 31250.0,      50000.0, 625000.0,
+                              3125000.0, 1e7,          5e7,    kInf};
     const double diameters[] = {kNaN, 0.0, 149.9, 150.0, 800.0};
     g.Section("regulation: edition, group, p, V, Di");
     for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016})
@@ -301,10 +400,14 @@ constexpr HeadKind kHeadKinds[] = {HeadKind::Elliptical, HeadKind::Hemispherical
 const char* HeadName(HeadKind kind)
 {
     switch (kind) {
-    case HeadKind::Elliptical: return "elliptical";
-    case HeadKind::Hemispherical: return "hemispherical";
-    case HeadKind::None: return "none";
-    case HeadKind::Unchosen: return "unchosen";
+    case HeadKind::Elliptical:
+        return "elliptical";
+    case HeadKind::Hemispherical:
+        return "hemispherical";
+    case HeadKind::None:
+        return "none";
+    case HeadKind::Unchosen:
+        return "unchosen";
     }
     return "?";
 }
@@ -312,9 +415,9 @@ const char* HeadName(HeadKind kind)
 void VolumeRows(Golden& g)
 {
     g.Section("volumes: formulas");
-    const double diameters[] = {0.0, 1.0, 25.0, 159.0, 600.0, 1000.0, 1999.9999999, 2000.0,
-                                2000.0000001, 2000.1, 2200.0, 3333.3, 1e6, -800.0, 1e100, kInf,
-                                kNaN};
+    const double diameters[] = {0.0,          1.0,    25.0,         159.0,  600.0,  1000.0,
+                                1999.9999999, 2000.0, 2000.0000001, 2000.1, 2200.0, 3333.3,
+                                1e6,          -800.0, 1e100,        kInf,   kNaN};
     for (double d : diameters) {
         g.Row("EllipticalFlangeHeight", d, EllipticalFlangeHeight(d));
         g.Row("EllipticalHeadVolume", d, EllipticalHeadVolume(d));
@@ -325,15 +428,28 @@ void VolumeRows(Golden& g)
             g.Row("CylinderVolume", d, l, CylinderVolume(d, l));
     }
     const std::array<std::array<double, 3>, 10> cones = {{
-        {1000, 800, 300}, {800, 1000, 300}, {1000, 800, -300}, {1000, 1000, 300},
-        {0, 800, 300}, {1000, 0, 300}, {1000, 999.9999999, 10}, {3000, 1, 5000},
-        {-1000, 800, 300}, {1e200, 1, 1e200},
+        {1000, 800, 300},
+        {800, 1000, 300},
+        {1000, 800, -300},
+        {1000, 1000, 300},
+        {0, 800, 300},
+        {1000, 0, 300},
+        {1000, 999.9999999, 10},
+        {3000, 1, 5000},
+        {-1000, 800, 300},
+        {1e200, 1, 1e200},
     }};
     for (const auto& [d1, d2, h] : cones)
         g.Row("FrustumVolume", d1, d2, h, FrustumVolume(d1, d2, h));
     const std::array<std::array<double, 4>, 8> tubes = {{
-        {25, 2, 6000, 100}, {19, 2, 3000, 1}, {25, 12.5, 6000, 100}, {25, 13, 6000, 100},
-        {25, 0, 6000, 100}, {38, 2.5, 9000, 1234}, {25, 2, 6000, 0}, {25.4, 1.65, 6096, 777},
+        {25, 2, 6000, 100},
+        {19, 2, 3000, 1},
+        {25, 12.5, 6000, 100},
+        {25, 13, 6000, 100},
+        {25, 0, 6000, 100},
+        {38, 2.5, 9000, 1234},
+        {25, 2, 6000, 0},
+        {25.4, 1.65, 6096, 777},
     }};
     for (const auto& [od, t, l, n] : tubes) {
         g.Row("TubeOuterVolume", od, l, n, TubeOuterVolume(od, l, n));
@@ -362,9 +478,13 @@ void VolumeRows(Golden& g)
             g.Row("ChannelVolumes", d, 400.0, HeadName(kind), r.cylinder, r.head);
         }
     const std::array<std::array<double, 6>, 7> tubePages = {{
-        {25, 2, 6000, 100, 6000, 100}, {25, 12.5, 6000, 100, 6000, 100},
-        {25, 13, 6000, 100, 6000, 100}, {0, 0, 0, 0, 0, 0}, {25, 0, 6000, 100, 6000, 100},
-        {25, 2, 6000, 0, 6000, 100}, {19, 2, 4500, 333, 4500, 321},
+        {25, 2, 6000, 100, 6000, 100},
+        {25, 12.5, 6000, 100, 6000, 100},
+        {25, 13, 6000, 100, 6000, 100},
+        {0, 0, 0, 0, 0, 0},
+        {25, 0, 6000, 100, 6000, 100},
+        {25, 2, 6000, 0, 6000, 100},
+        {19, 2, 4500, 333, 4500, 321},
     }};
     for (const auto& [od, t, l1, n1, l2, n2] : tubePages) {
         const TubeResults r = TubeVolumes(od, t, l1, n1, l2, n2);
@@ -375,10 +495,14 @@ void VolumeRows(Golden& g)
 const char* OutcomeName(UBendGeneration::Outcome o)
 {
     switch (o) {
-    case UBendGeneration::Outcome::NoSeparator: return "no separator";
-    case UBendGeneration::Outcome::ZeroDifference: return "zero difference";
-    case UBendGeneration::Outcome::TooManyRows: return "too many rows";
-    case UBendGeneration::Outcome::Rows: return "rows";
+    case UBendGeneration::Outcome::NoSeparator:
+        return "no separator";
+    case UBendGeneration::Outcome::ZeroDifference:
+        return "zero difference";
+    case UBendGeneration::Outcome::TooManyRows:
+        return "too many rows";
+    case UBendGeneration::Outcome::Rows:
+        return "rows";
     }
     return "?";
 }
@@ -439,10 +563,14 @@ void UBendRows(Golden& g)
 const char* ClassName(MediumClass c)
 {
     switch (c) {
-    case MediumClass::Extreme: return "extreme";
-    case MediumClass::High: return "high";
-    case MediumClass::Moderate: return "moderate";
-    case MediumClass::Explosive: return "explosive";
+    case MediumClass::Extreme:
+        return "extreme";
+    case MediumClass::High:
+        return "high";
+    case MediumClass::Moderate:
+        return "moderate";
+    case MediumClass::Explosive:
+        return "explosive";
     }
     return "?";
 }
@@ -450,8 +578,8 @@ const char* ClassName(MediumClass c)
 void MediaRows(Golden& g)
 {
     g.Section("media: the four lists");
-    for (MediumClass c : {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate,
-                          MediumClass::Explosive}) {
+    for (MediumClass c :
+         {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate, MediumClass::Explosive}) {
         g.Row("list", ClassName(c), ClassText(c), MediumNames(c).size());
         for (const MediumRow& row : ClassListing(c))
             g.Row("  entry", row.number, row.name, row.attribute);
@@ -459,8 +587,9 @@ void MediaRows(Golden& g)
 
     g.Section("media: keyword search");
     const std::u16string_view keywords[] = {
-        u"", u"\u3000", u"乙", u"氯", u"苯", u"甲醇", u"氢", u"氨", u"\u3000氨 ", u"硫化氢",
-        u"乙炔", u"丙烷", u"一氧化碳", u"汞", u"酸", u"未找到!", u"zzz", u"H", u"氯乙烯",
+        u"",   u"\u3000",    u"乙",     u"氯",   u"苯",     u"甲醇",     u"氢",
+        u"氨", u"\u3000氨 ", u"硫化氢", u"乙炔", u"丙烷",   u"一氧化碳", u"汞",
+        u"酸", u"未找到!",   u"zzz",    u"H",    u"氯乙烯",
     };
     for (std::u16string_view k : keywords) {
         const std::vector<MediumRow> rows = SearchMedia(k);
@@ -499,8 +628,16 @@ void BannerRows(Golden& g)
         g.Row("ExtractBetween", b.source, b.begin, b.end, ExtractBetween(b.source, b.begin, b.end));
 
     g.Section("banner: cache record");
-    const long long stamps[] = {0, 1, 1700000000, 2147483647, 2147483648LL, 4294967295LL,
-                                4294967296LL, -1, -2147483648LL, 9223372036854775807LL};
+    const long long stamps[] = {0,
+                                1,
+                                1700000000,
+                                2147483647,
+                                2147483648LL,
+                                4294967295LL,
+                                4294967296LL,
+                                -1,
+                                -2147483648LL,
+                                9223372036854775807LL};
     for (long long s : stamps) {
         const std::u16string record = FormatCacheRecord(s, u"<b>新</b>版本");
         g.Row("FormatCacheRecord", s, record, CacheStamp(record));
@@ -521,8 +658,7 @@ void BannerRows(Golden& g)
     const std::array<std::array<long long, 2>, 3> wraps = {
         {{4294967296LL + 10, 5}, {2147483647LL + 100, -2147483648LL + 99}, {2147483648LL, 0}}};
     for (const auto& [at, stamp] : wraps)
-        g.Row("IsCacheFresh wrap", at, stamp,
-              IsCacheFresh(at, static_cast<std::int32_t>(stamp)));
+        g.Row("IsCacheFresh wrap", at, stamp, IsCacheFresh(at, static_cast<std::int32_t>(stamp)));
 
     g.Section("banner: cache file bytes");
     using namespace std::string_view_literals;
@@ -577,7 +713,10 @@ void BannerRows(Golden& g)
             writes.push_back(text);
             return true;
         };
-        steps.fetch = [&r, &fetches] { ++fetches; return r.reply; };
+        steps.fetch = [&r, &fetches] {
+            ++fetches;
+            return r.reply;
+        };
         steps.now = [&r] { return static_cast<std::int64_t>(r.now); };
         RunBannerRefresh(steps);
         g.Row("RunBannerRefresh", r.name, fetches, writes.size(),
@@ -590,8 +729,7 @@ struct GroupNumber
 {
     int number;
     operator int() const { return number; }
-    template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
-    operator E() const
+    template <class E, class = std::enable_if_t<std::is_enum_v<E>>> operator E() const
     {
         return static_cast<E>(number);
     }
@@ -602,12 +740,12 @@ void ChartRows(Golden& g)
     g.Section("chart: plot box and mapping");
     const std::array<std::array<int, 2>, 5> clients = {
         {{800, 450}, {1920, 1080}, {3840, 2160}, {57, 30}, {10, 10}}};
-    const double volumes[] = {-5.0, 0.0, 0.05, 0.1, 0.1000000001, 0.15, 0.99999999, 1.0, 3.3,
-                              10.0, 25.0, 35.0, 999.99999, 1000.0, 31250.0, 1e7, 1e9, 1.0000001e9,
-                              2e9, kMax, kInf, -kInf, kNaN};
-    const double pressures[] = {-1.0, 0.0, 0.005, 0.01, 0.0100001, 0.015, 0.1, 1.0, 1.6, 2.5,
-                                9.99999, 10.0, 40.0, 100.0, 100.00001, 200.0, kMax, kInf, -kInf,
-                                kNaN};
+    const double volumes[] = {-5.0, 0.0,         0.05, 0.1,  0.1000000001, 0.15,   0.99999999, 1.0,
+                              3.3,  10.0,        25.0, 35.0, 999.99999,    1000.0, 31250.0,    1e7,
+                              1e9,  1.0000001e9, 2e9,  kMax, kInf,         -kInf,  kNaN};
+    const double pressures[] = {-1.0,      0.0,   0.005, 0.01,    0.0100001, 0.015, 0.1,
+                                1.0,       1.6,   2.5,   9.99999, 10.0,      40.0,  100.0,
+                                100.00001, 200.0, kMax,  kInf,    -kInf,     kNaN};
     for (const auto& [cw, ch] : clients) {
         const PlotBox box = PlotBoxFromClient(cw, ch);
         g.Row("PlotBoxFromClient", cw, ch, box.left, box.top, box.right, box.bottom, box.Lower());
@@ -658,8 +796,15 @@ void ChartRows(Golden& g)
               ExponentOffset(kTickTextHeight, s.base), ExponentTextHeight(kTickTextHeight));
     }
     const std::array<std::array<double, 2>, 9> points = {{
-        {0, 0}, {1000, 0}, {0, 1.6}, {1000, 1.6}, {-3, 0.1}, {1e9, 100}, {0.33333, 2.5},
-        {1e20, 1e-5}, {kInf, kNaN},
+        {0, 0},
+        {1000, 0},
+        {0, 1.6},
+        {1000, 1.6},
+        {-3, 0.1},
+        {1e9, 100},
+        {0.33333, 2.5},
+        {1e20, 1e-5},
+        {kInf, kNaN},
     }};
     for (const auto& [v, p] : points)
         g.Row("VesselPoint", v, p, HasVesselPoint(v, p), PointValueText(v, p),
@@ -669,14 +814,9 @@ void ChartRows(Golden& g)
 // One section per area of the calculations; a new rule (another regulation edition, say) adds
 // its own function and one line here.
 const std::pair<const char*, void (*)(Golden&)> kSections[] = {
-    {"number text", NumberTextRows},
-    {"category", CategoryRows},
-    {"regulation", RegulationRows},
-    {"volumes", VolumeRows},
-    {"u-bend", UBendRows},
-    {"media", MediaRows},
-    {"banner", BannerRows},
-    {"chart", ChartRows},
+    {"number text", NumberTextRows}, {"category", CategoryRows}, {"regulation", RegulationRows},
+    {"volumes", VolumeRows},         {"u-bend", UBendRows},      {"media", MediaRows},
+    {"banner", BannerRows},          {"chart", ChartRows},
 };
 
 } // namespace

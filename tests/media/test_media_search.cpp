@@ -16,7 +16,8 @@ QStringList Texts(const std::vector<MediumRow>& rows)
 {
     QStringList out;
     for (const MediumRow& r : rows)
-        out << Q(r.number) + QStringLiteral(" / ") + Q(r.name) + QStringLiteral(" / ") + Q(r.attribute);
+        out << Q(r.number) + QStringLiteral(" / ") + Q(r.name) + QStringLiteral(" / ")
+                   + Q(r.attribute);
     return out;
 }
 
@@ -29,14 +30,21 @@ class ListControl
 public:
     void Insert(std::size_t index, std::u16string number)
     {
-        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), {std::move(number), u"", u""});
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index),
+                      {std::move(number), u"", u""});
     }
-    void Set(std::size_t row, int column, std::u16string text) { m_rows[row][column] = std::move(text); }
+    void Set(std::size_t row, int column, std::u16string text)
+    {
+        m_rows[row][column] = std::move(text);
+    }
     std::u16string Text(std::size_t row, int column) const
     {
         return row < m_rows.size() ? m_rows[row][column] : std::u16string();
     }
-    void Delete(std::size_t row) { m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row)); }
+    void Delete(std::size_t row)
+    {
+        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row));
+    }
     std::vector<MediumRow> Rows() const
     {
         std::vector<MediumRow> out;
@@ -52,7 +60,9 @@ private:
 std::vector<MediumRow> RowByRowSearch(std::u16string_view text)
 {
     auto number = [](std::size_t n) { return ToU16(std::to_string(n)); };
-    auto contains = [](std::u16string_view s, std::u16string_view k) { return s.find(k) != s.npos; };
+    auto contains = [](std::u16string_view s, std::u16string_view k) {
+        return s.find(k) != s.npos;
+    };
     const std::u16string keyword(TrimWideSpace(text));
     ListControl list;
     list.Insert(0, u"");
@@ -109,7 +119,8 @@ constexpr MediumClass kAllLists[] = {MediumClass::Extreme, MediumClass::High, Me
 // characters, and a few texts of the list itself.
 std::set<std::u16string> EveryNameAndCharacter()
 {
-    std::set<std::u16string> keywords{u"", u"  ", u"易爆", u", ", u"(", u"1,", u"中度", u"请输入关键词!"};
+    std::set<std::u16string> keywords{u"",  u"  ", u"易爆", u", ",
+                                      u"(", u"1,", u"中度", u"请输入关键词!"};
     for (MediumClass list : kAllLists) {
         for (std::u16string_view name : MediumNames(list)) {
             keywords.emplace(name);
@@ -153,34 +164,43 @@ void MediaSearchTest::search_rows_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("rows");
 
-    const QStringList carbonMonoxide{Q(u"★ / 一氧化碳 / 中度, 易爆"), Q(u"1 / 一氧化碳 / 中度, 易爆")};
-    QTest::newRow("exact toxic and explosive name: star row, one medium") << Q(u"一氧化碳") << carbonMonoxide;
+    const QStringList carbonMonoxide{Q(u"★ / 一氧化碳 / 中度, 易爆"),
+                                     Q(u"1 / 一氧化碳 / 中度, 易爆")};
+    QTest::newRow("exact toxic and explosive name: star row, one medium")
+        << Q(u"一氧化碳") << carbonMonoxide;
     QTest::newRow("ideographic spaces and tabs around the keyword are trimmed")
         << Q(u"\u3000 一氧化碳\t\u3000") << carbonMonoxide;
     QTest::newRow("苯胺: toxic lists first, then explosive only, star from the high list")
         << Q(u"苯胺")
-        << QStringList{Q(u"★ / 苯胺 / 高度"), Q(u"1 / 对硝基苯胺 / 高度"), Q(u"2 / 苯胺 / 高度"),
-                       Q(u"3 / 2,6-二乙基苯胺 / 中度"), Q(u"4 / 二甲基苯胺 / 中度"),
-                       Q(u"5 / N,N-二甲基苯胺 / 中度, 易爆"), Q(u"6 / 邻-甲苯胺* / 中度"),
-                       Q(u"7 / 间甲苯胺 / 中度"), Q(u"8 / 间-氯苯胺 / 中度"),
-                       Q(u"9 / N,N-二乙基苯胺 / 易爆"), Q(u"10 / 苯胺(阿尼林油) / 易爆")};
+        << QStringList{Q(u"★ / 苯胺 / 高度"),           Q(u"1 / 对硝基苯胺 / 高度"),
+                       Q(u"2 / 苯胺 / 高度"),           Q(u"3 / 2,6-二乙基苯胺 / 中度"),
+                       Q(u"4 / 二甲基苯胺 / 中度"),     Q(u"5 / N,N-二甲基苯胺 / 中度, 易爆"),
+                       Q(u"6 / 邻-甲苯胺* / 中度"),     Q(u"7 / 间甲苯胺 / 中度"),
+                       Q(u"8 / 间-氯苯胺 / 中度"),      Q(u"9 / N,N-二乙基苯胺 / 易爆"),
+                       Q(u"10 / 苯胺(阿尼林油) / 易爆")};
     QTest::newRow("乙腈: aliases differ, no name equals the keyword, no star")
         << Q(u"乙腈")
-        << QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"), Q(u"3 / 乙腈(甲基氰) / 易爆")};
-    QTest::newRow("TDI matches the capitals") << Q(u"TDI") << QStringList{Q(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
-    QTest::newRow("tdi: matching is case-sensitive") << Q(u"tdi") << QStringList{Q(u" / 未找到! / ")};
-    QTest::newRow("full-width TDI is not folded") << Q(u"ＴＤＩ") << QStringList{Q(u" / 未找到! / ")};
+        << QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
+                       Q(u"3 / 乙腈(甲基氰) / 易爆")};
+    QTest::newRow("TDI matches the capitals")
+        << Q(u"TDI") << QStringList{Q(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
+    QTest::newRow("tdi: matching is case-sensitive")
+        << Q(u"tdi") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("full-width TDI is not folded")
+        << Q(u"ＴＤＩ") << QStringList{Q(u" / 未找到! / ")};
     QTest::newRow("xyz finds nothing") << Q(u"xyz") << QStringList{Q(u" / 未找到! / ")};
     QTest::newRow("empty keyword") << QString() << QStringList{Q(u" / 请输入关键词! / ")};
     QTest::newRow("white space only is an empty keyword")
         << Q(u" \u3000\t ") << QStringList{Q(u" / 请输入关键词! / ")};
-    QTest::newRow("inner blank is part of the keyword") << Q(u"一氧 化碳") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("inner blank is part of the keyword")
+        << Q(u"一氧 化碳") << QStringList{Q(u" / 未找到! / ")};
     QTest::newRow("em dash finds the explosive entry 1 only")
         << Q(u"\u2014") << QStringList{Q(u"1 / \u2014甲胺(甲胺) / 易爆")};
     QTest::newRow("asterisk is an ordinary character")
         << Q(u"苯*") << QStringList{Q(u"★ / 苯* / 中度"), Q(u"1 / 苯* / 中度")};
     QTest::newRow("extreme and explosive: 四乙基铅")
-        << Q(u"四乙基铅") << QStringList{Q(u"★ / 四乙基铅 / 极度, 易爆"), Q(u"1 / 四乙基铅 / 极度, 易爆")};
+        << Q(u"四乙基铅")
+        << QStringList{Q(u"★ / 四乙基铅 / 极度, 易爆"), Q(u"1 / 四乙基铅 / 极度, 易爆")};
     QTest::newRow("the message text itself is starred like a name")
         << Q(u"未找到!") << QStringList{Q(u"★ / 未找到! / "), Q(u" / 未找到! / ")};
 }
@@ -210,7 +230,7 @@ void MediaSearchTest::search_equals_the_row_by_row_procedure_for_every_name_and_
         const auto expected = Texts(RowByRowSearch(keyword));
         const auto actual = Texts(SearchMedia(keyword));
         if (actual != expected)
-            QCOMPARE(actual, expected);   // names the first keyword that differs in the output
+            QCOMPARE(actual, expected); // names the first keyword that differs in the output
     }
     QVERIFY(keywords.size() > 800);
 }
@@ -239,7 +259,7 @@ void MediaSearchTest::class_listing_shows_bare_class_texts()
         const MediumRow& r = rows[static_cast<std::size_t>(i)];
         QCOMPARE(Q(r.number), QString::number(i + 1));
         QCOMPARE(r.name, std::u16string(MediumNames(list)[static_cast<std::size_t>(i)]));
-        QCOMPARE(Q(r.attribute), attribute);   // a shared name shows its own list's class only
+        QCOMPARE(Q(r.attribute), attribute); // a shared name shows its own list's class only
     }
 }
 
@@ -255,8 +275,9 @@ void MediaSearchTest::rows_carry_the_classes_their_attribute_shows()
     for (const std::vector<MediumRow>& rows : lists) {
         for (const MediumRow& r : rows) {
             if (AttributeOfClasses(r) != r.attribute || PickedGroup(r) != PickedGroup(r.attribute))
-                QFAIL(qPrintable(Texts({r}).first() + QStringLiteral(" carries the classes of \"%1\"")
-                                                          .arg(Q(AttributeOfClasses(r)))));
+                QFAIL(qPrintable(Texts({r}).first()
+                                 + QStringLiteral(" carries the classes of \"%1\"")
+                                       .arg(Q(AttributeOfClasses(r)))));
         }
     }
     QCOMPARE(PickedGroup(SearchMedia(u"一氧化碳").front()), MediumGroup::First);
@@ -273,7 +294,8 @@ void MediaSearchTest::pick_group_from_attribute_data()
     QTest::newRow("high") << Q(u"高度") << MediumGroup::First;
     QTest::newRow("explosive") << Q(u"易爆") << MediumGroup::First;
     QTest::newRow("moderate alone is the second group") << Q(u"中度") << MediumGroup::Second;
-    QTest::newRow("moderate and explosive is the first group") << Q(u"中度, 易爆") << MediumGroup::First;
+    QTest::newRow("moderate and explosive is the first group")
+        << Q(u"中度, 易爆") << MediumGroup::First;
     QTest::newRow("high and explosive") << Q(u"高度, 易爆") << MediumGroup::First;
     QTest::newRow("extreme and explosive") << Q(u"极度, 易爆") << MediumGroup::First;
     QTest::newRow("message row or no row") << QString() << MediumGroup::None;

@@ -96,10 +96,14 @@ void MediaTableTest::list_lengths_and_ends_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("classText");
 
-    QTest::newRow("extreme") << MediumClass::Extreme << 20 << Q(u"乙拌磷(敌死通)") << Q(u"羰基镍") << Q(u"极度");
-    QTest::newRow("high") << MediumClass::High << 61 << Q(u"二甲腈(不对称)") << Q(u"磷胺(福斯胺)") << Q(u"高度");
-    QTest::newRow("moderate") << MediumClass::Moderate << 90 << Q(u"一乙醇胺(氨基乙醇)") << Q(u"乙炔") << Q(u"中度");
-    QTest::newRow("explosive") << MediumClass::Explosive << 292 << Q(u"\u2014甲胺(甲胺)") << Q(u"糠醛(呋喃甲醛)") << Q(u"易爆");
+    QTest::newRow("extreme") << MediumClass::Extreme << 20 << Q(u"乙拌磷(敌死通)") << Q(u"羰基镍")
+                             << Q(u"极度");
+    QTest::newRow("high") << MediumClass::High << 61 << Q(u"二甲腈(不对称)") << Q(u"磷胺(福斯胺)")
+                          << Q(u"高度");
+    QTest::newRow("moderate") << MediumClass::Moderate << 90 << Q(u"一乙醇胺(氨基乙醇)")
+                              << Q(u"乙炔") << Q(u"中度");
+    QTest::newRow("explosive") << MediumClass::Explosive << 292 << Q(u"\u2014甲胺(甲胺)")
+                               << Q(u"糠醛(呋喃甲醛)") << Q(u"易爆");
 }
 
 void MediaTableTest::list_lengths_and_ends()
@@ -143,13 +147,13 @@ void MediaTableTest::entries_names_and_overlaps_add_up()
         const auto names = MediumNames(list);
         entries += static_cast<int>(names.size());
         const std::set<std::u16string_view> distinct(names.begin(), names.end());
-        QCOMPARE(distinct.size(), names.size());   // no list holds a name twice
+        QCOMPARE(distinct.size(), names.size()); // no list holds a name twice
     }
     QCOMPARE(entries, 463);
 
     const auto toxic = NameSet({MediumClass::Extreme, MediumClass::High, MediumClass::Moderate});
     const auto explosive = NameSet({MediumClass::Explosive});
-    QCOMPARE(toxic.size(), std::size_t(20 + 61 + 90));  // the toxicity lists share no name
+    QCOMPARE(toxic.size(), std::size_t(20 + 61 + 90)); // the toxicity lists share no name
     std::set<std::u16string_view> all = toxic;
     all.insert(explosive.begin(), explosive.end());
     QCOMPARE(all.size(), std::size_t(436));
@@ -175,7 +179,9 @@ void MediaTableTest::shared_names_stand_at_their_positions_in_both_lists()
     for (const SharedName& s : kSharedNames) {
         QVERIFY2(shared.count(s.name), qPrintable(Q(s.name)));
         QCOMPARE(Q(MediumNames(s.toxicity)[static_cast<std::size_t>(s.position - 1)]), Q(s.name));
-        QCOMPARE(Q(MediumNames(MediumClass::Explosive)[static_cast<std::size_t>(s.explosivePosition - 1)]), Q(s.name));
+        QCOMPARE(Q(MediumNames(
+                     MediumClass::Explosive)[static_cast<std::size_t>(s.explosivePosition - 1)]),
+                 Q(s.name));
     }
 }
 
@@ -188,9 +194,12 @@ void MediaTableTest::near_identical_names_are_different_media_data()
     QTest::addColumn<QString>("explosiveName");
 
     QTest::newRow("苯* and 苯") << MediumClass::Moderate << 62 << Q(u"苯*") << 240 << Q(u"苯");
-    QTest::newRow("乙腈 aliases") << MediumClass::Moderate << 9 << Q(u"乙腈(甲基腈)") << 21 << Q(u"乙腈(甲基氰)");
-    QTest::newRow("甲醇 aliases") << MediumClass::Moderate << 48 << Q(u"甲醇(木醇)") << 214 << Q(u"甲醇(木精)");
-    QTest::newRow("苯胺 and its alias") << MediumClass::High << 31 << Q(u"苯胺") << 244 << Q(u"苯胺(阿尼林油)");
+    QTest::newRow("乙腈 aliases") << MediumClass::Moderate << 9 << Q(u"乙腈(甲基腈)") << 21
+                                  << Q(u"乙腈(甲基氰)");
+    QTest::newRow("甲醇 aliases") << MediumClass::Moderate << 48 << Q(u"甲醇(木醇)") << 214
+                                  << Q(u"甲醇(木精)");
+    QTest::newRow("苯胺 and its alias")
+        << MediumClass::High << 31 << Q(u"苯胺") << 244 << Q(u"苯胺(阿尼林油)");
 }
 
 void MediaTableTest::near_identical_names_are_different_media()
@@ -202,7 +211,9 @@ void MediaTableTest::near_identical_names_are_different_media()
     QFETCH(QString, explosiveName);
 
     QCOMPARE(Q(MediumNames(toxicity)[static_cast<std::size_t>(position - 1)]), toxicName);
-    QCOMPARE(Q(MediumNames(MediumClass::Explosive)[static_cast<std::size_t>(explosivePosition - 1)]), explosiveName);
+    QCOMPARE(
+        Q(MediumNames(MediumClass::Explosive)[static_cast<std::size_t>(explosivePosition - 1)]),
+        explosiveName);
     const auto explosive = NameSet({MediumClass::Explosive});
     const auto toxic = NameSet({MediumClass::Extreme, MediumClass::High, MediumClass::Moderate});
     QVERIFY(!explosive.count(toxicName.toStdU16String()));
@@ -216,16 +227,18 @@ void MediaTableTest::special_characters_belong_to_the_names()
     const std::u16string_view beta = MediumNames(MediumClass::High)[50];
     QCOMPARE(Q(beta), Q(u"\u03B2\u4E00氯丙腈"));
 
-    QCOMPARE(CountNamesContaining(u'\u3001'), 4);   // ideographic comma
-    QCOMPARE(CountNamesContaining(u'\uFF0C'), 2);   // full-width comma
+    QCOMPARE(CountNamesContaining(u'\u3001'), 4); // ideographic comma
+    QCOMPARE(CountNamesContaining(u'\uFF0C'), 2); // full-width comma
     QCOMPARE(CountNamesContaining(u'\u2014'), 1);
     QCOMPARE(CountNamesContaining(u';'), 0);
 
     QStringList starred;
     for (MediumClass list : kAllLists) {
         for (std::u16string_view name : MediumNames(list)) {
-            QVERIFY2(!name.empty() && !IsWideSpace(name.front()) && !IsWideSpace(name.back()), qPrintable(Q(name)));
-            QVERIFY2(name.find(u'*') == std::u16string_view::npos || name.back() == u'*', qPrintable(Q(name)));
+            QVERIFY2(!name.empty() && !IsWideSpace(name.front()) && !IsWideSpace(name.back()),
+                     qPrintable(Q(name)));
+            QVERIFY2(name.find(u'*') == std::u16string_view::npos || name.back() == u'*',
+                     qPrintable(Q(name)));
             if (name.back() == u'*')
                 starred << Q(name);
         }

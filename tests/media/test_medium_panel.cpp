@@ -78,10 +78,7 @@ void MediumPanelTest::init()
     m_keyword = m_panel->Item<CEdit>(MediumPanel::Keyword);
 }
 
-void MediumPanelTest::cleanup()
-{
-    m_main.reset();
-}
+void MediumPanelTest::cleanup() { m_main.reset(); }
 
 void MediumPanelTest::OpenPanel()
 {
@@ -112,7 +109,8 @@ void MediumPanelTest::DoubleClickRow(int row)
         at = m_list->visualRect(index).center();
     } else {
         const int rows = m_list->model()->rowCount();
-        const int below = rows == 0 ? 2 : m_list->visualRect(m_list->model()->index(rows - 1, 1)).bottom() + 5;
+        const int below =
+            rows == 0 ? 2 : m_list->visualRect(m_list->model()->index(rows - 1, 1)).bottom() + 5;
         QVERIFY(below < m_list->viewport()->height());
         at = QPoint(30, below);
     }
@@ -128,7 +126,7 @@ void MediumPanelTest::panel_starts_hidden_and_empty_with_three_fixed_columns()
         QVERIFY(!m_panel->IsDlgButtonChecked(id));
 
     OpenPanel();
-    Type(Q(u"乙"));   // a refill must keep the columns
+    Type(Q(u"乙")); // a refill must keep the columns
     QCOMPARE(m_list->model()->columnCount(), 3);
     const QStringList headers{Q(u"序号"), Q(u"介质名称"), Q(u"介质属性")};
     const int widths[] = {40, 160, 70};
@@ -150,10 +148,14 @@ void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order_data()
     QTest::addColumn<QString>("firstRow");
     QTest::addColumn<QString>("lastRow");
 
-    QTest::newRow("极度危害") << MediumPanel::ExtremeHazard << 20 << Q(u"1 / 乙拌磷(敌死通) / 极度") << Q(u"20 / 羰基镍 / 极度");
-    QTest::newRow("高度危害") << MediumPanel::HighHazard << 61 << Q(u"1 / 二甲腈(不对称) / 高度") << Q(u"61 / 磷胺(福斯胺) / 高度");
-    QTest::newRow("中度危害") << MediumPanel::ModerateHazard << 90 << Q(u"1 / 一乙醇胺(氨基乙醇) / 中度") << Q(u"90 / 乙炔 / 中度");
-    QTest::newRow("易爆") << MediumPanel::Explosive << 292 << Q(u"1 / \u2014甲胺(甲胺) / 易爆") << Q(u"292 / 糠醛(呋喃甲醛) / 易爆");
+    QTest::newRow("极度危害") << MediumPanel::ExtremeHazard << 20 << Q(u"1 / 乙拌磷(敌死通) / 极度")
+                              << Q(u"20 / 羰基镍 / 极度");
+    QTest::newRow("高度危害") << MediumPanel::HighHazard << 61 << Q(u"1 / 二甲腈(不对称) / 高度")
+                              << Q(u"61 / 磷胺(福斯胺) / 高度");
+    QTest::newRow("中度危害") << MediumPanel::ModerateHazard << 90
+                              << Q(u"1 / 一乙醇胺(氨基乙醇) / 中度") << Q(u"90 / 乙炔 / 中度");
+    QTest::newRow("易爆") << MediumPanel::Explosive << 292 << Q(u"1 / \u2014甲胺(甲胺) / 易爆")
+                          << Q(u"292 / 糠醛(呋喃甲醛) / 易爆");
 }
 
 void MediumPanelTest::class_buttons_form_one_group_outside_the_tab_order()
@@ -202,7 +204,7 @@ void MediumPanelTest::typed_character_searches_and_keeps_the_columns()
     QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 未找到! / ")});
     m_keyword->setText(Q(u"\u3000"));
     QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 请输入关键词! / ")});
-    QCOMPARE(m_keyword->text(), Q(u"\u3000"));   // the box keeps what was typed
+    QCOMPARE(m_keyword->text(), Q(u"\u3000")); // the box keeps what was typed
 }
 
 void MediumPanelTest::class_click_keeps_the_keyword_and_next_change_searches_again()
@@ -214,9 +216,11 @@ void MediumPanelTest::class_click_keeps_the_keyword_and_next_change_searches_aga
     QCOMPARE(m_keyword->text(), Q(u"乙腈"));
 
     m_keyword->setText(Q(u"乙腈 "));
-    QCOMPARE(ListTexts(m_list), (QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
-                                             Q(u"3 / 乙腈(甲基氰) / 易爆")}));
-    QVERIFY(m_panel->IsDlgButtonChecked(MediumPanel::HighHazard));   // a search leaves the class buttons alone
+    QCOMPARE(ListTexts(m_list),
+             (QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
+                          Q(u"3 / 乙腈(甲基氰) / 易爆")}));
+    QVERIFY(m_panel->IsDlgButtonChecked(
+        MediumPanel::HighHazard)); // a search leaves the class buttons alone
 }
 
 void MediumPanelTest::focus_on_blank_keyword_box_prompts_and_clears_class_buttons()
@@ -244,7 +248,7 @@ void MediumPanelTest::focus_on_filled_keyword_box_changes_nothing()
 
 void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
 {
-    QTest::addColumn<MediumPanel>("source");   // a class button, or the keyword box for a search
+    QTest::addColumn<MediumPanel>("source"); // a class button, or the keyword box for a search
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<int>("row");
     QTest::addColumn<MediumGroup>("startGroup");
@@ -255,9 +259,10 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
     QTest::newRow("search numbered row of the same medium")
         << MediumPanel::Keyword << Q(u"一氧化碳") << 1 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("moderate listing of the same medium: second group")
-        << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::First << MediumGroup::Second;
-    QTest::newRow("high listing")
-        << MediumPanel::HighHazard << QString() << 30 << MediumGroup::Second << MediumGroup::First;
+        << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::First
+        << MediumGroup::Second;
+    QTest::newRow("high listing") << MediumPanel::HighHazard << QString() << 30
+                                  << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("last explosive entry")
         << MediumPanel::Explosive << QString() << 291 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("search moderate-only medium")
@@ -281,7 +286,10 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
     OpenPanel();
     m_main->SetDlgItemText(MainForm::ShellPressure, QStringLiteral("0.5"));
     m_main->SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
-    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == MediumGroup::First ? MainForm::FirstGroup : MainForm::SecondGroup), Qt::LeftButton);
+    QTest::mouseClick(m_main->Item<QRadioButton>(startGroup == MediumGroup::First
+                                                     ? MainForm::FirstGroup
+                                                     : MainForm::SecondGroup),
+                      Qt::LeftButton);
     QCOMPARE(m_main->RecordedGroup(), startGroup);
     const QString before = m_main->GetDlgItemText(MainForm::CategoryLine);
 
@@ -297,7 +305,7 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
 
     QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
     QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
-    QCOMPARE(clicks1.count() + clicks2.count(), 0);   // set directly, not clicked
+    QCOMPARE(clicks1.count() + clicks2.count(), 0); // set directly, not clicked
     if (group == MediumGroup::None) {
         QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine), Q(u"介质组别未确定"));
     } else {
@@ -305,7 +313,7 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates()
         QVERIFY(m_main->GetDlgItemText(MainForm::CategoryLine) != Q(u"介质组别未确定"));
         QCOMPARE(m_main->GetDlgItemText(MainForm::CategoryLine) == before, group == startGroup);
     }
-    QCOMPARE(ListTexts(m_list), shown);   // a pick leaves the list as it is
+    QCOMPARE(ListTexts(m_list), shown); // a pick leaves the list as it is
 }
 
 void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows_data()
@@ -335,7 +343,7 @@ void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows()
     QVERIFY(!m_panel->isVisible());
     QVERIFY(m_main->isVisible());
     QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"< 介质"));
-    QCOMPARE(ListTexts(m_list).size(), 3);   // hidden, not destroyed
+    QCOMPARE(ListTexts(m_list).size(), 3); // hidden, not destroyed
     // The next click opens it again.
     QTest::mouseClick(m_main->Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
     QVERIFY(m_panel->isVisible());
@@ -347,16 +355,21 @@ void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("fromList");
-    QTest::addColumn<bool>("selected");   // a row is selected before the key
+    QTest::addColumn<bool>("selected"); // a row is selected before the key
     QTest::addColumn<MediumGroup>("group");
 
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Space in the list") << int(Qt::Key_Space) << 0 << true << true << MediumGroup::Second;
-    QTest::newRow("Ctrl+Enter in the list") << int(Qt::Key_Return) << ctrl << true << true << MediumGroup::Second;
+    QTest::newRow("Space in the list")
+        << int(Qt::Key_Space) << 0 << true << true << MediumGroup::Second;
+    QTest::newRow("Ctrl+Enter in the list")
+        << int(Qt::Key_Return) << ctrl << true << true << MediumGroup::Second;
     QTest::newRow("Ctrl+keypad Enter in the list")
-        << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << true << true << MediumGroup::Second;
-    QTest::newRow("Ctrl+Enter in the keyword box") << int(Qt::Key_Return) << ctrl << false << true << MediumGroup::Second;
-    QTest::newRow("Space with no row selected") << int(Qt::Key_Space) << 0 << true << false << MediumGroup::First;
+        << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << true << true
+        << MediumGroup::Second;
+    QTest::newRow("Ctrl+Enter in the keyword box")
+        << int(Qt::Key_Return) << ctrl << false << true << MediumGroup::Second;
+    QTest::newRow("Space with no row selected")
+        << int(Qt::Key_Space) << 0 << true << false << MediumGroup::First;
 }
 
 void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
@@ -373,7 +386,7 @@ void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
     m_main->SetDlgItemText(MainForm::ShellPressure, QStringLiteral("0.5"));
     m_main->SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
     m_main->CheckDlgButton(MainForm::FirstGroup, true);
-    m_keyword->setText(Q(u"苯*"));   // 1 / 苯* / 中度: the second group
+    m_keyword->setText(Q(u"苯*")); // 1 / 苯* / 中度: the second group
     if (selected)
         m_list->selectRow(1);
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
@@ -383,8 +396,8 @@ void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
     QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
     QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), group == MediumGroup::Second);
     if (selected)
-        QCOMPARE(m_main->RecordedGroup(), group);   // recomputed like a double-click
-    QVERIFY(m_panel->isVisible());                   // a pick leaves the panel open
+        QCOMPARE(m_main->RecordedGroup(), group); // recomputed like a double-click
+    QVERIFY(m_panel->isVisible());                // a pick leaves the panel open
     QCOMPARE(m_keyword->text(), Q(u"苯*"));
 }
 
@@ -393,7 +406,8 @@ void MediumPanelTest::tab_moves_between_list_and_keyword_box()
     OpenPanel();
     m_panel->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_panel));
-    ClickClass(MediumPanel::ExtremeHazard);   // the checked button of a group must not become a tab stop
+    ClickClass(
+        MediumPanel::ExtremeHazard); // the checked button of a group must not become a tab stop
     m_list->setFocus();
     QVERIFY(m_list->hasFocus());
     QTest::keyClick(m_list, Qt::Key_Tab);

@@ -123,9 +123,10 @@ const Named kNamed[] = {
     NAMED(ChartForm, SideSwitch, "tabbar"),
 };
 
-const int kTemplates[] = {kTemplateOf<MainForm>,  kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>,
-                          kTemplateOf<ChannelPage>, kTemplateOf<TubePage>,  kTemplateOf<UBendPage>,
-                          kTemplateOf<NotesPage>, kTemplateOf<ChartForm>,   kTemplateOf<BannerForm>};
+const int kTemplates[] = {
+    kTemplateOf<MainForm>,    kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>,
+    kTemplateOf<ChannelPage>, kTemplateOf<TubePage>,    kTemplateOf<UBendPage>,
+    kTemplateOf<NotesPage>,   kTemplateOf<ChartForm>,   kTemplateOf<BannerForm>};
 
 const ControlTemplate* Find(const DialogTemplate& t, int id)
 {
@@ -163,7 +164,8 @@ void ControlNamesTest::every_name_is_a_control_of_its_template()
     QFETCH(int, id);
     QFETCH(QString, kind);
     const ControlTemplate* c = Find(LoadDialogTemplate(templateId), id);
-    QVERIFY2(c, qPrintable(QStringLiteral("template %1 has no control %2").arg(templateId).arg(id)));
+    QVERIFY2(c,
+             qPrintable(QStringLiteral("template %1 has no control %2").arg(templateId).arg(id)));
     QCOMPARE(c->kind, kind);
 
     // The built dialog finds it by its number, which is also its objectName.
@@ -178,17 +180,23 @@ void ControlNamesTest::every_numbered_control_has_exactly_one_name()
 {
     std::map<std::pair<int, int>, QString> names;
     for (const Named& n : kNamed) {
-        const auto [it, added] = names.emplace(std::pair{n.templateId, n.id}, QString::fromLatin1(n.name));
+        const auto [it, added] =
+            names.emplace(std::pair{n.templateId, n.id}, QString::fromLatin1(n.name));
         QVERIFY2(added, qPrintable(QStringLiteral("%1 and %2 share control %3 of template %4")
-                                       .arg(it->second, QString::fromLatin1(n.name)).arg(n.id).arg(n.templateId)));
+                                       .arg(it->second, QString::fromLatin1(n.name))
+                                       .arg(n.id)
+                                       .arg(n.templateId)));
     }
     for (int templateId : kTemplates) {
         for (const ControlTemplate& c : LoadDialogTemplate(templateId).controls) {
             if (c.id == -1)
                 continue;
-            QVERIFY2(names.count({templateId, c.id}),
-                     qPrintable(QStringLiteral("control %1 (%2) of template %3 has no name in the table")
-                                    .arg(c.id).arg(c.kind).arg(templateId)));
+            QVERIFY2(
+                names.count({templateId, c.id}),
+                qPrintable(QStringLiteral("control %1 (%2) of template %3 has no name in the table")
+                               .arg(c.id)
+                               .arg(c.kind)
+                               .arg(templateId)));
         }
     }
 }
@@ -222,8 +230,10 @@ void ControlNamesTest::a_misnamed_control_stops_the_program_naming_template_and_
     QTest::newRow("name of another template")
         << "MainForm control 1004 (template 102) asked of a dialog on template 141";
     QTest::newRow("number the template lacks") << "template 102 (MainForm) has no control 9999";
-    QTest::newRow("control of another kind") << "control 1004 of template 102 (MainForm) is a CEdit, not a QPushButton";
-    QTest::newRow("number of another kind") << "control 1039 of template 102 is a QTabWidget, not a QLineEdit";
+    QTest::newRow("control of another kind")
+        << "control 1004 of template 102 (MainForm) is a CEdit, not a QPushButton";
+    QTest::newRow("number of another kind")
+        << "control 1039 of template 102 is a QTabWidget, not a QLineEdit";
     QTest::newRow("absent number") << "template 102 has no control 9999";
 }
 
@@ -243,11 +253,13 @@ void ControlNamesTest::a_misnamed_control_stops_the_program_naming_template_and_
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("-nocrashhandler"),
-                 QStringLiteral("a_misnamed_control_stops_the_program_naming_template_and_control:") +
-                     QString::fromUtf8(fault)});
+                 QStringLiteral("a_misnamed_control_stops_the_program_naming_template_and_control:")
+                     + QString::fromUtf8(fault)});
     QVERIFY(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
-    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
+    const QString output =
+        QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0,
+             qPrintable(output));
     QVERIFY2(!output.contains(QLatin1String("the faulty lookup returned")), qPrintable(output));
     QVERIFY2(output.contains(message), qPrintable(output));
 }

@@ -25,7 +25,11 @@ void DialogTest::dialog_units_follow_the_template_font()
 {
     CVescatDlg dlg;
     const QFontMetrics fm(dlg.font());
-    const int cx = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int cx = (fm.horizontalAdvance(
+                        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+                        / 26
+                    + 1)
+                   / 2;
     const int cy = fm.height();
     QCOMPARE(dlg.BaseUnits(), QSize(cx, cy));
     // 176 units of the form and the tabs, 48 of the strip below them.
@@ -67,8 +71,14 @@ void DialogTest::every_page_fits_inside_the_tab()
                 continue;
             QVERIFY2(page->rect().contains(w->geometry()),
                      qPrintable(QStringLiteral("page %1 control %2 at %3,%4 %5x%6 outside %7x%8")
-                                    .arg(i).arg(w->objectName()).arg(w->x()).arg(w->y())
-                                    .arg(w->width()).arg(w->height()).arg(page->width()).arg(page->height())));
+                                    .arg(i)
+                                    .arg(w->objectName())
+                                    .arg(w->x())
+                                    .arg(w->y())
+                                    .arg(w->width())
+                                    .arg(w->height())
+                                    .arg(page->width())
+                                    .arg(page->height())));
         }
     }
 }

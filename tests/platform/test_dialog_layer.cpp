@@ -176,7 +176,8 @@ void DialogLayerTest::styles_shape_the_controls()
     QVERIFY(result->isReadOnly());
     QCOMPARE(result->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(result->palette().color(QPalette::Base), result->palette().color(QPalette::Window));
-    QCOMPARE(s.dlg.Item<QLabel>(SampleForm::Label)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(s.dlg.Item<QLabel>(SampleForm::Label)->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
     auto* notes = s.dlg.Item<CMultiEdit>(SampleForm::Notes);
     QVERIFY(notes->isReadOnly());
     QCOMPARE(notes->frameShape(), QFrame::NoFrame);
@@ -184,7 +185,8 @@ void DialogLayerTest::styles_shape_the_controls()
     QCOMPARE(s.dlg.GetDlgItem(SampleForm::Apart)->focusPolicy(), Qt::ClickFocus);
     QVERIFY(s.dlg.GetDlgItem(SampleForm::First)->focusPolicy() & Qt::TabFocus);
     // A picture with the notify style reports its clicks; a plain static lets them through.
-    QVERIFY(!s.dlg.GetDlgItem(SampleForm::Picture)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(
+        !s.dlg.GetDlgItem(SampleForm::Picture)->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(s.dlg.GetDlgItem(SampleForm::Label)->testAttribute(Qt::WA_TransparentForMouseEvents));
     s.dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s.dlg));
@@ -203,7 +205,7 @@ void DialogLayerTest::a_group_style_starts_a_new_radio_group()
     s.dlg.Item<QRadioButton>(SampleForm::Second)->click();
     QVERIFY(!s.dlg.IsDlgButtonChecked(SampleForm::First));
     QVERIFY(s.dlg.IsDlgButtonChecked(SampleForm::Second));
-    QVERIFY(s.dlg.IsDlgButtonChecked(SampleForm::Apart));   // a group of its own
+    QVERIFY(s.dlg.IsDlgButtonChecked(SampleForm::Apart)); // a group of its own
 }
 
 void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
@@ -267,7 +269,8 @@ void DialogLayerTest::pictures_come_as_the_smallest_stored_copy_that_covers()
 void DialogLayerTest::stored_copies_are_the_picture_scaled_data()
 {
     QTest::addColumn<QString>("copy");
-    const QStringList copies = QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*@*x*.png")});
+    const QStringList copies =
+        QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*@*x*.png")});
     QVERIFY(!copies.isEmpty());
     for (const QString& c : copies)
         QTest::newRow(qPrintable(c)) << c;
@@ -276,14 +279,17 @@ void DialogLayerTest::stored_copies_are_the_picture_scaled_data()
 void DialogLayerTest::stored_copies_are_the_picture_scaled()
 {
     QFETCH(QString, copy);
-    const QImage stored = QImage(QStringLiteral(":/images/") + copy).convertToFormat(QImage::Format_ARGB32);
-    const QImage picture(QStringLiteral(":/images/") + copy.section(QLatin1Char('@'), 0, 0) + QStringLiteral(".png"));
+    const QImage stored =
+        QImage(QStringLiteral(":/images/") + copy).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture(QStringLiteral(":/images/") + copy.section(QLatin1Char('@'), 0, 0)
+                         + QStringLiteral(".png"));
     QVERIFY(!stored.isNull() && !picture.isNull());
     // As a label scales the picture to that size; Qt's scaling may differ by a step between
     // processors, not more.
-    const QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
-                              .scaled(stored.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32);
+    const QImage scaled =
+        picture.convertToFormat(QImage::Format_RGB32)
+            .scaled(stored.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
     int worst = 0;
     for (int y = 0; y < stored.height(); ++y) {
         for (int x = 0; x < stored.width(); ++x) {
@@ -336,7 +342,8 @@ void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need()
     dlg.show();
     QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Result)));
     QCOMPARE(dlg.inits, 1);
-    QCOMPARE(dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), dlg.Template().controls.size());
+    QCOMPARE(dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
+             dlg.Template().controls.size());
 }
 
 VESCAT_TEST_MAIN(DialogLayerTest)

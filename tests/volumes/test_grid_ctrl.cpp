@@ -9,14 +9,12 @@
 
 namespace {
 
-QTableView* View(CGridCtrl& grid)
-{
-    return grid.findChild<QTableView*>();
-}
+QTableView* View(CGridCtrl& grid) { return grid.findChild<QTableView*>(); }
 
 // Opens the in-place editor on a cell below the fixed header row, types `text` and ends the
 // edit with `key` (Return keeps the text, Escape drops it).
-void EditCell(CGridCtrl& grid, int row, int column, const QString& text, Qt::Key key = Qt::Key_Return)
+void EditCell(CGridCtrl& grid, int row, int column, const QString& text,
+              Qt::Key key = Qt::Key_Return)
 {
     QTableView* view = View(grid);
     const QModelIndex index = view->model()->index(row - 1, column);
@@ -28,7 +26,7 @@ void EditCell(CGridCtrl& grid, int row, int column, const QString& text, Qt::Key
     QTest::keyClick(editor, key);
     // The delegate commits and closes after the key event has been handled.
     QTRY_VERIFY(!view->indexWidget(index));
-    QTest::qWait(0);  // the closed editor goes
+    QTest::qWait(0); // the closed editor goes
 }
 
 // A grid set up like the U-bend page's: 11 rows, 2 columns, a header row.
@@ -132,7 +130,8 @@ void GridCtrlTest::a_changed_edit_is_stored_before_it_is_reported()
     grid.show();
     grid.SetItemText(2, 1, QStringLiteral("3"));
     QString seen;
-    connect(&grid, &CGridCtrl::editEnded, &grid, [&](int row, int column) { seen = grid.GetItemText(row, column); });
+    connect(&grid, &CGridCtrl::editEnded, &grid,
+            [&](int row, int column) { seen = grid.GetItemText(row, column); });
     QSignalSpy spy(&grid, &CGridCtrl::editEnded);
     EditCell(grid, 2, 1, QStringLiteral("4"));
     QCOMPARE(spy.count(), 1);

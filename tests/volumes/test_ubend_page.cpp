@@ -17,7 +17,8 @@ struct Page
 {
     CTab4 tab;
 
-    explicit Page(const QString& od = QStringLiteral("25"), const QString& wall = QStringLiteral("2"))
+    explicit Page(const QString& od = QStringLiteral("25"),
+                  const QString& wall = QStringLiteral("2"))
     {
         tab.Create(nullptr);
         tab.m_strTubeOuterDiameter = od;
@@ -30,7 +31,8 @@ struct Page
     QString text(UBendPage id) { return tab.GetDlgItemText(id); }
     void click(UBendPage id) { QTest::mouseClick(tab.Item<QPushButton>(id), Qt::LeftButton); }
 
-    void generate(const QString& rmin, const QString& step, const QString& range, const QString& diff)
+    void generate(const QString& rmin, const QString& step, const QString& range,
+                  const QString& diff)
     {
         tab.SetDlgItemText(UBendPage::MinRadius, rmin);
         tab.SetDlgItemText(UBendPage::RowPitch, step);
@@ -129,13 +131,34 @@ void UBendPageTest::generate_fills_rows_and_subtotals_data()
     QTest::addColumn<QString>("capacity");
 
     const QString five = QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5");
-    QTest::newRow("1-5 by 1") << "1-5" << "1" << five << "3.0" << "2.1";
-    QTest::newRow("1-5 by 2") << "1-5" << "2" << "50.0:1 80.0:3 110.0:5" << "1.3" << "0.9";
-    QTest::newRow("1-6 by 2") << "1-6" << "2" << "50.0:1 80.0:3 110.0:5" << "1.3" << "0.9";
-    QTest::newRow("10-2 by -2") << "10-2" << "-2" << "50.0:10 80.0:8 110.0:6 140.0:4 170.0:2" << "4.2" << "2.9";
-    QTest::newRow("1~5") << "1~5" << "1" << five << "3.0" << "2.1";
-    QTest::newRow("1，5") << QString::fromUtf16(u"1，5") << "1" << five << "3.0" << "2.1";
-    QTest::newRow("5-1 by 1: no rows") << "5-1" << "1" << "" << "" << "";
+    QTest::newRow("1-5 by 1") << "1-5"
+                              << "1" << five << "3.0"
+                              << "2.1";
+    QTest::newRow("1-5 by 2") << "1-5"
+                              << "2"
+                              << "50.0:1 80.0:3 110.0:5"
+                              << "1.3"
+                              << "0.9";
+    QTest::newRow("1-6 by 2") << "1-6"
+                              << "2"
+                              << "50.0:1 80.0:3 110.0:5"
+                              << "1.3"
+                              << "0.9";
+    QTest::newRow("10-2 by -2") << "10-2"
+                                << "-2"
+                                << "50.0:10 80.0:8 110.0:6 140.0:4 170.0:2"
+                                << "4.2"
+                                << "2.9";
+    QTest::newRow("1~5") << "1~5"
+                         << "1" << five << "3.0"
+                         << "2.1";
+    QTest::newRow("1，5") << QString::fromUtf16(u"1，5") << "1" << five << "3.0"
+                          << "2.1";
+    QTest::newRow("5-1 by 1: no rows") << "5-1"
+                                       << "1"
+                                       << ""
+                                       << ""
+                                       << "";
 }
 
 void UBendPageTest::generate_fills_rows_and_subtotals()
@@ -151,7 +174,7 @@ void UBendPageTest::generate_fills_rows_and_subtotals()
     QCOMPARE(p.grid().GetRowCount(), 11);
     QCOMPARE(p.text(UBendPage::VolumeSubtotal), volume);
     QCOMPARE(p.text(UBendPage::CapacitySubtotal), capacity);
-    QCOMPARE(p.text(UBendPage::CountRange), range);  // the field keeps what was typed
+    QCOMPARE(p.text(UBendPage::CountRange), range); // the field keeps what was typed
     QCOMPARE(p.countColumnWidth(), 60);
 }
 
@@ -172,7 +195,8 @@ void UBendPageTest::generation_keeps_at_least_ten_data_rows()
     QFETCH(int, generated);
     QFETCH(int, gridRows);
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-%1").arg(generated), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-%1").arg(generated),
+               QStringLiteral("1"));
     QCOMPARE(p.grid().GetRowCount(), gridRows);
     QCOMPARE(p.grid().GetItemText(generated, 1), QString::number(generated));
     QCOMPARE(p.grid().GetItemText(generated + 1, 1), QString());
@@ -186,7 +210,8 @@ void UBendPageTest::generation_keeps_at_least_ten_data_rows()
 void UBendPageTest::a_zero_difference_changes_nothing()
 {
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
+               QStringLiteral("1"));
     p.tab.SetDlgItemText(UBendPage::CountDifference, QStringLiteral("0"));
     p.tab.SetDlgItemText(UBendPage::MinRadius, QStringLiteral("99"));
     p.click(UBendPage::Generate);
@@ -197,8 +222,10 @@ void UBendPageTest::a_zero_difference_changes_nothing()
 void UBendPageTest::too_many_rows_are_refused_at_the_range_field()
 {
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("0-2147483647"), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
+               QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("0-2147483647"),
+               QStringLiteral("1"));
     QCOMPARE(p.rows(), QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5"));
     QCOMPARE(p.grid().GetRowCount(), 11);
     QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
@@ -224,11 +251,12 @@ void UBendPageTest::too_many_rows_are_refused_at_the_range_field()
 void UBendPageTest::a_finished_cell_edit_recomputes_both_subtotals()
 {
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
-    p.editCell(1, 0, QStringLiteral("1050"));  // radius 50 -> 1050 adds 1000 mm of bend
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
+               QStringLiteral("1"));
+    p.editCell(1, 0, QStringLiteral("1050")); // radius 50 -> 1050 adds 1000 mm of bend
     QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("4.5"));
     QCOMPARE(p.text(UBendPage::CapacitySubtotal), QStringLiteral("3.2"));
-    p.editCell(6, 1, QStringLiteral("2.5"));  // an empty row counts once it has a radius
+    p.editCell(6, 1, QStringLiteral("2.5")); // an empty row counts once it has a radius
     p.editCell(6, 0, QStringLiteral("1000"));
     QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("8.4"));
     QCOMPARE(p.text(UBendPage::CapacitySubtotal), QStringLiteral("5.9"));
@@ -237,7 +265,8 @@ void UBendPageTest::a_finished_cell_edit_recomputes_both_subtotals()
 void UBendPageTest::an_unchanged_cell_edit_recomputes_nothing()
 {
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
+               QStringLiteral("1"));
     // New tube data arrives without a recomputation, as on a tab switch.
     p.tab.m_strTubeOuterDiameter = QStringLiteral("50");
     p.editCell(1, 0, QStringLiteral("50.0"));
@@ -249,7 +278,8 @@ void UBendPageTest::an_unchanged_cell_edit_recomputes_nothing()
 void UBendPageTest::clear_empties_grid_and_subtotals()
 {
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-20"), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-20"),
+               QStringLiteral("1"));
     QCOMPARE(p.grid().GetRowCount(), 21);
     p.click(UBendPage::Clear);
     QCOMPARE(p.grid().GetRowCount(), 11);
@@ -264,14 +294,15 @@ void UBendPageTest::clear_empties_grid_and_subtotals()
 void UBendPageTest::add_row_appends_an_empty_row_and_narrows_the_count_column()
 {
     Page p;
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
+               QStringLiteral("1"));
     p.click(UBendPage::Clear);
     p.click(UBendPage::AddRow);
     QCOMPARE(p.grid().GetRowCount(), 12);
     QCOMPARE(p.countColumnWidth(), 60);
     QCOMPARE(p.view()->rowHeight(10), 20);
     QCOMPARE(p.grid().GetItemText(11, 0), QString());
-    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());  // not recomputed
+    QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString()); // not recomputed
 
     // Fewer than 11 rows (only by program) keeps the wide column.
     p.grid().SetRowCount(5);
@@ -283,7 +314,8 @@ void UBendPageTest::add_row_appends_an_empty_row_and_narrows_the_count_column()
 void UBendPageTest::wall_filling_the_tube_leaves_subtotals_empty()
 {
     Page p(QStringLiteral("25"), QStringLiteral("12.5"));
-    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"), QStringLiteral("1"));
+    p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
+               QStringLiteral("1"));
     QCOMPARE(p.rows(), QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5"));
     QCOMPARE(p.text(UBendPage::VolumeSubtotal), QString());
     QCOMPARE(p.text(UBendPage::CapacitySubtotal), QString());

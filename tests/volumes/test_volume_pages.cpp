@@ -111,8 +111,8 @@ private slots:
 void VolumePagesTest::pages_start_empty_with_elliptical_heads()
 {
     Window w;
-    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume, ShellPage::ConeVolume,
-                         ShellPage::Head1Volume, ShellPage::Head2Volume})
+    for (ShellPage id : {ShellPage::Cylinder1Volume, ShellPage::Cylinder2Volume,
+                         ShellPage::ConeVolume, ShellPage::Head1Volume, ShellPage::Head2Volume})
         QCOMPARE(w.result(id), QString());
     for (ShellPage id : {ShellPage::Head1Elliptical, ShellPage::Head2Elliptical})
         QVERIFY(w.page(0).IsDlgButtonChecked(id));
@@ -127,7 +127,7 @@ void VolumePagesTest::shell_page_recomputes_on_typing_and_on_head_kind()
     Window w;
     w.type(ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
     QCOMPARE(w.result(ShellPage::Head1Volume), QStringLiteral("150.5"));
-    QCOMPARE(w.result(ShellPage::Head2Volume), QStringLiteral("150.5"));  // head 2 falls back on D1
+    QCOMPARE(w.result(ShellPage::Head2Volume), QStringLiteral("150.5")); // head 2 falls back on D1
     w.type(ShellPage::Cylinder1Length, QStringLiteral("2000"));
     QCOMPARE(w.result(ShellPage::Cylinder1Volume), QStringLiteral("1570.8"));
     w.type(ShellPage::Cylinder2Diameter, QStringLiteral("800"));
@@ -135,10 +135,11 @@ void VolumePagesTest::shell_page_recomputes_on_typing_and_on_head_kind()
     QCOMPARE(w.result(ShellPage::ConeVolume), QStringLiteral("319.4"));
     QCOMPARE(w.result(ShellPage::Head2Volume), QStringLiteral("79.6"));
 
-    w.click(ShellPage::Head1None);  // head 1 "无"
+    w.click(ShellPage::Head1None); // head 1 "无"
     QCOMPARE(w.result(ShellPage::Head1Volume), QString());
     QVERIFY(!w.page(0).IsDlgButtonChecked(ShellPage::Head1Elliptical));
-    QVERIFY(w.page(0).IsDlgButtonChecked(ShellPage::Head2Elliptical));  // the other head's group is separate
+    QVERIFY(w.page(0).IsDlgButtonChecked(
+        ShellPage::Head2Elliptical)); // the other head's group is separate
     w.click(ShellPage::Head1Hemispherical);
     QCOMPARE(w.result(ShellPage::Head1Volume), QStringLiteral("261.8"));
     w.click(ShellPage::Head2Hemispherical);
@@ -203,7 +204,7 @@ void VolumePagesTest::calculate_takes_every_page_into_both_volumes()
     QCOMPARE(w.result(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
     QCOMPARE(w.result(UBendPage::CapacitySubtotal), QStringLiteral("2.1"));
     w.clickMain(MainForm::Calculate);
-    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("1574.3"));  // 1871.8 - 294.5 - 3.0
+    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("1574.3")); // 1871.8 - 294.5 - 3.0
     QCOMPARE(w.main(MainForm::TubeVolume), QStringLiteral("358.3"));   // 148.4 + 207.8 + 2.1
 }
 
@@ -213,11 +214,16 @@ void VolumePagesTest::accumulate_adds_the_page_on_show_data()
     QTest::addColumn<QString>("shell");
     QTest::addColumn<QString>("tube");
 
-    QTest::newRow("shell page") << 0 << "1971.8" << "10";
-    QTest::newRow("channel page") << 1 << "100" << "158.4";
-    QTest::newRow("tube page") << 2 << "-194.5" << "217.8";
-    QTest::newRow("U-bend page") << 3 << "97.0" << "12.1";
-    QTest::newRow("notes page") << 4 << "100" << "10";
+    QTest::newRow("shell page") << 0 << "1971.8"
+                                << "10";
+    QTest::newRow("channel page") << 1 << "100"
+                                  << "158.4";
+    QTest::newRow("tube page") << 2 << "-194.5"
+                               << "217.8";
+    QTest::newRow("U-bend page") << 3 << "97.0"
+                                 << "12.1";
+    QTest::newRow("notes page") << 4 << "100"
+                                << "10";
 }
 
 void VolumePagesTest::accumulate_adds_the_page_on_show()
@@ -251,7 +257,7 @@ void VolumePagesTest::the_u_bend_subtotals_follow_the_tube_page()
     QCOMPARE(w.result(UBendPage::TubeSource), Q(u"按换热管页 外径 50 mm、壁厚 0 mm"));
     QVERIFY(w.tabs()->tabToolTip(3).contains(QStringLiteral("50 mm")));
     w.clickMain(MainForm::Calculate);
-    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("681.7"));   // 1871.8 - 1178.1 - 12.0
+    QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("681.7")); // 1871.8 - 1178.1 - 12.0
     w.select(3);
     QCOMPARE(ubend.m_strTubeOuterDiameter, QStringLiteral("50"));
     QCOMPARE(ubend.m_strTubeWallThickness, QString());
@@ -272,7 +278,7 @@ void VolumePagesTest::enter_in_a_page_runs_calculate_and_escape_leaves_the_page_
     w.select(3);
     QTest::keyClick(w.page(3).GetDlgItem(UBendPage::MinRadius), Qt::Key_Escape);
     QVERIFY(!w.page(3).isHidden());
-    QVERIFY(!w.dlg.isVisible());  // Esc went on to the main window, which closes
+    QVERIFY(!w.dlg.isVisible()); // Esc went on to the main window, which closes
 }
 
 void VolumePagesTest::right_release_on_a_volume_page_opens_the_chart_but_not_on_the_notes()
@@ -295,7 +301,7 @@ void VolumePagesTest::notes_text_is_read_only_but_can_be_copied()
     auto* notes = w.page(4).Item<CMultiEdit>(NotesPage::Notes);
     QVERIFY(notes->isReadOnly());
     const QStringList lines = notes->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 14);  // 13 rows, each ended by a line break
+    QCOMPARE(lines.size(), 14); // 13 rows, each ended by a line break
     QCOMPARE(lines.at(0), QStringLiteral("Vescat 4.1"));
     QCOMPARE(lines.at(1), QString(46, QLatin1Char('_')));
     QCOMPARE(lines.at(2), QString());
@@ -309,7 +315,8 @@ void VolumePagesTest::notes_text_is_read_only_but_can_be_copied()
     QApplication::clipboard()->clear();
     QTest::keyClick(notes, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(notes, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(QApplication::clipboard()->text().contains(QString::fromUtf16(u"计算按钮: 壳体,管箱,换热管的各几何容积累加")));
+    QVERIFY(QApplication::clipboard()->text().contains(
+        QString::fromUtf16(u"计算按钮: 壳体,管箱,换热管的各几何容积累加")));
 }
 
 void VolumePagesTest::notes_link_opens_the_site_once_per_click()
@@ -322,7 +329,9 @@ void VolumePagesTest::notes_link_opens_the_site_once_per_click()
     QVERIFY(link->text().startsWith(QString::fromUtf16(u"检查更新")));
     QVERIFY(link->text().contains(MakerSiteAddress()));
     // The address sits to the right of the caption.
-    const QPoint onAddress(link->fontMetrics().horizontalAdvance(QString::fromUtf16(u"检查更新  ")) + 20, link->height() / 2);
+    const QPoint onAddress(link->fontMetrics().horizontalAdvance(QString::fromUtf16(u"检查更新  "))
+                               + 20,
+                           link->height() / 2);
     QTest::mouseClick(link, Qt::LeftButton, {}, onAddress);
     QTest::mouseClick(link, Qt::LeftButton, {}, onAddress);
     SetWebAddressOpener({});
@@ -335,24 +344,25 @@ void VolumePagesTest::partly_read_page_numbers_are_marked_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("mark");   // empty: not marked
+    QTest::addColumn<QString>("mark"); // empty: not marked
     QTest::addColumn<int>("resultField");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("comma in a diameter") << 0 << int(ShellPage::Cylinder1Diameter) << "1000,5"
-                                         << Q(u"只读取了 1000；小数点请用半角 .") << int(ShellPage::Cylinder1Volume)
-                                         << "1570.8";
-    QTest::newRow("unit after a count") << 2 << int(TubePage::DisplacementCount) << Q(u"100根")
-                                        << Q(u"只读取了 100；其后的“根”未读取") << int(TubePage::Displacement)
-                                        << "294.5";
+    QTest::newRow("comma in a diameter")
+        << 0 << int(ShellPage::Cylinder1Diameter) << "1000,5"
+        << Q(u"只读取了 1000；小数点请用半角 .") << int(ShellPage::Cylinder1Volume) << "1570.8";
+    QTest::newRow("unit after a count")
+        << 2 << int(TubePage::DisplacementCount) << Q(u"100根")
+        << Q(u"只读取了 100；其后的“根”未读取") << int(TubePage::Displacement) << "294.5";
     QTest::newRow("diameter beyond the range, no length")
-        << 1 << int(ChannelPage::Box2Diameter) << "1e999" << Q(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计")
+        << 1 << int(ChannelPage::Box2Diameter) << "1e999"
+        << Q(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计")
         << int(ChannelPage::Box2CylinderVolume) << "";
     QTest::newRow("count difference read as an integer")
         << 3 << int(UBendPage::CountDifference) << "2.5" << Q(u"只读取了 2；其后的“.5”未读取")
         << int(UBendPage::CountDifference) << "2.5";
-    QTest::newRow("a whole number") << 0 << int(ShellPage::ConeHeight) << "500" << "" << int(ShellPage::ConeHeight)
-                                    << "500";
+    QTest::newRow("a whole number") << 0 << int(ShellPage::ConeHeight) << "500"
+                                    << "" << int(ShellPage::ConeHeight) << "500";
 }
 
 void VolumePagesTest::partly_read_page_numbers_are_marked()
@@ -376,7 +386,6 @@ void VolumePagesTest::partly_read_page_numbers_are_marked()
     edit->clear();
     QVERIFY(!edit->IsMarked());
 }
-
 
 void VolumePagesTest::record_lines_hold_the_filled_fields_and_the_head_kinds()
 {
@@ -414,13 +423,15 @@ void VolumePagesTest::u_bend_record_lines_hold_rows_and_subtotals_only_when_rows
     w.select(3);
     w.type(UBendPage::MinRadius, QStringLiteral("50"));
     w.type(UBendPage::CountRange, QStringLiteral("1-5"));
-    QCOMPARE(Lines(w.page(3)), (QStringList{QString::fromUtf16(u"最小半径 (mm)=50"), QString::fromUtf16(u"数量范围=1-5")}));
+    QCOMPARE(Lines(w.page(3)), (QStringList{QString::fromUtf16(u"最小半径 (mm)=50"),
+                                            QString::fromUtf16(u"数量范围=1-5")}));
 
     // A row typed by hand without a tube size: the subtotals are there, empty.
     auto* ubend = static_cast<CTab4*>(&w.page(3));
     ubend->Grid()->SetItemText(2, 0, QStringLiteral("80"));
     const QStringList lines = Lines(w.page(3));
-    QCOMPARE(lines.mid(2), (QStringList{QString::fromUtf16(u"弯管外径 (mm)=—"), QString::fromUtf16(u"弯管壁厚 (mm)=—"),
+    QCOMPARE(lines.mid(2), (QStringList{QString::fromUtf16(u"弯管外径 (mm)=—"),
+                                        QString::fromUtf16(u"弯管壁厚 (mm)=—"),
                                         QString::fromUtf16(u"第 2 排 半径 (mm) / 数量=80 / —"),
                                         QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)=—"),
                                         QString::fromUtf16(u"容积小计 (L，累加到管箱容积)=—")}));
