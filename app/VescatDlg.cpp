@@ -24,7 +24,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
-#include <initializer_list>
 #include <iterator>
 
 #include "VescatVersion.h"
@@ -96,19 +95,6 @@ const FormHint kResultHints[] = {
 };
 
 QString PageName(int index) { return QString::fromUtf16(kTabTexts[index]).trimmed(); }
-
-// The text of the page field a scope diameter was read from, as the page shows it.
-template <ControlName Ids>
-QString DiameterFieldText(const CDialog& page, double d, std::initializer_list<Ids> fields)
-{
-    if (!(d > 0))
-        return QString();
-    for (Ids id : fields) {
-        if (page.GetDlgItemNumber(id) == d)
-            return page.GetDlgItemText(id).trimmed();
-    }
-    return Q(TrimTrailingZeros(FormatFixed(d, 6)));
-}
 
 } // namespace
 
@@ -687,13 +673,10 @@ DesignRecord CVescatDlg::Record() const
     in.group = CheckedGroup();
     in.medium = m_pickedMedium;
     in.sidesApart = IsChosen(TubeSelectorGroup());
-    in.shell =
-        side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV, shell,
-             DiameterFieldText(m_tab1, shell.innerDiameterMm,
-                               {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter}));
+    in.shell = side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV,
+                    shell, m_tab1.ScopeInnerDiameterField().text);
     in.tube = side(u"管程", MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubePV, tube,
-                   DiameterFieldText(m_tab2, tube.innerDiameterMm,
-                                     {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter}));
+                   m_tab2.ScopeInnerDiameterField().text);
     if (in.sidesApart) {
         in.shell.medium = m_pickedMedium;
         in.tube.medium = m_tubeMedium;

@@ -77,10 +77,9 @@ VolumeContribution CTab1::Contribution() const
     return c;
 }
 
-double CTab1::ScopeInnerDiameter() const
+CTab1::ScopeDiameter CTab1::ScopeInnerDiameterField() const
 {
-    return LargerFilledDiameter(GetDlgItemNumber(ShellPage::Cylinder1Diameter),
-                                GetDlgItemNumber(ShellPage::Cylinder2Diameter));
+    return LargerFilledDiameter(ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter);
 }
 
 QList<RecordLine> CTab1::RecordLines() const

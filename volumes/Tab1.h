@@ -14,7 +14,7 @@ public:
 
     // The five parts to the shell side, summed in field order from 0.
     VolumeContribution Contribution() const override;
-    double ScopeInnerDiameter() const override;
+    ScopeDiameter ScopeInnerDiameterField() const override;
 
     QList<RecordLine> RecordLines() const override;
 

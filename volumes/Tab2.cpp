@@ -77,10 +77,9 @@ VolumeContribution CTab2::Contribution() const
     return c;
 }
 
-double CTab2::ScopeInnerDiameter() const
+CTab2::ScopeDiameter CTab2::ScopeInnerDiameterField() const
 {
-    return LargerFilledDiameter(GetDlgItemNumber(ChannelPage::Box1Diameter),
-                                GetDlgItemNumber(ChannelPage::Box2Diameter));
+    return LargerFilledDiameter(ChannelPage::Box1Diameter, ChannelPage::Box2Diameter);
 }
 
 QList<RecordLine> CTab2::RecordLines() const

@@ -14,7 +14,7 @@ public:
 
     // Both boxes, course and head, to the tube side.
     VolumeContribution Contribution() const override;
-    double ScopeInnerDiameter() const override;
+    ScopeDiameter ScopeInnerDiameterField() const override;
 
     QList<RecordLine> RecordLines() const override;
 

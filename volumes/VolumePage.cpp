@@ -6,20 +6,6 @@
 
 CVolumePage::CVolumePage(int templateId) : CDialog(templateId) {}
 
-double CVolumePage::LargerFilledDiameter(double first, double second)
-{
-    // An empty field, text that is no number and a typed minus all read as no diameter.
-    const bool firstFilled = first > 0;
-    const bool secondFilled = second > 0;
-    if (firstFilled && secondFilled)
-        return first > second ? first : second;
-    if (firstFilled)
-        return first;
-    if (secondFilled)
-        return second;
-    return kDiameterNotKnown;
-}
-
 QString CVolumePage::HeadKindText(HeadKind kind)
 {
     switch (kind) {

@@ -64,9 +64,16 @@ public:
     // that what is summed is the one-decimal value the user sees.
     virtual VolumeContribution Contribution() const = 0;
 
-    // The inner diameter, in millimetres, that decides whether the side this page describes is
-    // wide enough for the regulation's scope; kDiameterNotKnown when the page has none filled.
-    virtual double ScopeInnerDiameter() const { return kDiameterNotKnown; }
+    // The inner diameter that decides whether the side this page describes is wide enough for
+    // the regulation's scope: its millimetres (kDiameterNotKnown when the page has none filled)
+    // and the text of the field it was read from, as the page shows it.
+    struct ScopeDiameter
+    {
+        double mm = kDiameterNotKnown;
+        QString text;
+    };
+    virtual ScopeDiameter ScopeInnerDiameterField() const { return {}; }
+    double ScopeInnerDiameter() const { return ScopeInnerDiameterField().mm; }
 
     // The page's named inputs and results for a design record, as its fields show them: the
     // filled fields and, beside them, the page's choices (head kinds); nothing at all when no field
@@ -116,9 +123,18 @@ protected:
         return HeadKind::Unchosen;
     }
 
-    // The larger of two diameter fields' numbers that are filled, that is above zero;
-    // kDiameterNotKnown when neither is.
-    static double LargerFilledDiameter(double first, double second);
+    // The larger of two diameter fields that are filled, that is read above zero (the first on a
+    // tie); none when neither is. An empty field, text that is no number and a typed minus all
+    // read as no diameter.
+    template <ControlName Ids> ScopeDiameter LargerFilledDiameter(Ids first, Ids second) const
+    {
+        const double a = GetDlgItemNumber(first);
+        const double b = GetDlgItemNumber(second);
+        if (!(a > 0) && !(b > 0))
+            return {};
+        const Ids larger = a > 0 && !(b > a) ? first : second;
+        return {GetDlgItemNumber(larger), GetDlgItemText(larger).trimmed()};
+    }
     // Gives each field its hint; the input fields also get the mark of a number text that does
     // not read whole by `rule`.
     template <ControlName Ids>
