@@ -1,23 +1,6 @@
 #include "media/PickedMedium.h"
 
-namespace {
-
-std::u16string_view ToxicityName(MediumClass toxicity)
-{
-    switch (toxicity) {
-    case MediumClass::Extreme:
-        return u"极度危害";
-    case MediumClass::High:
-        return u"高度危害";
-    case MediumClass::Moderate:
-        return u"中度危害";
-    case MediumClass::Explosive:
-        break;
-    }
-    return {};
-}
-
-} // namespace
+#include "media/MediaTable.h"
 
 std::optional<PickedMedium> PickedMediumOf(const MediumRow& row)
 {
@@ -25,8 +8,9 @@ std::optional<PickedMedium> PickedMediumOf(const MediumRow& row)
     if (!IsChosen(group))
         return std::nullopt;
     std::u16string hazards;
+    // The toxic class as the panel names its list ("中度"), as a hazard.
     if (row.toxicity)
-        hazards = ToxicityName(*row.toxicity);
+        hazards = std::u16string(ClassText(*row.toxicity)) + u"危害";
     if (row.explosive) {
         if (!hazards.empty())
             hazards += u"、";
