@@ -1,0 +1,60 @@
+#include "platform/DialogStyle.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace {
+
+constexpr int kComboArrowWidth = 13;
+constexpr int kComboFrame = 1;
+constexpr int kComboTextIndent = 3;
+constexpr int kTabVerticalSpace = 8;
+
+class CDialogControlStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override
+    {
+        if (cc == CC_ComboBox && opt) {
+            const QRect r =
+                opt->rect.adjusted(kComboFrame, kComboFrame, -kComboFrame, -kComboFrame);
+            if (sc == SC_ComboBoxArrow)
+                return visualRect(
+                    opt->direction, opt->rect,
+                    QRect(r.right() - kComboArrowWidth + 1, r.top(), kComboArrowWidth, r.height()));
+            if (sc == SC_ComboBoxEditField)
+                return visualRect(opt->direction, opt->rect,
+                                  QRect(r.left() + kComboTextIndent, r.top(),
+                                        r.width() - kComboTextIndent - kComboArrowWidth,
+                                        r.height()));
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override
+    {
+        if (m == PM_TabBarTabHSpace)
+            return 0;
+        if (m == PM_TabBarTabVSpace)
+            return kTabVerticalSpace;
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+};
+
+} // namespace
+
+QStyle* DialogControlStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new CDialogControlStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
