@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints every figure with its reference, offscreen.
+#   bench/run.sh [startup]    (startup: only the start-up comparison)
 # Needs libbenchmark-dev, hyperfine and valgrind (Debian packages; installed when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,9 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build/bench"
-for b in main_window_bench media_bench chart_bench ubend_bench; do
+benches=(main_window_bench media_bench chart_bench ubend_bench)
+[ "${1:-}" = startup ] && benches=()
+for b in "${benches[@]}"; do
   echo "== $b"
   "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference)'
 done
