@@ -121,6 +121,7 @@ bool CVescatDlg::OnInitDialog()
     // The blanks in the tab texts already space the tabs; the style's own padding would push
     // the fifth tab off the bar. Set on the bar alone, before the tabs are measured.
     m_pTab->tabBar()->setStyle(DialogControlStyle());
+    m_pTab->setStyle(DialogControlStyle());
     m_pTab->tabBar()->setUsesScrollButtons(false);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
