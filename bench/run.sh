@@ -18,21 +18,30 @@ for b in "${benches[@]}"; do
   "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference)'
 done
 echo "== start-up to the first painted main window"
-# Wall time drifts with the machine's other work: four rounds, the order swapped every round, so
-# that a drift falls on both probes alike, and each round's ratio of the medians.
 vescat=./vescat_startup_probe
 bare=./bare_dialog_startup_probe
-for round in 1 2 3 4; do
-  if [ $((round % 2)) = 1 ]; then first=$vescat second=$bare; else first=$bare second=$vescat; fi
-  hyperfine -N -w 5 -r 40 --export-csv "$build/startup.csv" "$first" "$second" >/dev/null
-  awk -F, -v vescat="$vescat" -v round="$round" '
-    NR > 1 { median[$1] = $4 * 1000; mean[$1] = $2 * 1000 }
-    END {
-      for (c in median) if (c != vescat) bare = c
-      printf "round %d: vescat median %.1f ms (mean %.1f), bare dialog median %.1f ms (mean %.1f): %.2f x\n",
-             round, median[vescat], mean[vescat], median[bare], mean[bare], median[vescat] / median[bare]
-    }' "$build/startup.csv"
+hyperfine -N -w 5 -r 40 "$vescat" "$bare" 2>/dev/null | grep -E 'Benchmark|Time|Range'
+# The machine's other work drifts over seconds: for the ratio the two probes take turns, run by
+# run, and each one's median is compared.
+runs=200
+: >"$build/startup-vescat.us"
+: >"$build/startup-bare.us"
+for ((i = 0; i < runs + 5; i++)); do
+  for p in vescat bare; do
+    probe=$vescat
+    [ $p = bare ] && probe=$bare
+    start=$EPOCHREALTIME
+    "$probe" 2>/dev/null
+    end=$EPOCHREALTIME
+    ((i < 5)) || echo $((${end/[.,]/} - ${start/[.,]/})) >>"$build/startup-$p.us"
+  done
 done
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2000 }'; }
+mv=$(median "$build/startup-vescat.us")
+mb=$(median "$build/startup-bare.us")
+awk -v runs=$runs -v v="$mv" -v b="$mb" 'BEGIN {
+  printf "taking turns, %d runs each: vescat median %.1f ms, bare dialog median %.1f ms: %.2f x\n",
+         runs, v, b, v / b }'
 for p in $vescat $bare; do
   printf '%s: ' "$p"; "$p" 2>&1 | grep 'peak RSS'
 done
