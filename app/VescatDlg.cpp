@@ -13,8 +13,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -28,6 +26,7 @@
 
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
+#include "app/PrintDialog.h"
 #include "app/RecordPages.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
@@ -35,6 +34,7 @@
 #include "classify/NumberText.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
+#include "platform/DialogStyle.h"
 #include "platform/FieldText.h"
 #include "platform/Shell.h"
 #include "platform/Startup.h"
@@ -118,6 +118,11 @@ bool CVescatDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
+    // The blanks in the tab texts already space the tabs; the style's own padding would push
+    // the fifth tab off the bar. Set on the bar alone, before the tabs are measured.
+    m_pTab->tabBar()->setStyle(DialogControlStyle());
+    m_pTab->setStyle(DialogControlStyle());
+    m_pTab->tabBar()->setUsesScrollButtons(false);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {
         // A page's controls are built when it is first shown or asked about.
@@ -126,11 +131,6 @@ bool CVescatDlg::OnInitDialog()
         m_pPages[i] = pages[i];
     }
     m_pTab->setCurrentIndex(0);
-    // The blanks in the tab texts already space the tabs; the style's own padding would push
-    // the fifth tab off the bar. Set on the bar alone, not on the tab control, where the style
-    // sheet would also reach every control of the five pages.
-    m_pTab->tabBar()->setUsesScrollButtons(false);
-    m_pTab->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 0px; }"));
     for (CDialog* page : m_pPages) {
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
             connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
@@ -709,7 +709,10 @@ bool CVescatDlg::ExportRecordPdf(const QString& path)
     return SaveWhole(path, RecordPdf(Record())).isEmpty();
 }
 
-void CVescatDlg::PrintRecord(QPrinter& printer) const { PaintRecordPages(printer, Record()); }
+void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const
+{
+    PaintRecordPages(printer, Record());
+}
 
 void CVescatDlg::OnExportPdf()
 {
@@ -753,11 +756,12 @@ void CVescatDlg::ShowExportFailure(const QString& path, const QString& reason)
 
 void CVescatDlg::OnPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(RecordPageLayout());
-    printer.setDocName(Q(kRecordTitle));
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QString::fromUtf16(u"打印"));
-    if (dialog.exec() == QDialog::Accepted)
-        PrintRecord(printer);
+    const QString title = QString::fromUtf16(u"打印");
+    const auto outcome =
+        PrintWithDialog(this, RecordPageLayout(), Q(kRecordTitle), title,
+                        [this](QPagedPaintDevice& printer) { PrintRecord(printer); });
+    if (outcome == PrintOutcome::Unavailable)
+        QMessageBox::warning(this, title,
+                             QString::fromUtf16(u"未能载入程序的打印模块，无法打印。\n"
+                                                u"请重新安装 Vescat，或改用“导出PDF…”。"));
 }

@@ -21,7 +21,7 @@
 #include "volumes/Tab5.h"
 
 class CJiezhi;
-class QPrinter;
+class QPagedPaintDevice;
 class QTabWidget;
 
 // The main window: the classification form, the five volume pages, and the owner of the
@@ -85,7 +85,7 @@ public:
     // window's thread.
     bool ExportRecordPdf(const QString& path);
     // Paints the record on the printer's pages, as the PDF has them.
-    void PrintRecord(QPrinter& printer) const;
+    void PrintRecord(QPagedPaintDevice& printer) const;
     // 导出PDF… (Ctrl+Shift+S): asks for the file, then writes it and tells of a failure.
     void OnExportPdf();
     // 打印… (Ctrl+P): the system's print dialog, then the record on the chosen printer.

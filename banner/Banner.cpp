@@ -50,16 +50,21 @@ bool CBanner::OnInitDialog()
     // At the template's place, the main window's top-left corner; without this a dialog centres
     // itself over its parent when first shown.
     move(0, 0);
-    m_pView = new CBannerView(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pView);
-
     m_strPage = LoadPage();
-    m_pView->ShowMarkup(m_strPage);
     // Like a browser's page, it completes after the window that holds it has been set up.
     QMetaObject::invokeMethod(this, &CBanner::OnDocumentComplete, Qt::QueuedConnection);
     return true;
+}
+
+CBannerView* CBanner::View()
+{
+    if (!m_pView) {
+        m_pView = new CBannerView(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_pView);
+    }
+    return m_pView;
 }
 
 void CBanner::keyPressEvent(QKeyEvent* e)
@@ -97,10 +102,10 @@ void CBanner::OnDocumentComplete()
         return;
     const bool fits = CBannerView::IsWithinLayoutBounds(page);
     if (fits) {
-        if (layout())
-            layout()->activate();
-        m_pView->ShowMarkup(page);
-        m_pView->LayOutNow();
+        CBannerView* view = View();
+        layout()->activate();
+        view->ShowMarkup(page);
+        view->LayOutNow();
     }
     ClearBannerLayoutMark(cachePath);
     if (!fits)

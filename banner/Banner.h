@@ -14,7 +14,8 @@ public:
     CBanner();
     ~CBanner() override;
 
-    CBannerView* View() const { return m_pView; }
+    // The page's view, made when first asked for: a strip that stays hidden never builds one.
+    CBannerView* View();
 
 signals:
     // The strip has been filled and shown; the window under it hides what it covers.

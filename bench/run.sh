@@ -1,21 +1,52 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints every figure with its reference, offscreen.
-# Needs libbenchmark-dev and hyperfine (Debian packages; installed when missing).
+#   bench/run.sh [startup]    (startup: only the start-up comparison)
+# Needs libbenchmark-dev, hyperfine and valgrind (Debian packages; installed when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh" libbenchmark-dev hyperfine
+"$root/scripts/deps.sh" libbenchmark-dev hyperfine valgrind
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESCAT_BUILD_BENCH=ON -DVESCAT_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build/bench"
-for b in main_window_bench media_bench chart_bench ubend_bench; do
+benches=(main_window_bench media_bench chart_bench ubend_bench)
+[ "${1:-}" = startup ] && benches=()
+for b in "${benches[@]}"; do
   echo "== $b"
   "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference)'
 done
 echo "== start-up to the first painted main window"
-hyperfine -N -w 5 -r 40 ./vescat_startup_probe ./bare_dialog_startup_probe
-for p in vescat_startup_probe bare_dialog_startup_probe; do
-  printf '%s: ' "$p"; "./$p" 2>&1 | grep 'peak RSS'
+vescat=./vescat_startup_probe
+bare=./bare_dialog_startup_probe
+hyperfine -N -w 5 -r 40 "$vescat" "$bare" 2>/dev/null | grep -E 'Benchmark|Time|Range'
+# The machine's other work drifts over seconds: for the ratio the two probes take turns, run by
+# run, and each one's median is compared.
+runs=200
+: >"$build/startup-vescat.us"
+: >"$build/startup-bare.us"
+for ((i = 0; i < runs + 5; i++)); do
+  for p in vescat bare; do
+    probe=$vescat
+    [ $p = bare ] && probe=$bare
+    start=$EPOCHREALTIME
+    "$probe" 2>/dev/null
+    end=$EPOCHREALTIME
+    ((i < 5)) || echo $((${end/[.,]/} - ${start/[.,]/})) >>"$build/startup-$p.us"
+  done
+done
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2000 }'; }
+mv=$(median "$build/startup-vescat.us")
+mb=$(median "$build/startup-bare.us")
+awk -v runs=$runs -v v="$mv" -v b="$mb" 'BEGIN {
+  printf "taking turns, %d runs each: vescat median %.1f ms, bare dialog median %.1f ms: %.2f x\n",
+         runs, v, b, v / b }'
+for p in $vescat $bare; do
+  printf '%s: ' "$p"; "$p" 2>&1 | grep 'peak RSS'
+done
+# Instructions do not drift: the same comparison under callgrind.
+for p in $vescat $bare; do
+  printf '%s: ' "$p"
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$p" 2>&1 | sed -n 's/.*Collected : /instructions /p'
 done

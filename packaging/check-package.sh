@@ -52,9 +52,12 @@ for size in 16 24 32 48 64 128 256; do
     grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" "$tmp/files" \
         || fail "package lacks the ${size}px icon"
 done
-# The banner's HTTP transfer, a module the program loads by its place relative to itself.
+# The banner's HTTP transfer and the printing, modules the program loads by their place relative
+# to itself, in one folder.
 module=$(grep -x '/usr/lib/\(.*/\)\?vescat/libvescat_http\.so' "$tmp/files" || true)
 [ -n "$module" ] || fail "package lacks the HTTP module under /usr/lib"
+grep -qx "$(dirname "$module")/libvescat_print.so" "$tmp/files" \
+    || fail "package lacks the print module beside the HTTP module"
 outside() { grep -v -e '^/usr/bin/' -e '^/usr/share/' -e "^$(dirname "$module")/" -e '/$' "$tmp/files"; }
 if outside | grep -q .; then
     fail "files outside /usr/bin, /usr/share and the module's folder: $(outside)"
@@ -66,8 +69,10 @@ desktop-file-validate "$tmp/root/usr/share/applications/$id.desktop" || fail "de
 appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo invalid"
 appstreamcli validate-tree --no-net "$tmp/root" >/dev/null || fail "metainfo and desktop entry do not match"
 # The program asks for the module where the package puts it (its text is UTF-16 in the program).
-rel=$(realpath --relative-to="$tmp/root/usr/bin" "$tmp/root$module")
-strings -el "$tmp/root/usr/bin/vescat" | grep -qxF "$rel" || fail "vescat does not look for its module at $rel"
+for m in "$module" "$(dirname "$module")/libvescat_print.so"; do
+    rel=$(realpath --relative-to="$tmp/root/usr/bin" "$tmp/root$m")
+    strings -el "$tmp/root/usr/bin/vescat" | grep -qxF "$rel" || fail "vescat does not look for its module at $rel"
+done
 exec_line=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
 [ "$exec_line" = vescat ] || fail "Exec is '$exec_line'"
 

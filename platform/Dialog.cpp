@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "platform/Controls.h"
+#include "platform/DialogStyle.h"
 #include "platform/FieldText.h"
 #include "platform/Fonts.h"
 #include "platform/GridCtrl.h"
@@ -240,8 +241,7 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         box->addItems(c.items);
         // A narrow drop-down button and little padding, as on the platform, so that the narrow
         // combos of the templates show their whole text.
-        box->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 0px 0px 3px; }"
-                                          " QComboBox::drop-down { width: 13px; }"));
+        box->setStyle(DialogControlStyle());
         return box;
     }
     if (k == QLatin1String("link")) {

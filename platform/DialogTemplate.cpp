@@ -71,9 +71,13 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
     QString file = name + QStringLiteral(".png");
     if (!atLeast.isEmpty()) {
         qint64 best = -1;
-        const QStringList copies =
-            QDir(QStringLiteral(":/images")).entryList({name + QStringLiteral("@*x*.png")});
-        for (const QString& copy : copies) {
+        // The names matched by hand: a wildcard filter would build a regular expression, and with
+        // it the regular-expression engine, for this one look at start.
+        static const QStringList pictures = QDir(QStringLiteral(":/images")).entryList(QDir::Files);
+        const QString prefix = name + QLatin1Char('@');
+        for (const QString& copy : pictures) {
+            if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".png")))
+                continue;
             // "<name>@<w>x<h>.png"
             const QStringList wh = copy.mid(name.size() + 1).chopped(4).split(QLatin1Char('x'));
             bool wOk = false;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -123,6 +124,7 @@ private slots:
     void ctrl_tab_and_ctrl_page_keys_switch_pages_data();
     void ctrl_tab_and_ctrl_page_keys_switch_pages();
     void picture_strip_and_icon_come_from_the_resources();
+    void selectors_and_tabs_show_their_whole_text();
 };
 
 void MainWindowTest::starts_empty_with_no_group()
@@ -1274,6 +1276,33 @@ void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
                             .arg(need.width())
                             .arg(need.height())));
     QCOMPARE(f.dlg.windowIcon().availableSizes(), QList<QSize>{icon.size()});
+}
+
+void MainWindowTest::selectors_and_tabs_show_their_whole_text()
+{
+    Form f;
+    // The narrow selectors of the strip: every item fits beside the drop-down button.
+    for (MainForm id : {MainForm::Edition, MainForm::TubeMedium}) {
+        auto* box = f.dlg.Item<QComboBox>(id);
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.subControls = QStyle::SC_All;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        const QRect arrow =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+        QVERIFY(!field.intersects(arrow));
+        for (int i = 0; i < box->count(); ++i)
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) <= field.width(),
+                     qPrintable(box->itemText(i)));
+    }
+    // The five tabs stay on the bar, none elided.
+    QTabBar* bar = f.tabs()->tabBar();
+    QCOMPARE(bar->count(), 5);
+    QVERIFY(bar->tabRect(bar->count() - 1).right() < f.tabs()->width());
+    for (int i = 0; i < bar->count(); ++i)
+        QVERIFY(bar->tabRect(i).width()
+                >= bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(i)).width());
 }
 
 VESCAT_TEST_MAIN(MainWindowTest)

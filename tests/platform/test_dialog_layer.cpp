@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "TestSupport.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/DialogStyle.h"
 #include "platform/GridCtrl.h"
 
 // A template of the tests' own (dialogs/900.json) with one control of each kind.
@@ -96,6 +99,8 @@ private slots:
     void stored_copies_are_the_picture_scaled();
     void controls_left_for_later_come_once_at_the_first_need_data();
     void controls_left_for_later_come_once_at_the_first_need();
+    void the_dialog_style_draws_a_tab_frame_as_the_style_does_data();
+    void the_dialog_style_draws_a_tab_frame_as_the_style_does();
 };
 
 void DialogLayerTest::the_window_follows_the_template()
@@ -344,6 +349,34 @@ void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need()
     QCOMPARE(dlg.inits, 1);
     QCOMPARE(dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
              dlg.Template().controls.size());
+}
+
+void DialogLayerTest::the_dialog_style_draws_a_tab_frame_as_the_style_does_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The frame is drawn in bands of 40 rows: shorter than a band, a whole band, bands and a rest.
+    QTest::newRow("one row of bands") << QSize(120, 39);
+    QTest::newRow("exactly one band") << QSize(120, 40);
+    QTest::newRow("bands and a rest") << QSize(300, 281);
+    QTest::newRow("whole bands") << QSize(300, 280);
+}
+
+void DialogLayerTest::the_dialog_style_draws_a_tab_frame_as_the_style_does()
+{
+    QFETCH(QSize, size);
+    QStyleOptionTabWidgetFrame opt;
+    opt.rect = QRect(QPoint(0, 0), size);
+    opt.palette = QApplication::palette();
+    opt.state = QStyle::State_Enabled;
+    const auto draw = [&](const QStyle* style) {
+        QImage image(size + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter p(&image);
+        p.translate(1, 1);
+        style->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p);
+        return image;
+    };
+    QCOMPARE(draw(DialogControlStyle()), draw(QApplication::style()));
 }
 
 VESCAT_TEST_MAIN(DialogLayerTest)

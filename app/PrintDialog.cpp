@@ -1,0 +1,18 @@
+#include "app/PrintDialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+bool VescatPrintWithDialog(QWidget* parent, const QPageLayout& layout, const QString& docName,
+                           const QString& title, PrintPainter paint, const void* context)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    printer.setDocName(docName);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paint(context, printer);
+    return true;
+}

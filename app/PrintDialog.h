@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QPageLayout;
+class QPagedPaintDevice;
+class QString;
+class QWidget;
+
+#ifdef VESCAT_PRINT_BUILDING_MODULE
+#define VESCAT_PRINT_EXPORT Q_DECL_EXPORT
+#else
+#define VESCAT_PRINT_EXPORT
+#endif
+
+// The system's print dialog over `parent`, for a document of pages in `layout`; when the user
+// accepts, `paint(context, printer)` draws the pages on the chosen printer. Says whether it
+// printed. The one user of Qt's print support: where the build makes it a module of its own, the
+// program loads it on the first print, so that the print library is not loaded at every start;
+// otherwise it is linked in. Unmangled, so that the module can be asked for it by name.
+using PrintPainter = void (*)(const void* context, QPagedPaintDevice& printer);
+extern "C" VESCAT_PRINT_EXPORT bool
+VescatPrintWithDialog(QWidget* parent, const QPageLayout& layout, const QString& docName,
+                      const QString& title, PrintPainter paint, const void* context);
+
+enum class PrintOutcome { Printed, Cancelled, Unavailable };
+
+// VescatPrintWithDialog from wherever the build put it; Unavailable when its module is missing.
+PrintOutcome PrintWithDialog(QWidget* parent, const QPageLayout& layout, const QString& docName,
+                             const QString& title,
+                             const std::function<void(QPagedPaintDevice&)>& paint);
