@@ -47,6 +47,12 @@ QByteArray Marked(const QByteArray& body)
     return "[TITLE]BANNER-Vescat[/TITLE]\r\n[BODY]" + body + "[/BODY]\r\n";
 }
 
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -235,11 +241,7 @@ void TestBannerRefresh::refresh_leaves_a_cache_held_by_the_other_half()
     QTemporaryDir dir;
     const QString path = BannerCachePath(dir.path());
     const QByteArray old = RecordBytes(kNow - 7201, QStringLiteral("old banner"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    QVERIFY(WriteAll(path, old));
     TestHttpServer http(TestHttpServer::Response(200, Marked("new banner")));
     QLockFile other(BannerCacheLockPath(path));
     if (heldFromStart)
@@ -277,10 +279,9 @@ void TestBannerRefresh::lock_left_by_a_crashed_program_is_taken_over()
         qint64 pid = 0;
         QString app, host;
         QVERIFY(probe.getLockInfo(&pid, &host, &app));
-        QFile stale(BannerCacheLockPath(path));
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write(QByteArray::number(std::numeric_limits<int>::max()) + '\n' + app.toUtf8() + '\n'
-                    + host.toUtf8() + '\n');
+        QVERIFY(WriteAll(BannerCacheLockPath(path),
+                         QByteArray::number(std::numeric_limits<int>::max()) + '\n' + app.toUtf8()
+                             + '\n' + host.toUtf8() + '\n'));
     }
     TestHttpServer http(TestHttpServer::Response(200, Marked("new banner")));
     RefreshBannerCache(dir.path(), http.Url(BannerRequestPathAndQuery()), TestFetch, TestClock());
@@ -331,17 +332,11 @@ void TestBannerRefresh::refresh_touches_only_regular_files_of_ours()
     const QString at = atLock ? BannerCacheLockPath(path) : path;
     const QString target = dir.filePath(QStringLiteral("someone's notes"));
     const QByteArray notes("notes that must stay as they are");
-    if (Hazard(hazard) == Hazard::LinkToFile) {
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(notes);
-    }
+    if (Hazard(hazard) == Hazard::LinkToFile)
+        QVERIFY(WriteAll(target, notes));
     const QByteArray old = RecordBytes(kNow - 7201, QStringLiteral("old banner"));
-    if (atLock) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    if (atLock)
+        QVERIFY(WriteAll(path, old));
     if (const QString why = MakeHazard(Hazard(hazard), at, target); !why.isEmpty())
         QSKIP(qPrintable(why));
     const QString before = EntryKind(at);
@@ -419,11 +414,7 @@ void TestBannerRefresh::redirects_stay_on_the_banner_server()
     QTemporaryDir dir;
     const QString path = BannerCachePath(dir.path());
     const QByteArray old = RecordBytes(kNow - 7201, QStringLiteral("old banner"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    QVERIFY(WriteAll(path, old));
     TestHttpServer other(TestHttpServer::Response(200, Marked("someone else's banner")));
     TestHttpServer banner(QByteArray(), TestHttpServer::Mode::Reply, 8);
     for (QByteArray& r : responses)
