@@ -119,7 +119,9 @@ bool CVescatDlg::OnInitDialog()
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     // The blanks in the tab texts already space the tabs; the style's own padding would push
-    // the fifth tab off the bar. Set on the bar alone, before the tabs are measured.
+    // the fifth tab off the bar: the bar takes the dialog style's tab sizes before the tabs are
+    // measured. The tab control takes it for its frame, drawn without worker threads. Neither
+    // passes a style on to the pages.
     m_pTab->tabBar()->setStyle(DialogControlStyle());
     m_pTab->setStyle(DialogControlStyle());
     m_pTab->tabBar()->setUsesScrollButtons(false);

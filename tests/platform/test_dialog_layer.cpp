@@ -355,7 +355,7 @@ void DialogLayerTest::the_dialog_style_draws_a_tab_frame_as_the_style_does_data(
 {
     QTest::addColumn<QSize>("size");
     // The frame is drawn in bands of 40 rows: shorter than a band, a whole band, bands and a rest.
-    QTest::newRow("one row of bands") << QSize(120, 39);
+    QTest::newRow("shorter than a band") << QSize(120, 39);
     QTest::newRow("exactly one band") << QSize(120, 40);
     QTest::newRow("bands and a rest") << QSize(300, 281);
     QTest::newRow("whole bands") << QSize(300, 280);
