@@ -119,11 +119,8 @@ bool CVescatDlg::OnInitDialog()
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
     // The blanks in the tab texts already space the tabs; the style's own padding would push
-    // the fifth tab off the bar: the bar takes the dialog style's tab sizes before the tabs are
-    // measured. The tab control takes it for its frame, drawn without worker threads. Neither
-    // passes a style on to the pages.
+    // the fifth tab off the bar. Set on the bar alone, before the tabs are measured.
     m_pTab->tabBar()->setStyle(DialogControlStyle());
-    m_pTab->setStyle(DialogControlStyle());
     m_pTab->tabBar()->setUsesScrollButtons(false);
     CDialog* pages[5] = {&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5};
     for (int i = 0; i < 5; ++i) {

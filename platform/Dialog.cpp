@@ -223,8 +223,12 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
             p->setAttribute(Qt::WA_TransparentForMouseEvents);
         return p;
     }
-    if (k == QLatin1String("tab"))
-        return new QTabWidget(this);
+    if (k == QLatin1String("tab")) {
+        auto* tabs = new QTabWidget(this);
+        // Its frame drawn without starting the raster engine's worker threads.
+        tabs->setStyle(DialogControlStyle());
+        return tabs;
+    }
     if (k == QLatin1String("tabbar")) {
         auto* bar = new QTabBar(this);
         for (const QString& item : c.items)
