@@ -8,6 +8,7 @@ set(VESCAT_CORE_SOURCES
   classify/Category.h classify/Category.cpp
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp
+  classify/Vessel.h classify/Vessel.cpp
   chart/ChartData.h
   chart/ChartMapping.h chart/ChartMapping.cpp
   chart/ChartLayout.h chart/ChartLayout.cpp
