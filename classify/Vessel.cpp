@@ -3,6 +3,7 @@
 ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bool othersHaveGroup)
 {
     ChamberVerdict verdict;
+    verdict.group = chamber.group;
     verdict.decision =
         DecideCategory(regulation, chamber.group, chamber.p, chamber.v, chamber.innerDiameterMm);
     // A chamber left empty beside one that has its group is simply not filled in yet.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,14 +40,26 @@ struct ChamberMedium
     bool operator==(const ChamberMedium&) const = default;
 };
 
+// The state of a chamber's medium, which decides whether the chamber is a pressure space of the
+// regulation at all, and puts a liquefied gas in the first group.
+enum class MediumState {
+    Unspecified, // not checked: classified as the group and the values give
+    Gas,
+    LiquefiedGas,
+    LiquidAtOrAboveBoiling, // highest working temperature at or above the standard boiling point
+    LiquidBelowBoiling,     // below it: outside the scope
+};
+
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
 struct Chamber
 {
     std::u16string name;
     // The group the chamber is classified with; None until one is chosen.
     MediumGroup group = MediumGroup::None;
-    // The medium the group came from, when it was picked rather than chosen by hand.
-    std::optional<ChamberMedium> medium;
+    // The media the group came from, in the order they were picked; empty when the group was
+    // chosen by hand.
+    std::vector<ChamberMedium> media;
+    MediumState state = MediumState::Unspecified;
     double p = 0.0;                             // MPa
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // for the TSG 21-2016 scope; NaN when not known
@@ -68,6 +79,8 @@ struct Vessel
 // How one chamber was classified.
 struct ChamberVerdict
 {
+    // The group the chamber was classified with.
+    MediumGroup group = MediumGroup::None;
     // Code, scope, deciding test and diameter note, as DecideCategory gives them.
     CategoryDecision decision;
     // "L", "M", "H", "U" or empty (PressureGrade).
