@@ -50,6 +50,17 @@ enum class MediumState {
     LiquidBelowBoiling,     // below it: outside the scope
 };
 
+// The texts a chamber's values were typed as, white space trimmed, kept beside the numbers so
+// that a record or a case shows them as they were typed; empty for values that came as numbers.
+struct ChamberTexts
+{
+    std::u16string pressure;
+    std::u16string volume;
+    std::u16string innerDiameter;
+
+    bool operator==(const ChamberTexts&) const = default;
+};
+
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
 struct Chamber
 {
@@ -63,6 +74,7 @@ struct Chamber
     double p = 0.0;                             // MPa
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // for the TSG 21-2016 scope; NaN when not known
+    ChamberTexts texts;
 
     bool operator==(const Chamber&) const = default;
 };
