@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
@@ -109,8 +110,19 @@ bool CVescatDlg::OnInitDialog()
 
     // The kept edition is in the selector before anything listens to it.
     auto* edition = Item<QComboBox>(MainForm::Edition);
-    m_eRegulation = m_regulationSetting.Load();
+    const CRegulationSetting::Kept kept = m_regulationSetting.Load();
+    m_eRegulation = kept.regulation;
     SetDlgItemText(MainForm::Edition, Q(RegulationName(m_eRegulation)));
+    if (!kept.problem.isEmpty())
+        SetNote(kept.problem);
+    // Said once a run; the pick still holds until the window closes.
+    connect(&m_regulationSetting, &CRegulationSetting::saveFailed, this,
+            [this, told = false](const QString& reason) mutable {
+                if (std::exchange(told, true))
+                    return;
+                SetNote(QString::fromUtf16(u"法规版本未能保存（%1），本次运行仍用 %2")
+                            .arg(reason, Q(RegulationName(m_eRegulation))));
+            });
     connect(edition, &QComboBox::currentIndexChanged, this, &CVescatDlg::OnEditionChanged);
     // Only the user's own pick becomes the setting.
     connect(edition, &QComboBox::activated, this,
