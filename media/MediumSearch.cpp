@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "classify/NumberText.h"
 
@@ -52,23 +53,39 @@ struct CommonMedium
 };
 
 constexpr CommonMedium kCommonMedia[] = {
-    {u"水蒸气/蒸汽", {u"水蒸气", u"蒸汽", u"蒸气", u"steam"}, u"通常第二组",
+    {u"水蒸气/蒸汽",
+     {u"水蒸气", u"蒸汽", u"蒸气", u"steam"},
+     u"通常第二组",
      u"无毒、不燃，通常按第二组。"},
-    {u"水", {u"水", u"热水", u"冷却水", u"water"}, u"通常第二组",
+    {u"水",
+     {u"水", u"热水", u"冷却水", u"water"},
+     u"通常第二组",
      u"无毒、不燃，通常按第二组；最高工作温度低于标准沸点（常压下 100 ℃）的水不在适用范围内，"
      u"可在介质状态中选“液体（最高工作温度 < 标准沸点）”。"},
     {u"空气", {u"空气", u"压缩空气", u"air", {}}, u"通常第二组", u"无毒、不燃，通常按第二组。"},
-    {u"氮", {u"氮", u"氮气", u"液氮", u"nitrogen"}, u"通常第二组",
+    {u"氮",
+     {u"氮", u"氮气", u"液氮", u"nitrogen"},
+     u"通常第二组",
      u"惰性、无毒，气态通常按第二组；液氮为液化气体，属第一组。"},
-    {u"氧", {u"氧", u"氧气", u"液氧", u"oxygen"}, u"通常第二组",
+    {u"氧",
+     {u"氧", u"氧气", u"液氧", u"oxygen"},
+     u"通常第二组",
      u"无毒、本身不燃（助燃），气态通常按第二组；液氧为液化气体，属第一组。"},
-    {u"氩", {u"氩", u"氩气", u"液氩", u"argon"}, u"通常第二组",
+    {u"氩",
+     {u"氩", u"氩气", u"液氩", u"argon"},
+     u"通常第二组",
      u"惰性、无毒，气态通常按第二组；液氩为液化气体，属第一组。"},
-    {u"氦", {u"氦", u"氦气", u"液氦", u"helium"}, u"通常第二组",
+    {u"氦",
+     {u"氦", u"氦气", u"液氦", u"helium"},
+     u"通常第二组",
      u"惰性、无毒，气态通常按第二组；液氦为液化气体，属第一组。"},
-    {u"二氧化碳", {u"二氧化碳", u"CO2", u"co2", u"干冰"}, u"通常第二组",
+    {u"二氧化碳",
+     {u"二氧化碳", u"CO2", u"co2", u"干冰"},
+     u"通常第二组",
      u"无毒、不燃，气态通常按第二组；液态二氧化碳为液化气体，属第一组。"},
-    {u"制冷剂", {u"制冷剂", u"冷媒", u"氟利昂", u"R"}, u"多为第一组",
+    {u"制冷剂",
+     {u"制冷剂", u"冷媒", u"氟利昂", u"R"},
+     u"多为第一组",
      u"在容器中多以液化气体存在，属第一组；仅为气体时按其毒性与易爆性定组（如 R717 即氨，R290 "
      u"即丙烷，易爆）。"},
 };
@@ -133,13 +150,19 @@ void StarExact(std::vector<MediumRow>& rows, std::u16string_view keyword)
     }
 }
 
-std::vector<MediumRow> TableMatches(std::u16string_view keyword)
+} // namespace
+
+std::vector<MediumRow> TableMatches(std::u16string_view keyword, const MediaLists& lists)
 {
     std::vector<MediumRow> rows;
     // Toxic matches by name, to find a toxic medium that is also explosive in one look-up.
     std::unordered_map<std::u16string_view, std::size_t> toxicRow;
-    for (MediumClass list : kToxicityClasses) {
-        for (std::u16string_view name : MediumNames(list)) {
+    const std::pair<MediumClass, std::span<const std::u16string_view>> toxicLists[] = {
+        {MediumClass::Extreme, lists.extreme},
+        {MediumClass::High, lists.high},
+        {MediumClass::Moderate, lists.moderate}};
+    for (const auto& [list, names] : toxicLists) {
+        for (std::u16string_view name : names) {
             if (Contains(name, keyword)) {
                 toxicRow.emplace(name, rows.size());
                 rows.push_back(ListRow(Number(rows.size() + 1), name, list));
@@ -149,7 +172,7 @@ std::vector<MediumRow> TableMatches(std::u16string_view keyword)
 
     // A toxic medium that is also explosive stays one row. Its explosive name contains the
     // keyword exactly when the toxic one does, so only toxic matches need looking up.
-    for (std::u16string_view name : MediumNames(MediumClass::Explosive)) {
+    for (std::u16string_view name : lists.explosive) {
         if (!Contains(name, keyword))
             continue;
         const auto toxic = toxicRow.find(name);
@@ -164,9 +187,19 @@ std::vector<MediumRow> TableMatches(std::u16string_view keyword)
     return rows;
 }
 
+namespace {
+
+std::vector<MediumRow> TableMatches(std::u16string_view keyword)
+{
+    return TableMatches(keyword, MediaLists{MediumNames(MediumClass::Extreme),
+                                            MediumNames(MediumClass::High),
+                                            MediumNames(MediumClass::Moderate),
+                                            MediumNames(MediumClass::Explosive)});
+}
+
 } // namespace
 
-MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium)
+MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium, std::size_t index)
 {
     MediumRow row;
     row.number = std::move(number);
@@ -182,15 +215,26 @@ MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium)
     row.explosive = medium.explosive;
     row.own = true;
     row.source = medium.source;
-    row.note = u"自定义介质";
-    if (!medium.source.empty())
-        row.note += u"，来源：" + medium.source;
-    if (!medium.aliases.empty()) {
-        row.note += u"\n别名：";
-        for (std::size_t i = 0; i < medium.aliases.size(); ++i)
-            row.note += (i ? u"、" : u"") + medium.aliases[i];
-    }
+    row.ownIndex = index;
     return row;
+}
+
+std::u16string OwnRowNote(const MediumRow& row, std::span<const OwnMedium> own)
+{
+    if (!row.own || row.ownIndex >= own.size())
+        return row.note;
+    const OwnMedium& medium = own[row.ownIndex];
+    std::u16string note = u"自定义介质";
+    if (!medium.source.empty())
+        note += u"，来源：" + medium.source;
+    if (!medium.aliases.empty()) {
+        note += u"\n别名：";
+        for (std::size_t i = 0; i < medium.aliases.size(); ++i)
+            note += (i ? u"、" : u"") + medium.aliases[i];
+    }
+    if (row.besideTable)
+        note += u"\n与 HG 20660-2000 表中的同名介质并存：无“自”者为表中分级";
+    return note;
 }
 
 std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword)
@@ -210,24 +254,26 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const Own
     if (keyword.empty())
         return KeywordPromptRows();
     std::vector<MediumRow> rows = TableMatches(keyword);
-    std::unordered_map<std::u16string_view, bool> tableNames;
     const std::size_t tableRows = rows.size();
-    std::size_t n = rows.size();
-    for (const OwnMedium& m : own)
-        if (OwnMatches(m, keyword))
-            rows.push_back(OwnMediumRow(u"自" + Number(++n), m));
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (OwnMatches(own[i], keyword))
+            matches.push_back(i);
+    rows.reserve(tableRows + matches.size() + 1);
+    for (std::size_t i : matches)
+        rows.push_back(OwnMediumRow(u"自" + Number(rows.size() + 1), own[i], i));
     // An own medium of a table medium's name stands beside it; each row says which it is.
-    if (tableRows > 0 && rows.size() > tableRows) {
+    if (tableRows > 0 && !matches.empty()) {
+        std::unordered_set<std::u16string_view> tableNames;
         for (std::size_t i = 0; i < tableRows; ++i)
-            tableNames.emplace(rows[i].name, true);
+            tableNames.insert(rows[i].name);
         for (std::size_t i = tableRows; i < rows.size(); ++i)
-            if (tableNames.count(rows[i].name))
-                rows[i].note += u"\n与 HG 20660-2000 表中的同名介质并存：无“自”者为表中分级";
+            rows[i].besideTable = tableNames.count(rows[i].name) > 0;
     }
     if (rows.empty()) {
         rows.push_back(MessageRow(kNotFoundText));
         MediumRow advice = MessageRow(kNotFoundAdvice);
-        advice.note = kNotFoundAdvice;
+        advice.note = kNotFoundAdviceNote;
         rows.push_back(std::move(advice));
     }
     StarExact(rows, keyword);

@@ -24,7 +24,10 @@ struct MediumRow
     bool own = false;
     bool mild = false;     // an own medium's mild toxic hazard (轻度)
     std::u16string source; // an own medium's source note
-    // The row's tooltip: an own medium's source and other names, a hint's reasons.
+    // An own medium's place in the list searched, and whether the table has its name too.
+    std::size_t ownIndex = 0;
+    bool besideTable = false;
+    // A hint's or a message's tooltip: its reasons (an own row's is OwnRowNote).
     std::u16string note;
 
     bool operator==(const MediumRow&) const = default;
@@ -50,14 +53,31 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text);
 // lacks (水, 蒸汽, 空气, 氮…) adds a row of its usual group and why, which cannot be picked.
 std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const OwnMedium> own);
 
-// The row of an own medium, numbered `number`.
-MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium);
+// Lists of the table's shape: the search's work over a larger table (benchmarks) is that of
+// SearchMedia over the built-in one.
+struct MediaLists
+{
+    std::span<const std::u16string_view> extreme, high, moderate, explosive;
+};
+// The table's rows for a trimmed, non-empty keyword, without message or star rows.
+std::vector<MediumRow> TableMatches(std::u16string_view keyword, const MediaLists& lists);
+
+// The row of own medium `index` of a list, numbered `number`.
+MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium, std::size_t index);
+
+// A row's tooltip: for an own medium its source, other names and, beside a table medium of its
+// name, which is which, from the list the row was found in; otherwise the row's note. Made only
+// when shown, not for every row of a search.
+std::u16string OwnRowNote(const MediumRow& row, std::span<const OwnMedium> own);
 
 // The rows of the common media the table lacks that the keyword names; none for other keywords.
 std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword);
 
-inline constexpr std::u16string_view kNotFoundAdvice =
-    u"可手选介质组别，或在“自定义介质…”中添加此介质";
+// The row after "未找到!", and its tooltip.
+inline constexpr std::u16string_view kNotFoundAdvice = u"请手选组别或自定义介质";
+inline constexpr std::u16string_view kNotFoundAdviceNote =
+    u"表中无此介质：可在主窗口手选介质组别，或点“自定义介质…”按其毒性与易爆性添加，"
+    u"添加后即可在此搜索并选用。";
 
 // The single row shown when the keyword box is entered blank.
 std::vector<MediumRow> KeywordPromptRows();

@@ -213,8 +213,8 @@ private:
                 return false;
         }
         out.type = Json::Number;
-        const auto [end, ec] = std::from_chars(m_text.data() + start, m_text.data() + m_pos,
-                                               out.number);
+        const auto [end, ec] =
+            std::from_chars(m_text.data() + start, m_text.data() + m_pos, out.number);
         (void)end;
         if (ec != std::errc())
             out.number = 0; // out of range: only the version is a number, and it is checked
@@ -389,9 +389,8 @@ std::u16string TextFault(std::u16string_view what, std::u16string_view text, std
 }
 
 constexpr std::pair<std::u16string_view, OwnToxicity> kToxicityTexts[] = {
-    {u"无", OwnToxicity::None},       {u"轻度", OwnToxicity::Mild},
-    {u"中度", OwnToxicity::Moderate}, {u"高度", OwnToxicity::High},
-    {u"极度", OwnToxicity::Extreme},
+    {u"无", OwnToxicity::None},   {u"轻度", OwnToxicity::Mild},    {u"中度", OwnToxicity::Moderate},
+    {u"高度", OwnToxicity::High}, {u"极度", OwnToxicity::Extreme},
 };
 
 } // namespace
@@ -544,7 +543,9 @@ OwnMediaRead ReadOwnMedia(std::string_view utf8)
         return read;
     }
     const Json* version = root.Member(u"version");
-    if (!version || version->type != Json::Number || version->number < 1
+    // Bounded before it is taken as a whole number: a huge one does not fit an int.
+    if (!version || version->type != Json::Number || !(version->number >= 1)
+        || !(version->number <= 1e6)
         || version->number != static_cast<double>(static_cast<int>(version->number))) {
         read.fault = u"文件版本无效";
         return read;

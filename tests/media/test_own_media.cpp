@@ -107,11 +107,12 @@ void OwnMediaTest::search_lists_own_media_beside_the_table()
     const std::vector<MediumRow> both = SearchMedia(u"氨", own);
     const QStringList texts = Texts(both);
     QVERIFY2(texts.contains(QStringLiteral("★ / 氨 / 中度")), qPrintable(texts.join('\n')));
-    const auto ownAmmonia = std::find_if(both.begin(), both.end(),
-                                         [](const MediumRow& r) { return r.own && r.name == u"氨"; });
+    const auto ownAmmonia = std::find_if(
+        both.begin(), both.end(), [](const MediumRow& r) { return r.own && r.name == u"氨"; });
     QVERIFY(ownAmmonia != both.end());
     QVERIFY(ownAmmonia->number.starts_with(u"自"));
-    QVERIFY(Q16(ownAmmonia->note).contains(QStringLiteral("同名")));
+    QVERIFY(Q16(OwnRowNote(*ownAmmonia, own)).contains(QStringLiteral("同名")));
+    QVERIFY(Q16(OwnRowNote(*ownAmmonia, own)).contains(QStringLiteral("企业介质表")));
     QCOMPARE(int(PickedGroup(*ownAmmonia)), int(MediumGroup::First));
 
     // A medium without either hazard is the second group, picked as the user's own.
@@ -130,7 +131,7 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QStringList>("hints"); // the hint rows' names
-    QTest::addColumn<bool>("found");         // the table or own media have a match
+    QTest::addColumn<bool>("found");        // the table or own media have a match
     // clang-format off
     QTest::newRow("蒸汽")   << QStringLiteral("蒸汽")   << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）")} << false;
     QTest::newRow("水")     << QStringLiteral("水")     << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）"), QStringLiteral("水（表中无）")} << true;
