@@ -79,6 +79,17 @@ inline constexpr std::u16string_view kStateNotChecked = u"未核对介质状态"
 // The group reason of a group chosen by hand.
 inline constexpr std::u16string_view kGroupByHand = u"手选";
 
+// The texts a chamber's values were typed as, white space trimmed, kept beside the numbers so
+// that a record or a case shows them as they were typed; empty for values that came as numbers.
+struct ChamberTexts
+{
+    std::u16string pressure;
+    std::u16string volume;
+    std::u16string innerDiameter;
+
+    bool operator==(const ChamberTexts&) const = default;
+};
+
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
 struct Chamber
 {
@@ -92,6 +103,7 @@ struct Chamber
     double p = 0.0;                             // MPa
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // for the TSG 21-2016 scope; NaN when not known
+    ChamberTexts texts;
 
     bool operator==(const Chamber&) const = default;
 };

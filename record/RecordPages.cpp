@@ -1,4 +1,4 @@
-#include "app/RecordPages.h"
+#include "record/RecordPages.h"
 
 #include <QBuffer>
 #include <QFont>

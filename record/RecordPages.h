@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 
-#include "app/DesignRecord.h"
+#include "record/DesignRecord.h"
 
 class QPagedPaintDevice;
 
