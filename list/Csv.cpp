@@ -203,6 +203,9 @@ bool NeedsQuotes(std::u16string_view cell)
 {
     if (cell.empty())
         return false;
+    // Not to be read back as Excel's separator line.
+    if (cell.starts_with(u"sep="))
+        return true;
     if (cell.find_first_of(u",\"\r\n;\t") != std::u16string_view::npos)
         return true;
     return cell.front() == u' ' || cell.back() == u' ';

@@ -252,6 +252,9 @@ ColumnKey RecognizeHeader(std::u16string_view text)
         return key;
     key.side = p.side;
     const UnitFamily family = MeaningInfo(key.meaning).units;
+    // A unit beside a column of text ("位号 (mm)") says nothing of its cells.
+    if (family == UnitFamily::None)
+        return key;
     if (p.unknownUnit) {
         key.unit = ListUnit::Unknown;
     } else if (p.unit) {
