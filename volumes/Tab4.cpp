@@ -147,9 +147,9 @@ QList<RecordLine> CTab4::RecordLines() const
         lines.append({QString::fromUtf16(u"弯管壁厚 (mm)"), shown(m_strTubeWallThickness)});
         lines += rows;
         lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"),
-                      shown(GetDlgItemText(UBendPage::VolumeSubtotal))});
+                      shown(ShownText(UBendPage::VolumeSubtotal))});
         lines.append({QString::fromUtf16(u"容积小计 (L，累加到管箱容积)"),
-                      shown(GetDlgItemText(UBendPage::CapacitySubtotal))});
+                      shown(ShownText(UBendPage::CapacitySubtotal))});
     }
     return values ? lines : QList<RecordLine>();
 }
@@ -173,6 +173,14 @@ void CTab4::OnGenerate()
         return;
     case UBendGeneration::Outcome::Rows:
         break;
+    }
+    // A radius beyond the number range would fill the grid with "inf": say so and leave it.
+    for (const UBendRowText& row : g.rows) {
+        if (IsNonFiniteText(row.radius)) {
+            ShowRangeMark(QString::fromUtf16(u"%1：最小半径与每排间距给出的弯管半径过大，未生成")
+                              .arg(QString::fromUtf16(kNonFiniteNote)));
+            return;
+        }
     }
     const int rows = static_cast<int>(g.rows.size());
     m_pGrid->SetRowCount(1);
@@ -237,8 +245,13 @@ void CTab4::ResetRowHeights()
 // The range asks for more rows than one generation makes: say so at the field, without a box.
 void CTab4::ShowRowLimit()
 {
+    ShowRangeMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
+}
+
+void CTab4::ShowRangeMark(const QString& why)
+{
     auto* range = Item<CEdit>(UBendPage::CountRange);
-    range->SetMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
+    range->SetMark(why);
     QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), range->ShownToolTip(),
                        range);
 }

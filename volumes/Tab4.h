@@ -48,6 +48,8 @@ private:
     void ResetRowHeights();
     void ShowTubeSource();
     void ShowRowLimit();
+    // Marks the count range with why a generation made no rows, and shows it at once.
+    void ShowRangeMark(const QString& why);
     void ClearRowLimit();
 
     CGridCtrl* m_pGrid = nullptr;
