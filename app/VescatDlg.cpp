@@ -373,13 +373,14 @@ void CVescatDlg::OnPressureChanged(MainForm id)
         RecalcCategories();
         return;
     }
-    // A typed minus sign vanishes: drop the "-" characters after any leading blanks. What is
+    // A typed minus sign vanishes: drop the minus characters (either width) after any leading
+    // blanks. What is
     // left reads as zero or more, so the write-back's own change notification recomputes once.
     qsizetype start = 0;
     while (start < text.size() && IsWideSpace(text.at(start).unicode()))
         ++start;
     qsizetype end = start;
-    while (end < text.size() && text.at(end) == QLatin1Char('-'))
+    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
         ++end;
     edit->setText(text.left(start) + text.mid(end));
     edit->setCursorPosition(edit->text().size());

@@ -250,6 +250,7 @@ void MainWindowTest::typed_leading_minus_vanishes_data()
                                            << " 2" << S(u"壳程:Ⅱ");
     QTest::newRow("negative overflow") << "-1e999"
                                        << "1e999" << S(u"壳程:Ⅲ");
+    QTest::newRow("full-width minus") << S(u"\uFF0D\uFF12") << S(u"\uFF12") << S(u"壳程:Ⅱ");
 }
 
 void MainWindowTest::typed_leading_minus_vanishes()
@@ -1129,9 +1130,11 @@ void MainWindowTest::partly_read_numbers_are_marked_data()
     QTest::newRow("comma for the point keeps its rule")
         << "1,6"
         << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("full-width digits read nothing")
-        << kFullWidth16 << "1000" << S(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .")
-        << "" << none << QString();
+    QTest::newRow("full-width digits read as typed by an input method")
+        << kFullWidth16 << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("thousands before a point in the volume")
+        << "1.6"
+        << "1,000.0" << none << "1600" << none << S(u"壳程:Ⅱ");
     QTest::newRow("trailing unit")
         << "1.6MPa"
         << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none << S(u"壳程:Ⅱ");
