@@ -122,7 +122,7 @@ void DialogLayerTest::every_kind_becomes_its_control_at_its_place_data()
 {
     QTest::addColumn<SampleForm>("id");
     QTest::addColumn<QByteArray>("className");
-    QTest::newRow("static") << SampleForm::Label << QByteArray("QLabel");
+    QTest::newRow("static") << SampleForm::Label << QByteArray("CStatic");
     QTest::newRow("edit") << SampleForm::Field << QByteArray("CEdit");
     QTest::newRow("multiline edit") << SampleForm::Notes << QByteArray("CMultiEdit");
     QTest::newRow("radio") << SampleForm::First << QByteArray("QRadioButton");
@@ -193,8 +193,19 @@ void DialogLayerTest::styles_shape_the_controls()
     QVERIFY(
         !s.dlg.GetDlgItem(SampleForm::Picture)->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(s.dlg.GetDlgItem(SampleForm::Label)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // A result field is reached by a click, not by Tab.
+    QCOMPARE(result->focusPolicy(), Qt::ClickFocus);
     s.dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s.dlg));
+    // A static that carries a tooltip is under the pointer, so that its tooltip shows; without
+    // one the pointer finds the dialog below it again.
+    QWidget* label = s.dlg.GetDlgItem(SampleForm::Label);
+    const QPoint onLabel = label->mapToGlobal(label->rect().center());
+    QCOMPARE(QApplication::widgetAt(onLabel), &s.dlg);
+    label->setToolTip(Q(u"全文"));
+    QCOMPARE(QApplication::widgetAt(onLabel), label);
+    label->setToolTip(QString());
+    QCOMPARE(QApplication::widgetAt(onLabel), &s.dlg);
     QSignalSpy clicks(s.dlg.Item<CPicture>(SampleForm::Picture), &CPicture::clicked);
     QTest::mouseClick(s.dlg.GetDlgItem(SampleForm::Picture), Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
