@@ -92,6 +92,19 @@ const FormHint kResultHints[] = {
     {MainForm::ShellPV, u"壳程 p·V / MPa·L"},
     {MainForm::TubePV, u"管程 p·V / MPa·L"},
     {MainForm::CategoryLine, u"容器类别：壳程、管程各自按 p、V 和介质组别划分"},
+    {MainForm::WholeVessel, u"整台容器类别：壳程、管程两者中较高的类别"},
+};
+
+// What the form's commands do, for the user who has not read the notes page.
+const FormHint kCommandTips[] = {
+    {MainForm::Calculate,
+     u"计算 (Enter)：壳体、管箱、换热管、尾部弯管各页容积之和填入壳程、管程容积"
+     u"（各页无值的一程保留已填容积）；Ctrl+Z 撤销"},
+    {MainForm::Accumulate, u"累加：把当前页的容积加到壳程、管程已有的容积上；Ctrl+Z 撤销"},
+    {MainForm::ShowChart, u"查图：打开划类图，标出壳程、管程所在的位置（窗口空白处右击也可）"},
+    {MainForm::MediumToggle, u"介质表：按名称或危害程度查找介质，双击设定介质组别"},
+    {MainForm::Edition,
+     u"法规：按所选版本划类（TSG 21-2016 或 TSG R0004-2009），下次启动仍用此版本"},
 };
 
 QString PageName(int index) { return QString::fromUtf16(kTabTexts[index]).trimmed(); }
@@ -182,6 +195,8 @@ bool CVescatDlg::OnInitDialog()
     }
     for (const FormHint& h : kResultHints)
         Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
+    for (const FormHint& h : kCommandTips)
+        GetDlgItem(h.id)->setToolTip(QString::fromUtf16(h.hint));
     connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this,
             &CVescatDlg::OnTogglePanel);
     connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this,

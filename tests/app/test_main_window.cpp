@@ -1198,6 +1198,14 @@ void MainWindowTest::every_input_field_has_a_hint_with_its_meaning()
                             + edit->objectName()));
     }
     QVERIFY(inputs > 0);
+    // Every command of the form and the whole-vessel field say what they do.
+    for (MainForm id : {MainForm::Calculate, MainForm::Accumulate, MainForm::ShowChart,
+                        MainForm::MediumToggle, MainForm::Edition, MainForm::CopyRecord,
+                        MainForm::ExportPdf, MainForm::PrintRecord, MainForm::TubeMedium})
+        QVERIFY2(!f.dlg.GetDlgItem(id)->toolTip().isEmpty(), qPrintable(QString::number(int(id))));
+    QVERIFY(f.dlg.GetDlgItem(MainForm::Accumulate)->toolTip().contains(S(u"把当前页的容积加到")));
+    QCOMPARE(f.field(MainForm::WholeVessel)->ShownToolTip(),
+             S(u"整台容器类别：壳程、管程两者中较高的类别"));
     // A few as the user reads them.
     QCOMPARE(f.field(MainForm::TubeVolume)->Hint(), S(u"管程容积 V / L（计算、累加从各页填入）"));
     QCOMPARE(f.dlg.Page(0)->Item<CEdit>(ShellPage::Cylinder1Diameter)->Hint(),

@@ -402,6 +402,9 @@ void VolumePagesTest::notes_text_is_read_only_but_can_be_copied()
     QCOMPARE(lines.at(0), QStringLiteral("Vescat 4.1"));
     QCOMPARE(lines.at(1), QString(46, QLatin1Char('_')));
     QCOMPARE(lines.at(2), QString());
+    // Both editions the program applies.
+    QCOMPARE(lines.at(3),
+             QString::fromUtf16(u"1.本软件根据 TSG 21-2016、TSG R0004-2009 划类图表编写"));
     QCOMPARE(lines.at(5), QString::fromUtf16(u"3.标准椭圆封头,Di\u22642000时h=25,Di>2000时h=40"));
     QCOMPARE(lines.at(9), QString::fromUtf16(u"累加按钮: 将当前标签上容积累加到已有容积"));
     QVERIFY(lines.at(12).contains(QStringLiteral("Orvane")));
