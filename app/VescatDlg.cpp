@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -40,6 +41,7 @@
 #include "platform/Startup.h"
 #include "platform/Text.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -367,6 +369,8 @@ void CVescatDlg::UpdateChart()
     if (!m_pChart)
         return;
     ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation};
+    shell.shellBeyond = ReasonBeyondChart(m_shell.decision, m_shell.innerDiameterMm);
+    shell.tubeBeyond = ReasonBeyondChart(m_tube.decision, m_tube.innerDiameterMm);
     const MediumGroup ownTubeGroup = TubeSelectorGroup();
     if (!IsChosen(ownTubeGroup) || ownTubeGroup == m_eGroup) {
         m_pChart->SetChartData(shell);
@@ -567,8 +571,13 @@ void CVescatDlg::DockMediumPanel()
     const QRect main = frameGeometry();
     m_nDockLeft = main.left();
     m_nDockTop = main.top();
-    const int width = m_pJiezhi->frameGeometry().width();
-    m_pJiezhi->setGeometry(main.left() - width, main.top(), width, main.height());
+    // Against the left edge, or the right one where the screen has no room on the left: the
+    // panel has no title bar to be dragged back by.
+    const QScreen* screen = this->screen();
+    const QRect place = PlaceBeside(main, QSize(m_pJiezhi->frameGeometry().width(), main.height()),
+                                    screen ? screen->availableGeometry() : QRect(),
+                                    BesideSide::Left, BesideTop::WithOwner);
+    m_pJiezhi->setGeometry(place);
     m_pJiezhi->FitListToHeight(main.height());
 }
 

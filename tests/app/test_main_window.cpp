@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QScreen>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -397,13 +399,24 @@ void MainWindowTest::medium_panel_toggles_and_docks()
     f.click(MainForm::MediumToggle);
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+
+    // At the screen's left edge there is no room on the left: it docks on the right where that
+    // side has room, and it stays on the screen whatever (a table of places is the dialog
+    // layer's test).
+    f.dlg.move(0, 120);
+    const QRect screen = f.dlg.screen()->availableGeometry();
+    const QRect docked = panel->frameGeometry();
+    QVERIFY(docked.left() >= screen.left() && docked.right() <= screen.right());
+    QCOMPARE(docked.top(), f.dlg.frameGeometry().top());
+    if (f.dlg.frameGeometry().right() + docked.width() <= screen.right())
+        QCOMPARE(docked.left(), f.dlg.frameGeometry().right() + 1);
 }
 
 void MainWindowTest::start_builds_what_shows_and_the_first_toggle_the_panel()
 {
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
-    f.dlg.move(300, 150);
+    f.dlg.move(400, 150);
     // Neither the panel nor the hidden pages' controls are built for the first picture.
     QVERIFY(f.dlg.findChildren<CJiezhi*>().isEmpty());
     auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
@@ -822,7 +835,7 @@ void MainWindowTest::the_chart_follows_the_edition_at_once()
     f.dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
     chart->repaint();
-    QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")),
+    QVERIFY2(chart->windowTitle().startsWith(QStringLiteral("TSG R0004-2009 ")),
              qPrintable(chart->windowTitle()));
 }
 
@@ -945,18 +958,21 @@ void MainWindowTest::the_chart_shows_one_group_at_a_time_and_switches_sides()
         QCOMPARE(red > 0, points != ChartPoints::TubeOnly);
         QCOMPARE(magenta > 0, points != ChartPoints::ShellOnly);
     };
-    shows(MediumGroup::Second, ChartPoints::Both, S(u"压力容器类别划分图 -- 第二组介质"));
+    shows(MediumGroup::Second, ChartPoints::Both,
+          S(u"TSG R0004-2009 压力容器类别划分图 -- 第二组介质"));
 
     f.pickTube(S(u"第一组介质"));
     QVERIFY(sideSwitch->isVisible());
     QCOMPARE(chart->ShownSide(), VesselSide::Shell);
     QCOMPARE(chart->GetDlgItemText(ChartForm::SideSwitch), S(u"壳程"));
-    shows(MediumGroup::Second, ChartPoints::ShellOnly, S(u"压力容器类别划分图 -- 壳程 第二组介质"));
+    shows(MediumGroup::Second, ChartPoints::ShellOnly,
+          S(u"TSG R0004-2009 压力容器类别划分图 -- 壳程 第二组介质"));
 
     QTest::keyClick(chart, Qt::Key_Tab);
     QCOMPARE(chart->ShownSide(), VesselSide::Tube);
     QCOMPARE(chart->GetDlgItemText(ChartForm::SideSwitch), S(u"管程"));
-    shows(MediumGroup::First, ChartPoints::TubeOnly, S(u"压力容器类别划分图 -- 管程 第一组介质"));
+    shows(MediumGroup::First, ChartPoints::TubeOnly,
+          S(u"TSG R0004-2009 压力容器类别划分图 -- 管程 第一组介质"));
 
     // A recomputation keeps the side shown; the edition reaches both charts.
     f.type(MainForm::TubePressure, QStringLiteral("2.5"));
