@@ -1,34 +1,23 @@
 #include "app/VescatDlg.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QDate>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFutureWatcher>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
-#include "app/PrintDialog.h"
-#include "app/RecordPages.h"
+#include "app/FormVerdict.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -54,28 +43,9 @@ constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21
 // The tube-side selector's items in order: 同壳程 (the form's group), then the two groups.
 constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
 
-// One side's line of the category tooltip: its category as the line shows it, its pressure grade,
-// the test that decided and, where the diameter could not be checked, that it was not; empty for
-// a side without a category. The category comes again because the line is narrow and two 类外
-// do not fit it.
-QString SideExplanation(const char16_t* side, const SideResult& r)
-{
-    const CategoryDecision& d = r.decision;
-    if (d.code < kOutside)
-        return {};
-    QStringList parts;
-    for (const std::u16string& part : {PressureGradeName(r.p), d.test, d.diameterNote})
-        if (!part.empty())
-            parts << Q(part);
-    return Q(side) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ") + parts.join(Q(u"；"));
-}
-
 // The medium toggle while the panel is hidden and while it is shown.
 constexpr char16_t kPanelClosed[] = u"< 介质";
 constexpr char16_t kPanelOpen[] = u"> 介质";
-
-// Steps of Calculate and Accumulate kept for undo.
-constexpr int kUndoDepth = 50;
 
 struct FormHint
 {
@@ -155,8 +125,19 @@ bool CVescatDlg::OnInitDialog()
 
     // The kept edition is in the selector before anything listens to it.
     auto* edition = Item<QComboBox>(MainForm::Edition);
-    m_eRegulation = m_regulationSetting.Load();
+    const CRegulationSetting::Kept kept = m_regulationSetting.Load();
+    m_eRegulation = kept.regulation;
     SetDlgItemText(MainForm::Edition, Q(RegulationName(m_eRegulation)));
+    if (!kept.problem.isEmpty())
+        SetNote(kept.problem);
+    // Said once a run; the pick still holds until the window closes.
+    connect(&m_regulationSetting, &CRegulationSetting::saveFailed, this,
+            [this, told = false](const QString& reason) mutable {
+                if (std::exchange(told, true))
+                    return;
+                SetNote(QString::fromUtf16(u"法规版本未能保存（%1），本次运行仍用 %2")
+                            .arg(reason, Q(RegulationName(m_eRegulation))));
+            });
     connect(edition, &QComboBox::currentIndexChanged, this, &CVescatDlg::OnEditionChanged);
     // Only the user's own pick becomes the setting.
     connect(edition, &QComboBox::activated, this,
@@ -211,6 +192,7 @@ bool CVescatDlg::OnInitDialog()
             [] { OpenWebAddress(MakerSiteAddress()); });
 
     // The design record. Ctrl+C stays with the text fields: 复制 has no key of its own.
+    m_pRecordActions = new CRecordActions(this, [this] { return Record(); });
     connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this,
             &CVescatDlg::CopyRecord);
     connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this,
@@ -267,58 +249,123 @@ MediumGroup CVescatDlg::TubeSelectorGroup() const
 SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
                                          double innerDiameterMm) const
 {
-    SideResult r;
-    r.p = p;
-    r.v = v;
-    r.innerDiameterMm = innerDiameterMm;
-    r.group = group;
-    r.decision = DecideCategory(m_eRegulation, group, p, v, innerDiameterMm);
+    Chamber chamber;
+    chamber.group = group;
+    chamber.p = p;
+    chamber.v = v;
+    chamber.innerDiameterMm = innerDiameterMm;
     // With 同壳程 an empty side without a group still asks for one, as it always has.
-    if (r.decision.code == kNoGroup && IsChosen(TubeSelectorGroup()) && p == 0.0 && v == 0.0)
-        r.decision = CategoryDecision{};
-    return r;
+    return SideResultOf(chamber,
+                        ClassifyChamber(m_eRegulation, chamber, IsChosen(TubeSelectorGroup())));
+}
+
+Chamber CVescatDlg::FormChamber(const char16_t* name, MediumGroup group, MainForm pressure,
+                                MainForm volume, const CVolumePage& scopePage,
+                                const std::optional<PickedMedium>& medium) const
+{
+    Chamber c;
+    c.name = name;
+    c.group = group;
+    if (medium)
+        c.media.push_back({medium->name, medium->hazards, medium->group});
+    c.p = GetDlgItemNumber(pressure);
+    c.v = GetDlgItemNumber(volume);
+    const CVolumePage::ScopeDiameter diameter = scopePage.ScopeInnerDiameterField();
+    c.innerDiameterMm = diameter.mm;
+    c.texts = {GetDlgItemText(pressure).trimmed().toStdU16String(),
+               GetDlgItemText(volume).trimmed().toStdU16String(), diameter.text.toStdU16String()};
+    return c;
+}
+
+Vessel CVescatDlg::CurrentVessel() const
+{
+    // The radio buttons are the shell side's group, and the tube side's while its selector says
+    // 同壳程, when the tube side holds the shell's medium too.
+    const MediumGroup shellGroup = CheckedGroup();
+    const MediumGroup ownTubeGroup = TubeSelectorGroup();
+    const bool apart = IsChosen(ownTubeGroup);
+    Vessel vessel;
+    vessel.identity = m_identity;
+    vessel.regulation = m_eRegulation;
+    vessel.chambers.push_back(FormChamber(u"壳程", shellGroup, MainForm::ShellPressure,
+                                          MainForm::ShellVolume, m_tab1, m_media.Shell()));
+    vessel.chambers.push_back(FormChamber(u"管程", apart ? ownTubeGroup : shellGroup,
+                                          MainForm::TubePressure, MainForm::TubeVolume, m_tab2,
+                                          apart ? m_media.Tube() : m_media.Shell()));
+    return vessel;
+}
+
+void CVescatDlg::ClearPages()
+{
+    for (CDialog* page : m_pPages)
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            volumes->SetInputs({});
+}
+
+void CVescatDlg::LoadVessel(const Vessel& vessel)
+{
+    ClearPages();
+    m_identity = vessel.identity;
+    m_media.Clear();
+    m_countedPages.clear();
+    SetRegulation(vessel.regulation);
+    const Chamber none;
+    const Chamber& shell = vessel.chambers.empty() ? none : vessel.chambers[0];
+    const Chamber& tube = vessel.chambers.size() < 2 ? none : vessel.chambers[1];
+    CheckDlgButton(MainForm::FirstGroup, shell.group == MediumGroup::First);
+    CheckDlgButton(MainForm::SecondGroup, shell.group == MediumGroup::Second);
+    // A tube side of the shell's group is 同壳程.
+    const bool apart = IsChosen(tube.group) && tube.group != shell.group;
+    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
+    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
+        if (kTubeGroups[i] == (apart ? tube.group : MediumGroup::None))
+            selector->setCurrentIndex(i);
+    if (!shell.media.empty())
+        m_media.PickShell(PickedMediumOf(shell.media.front()));
+    if (apart && !tube.media.empty())
+        m_media.PickTube(PickedMediumOf(tube.media.front()));
+    SetDlgItemText(MainForm::ShellPressure, TypedOrNumber(shell.texts.pressure, shell.p));
+    SetDlgItemText(MainForm::ShellVolume, TypedOrNumber(shell.texts.volume, shell.v));
+    SetDlgItemText(MainForm::TubePressure, TypedOrNumber(tube.texts.pressure, tube.p));
+    SetDlgItemText(MainForm::TubeVolume, TypedOrNumber(tube.texts.volume, tube.v));
+    // The scope diameters go where the pages read them from.
+    const auto diameter = [](int id, const Chamber& c) {
+        PageInputs in;
+        const QString text = TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm);
+        if (c.innerDiameterMm > 0 && !text.isEmpty())
+            in.fields.insert(id, text);
+        return in;
+    };
+    m_tab1.SetInputs(diameter(static_cast<int>(ShellPage::Cylinder1Diameter), shell));
+    m_tab2.SetInputs(diameter(static_cast<int>(ChannelPage::Box1Diameter), tube));
+    ShowPickedMedium();
+    RecalcCategories();
 }
 
 void CVescatDlg::RecalcCategories()
 {
-    // The radio buttons are the shell side's group, and the tube side's while its selector says
-    // 同壳程; the group recorded is what the chart draws.
+    // The group recorded is what the chart draws.
     const MediumGroup shellGroup = CheckedGroup();
     if (IsChosen(shellGroup))
         m_eGroup = shellGroup;
-    const MediumGroup ownTubeGroup = TubeSelectorGroup();
-    const MediumGroup tubeGroup = IsChosen(ownTubeGroup) ? ownTubeGroup : shellGroup;
 
-    const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
-    const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
-    ShowProduct(MainForm::ShellPV, shellP * shellV);
-    m_shell = GetVesselCategory(shellGroup, shellP, shellV, m_tab1.ScopeInnerDiameter());
+    const Vessel vessel = CurrentVessel();
+    const VesselVerdict verdict = ClassifyVessel(vessel);
+    m_shell = SideResultOf(vessel.chambers[0], verdict.chambers[0]);
+    m_tube = SideResultOf(vessel.chambers[1], verdict.chambers[1]);
+    ShowProduct(MainForm::ShellPV, m_shell.p * m_shell.v);
+    ShowProduct(MainForm::TubePV, m_tube.p * m_tube.v);
 
-    const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
-    const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
-    ShowProduct(MainForm::TubePV, tubeP * tubeV);
-    m_tube = GetVesselCategory(tubeGroup, tubeP, tubeV, m_tab2.ScopeInnerDiameter());
-
-    const int shell = m_shell.decision.code;
-    const int tube = m_tube.decision.code;
-    SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
-    QStringList explanation;
-    for (const QString& line :
-         {SideExplanation(u"壳程", m_shell), SideExplanation(u"管程", m_tube)})
-        if (!line.isEmpty())
-            explanation << line;
-    if (!explanation.isEmpty())
-        explanation.prepend(Q(RegulationName(m_eRegulation)));
-    // Written only when they change: most keystrokes leave both as they were, and a field's
+    // Written only when they change: most keystrokes leave them as they were, and a field's
     // text costs a new layout.
-    const QString tip = explanation.join(QLatin1Char('\n'));
+    const FormVerdictTexts texts = FormVerdictTextsOf(vessel, verdict);
+    if (GetDlgItemText(MainForm::CategoryLine) != texts.categoryLine)
+        SetDlgItemText(MainForm::CategoryLine, texts.categoryLine);
     QWidget* line = GetDlgItem(MainForm::CategoryLine);
-    if (line->toolTip() != tip)
-        line->setToolTip(tip);
-    const int whole = WholeVesselCode();
-    const QString wholeText = whole >= kOutside ? Q(u"整台: " + CategoryLabel(whole)) : QString();
-    if (GetDlgItemText(MainForm::WholeVessel) != wholeText)
-        SetDlgItemText(MainForm::WholeVessel, wholeText);
+    if (line->toolTip() != texts.categoryToolTip)
+        line->setToolTip(texts.categoryToolTip);
+    if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
+        SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
     UpdateChart();
     emit classificationChanged();
 }
@@ -355,9 +402,7 @@ void CVescatDlg::ShowProduct(MainForm id, double pv)
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)
 {
-    // A message row gives no group and names no medium.
-    if (m_pickedMedium && m_pickedMedium->group != group)
-        m_pickedMedium.reset();
+    m_media.GroupPicked(group);
     ShowPickedMedium();
     CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
     CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
@@ -472,34 +517,29 @@ void CVescatDlg::OnAccumulate()
     KeepStep(std::move(before));
 }
 
-CVescatDlg::VolumeStep CVescatDlg::StepBefore(const QString& command) const
+VolumeStep CVescatDlg::StepBefore(const QString& command) const
 {
     return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume),
-            m_countedPages};
+            m_countedPages, nullptr};
 }
 
 void CVescatDlg::KeepStep(VolumeStep before)
 {
-    // Enter runs Calculate from every field: a run that changes nothing is no step to undo.
-    if (before.shell == GetDlgItemText(MainForm::ShellVolume)
-        && before.tube == GetDlgItemText(MainForm::TubeVolume))
-        return;
-    m_undoSteps.append(std::move(before));
-    if (m_undoSteps.size() > kUndoDepth)
-        m_undoSteps.removeFirst();
+    m_undo.Keep(std::move(before), GetDlgItemText(MainForm::ShellVolume),
+                GetDlgItemText(MainForm::TubeVolume));
 }
 
 void CVescatDlg::UndoVolumes()
 {
-    if (m_undoSteps.isEmpty()) {
+    const std::optional<VolumeStep> step = m_undo.TakeLast();
+    if (!step) {
         SetNote(QString::fromUtf16(u"没有可撤销的计算或累加"));
         return;
     }
-    const VolumeStep step = m_undoSteps.takeLast();
-    SetDlgItemText(MainForm::ShellVolume, step.shell);
-    SetDlgItemText(MainForm::TubeVolume, step.tube);
-    m_countedPages = step.counted;
-    SetNote(UndoNote(step.command, step.shell, step.tube));
+    SetDlgItemText(MainForm::ShellVolume, step->shell);
+    SetDlgItemText(MainForm::TubeVolume, step->tube);
+    m_countedPages = step->counted;
+    SetNote(UndoNote(step->command, step->shell, step->tube));
 }
 
 void CVescatDlg::SetNote(const QString& note)
@@ -629,13 +669,13 @@ MediumGroup CVescatDlg::CheckedGroup() const
 
 void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
 {
-    m_pickedMedium = medium;
+    m_media.PickShell(medium);
     ShowPickedMedium();
 }
 
 void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
 {
-    m_tubeMedium = medium;
+    m_media.PickTube(medium);
     auto* selector = Item<QComboBox>(MainForm::TubeMedium);
     for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
         if (kTubeGroups[i] == medium.group)
@@ -645,72 +685,35 @@ void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
 
 void CVescatDlg::OnTubeSelectorActivated()
 {
-    // A group chosen by hand no longer comes from the tube side's medium.
-    if (m_tubeMedium && m_tubeMedium->group != TubeSelectorGroup())
-        m_tubeMedium.reset();
+    m_media.TubeSelectorChosenByHand(TubeSelectorGroup());
     ShowPickedMedium();
 }
 
 void CVescatDlg::ForgetPickedMedium()
 {
-    m_pickedMedium.reset();
+    m_media.ShellGroupChosenByHand();
     ShowPickedMedium();
 }
 
 void CVescatDlg::ShowPickedMedium()
 {
-    QStringList sides;
-    if (!IsChosen(TubeSelectorGroup())) {
-        if (m_pickedMedium)
-            sides << QString::fromUtf16(u"介质: ") + Q(PickedMediumText(*m_pickedMedium));
-    } else {
-        if (m_pickedMedium)
-            sides << QString::fromUtf16(u"壳程介质: ") + Q(PickedMediumText(*m_pickedMedium));
-        if (m_tubeMedium)
-            sides << QString::fromUtf16(u"管程介质: ") + Q(PickedMediumText(*m_tubeMedium));
-    }
+    const CSideMedia::Line media = m_media.Describe(IsChosen(TubeSelectorGroup()));
     auto* line = Item<QLabel>(MainForm::PickedMedium);
-    const QString text = sides.join(QString::fromUtf16(u"；"));
-    // Both names rarely fit the line: the tooltip has them whole, a side a line.
-    line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, line->width()));
-    line->setToolTip(sides.join(QLatin1Char('\n')));
+    line->setText(line->fontMetrics().elidedText(media.text, Qt::ElideRight, line->width()));
+    line->setToolTip(media.toolTip);
 }
 
 DesignRecord CVescatDlg::Record() const
 {
-    const auto side = [this](const char16_t* name, MainForm pressure, MainForm volume,
-                             MainForm product, SideResult result, QString diameter) {
-        return RecordSide{QString::fromUtf16(name),
-                          GetDlgItemText(pressure).trimmed(),
-                          GetDlgItemText(volume).trimmed(),
-                          GetDlgItemText(product).trimmed(),
-                          std::move(diameter),
-                          std::move(result)};
-    };
-    const SideResult shell = ShellResult();
-    const SideResult tube = TubeResult();
-
-    RecordInputs in;
+    const Vessel vessel = CurrentVessel();
+    RecordInputs in = RecordInputsOf(vessel, ClassifyVessel(vessel), IsChosen(TubeSelectorGroup()));
     in.when = QDateTime::currentDateTime();
     in.program = QStringLiteral(VESCAT_TITLE);
-    in.regulation = CurrentRegulation();
-    in.group = CheckedGroup();
-    in.medium = m_pickedMedium;
-    in.sidesApart = IsChosen(TubeSelectorGroup());
-    in.shell = side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV,
-                    shell, m_tab1.ScopeInnerDiameterField().text);
-    in.tube = side(u"管程", MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubePV, tube,
-                   m_tab2.ScopeInnerDiameterField().text);
-    if (in.sidesApart) {
-        in.shell.medium = m_pickedMedium;
-        in.tube.medium = m_tubeMedium;
-    }
-    in.wholeVesselCode = WholeVesselCode();
     for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
         if (const auto* volumes = qobject_cast<const CVolumePage*>(m_pPages[i])) {
             const QList<RecordLine> lines = volumes->RecordLines();
             if (!lines.isEmpty())
-                in.pages.append({QString::fromUtf16(kTabTexts[i]).trimmed(), lines});
+                in.pages.append({PageName(i), lines});
         }
     }
     return MakeDesignRecord(in);
@@ -718,74 +721,12 @@ DesignRecord CVescatDlg::Record() const
 
 QString CVescatDlg::RecordText() const { return RecordPlainText(Record()); }
 
-void CVescatDlg::CopyRecord() const
-{
-    const DesignRecord record = Record();
-    auto* mime = new QMimeData;
-    mime->setText(RecordPlainText(record));
-    mime->setHtml(RecordHtml(record));
-    mime->setImageData(RecordChartImage(record));
-    QGuiApplication::clipboard()->setMimeData(mime);
-}
+void CVescatDlg::CopyRecord() const { m_pRecordActions->Copy(); }
 
-bool CVescatDlg::ExportRecordPdf(const QString& path)
-{
-    return SaveWhole(path, RecordPdf(Record())).isEmpty();
-}
+bool CVescatDlg::ExportRecordPdf(const QString& path) { return m_pRecordActions->ExportPdf(path); }
 
-void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const
-{
-    PaintRecordPages(printer, Record());
-}
+void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const { m_pRecordActions->Print(printer); }
 
-void CVescatDlg::OnExportPdf()
-{
-    const QString name = QString::fromUtf16(u"压力容器类别判定_%1.pdf")
-                             .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    QString folder = m_strRecordFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QFileDialog dialog(this, QString::fromUtf16(u"导出PDF"), folder,
-                       QString::fromUtf16(u"PDF 文件 (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    m_strRecordFolder = QFileInfo(path).absolutePath();
+void CVescatDlg::OnExportPdf() { m_pRecordActions->AskAndExportPdf(); }
 
-    // Composed here, written by a worker: a slow or stuck disk must not freeze the window.
-    const QByteArray pdf = RecordPdf(Record());
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
-        const QString reason = watcher->result();
-        watcher->deleteLater();
-        if (!reason.isEmpty())
-            ShowExportFailure(path, reason);
-    });
-    watcher->setFuture(QtConcurrent::run(SaveWhole, path, pdf));
-}
-
-void CVescatDlg::ShowExportFailure(const QString& path, const QString& reason)
-{
-    QString text = QString::fromUtf16(u"PDF 文件未能写出：\n%1\n\n原因：%2")
-                       .arg(QDir::toNativeSeparators(path), reason);
-    if (QFileInfo::exists(path))
-        text += QString::fromUtf16(u"\n\n原有的同名文件保持原样。");
-    QMessageBox::warning(this, QString::fromUtf16(u"导出PDF"), text);
-}
-
-void CVescatDlg::OnPrint()
-{
-    const QString title = QString::fromUtf16(u"打印");
-    const auto outcome =
-        PrintWithDialog(this, RecordPageLayout(), Q(kRecordTitle), title,
-                        [this](QPagedPaintDevice& printer) { PrintRecord(printer); });
-    if (outcome == PrintOutcome::Unavailable)
-        QMessageBox::warning(this, title,
-                             QString::fromUtf16(u"未能载入程序的打印模块，无法打印。\n"
-                                                u"请重新安装 Vescat，或改用“导出PDF…”。"));
-}
+void CVescatDlg::OnPrint() { m_pRecordActions->AskAndPrint(); }

@@ -32,6 +32,7 @@ bool CTab3::OnInitDialog()
                             std::pair{TubePage::BoreCount, TubePage::DisplacementCount}})
         connect(Item<CEdit>(id), &CEdit::focusGained, this,
                 [this, id, twin] { FillFromTwin(id, twin); });
+    KeepFreshInputs();
     return true;
 }
 

@@ -73,6 +73,7 @@ bool CTab4::OnInitDialog()
         QString::fromUtf16(u"每行一排弯管：半径 / mm（弯管中心线），数量 = 该排弯管数"));
     Item<QLabel>(UBendPage::TubeSource)->setWordWrap(true);
     ShowTubeSource();
+    KeepFreshInputs();
     return true;
 }
 
@@ -262,4 +263,34 @@ void CTab4::ClearRangeMark()
         return;
     range->SetMark(QString());
     QToolTip::hideText();
+}
+
+PageInputs CTab4::Inputs() const
+{
+    PageInputs in = CVolumePage::Inputs();
+    if (ControlsPending())
+        return in;
+    for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
+        in.rows.append({m_pGrid->GetItemText(r, 0), m_pGrid->GetItemText(r, 1)});
+    while (!in.rows.isEmpty() && in.rows.last().join(QString()).isEmpty())
+        in.rows.removeLast();
+    return in;
+}
+
+void CTab4::SetInputs(const PageInputs& inputs)
+{
+    CVolumePage::SetInputs(inputs);
+    if (ControlsPending())
+        return;
+    const int rows = static_cast<int>(inputs.rows.size());
+    m_pGrid->SetRowCount(1);
+    m_pGrid->SetRowCount(std::max(rows, kMinDataRows) + 1);
+    for (int i = 0; i < rows; ++i) {
+        m_pGrid->SetItemText(i + 1, 0, inputs.rows[i].value(0));
+        m_pGrid->SetItemText(i + 1, 1, inputs.rows[i].value(1));
+    }
+    ResetRowHeights();
+    m_pGrid->SetColumnWidth(1, rows > kMinDataRows ? kCountColumnNarrow : kCountColumnWide);
+    m_pGrid->Refresh();
+    UpdateSubtotals();
 }

@@ -1,4 +1,4 @@
-#include "app/RecordPages.h"
+#include "record/RecordPages.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -6,7 +6,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <deque>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "VescatVersion.h"
 #include "chart/ChartPainter.h"
 #include "platform/Fonts.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -294,15 +294,5 @@ QImage RecordChartImage(const DesignRecord& record)
 
 QString SaveWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return WriteWhole(path, bytes, WholeFileFolder::Chosen);
 }

@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 
-#include "app/DesignRecord.h"
+#include "record/DesignRecord.h"
 
 class QPagedPaintDevice;
 
@@ -27,7 +27,7 @@ QByteArray RecordPdf(const DesignRecord& record);
 // it at its first size.
 QImage RecordChartImage(const DesignRecord& record);
 
-// Writes `bytes` to `path` whole or not at all: through a temporary file beside it that takes the
-// file's place only when everything is written, so a failure leaves an earlier file as it was.
-// Returns the system's reason on failure, empty text on success.
+// Writes `bytes` to `path` in a folder the user chose, whole or not at all (WriteWhole), so a
+// failure leaves an earlier file as it was and a device or a link in its place is refused.
+// Returns the reason on failure, empty text on success.
 QString SaveWhole(const QString& path, const QByteArray& bytes);
