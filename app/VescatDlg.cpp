@@ -1,8 +1,11 @@
 #include "app/VescatDlg.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +21,7 @@
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
 #include "app/FormVerdict.h"
+#include "app/IdentityDialog.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -199,7 +203,8 @@ bool CVescatDlg::OnInitDialog()
             &CVescatDlg::OnExportPdf);
     connect(Item<QPushButton>(MainForm::PrintRecord), &QPushButton::clicked, this,
             &CVescatDlg::OnPrint);
-    const QKeySequence exportKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    // Ctrl+Shift+S is 另存为, as users expect it; the record's PDF takes Ctrl+E.
+    const QKeySequence exportKey(Qt::CTRL | Qt::Key_E);
     const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
     connect(new QShortcut(exportKey, this), &QShortcut::activated, this, &CVescatDlg::OnExportPdf);
     connect(new QShortcut(printKey, this), &QShortcut::activated, this, &CVescatDlg::OnPrint);
@@ -211,6 +216,8 @@ bool CVescatDlg::OnInitDialog()
     GetDlgItem(MainForm::PrintRecord)
         ->setToolTip(QString::fromUtf16(u"打印判定记录 (%1)")
                          .arg(printKey.toString(QKeySequence::NativeText)));
+
+    AddCaseMenu();
 
     // The banner takes the picture strip's place once it has something to show.
     connect(&m_banner, &CBanner::shown, this,
@@ -293,6 +300,106 @@ Vessel CVescatDlg::CurrentVessel() const
                                           MainForm::TubePressure, MainForm::TubeVolume, m_tab2,
                                           apart ? m_media.Tube() : m_media.Shell()));
     return vessel;
+}
+
+void CVescatDlg::done(int result)
+{
+    // The form is written away before the window goes, whichever way it is closed.
+    emit closing();
+    CDialog::done(result);
+}
+
+void CVescatDlg::AddCaseMenu()
+{
+    m_pCases = new CCaseActions(
+        this, [this] { return CurrentCase(); },
+        [this](const FormCase& formCase) { LoadCase(formCase); });
+    connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::ShowCaseName);
+    auto* button = Item<QPushButton>(MainForm::CaseMenu);
+    auto* menu = new QMenu(button);
+    const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
+        QAction* action = menu->addAction(QString::fromUtf16(text));
+        action->setShortcut(key);
+        // In the window too, so that the key works wherever the focus is.
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(u"新建", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCase(); });
+    add(u"打开…", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_pCases->AskAndOpen(); });
+    add(u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_pCases->AskAndSave(); });
+    add(u"另存为…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { m_pCases->AskAndSaveAs(); });
+    menu->addSeparator();
+    add(u"项目信息…", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { OnEditIdentity(); });
+    button->setMenu(menu);
+    button->setToolTip(QString::fromUtf16(u"案例文件（.vescat）和项目信息"));
+}
+
+void CVescatDlg::ShowCaseName(const QString& path)
+{
+    const QString program = QStringLiteral(VESCAT_TITLE);
+    setWindowTitle(path.isEmpty()
+                       ? program
+                       : QFileInfo(path).fileName() + QString::fromUtf16(u" — ") + program);
+}
+
+void CVescatDlg::OnEditIdentity()
+{
+    VesselIdentity identity = m_identity;
+    if (EditIdentity(this, &identity))
+        m_identity = identity;
+}
+
+FormCase CVescatDlg::CurrentCase() const
+{
+    FormCase c;
+    c.vessel = CurrentVessel();
+    c.tubeSelector = TubeSelectorGroup();
+    for (CDialog* page : m_pPages)
+        if (const auto* volumes = qobject_cast<const CVolumePage*>(page))
+            c.pages.append(volumes->Inputs());
+    c.page = m_nCurPage;
+    return c;
+}
+
+void CVescatDlg::LoadCase(const FormCase& formCase)
+{
+    LoadVessel(formCase.vessel);
+    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
+    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
+        if (kTubeGroups[i] == formCase.tubeSelector)
+            selector->setCurrentIndex(i);
+    const std::vector<Chamber>& chambers = formCase.vessel.chambers;
+    if (IsChosen(formCase.tubeSelector) && chambers.size() > 1 && !chambers[1].media.empty())
+        m_media.PickTube(PickedMediumOf(chambers[1].media.front()));
+    int i = 0;
+    for (CDialog* page : m_pPages)
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            volumes->SetInputs(formCase.pages.value(i++));
+    if (formCase.page >= 0 && formCase.page < m_pTab->count())
+        m_pTab->setCurrentIndex(formCase.page);
+    m_undo.Clear();
+    m_countedPages.clear();
+    ShowPickedMedium();
+    RecalcCategories();
+}
+
+bool CVescatDlg::SaveCase(const QString& path) { return m_pCases->Save(path); }
+
+bool CVescatDlg::OpenCase(const QString& path) { return m_pCases->Open(path); }
+
+void CVescatDlg::NewCase()
+{
+    VolumeStep before = StepBefore(QString::fromUtf16(u"新建"));
+    before.form = std::make_shared<const FormCase>(CurrentCase());
+    before.casePath = m_pCases->Path();
+    FormCase empty;
+    empty.vessel.regulation = m_eRegulation;
+    LoadCase(empty);
+    m_pCases->SetPath({});
+    KeepStep(std::move(before));
+    SetNote(QString::fromUtf16(u"新建: 表单已清空，Ctrl+Z 恢复"));
+    GetDlgItem(MainForm::ShellPressure)->setFocus();
 }
 
 void CVescatDlg::ClearPages()
@@ -519,8 +626,12 @@ void CVescatDlg::OnAccumulate()
 
 VolumeStep CVescatDlg::StepBefore(const QString& command) const
 {
-    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume),
-            m_countedPages, nullptr};
+    return {command,
+            GetDlgItemText(MainForm::ShellVolume),
+            GetDlgItemText(MainForm::TubeVolume),
+            m_countedPages,
+            nullptr,
+            {}};
 }
 
 void CVescatDlg::KeepStep(VolumeStep before)
@@ -531,9 +642,16 @@ void CVescatDlg::KeepStep(VolumeStep before)
 
 void CVescatDlg::UndoVolumes()
 {
-    const std::optional<VolumeStep> step = m_undo.TakeLast();
+    std::optional<VolumeStep> step = m_undo.TakeLast();
     if (!step) {
         SetNote(QString::fromUtf16(u"没有可撤销的计算或累加"));
+        return;
+    }
+    if (step->form) {
+        const std::shared_ptr<const FormCase> form = std::move(step->form);
+        LoadCase(*form);
+        m_pCases->SetPath(step->casePath);
+        SetNote(QString::fromUtf16(u"撤销 %1: 表单已恢复").arg(step->command));
         return;
     }
     SetDlgItemText(MainForm::ShellVolume, step->shell);

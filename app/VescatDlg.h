@@ -5,11 +5,13 @@
 
 #include <optional>
 
+#include "app/CaseActions.h"
 #include "app/RecordActions.h"
 #include "app/RegulationSetting.h"
 #include "app/SideMedia.h"
 #include "app/VolumeUndo.h"
 #include "banner/Banner.h"
+#include "cases/FormCase.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
 #include "classify/Regulation.h"
@@ -82,6 +84,26 @@ public:
     // The vessel's identity for the record's header: 项目, 位号, 设备名称, 设计, 校核, 日期.
     VesselIdentity Identity() const { return m_identity; }
     void SetIdentity(const VesselIdentity& identity) { m_identity = identity; }
+    // 项目信息… (Ctrl+I): the identity in a small dialog.
+    void OnEditIdentity();
+
+    // The form as a case: the vessel, the tube-side selector, every page's inputs as typed and
+    // the tab shown.
+    FormCase CurrentCase() const;
+    // Puts a case into the form in place of what it held; the undo steps of the form before go.
+    void LoadCase(const FormCase& formCase);
+    // Writes the form to a case file (.vescat) and makes it the form's file; shows nothing and
+    // says whether it worked (CaseError says why not).
+    bool SaveCase(const QString& path);
+    // Reads a case file into the form; a file that cannot be read as a case leaves the form as
+    // it was. Shows nothing and says whether it worked (CaseError says why not).
+    bool OpenCase(const QString& path);
+    QString CaseError() const { return m_pCases->LastError(); }
+    // The file the form was last saved to or opened from; empty for none. Its name is in the
+    // title.
+    QString CasePath() const { return m_pCases->Path(); }
+    // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
+    void NewCase();
 
     // The medium picked in the medium panel, kept until the group is chosen by hand.
     std::optional<PickedMedium> PickedMediumInfo() const { return m_media.Shell(); }
@@ -110,9 +132,12 @@ public:
 signals:
     // At the end of every recomputation of the categories.
     void classificationChanged();
+    // The window is closing (Esc, its ✕, the end of the session): the form is still whole.
+    void closing();
 
 protected:
     bool OnInitDialog() override;
+    void done(int result) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
@@ -153,6 +178,9 @@ private:
                         const CVolumePage& scopePage,
                         const std::optional<PickedMedium>& medium) const;
     void ClearPages();
+    void ShowCaseName(const QString& path);
+    // The form's menu of the case file and the identity, with their keys.
+    void AddCaseMenu();
     // The group of the checked radio button.
     MediumGroup CheckedGroup() const;
     void OnMediumPicked(const PickedMedium& medium);
@@ -185,6 +213,7 @@ private:
     CSideMedia m_media;
     VesselIdentity m_identity;
     CRecordActions* m_pRecordActions = nullptr;
+    CCaseActions* m_pCases = nullptr;
     CBanner m_banner;
     CVolumeUndo m_undo;
     QString m_strNote;

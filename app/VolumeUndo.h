@@ -17,6 +17,7 @@ struct VolumeStep
     QString tube;
     QList<int> counted;
     std::shared_ptr<const FormCase> form;
+    QString casePath; // the form's file, with the form
 };
 
 // The steps Ctrl+Z goes back through, the newest last, several deep.

@@ -160,6 +160,22 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
 {
     DesignRecord record;
     record.title = Q(kRecordTitle);
+    QStringList vessel;
+    for (const std::u16string& part : {in.identity.tag, in.identity.name})
+        if (!part.empty())
+            vessel << Q(part);
+    record.documentTitle =
+        vessel.isEmpty() ? record.title : record.title % S(u"：") % vessel.join(QLatin1Char(' '));
+    QStringList subject;
+    const auto about = [&](const char16_t* label, const std::u16string& text) {
+        if (!text.empty())
+            subject << S(label) % Q(text);
+    };
+    about(u"项目 ", in.identity.project);
+    about(u"位号 ", in.identity.tag);
+    about(u"设备名称 ", in.identity.name);
+    subject << S(u"压力容器类别判定，") % Q(RegulationName(in.regulation));
+    record.subject = subject.join(S(u"；"));
 
     RecordSection opening;
     // The header a record is filed by; a blank item stays blank, to be written in by hand.

@@ -88,6 +88,10 @@ struct RecordChart
 struct DesignRecord
 {
     QString title;
+    // The file's own title and subject (a PDF's metadata): the record's title with the vessel's
+    // tag and name, and the vessel's identity with the edition.
+    QString documentTitle;
+    QString subject;
     QList<RecordSection> sections;
     // The chart of the group with both points; one for each side, with its point, when the
     // sides' groups differ.

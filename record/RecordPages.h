@@ -20,7 +20,11 @@ QPageLayout RecordPageLayout();
 // Texts stay text, so a PDF can be searched and copied.
 void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record);
 
-// The whole PDF of the record, in memory.
+// The PDF's XMP metadata: its title (the record's with the vessel's tag and name), its subject
+// (the vessel's identity and the edition) and the program that made it.
+QByteArray RecordXmp(const DesignRecord& record);
+
+// The whole PDF of the record, in memory; its metadata name the vessel.
 QByteArray RecordPdf(const DesignRecord& record);
 
 // The charts of the record as one picture, one under the other, each as the chart window shows

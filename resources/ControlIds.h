@@ -38,6 +38,17 @@ enum class MainForm : int {
     TubeMedium = 2006,      // tube-side medium selector
     PickedMedium = 2007,    // name of the medium picked in the panel
     LastCommandNote = 2008, // what the last command changed (undo)
+    CaseMenu = 2011,        // "文件…": 新建, 打开, 保存, 另存为, 项目信息
+};
+
+// The fields of the vessel's identity dialog (项目信息), built in code: their objectNames.
+enum class IdentityField : int {
+    Project = 2012,  // 项目
+    Tag = 2013,      // 位号
+    Name = 2014,     // 设备名称
+    Designer = 2015, // 设计
+    Checker = 2016,  // 校核
+    Date = 2017,     // 设计条件日期
 };
 
 // Template 132: the medium selection panel.

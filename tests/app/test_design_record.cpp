@@ -572,8 +572,7 @@ void DesignRecordTest::export_key_asks_for_the_file_and_tells_of_a_failure()
         told = box->text();
         box->accept();
     });
-    QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_S,
-                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(chooser.seen());
     QCOMPARE(offered, S(u"压力容器类别判定_")
                           + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))

@@ -54,6 +54,7 @@ const Named kNamed[] = {
     NAMED(MainForm, CopyRecord, "button"),
     NAMED(MainForm, ExportPdf, "button"),
     NAMED(MainForm, PrintRecord, "button"),
+    NAMED(MainForm, CaseMenu, "button"),
     NAMED(MainForm, PickedMedium, "static"),
     NAMED(MainForm, TubeMedium, "combo"),
 
