@@ -14,6 +14,7 @@ set(VESCAT_CORE_SOURCES
   chart/ChartLayout.h chart/ChartLayout.cpp
   media/MediaTable.h media/MediaTable.cpp media/MediaNames.inc
   media/MediumSearch.h media/MediumSearch.cpp
+  media/OwnMedia.h media/OwnMedia.cpp
   media/PickedMedium.h media/PickedMedium.cpp
   volumes/VolumeFormulas.h volumes/VolumeFormulas.cpp
   volumes/UBend.h volumes/UBend.cpp

@@ -59,6 +59,24 @@ enum class MediumPanel : int {
     ExtremeHazard = 1009,  // "极度危害"
     Explosive = 1012,      // "易爆"
     MediaList = 1024,
+    OwnMedia = 2065, // "自定义介质…", opens the own media dialog
+};
+
+// Template 2051: the dialog of the user's own media (自定义介质).
+enum class OwnMediaForm : int {
+    List = 2052,
+    Name = 2053,
+    Aliases = 2054,   // other names, separated by 、 or ,
+    Toxicity = 2055,  // 无 / 轻度 / 中度 / 高度 / 极度
+    Explosive = 2056, // 否 / 是
+    Source = 2057,
+    Add = 2058,
+    Change = 2059,
+    Remove = 2060,
+    Import = 2061,
+    Export = 2062,
+    Close = 2063,
+    Message = 2064, // what was wrong, or the group the entry gives
 };
 
 // Template 141: the shell page (壳体).
@@ -153,6 +171,11 @@ template <> struct TemplateOf<MediumPanel>
 {
     static constexpr int id = 132;
     static constexpr std::string_view name = "MediumPanel";
+};
+template <> struct TemplateOf<OwnMediaForm>
+{
+    static constexpr int id = 2051;
+    static constexpr std::string_view name = "OwnMediaForm";
 };
 template <> struct TemplateOf<ShellPage>
 {

@@ -241,7 +241,7 @@ struct FilledForm
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << a->text();
-        QCOMPARE(texts, QStringList({S(u"设为壳程介质"), S(u"设为管程介质")}));
+        QCOMPARE(texts.mid(0, 2), QStringList({S(u"设为壳程介质"), S(u"设为管程介质")}));
         menu->actions().at(texts.indexOf(action))->trigger();
         menu->close();
     }

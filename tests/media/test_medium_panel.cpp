@@ -207,7 +207,8 @@ void MediumPanelTest::typed_character_searches_and_keeps_the_columns()
     QCOMPARE(ListTexts(m_list).size(), 11);
 
     m_keyword->setText(Q(u"xyz"));
-    QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 未找到! / ")});
+    QCOMPARE(ListTexts(m_list),
+             QStringList({Q(u" / 未找到! / "), Q(u" / ") + Q(kNotFoundAdvice) + Q(u" / ")}));
     m_keyword->setText(Q(u"\u3000"));
     QCOMPARE(ListTexts(m_list), QStringList{Q(u" / 请输入关键词! / ")});
     QCOMPARE(m_keyword->text(), Q(u"\u3000")); // the box keeps what was typed
