@@ -47,10 +47,8 @@ protected:
 private:
     void ResetRowHeights();
     void ShowTubeSource();
-    void ShowRowLimit();
-    // Marks the count range with why a generation made no rows, and shows it at once.
     void ShowRangeMark(const QString& why);
-    void ClearRowLimit();
+    void ClearRangeMark();
 
     CGridCtrl* m_pGrid = nullptr;
 };
