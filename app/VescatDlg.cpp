@@ -1,33 +1,27 @@
 #include "app/VescatDlg.h"
 
-#include <QClipboard>
+#include <QAction>
 #include <QComboBox>
-#include <QDate>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QMimeData>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
-#include "app/PrintDialog.h"
-#include "app/RecordPages.h"
+#include "app/FormVerdict.h"
+#include "app/IdentityDialog.h"
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
@@ -40,6 +34,7 @@
 #include "platform/Startup.h"
 #include "platform/Text.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -52,28 +47,9 @@ constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21
 // The tube-side selector's items in order: 同壳程 (the form's group), then the two groups.
 constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
 
-// One side's line of the category tooltip: its category as the line shows it, its pressure grade,
-// the test that decided and, where the diameter could not be checked, that it was not; empty for
-// a side without a category. The category comes again because the line is narrow and two 类外
-// do not fit it.
-QString SideExplanation(const char16_t* side, const SideResult& r)
-{
-    const CategoryDecision& d = r.decision;
-    if (d.code < kOutside)
-        return {};
-    QStringList parts;
-    for (const std::u16string& part : {PressureGradeName(r.p), d.test, d.diameterNote})
-        if (!part.empty())
-            parts << Q(part);
-    return Q(side) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ") + parts.join(Q(u"；"));
-}
-
 // The medium toggle while the panel is hidden and while it is shown.
 constexpr char16_t kPanelClosed[] = u"< 介质";
 constexpr char16_t kPanelOpen[] = u"> 介质";
-
-// Steps of Calculate and Accumulate kept for undo.
-constexpr int kUndoDepth = 50;
 
 struct FormHint
 {
@@ -92,6 +68,19 @@ const FormHint kResultHints[] = {
     {MainForm::ShellPV, u"壳程 p·V / MPa·L"},
     {MainForm::TubePV, u"管程 p·V / MPa·L"},
     {MainForm::CategoryLine, u"容器类别：壳程、管程各自按 p、V 和介质组别划分"},
+    {MainForm::WholeVessel, u"整台容器类别：壳程、管程两者中较高的类别"},
+};
+
+// What the form's commands do, for the user who has not read the notes page.
+const FormHint kCommandTips[] = {
+    {MainForm::Calculate,
+     u"计算 (Enter)：壳体、管箱、换热管、尾部弯管各页容积之和填入壳程、管程容积"
+     u"（各页无值的一程保留已填容积）；Ctrl+Z 撤销"},
+    {MainForm::Accumulate, u"累加：把当前页的容积加到壳程、管程已有的容积上；Ctrl+Z 撤销"},
+    {MainForm::ShowChart, u"查图：打开划类图，标出壳程、管程所在的位置（窗口空白处右击也可）"},
+    {MainForm::MediumToggle, u"介质表：按名称或危害程度查找介质，双击设定介质组别"},
+    {MainForm::Edition,
+     u"法规：按所选版本划类（TSG 21-2016 或 TSG R0004-2009），下次启动仍用此版本"},
 };
 
 QString PageName(int index) { return QString::fromUtf16(kTabTexts[index]).trimmed(); }
@@ -140,8 +129,19 @@ bool CVescatDlg::OnInitDialog()
 
     // The kept edition is in the selector before anything listens to it.
     auto* edition = Item<QComboBox>(MainForm::Edition);
-    m_eRegulation = m_regulationSetting.Load();
+    const CRegulationSetting::Kept kept = m_regulationSetting.Load();
+    m_eRegulation = kept.regulation;
     SetDlgItemText(MainForm::Edition, Q(RegulationName(m_eRegulation)));
+    if (!kept.problem.isEmpty())
+        SetNote(kept.problem);
+    // Said once a run; the pick still holds until the window closes.
+    connect(&m_regulationSetting, &CRegulationSetting::saveFailed, this,
+            [this, told = false](const QString& reason) mutable {
+                if (std::exchange(told, true))
+                    return;
+                SetNote(QString::fromUtf16(u"法规版本未能保存（%1），本次运行仍用 %2")
+                            .arg(reason, Q(RegulationName(m_eRegulation))));
+            });
     connect(edition, &QComboBox::currentIndexChanged, this, &CVescatDlg::OnEditionChanged);
     // Only the user's own pick becomes the setting.
     connect(edition, &QComboBox::activated, this,
@@ -182,6 +182,8 @@ bool CVescatDlg::OnInitDialog()
     }
     for (const FormHint& h : kResultHints)
         Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
+    for (const FormHint& h : kCommandTips)
+        GetDlgItem(h.id)->setToolTip(QString::fromUtf16(h.hint));
     connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this,
             &CVescatDlg::OnTogglePanel);
     connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this,
@@ -194,13 +196,15 @@ bool CVescatDlg::OnInitDialog()
             [] { OpenWebAddress(MakerSiteAddress()); });
 
     // The design record. Ctrl+C stays with the text fields: 复制 has no key of its own.
+    m_pRecordActions = new CRecordActions(this, [this] { return Record(); });
     connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this,
             &CVescatDlg::CopyRecord);
     connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this,
             &CVescatDlg::OnExportPdf);
     connect(Item<QPushButton>(MainForm::PrintRecord), &QPushButton::clicked, this,
             &CVescatDlg::OnPrint);
-    const QKeySequence exportKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    // Ctrl+Shift+S is 另存为, as users expect it; the record's PDF takes Ctrl+E.
+    const QKeySequence exportKey(Qt::CTRL | Qt::Key_E);
     const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
     connect(new QShortcut(exportKey, this), &QShortcut::activated, this, &CVescatDlg::OnExportPdf);
     connect(new QShortcut(printKey, this), &QShortcut::activated, this, &CVescatDlg::OnPrint);
@@ -212,6 +216,8 @@ bool CVescatDlg::OnInitDialog()
     GetDlgItem(MainForm::PrintRecord)
         ->setToolTip(QString::fromUtf16(u"打印判定记录 (%1)")
                          .arg(printKey.toString(QKeySequence::NativeText)));
+
+    AddCaseMenu();
 
     // The banner takes the picture strip's place once it has something to show.
     connect(&m_banner, &CBanner::shown, this,
@@ -250,58 +256,223 @@ MediumGroup CVescatDlg::TubeSelectorGroup() const
 SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
                                          double innerDiameterMm) const
 {
-    SideResult r;
-    r.p = p;
-    r.v = v;
-    r.innerDiameterMm = innerDiameterMm;
-    r.group = group;
-    r.decision = DecideCategory(m_eRegulation, group, p, v, innerDiameterMm);
+    Chamber chamber;
+    chamber.group = group;
+    chamber.p = p;
+    chamber.v = v;
+    chamber.innerDiameterMm = innerDiameterMm;
     // With 同壳程 an empty side without a group still asks for one, as it always has.
-    if (r.decision.code == kNoGroup && IsChosen(TubeSelectorGroup()) && p == 0.0 && v == 0.0)
-        r.decision = CategoryDecision{};
-    return r;
+    return SideResultOf(chamber,
+                        ClassifyChamber(m_eRegulation, chamber, IsChosen(TubeSelectorGroup())));
+}
+
+Chamber CVescatDlg::FormChamber(const char16_t* name, MediumGroup group, MainForm pressure,
+                                MainForm volume, const CVolumePage& scopePage,
+                                const std::optional<PickedMedium>& medium) const
+{
+    Chamber c;
+    c.name = name;
+    c.group = group;
+    if (medium)
+        c.media.push_back({medium->name, medium->hazards, medium->group});
+    c.p = GetDlgItemNumber(pressure);
+    c.v = GetDlgItemNumber(volume);
+    const CVolumePage::ScopeDiameter diameter = scopePage.ScopeInnerDiameterField();
+    c.innerDiameterMm = diameter.mm;
+    c.texts = {GetDlgItemText(pressure).trimmed().toStdU16String(),
+               GetDlgItemText(volume).trimmed().toStdU16String(), diameter.text.toStdU16String()};
+    return c;
+}
+
+Vessel CVescatDlg::CurrentVessel() const
+{
+    // The radio buttons are the shell side's group, and the tube side's while its selector says
+    // 同壳程, when the tube side holds the shell's medium too.
+    const MediumGroup shellGroup = CheckedGroup();
+    const MediumGroup ownTubeGroup = TubeSelectorGroup();
+    const bool apart = IsChosen(ownTubeGroup);
+    Vessel vessel;
+    vessel.identity = m_identity;
+    vessel.regulation = m_eRegulation;
+    vessel.chambers.push_back(FormChamber(u"壳程", shellGroup, MainForm::ShellPressure,
+                                          MainForm::ShellVolume, m_tab1, m_media.Shell()));
+    vessel.chambers.push_back(FormChamber(u"管程", apart ? ownTubeGroup : shellGroup,
+                                          MainForm::TubePressure, MainForm::TubeVolume, m_tab2,
+                                          apart ? m_media.Tube() : m_media.Shell()));
+    return vessel;
+}
+
+void CVescatDlg::done(int result)
+{
+    // The form is written away before the window goes, whichever way it is closed.
+    emit closing();
+    CDialog::done(result);
+}
+
+void CVescatDlg::AddCaseMenu()
+{
+    m_pCases = new CCaseActions(
+        this, [this] { return CurrentCase(); },
+        [this](const FormCase& formCase) { LoadCase(formCase); });
+    connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::ShowCaseName);
+    auto* button = Item<QPushButton>(MainForm::CaseMenu);
+    auto* menu = new QMenu(button);
+    const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
+        QAction* action = menu->addAction(QString::fromUtf16(text));
+        action->setShortcut(key);
+        // In the window too, so that the key works wherever the focus is.
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(u"新建", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCase(); });
+    add(u"打开…", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_pCases->AskAndOpen(); });
+    add(u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_pCases->AskAndSave(); });
+    add(u"另存为…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { m_pCases->AskAndSaveAs(); });
+    menu->addSeparator();
+    add(u"项目信息…", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { OnEditIdentity(); });
+    button->setMenu(menu);
+    button->setToolTip(QString::fromUtf16(u"案例文件（.vescat）和项目信息"));
+}
+
+void CVescatDlg::ShowCaseName(const QString& path)
+{
+    const QString program = QStringLiteral(VESCAT_TITLE);
+    setWindowTitle(path.isEmpty()
+                       ? program
+                       : QFileInfo(path).fileName() + QString::fromUtf16(u" — ") + program);
+}
+
+void CVescatDlg::OnEditIdentity()
+{
+    VesselIdentity identity = m_identity;
+    if (EditIdentity(this, &identity))
+        m_identity = identity;
+}
+
+FormCase CVescatDlg::CurrentCase() const
+{
+    FormCase c;
+    c.vessel = CurrentVessel();
+    c.tubeSelector = TubeSelectorGroup();
+    for (CDialog* page : m_pPages)
+        if (const auto* volumes = qobject_cast<const CVolumePage*>(page))
+            c.pages.append(volumes->Inputs());
+    c.page = m_nCurPage;
+    return c;
+}
+
+void CVescatDlg::LoadCase(const FormCase& formCase)
+{
+    LoadVessel(formCase.vessel);
+    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
+    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
+        if (kTubeGroups[i] == formCase.tubeSelector)
+            selector->setCurrentIndex(i);
+    const std::vector<Chamber>& chambers = formCase.vessel.chambers;
+    if (IsChosen(formCase.tubeSelector) && chambers.size() > 1 && !chambers[1].media.empty())
+        m_media.PickTube(PickedMediumOf(chambers[1].media.front()));
+    int i = 0;
+    for (CDialog* page : m_pPages)
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            volumes->SetInputs(formCase.pages.value(i++));
+    if (formCase.page >= 0 && formCase.page < m_pTab->count())
+        m_pTab->setCurrentIndex(formCase.page);
+    m_undo.Clear();
+    m_countedPages.clear();
+    ShowPickedMedium();
+    RecalcCategories();
+}
+
+bool CVescatDlg::SaveCase(const QString& path) { return m_pCases->Save(path); }
+
+bool CVescatDlg::OpenCase(const QString& path) { return m_pCases->Open(path); }
+
+void CVescatDlg::NewCase()
+{
+    VolumeStep before = StepBefore(QString::fromUtf16(u"新建"));
+    before.form = std::make_shared<const FormCase>(CurrentCase());
+    before.casePath = m_pCases->Path();
+    FormCase empty;
+    empty.vessel.regulation = m_eRegulation;
+    LoadCase(empty);
+    m_pCases->SetPath({});
+    KeepStep(std::move(before));
+    SetNote(QString::fromUtf16(u"新建: 表单已清空，Ctrl+Z 恢复"));
+    GetDlgItem(MainForm::ShellPressure)->setFocus();
+}
+
+void CVescatDlg::ClearPages()
+{
+    for (CDialog* page : m_pPages)
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            volumes->SetInputs({});
+}
+
+void CVescatDlg::LoadVessel(const Vessel& vessel)
+{
+    ClearPages();
+    m_identity = vessel.identity;
+    m_media.Clear();
+    m_countedPages.clear();
+    SetRegulation(vessel.regulation);
+    const Chamber none;
+    const Chamber& shell = vessel.chambers.empty() ? none : vessel.chambers[0];
+    const Chamber& tube = vessel.chambers.size() < 2 ? none : vessel.chambers[1];
+    CheckDlgButton(MainForm::FirstGroup, shell.group == MediumGroup::First);
+    CheckDlgButton(MainForm::SecondGroup, shell.group == MediumGroup::Second);
+    // A tube side of the shell's group is 同壳程.
+    const bool apart = IsChosen(tube.group) && tube.group != shell.group;
+    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
+    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
+        if (kTubeGroups[i] == (apart ? tube.group : MediumGroup::None))
+            selector->setCurrentIndex(i);
+    if (!shell.media.empty())
+        m_media.PickShell(PickedMediumOf(shell.media.front()));
+    if (apart && !tube.media.empty())
+        m_media.PickTube(PickedMediumOf(tube.media.front()));
+    SetDlgItemText(MainForm::ShellPressure, TypedOrNumber(shell.texts.pressure, shell.p));
+    SetDlgItemText(MainForm::ShellVolume, TypedOrNumber(shell.texts.volume, shell.v));
+    SetDlgItemText(MainForm::TubePressure, TypedOrNumber(tube.texts.pressure, tube.p));
+    SetDlgItemText(MainForm::TubeVolume, TypedOrNumber(tube.texts.volume, tube.v));
+    // The scope diameters go where the pages read them from.
+    const auto diameter = [](int id, const Chamber& c) {
+        PageInputs in;
+        const QString text = TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm);
+        if (c.innerDiameterMm > 0 && !text.isEmpty())
+            in.fields.insert(id, text);
+        return in;
+    };
+    m_tab1.SetInputs(diameter(static_cast<int>(ShellPage::Cylinder1Diameter), shell));
+    m_tab2.SetInputs(diameter(static_cast<int>(ChannelPage::Box1Diameter), tube));
+    ShowPickedMedium();
+    RecalcCategories();
 }
 
 void CVescatDlg::RecalcCategories()
 {
-    // The radio buttons are the shell side's group, and the tube side's while its selector says
-    // 同壳程; the group recorded is what the chart draws.
+    // The group recorded is what the chart draws.
     const MediumGroup shellGroup = CheckedGroup();
     if (IsChosen(shellGroup))
         m_eGroup = shellGroup;
-    const MediumGroup ownTubeGroup = TubeSelectorGroup();
-    const MediumGroup tubeGroup = IsChosen(ownTubeGroup) ? ownTubeGroup : shellGroup;
 
-    const double shellP = GetDlgItemNumber(MainForm::ShellPressure);
-    const double shellV = GetDlgItemNumber(MainForm::ShellVolume);
-    ShowProduct(MainForm::ShellPV, shellP * shellV);
-    m_shell = GetVesselCategory(shellGroup, shellP, shellV, m_tab1.ScopeInnerDiameter());
+    const Vessel vessel = CurrentVessel();
+    const VesselVerdict verdict = ClassifyVessel(vessel);
+    m_shell = SideResultOf(vessel.chambers[0], verdict.chambers[0]);
+    m_tube = SideResultOf(vessel.chambers[1], verdict.chambers[1]);
+    ShowProduct(MainForm::ShellPV, m_shell.p * m_shell.v);
+    ShowProduct(MainForm::TubePV, m_tube.p * m_tube.v);
 
-    const double tubeP = GetDlgItemNumber(MainForm::TubePressure);
-    const double tubeV = GetDlgItemNumber(MainForm::TubeVolume);
-    ShowProduct(MainForm::TubePV, tubeP * tubeV);
-    m_tube = GetVesselCategory(tubeGroup, tubeP, tubeV, m_tab2.ScopeInnerDiameter());
-
-    const int shell = m_shell.decision.code;
-    const int tube = m_tube.decision.code;
-    SetDlgItemText(MainForm::CategoryLine, Q(CategoryLine(shell, tube)));
-    QStringList explanation;
-    for (const QString& line :
-         {SideExplanation(u"壳程", m_shell), SideExplanation(u"管程", m_tube)})
-        if (!line.isEmpty())
-            explanation << line;
-    if (!explanation.isEmpty())
-        explanation.prepend(Q(RegulationName(m_eRegulation)));
-    // Written only when they change: most keystrokes leave both as they were, and a field's
+    // Written only when they change: most keystrokes leave them as they were, and a field's
     // text costs a new layout.
-    const QString tip = explanation.join(QLatin1Char('\n'));
+    const FormVerdictTexts texts = FormVerdictTextsOf(vessel, verdict);
+    if (GetDlgItemText(MainForm::CategoryLine) != texts.categoryLine)
+        SetDlgItemText(MainForm::CategoryLine, texts.categoryLine);
     QWidget* line = GetDlgItem(MainForm::CategoryLine);
-    if (line->toolTip() != tip)
-        line->setToolTip(tip);
-    const int whole = WholeVesselCode();
-    const QString wholeText = whole >= kOutside ? Q(u"整台: " + CategoryLabel(whole)) : QString();
-    if (GetDlgItemText(MainForm::WholeVessel) != wholeText)
-        SetDlgItemText(MainForm::WholeVessel, wholeText);
+    if (line->toolTip() != texts.categoryToolTip)
+        line->setToolTip(texts.categoryToolTip);
+    if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
+        SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
     UpdateChart();
     emit classificationChanged();
 }
@@ -338,9 +509,7 @@ void CVescatDlg::ShowProduct(MainForm id, double pv)
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)
 {
-    // A message row gives no group and names no medium.
-    if (m_pickedMedium && m_pickedMedium->group != group)
-        m_pickedMedium.reset();
+    m_media.GroupPicked(group);
     ShowPickedMedium();
     CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
     CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
@@ -352,6 +521,8 @@ void CVescatDlg::UpdateChart()
     if (!m_pChart)
         return;
     ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation};
+    shell.shellBeyond = ReasonBeyondChart(m_shell.decision, m_shell.innerDiameterMm);
+    shell.tubeBeyond = ReasonBeyondChart(m_tube.decision, m_tube.innerDiameterMm);
     const MediumGroup ownTubeGroup = TubeSelectorGroup();
     if (!IsChosen(ownTubeGroup) || ownTubeGroup == m_eGroup) {
         m_pChart->SetChartData(shell);
@@ -373,13 +544,14 @@ void CVescatDlg::OnPressureChanged(MainForm id)
         RecalcCategories();
         return;
     }
-    // A typed minus sign vanishes: drop the "-" characters after any leading blanks. What is
+    // A typed minus sign vanishes: drop the minus characters (either width) after any leading
+    // blanks. What is
     // left reads as zero or more, so the write-back's own change notification recomputes once.
     qsizetype start = 0;
     while (start < text.size() && IsWideSpace(text.at(start).unicode()))
         ++start;
     qsizetype end = start;
-    while (end < text.size() && text.at(end) == QLatin1Char('-'))
+    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
         ++end;
     edit->setText(text.left(start) + text.mid(end));
     edit->setCursorPosition(edit->text().size());
@@ -452,34 +624,40 @@ void CVescatDlg::OnAccumulate()
     KeepStep(std::move(before));
 }
 
-CVescatDlg::VolumeStep CVescatDlg::StepBefore(const QString& command) const
+VolumeStep CVescatDlg::StepBefore(const QString& command) const
 {
-    return {command, GetDlgItemText(MainForm::ShellVolume), GetDlgItemText(MainForm::TubeVolume),
-            m_countedPages};
+    return {command,
+            GetDlgItemText(MainForm::ShellVolume),
+            GetDlgItemText(MainForm::TubeVolume),
+            m_countedPages,
+            nullptr,
+            {}};
 }
 
 void CVescatDlg::KeepStep(VolumeStep before)
 {
-    // Enter runs Calculate from every field: a run that changes nothing is no step to undo.
-    if (before.shell == GetDlgItemText(MainForm::ShellVolume)
-        && before.tube == GetDlgItemText(MainForm::TubeVolume))
-        return;
-    m_undoSteps.append(std::move(before));
-    if (m_undoSteps.size() > kUndoDepth)
-        m_undoSteps.removeFirst();
+    m_undo.Keep(std::move(before), GetDlgItemText(MainForm::ShellVolume),
+                GetDlgItemText(MainForm::TubeVolume));
 }
 
 void CVescatDlg::UndoVolumes()
 {
-    if (m_undoSteps.isEmpty()) {
+    std::optional<VolumeStep> step = m_undo.TakeLast();
+    if (!step) {
         SetNote(QString::fromUtf16(u"没有可撤销的计算或累加"));
         return;
     }
-    const VolumeStep step = m_undoSteps.takeLast();
-    SetDlgItemText(MainForm::ShellVolume, step.shell);
-    SetDlgItemText(MainForm::TubeVolume, step.tube);
-    m_countedPages = step.counted;
-    SetNote(UndoNote(step.command, step.shell, step.tube));
+    if (step->form) {
+        const std::shared_ptr<const FormCase> form = std::move(step->form);
+        LoadCase(*form);
+        m_pCases->SetPath(step->casePath);
+        SetNote(QString::fromUtf16(u"撤销 %1: 表单已恢复").arg(step->command));
+        return;
+    }
+    SetDlgItemText(MainForm::ShellVolume, step->shell);
+    SetDlgItemText(MainForm::TubeVolume, step->tube);
+    m_countedPages = step->counted;
+    SetNote(UndoNote(step->command, step->shell, step->tube));
 }
 
 void CVescatDlg::SetNote(const QString& note)
@@ -551,8 +729,13 @@ void CVescatDlg::DockMediumPanel()
     const QRect main = frameGeometry();
     m_nDockLeft = main.left();
     m_nDockTop = main.top();
-    const int width = m_pJiezhi->frameGeometry().width();
-    m_pJiezhi->setGeometry(main.left() - width, main.top(), width, main.height());
+    // Against the left edge, or the right one where the screen has no room on the left: the
+    // panel has no title bar to be dragged back by.
+    const QScreen* screen = this->screen();
+    const QRect place = PlaceBeside(main, QSize(m_pJiezhi->frameGeometry().width(), main.height()),
+                                    screen ? screen->availableGeometry() : QRect(),
+                                    BesideSide::Left, BesideTop::WithOwner);
+    m_pJiezhi->setGeometry(place);
     m_pJiezhi->FitListToHeight(main.height());
 }
 
@@ -604,13 +787,13 @@ MediumGroup CVescatDlg::CheckedGroup() const
 
 void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
 {
-    m_pickedMedium = medium;
+    m_media.PickShell(medium);
     ShowPickedMedium();
 }
 
 void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
 {
-    m_tubeMedium = medium;
+    m_media.PickTube(medium);
     auto* selector = Item<QComboBox>(MainForm::TubeMedium);
     for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
         if (kTubeGroups[i] == medium.group)
@@ -620,72 +803,35 @@ void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
 
 void CVescatDlg::OnTubeSelectorActivated()
 {
-    // A group chosen by hand no longer comes from the tube side's medium.
-    if (m_tubeMedium && m_tubeMedium->group != TubeSelectorGroup())
-        m_tubeMedium.reset();
+    m_media.TubeSelectorChosenByHand(TubeSelectorGroup());
     ShowPickedMedium();
 }
 
 void CVescatDlg::ForgetPickedMedium()
 {
-    m_pickedMedium.reset();
+    m_media.ShellGroupChosenByHand();
     ShowPickedMedium();
 }
 
 void CVescatDlg::ShowPickedMedium()
 {
-    QStringList sides;
-    if (!IsChosen(TubeSelectorGroup())) {
-        if (m_pickedMedium)
-            sides << QString::fromUtf16(u"介质: ") + Q(PickedMediumText(*m_pickedMedium));
-    } else {
-        if (m_pickedMedium)
-            sides << QString::fromUtf16(u"壳程介质: ") + Q(PickedMediumText(*m_pickedMedium));
-        if (m_tubeMedium)
-            sides << QString::fromUtf16(u"管程介质: ") + Q(PickedMediumText(*m_tubeMedium));
-    }
+    const CSideMedia::Line media = m_media.Describe(IsChosen(TubeSelectorGroup()));
     auto* line = Item<QLabel>(MainForm::PickedMedium);
-    const QString text = sides.join(QString::fromUtf16(u"；"));
-    // Both names rarely fit the line: the tooltip has them whole, a side a line.
-    line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, line->width()));
-    line->setToolTip(sides.join(QLatin1Char('\n')));
+    line->setText(line->fontMetrics().elidedText(media.text, Qt::ElideRight, line->width()));
+    line->setToolTip(media.toolTip);
 }
 
 DesignRecord CVescatDlg::Record() const
 {
-    const auto side = [this](const char16_t* name, MainForm pressure, MainForm volume,
-                             MainForm product, SideResult result, QString diameter) {
-        return RecordSide{QString::fromUtf16(name),
-                          GetDlgItemText(pressure).trimmed(),
-                          GetDlgItemText(volume).trimmed(),
-                          GetDlgItemText(product).trimmed(),
-                          std::move(diameter),
-                          std::move(result)};
-    };
-    const SideResult shell = ShellResult();
-    const SideResult tube = TubeResult();
-
-    RecordInputs in;
+    const Vessel vessel = CurrentVessel();
+    RecordInputs in = RecordInputsOf(vessel, ClassifyVessel(vessel), IsChosen(TubeSelectorGroup()));
     in.when = QDateTime::currentDateTime();
     in.program = QStringLiteral(VESCAT_TITLE);
-    in.regulation = CurrentRegulation();
-    in.group = CheckedGroup();
-    in.medium = m_pickedMedium;
-    in.sidesApart = IsChosen(TubeSelectorGroup());
-    in.shell = side(u"壳程", MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellPV,
-                    shell, m_tab1.ScopeInnerDiameterField().text);
-    in.tube = side(u"管程", MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubePV, tube,
-                   m_tab2.ScopeInnerDiameterField().text);
-    if (in.sidesApart) {
-        in.shell.medium = m_pickedMedium;
-        in.tube.medium = m_tubeMedium;
-    }
-    in.wholeVesselCode = WholeVesselCode();
     for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
         if (const auto* volumes = qobject_cast<const CVolumePage*>(m_pPages[i])) {
             const QList<RecordLine> lines = volumes->RecordLines();
             if (!lines.isEmpty())
-                in.pages.append({QString::fromUtf16(kTabTexts[i]).trimmed(), lines});
+                in.pages.append({PageName(i), lines});
         }
     }
     return MakeDesignRecord(in);
@@ -693,74 +839,12 @@ DesignRecord CVescatDlg::Record() const
 
 QString CVescatDlg::RecordText() const { return RecordPlainText(Record()); }
 
-void CVescatDlg::CopyRecord() const
-{
-    const DesignRecord record = Record();
-    auto* mime = new QMimeData;
-    mime->setText(RecordPlainText(record));
-    mime->setHtml(RecordHtml(record));
-    mime->setImageData(RecordChartImage(record));
-    QGuiApplication::clipboard()->setMimeData(mime);
-}
+void CVescatDlg::CopyRecord() const { m_pRecordActions->Copy(); }
 
-bool CVescatDlg::ExportRecordPdf(const QString& path)
-{
-    return SaveWhole(path, RecordPdf(Record())).isEmpty();
-}
+bool CVescatDlg::ExportRecordPdf(const QString& path) { return m_pRecordActions->ExportPdf(path); }
 
-void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const
-{
-    PaintRecordPages(printer, Record());
-}
+void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const { m_pRecordActions->Print(printer); }
 
-void CVescatDlg::OnExportPdf()
-{
-    const QString name = QString::fromUtf16(u"压力容器类别判定_%1.pdf")
-                             .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    QString folder = m_strRecordFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QFileDialog dialog(this, QString::fromUtf16(u"导出PDF"), folder,
-                       QString::fromUtf16(u"PDF 文件 (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    m_strRecordFolder = QFileInfo(path).absolutePath();
+void CVescatDlg::OnExportPdf() { m_pRecordActions->AskAndExportPdf(); }
 
-    // Composed here, written by a worker: a slow or stuck disk must not freeze the window.
-    const QByteArray pdf = RecordPdf(Record());
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
-        const QString reason = watcher->result();
-        watcher->deleteLater();
-        if (!reason.isEmpty())
-            ShowExportFailure(path, reason);
-    });
-    watcher->setFuture(QtConcurrent::run(SaveWhole, path, pdf));
-}
-
-void CVescatDlg::ShowExportFailure(const QString& path, const QString& reason)
-{
-    QString text = QString::fromUtf16(u"PDF 文件未能写出：\n%1\n\n原因：%2")
-                       .arg(QDir::toNativeSeparators(path), reason);
-    if (QFileInfo::exists(path))
-        text += QString::fromUtf16(u"\n\n原有的同名文件保持原样。");
-    QMessageBox::warning(this, QString::fromUtf16(u"导出PDF"), text);
-}
-
-void CVescatDlg::OnPrint()
-{
-    const QString title = QString::fromUtf16(u"打印");
-    const auto outcome =
-        PrintWithDialog(this, RecordPageLayout(), Q(kRecordTitle), title,
-                        [this](QPagedPaintDevice& printer) { PrintRecord(printer); });
-    if (outcome == PrintOutcome::Unavailable)
-        QMessageBox::warning(this, title,
-                             QString::fromUtf16(u"未能载入程序的打印模块，无法打印。\n"
-                                                u"请重新安装 Vescat，或改用“导出PDF…”。"));
-}
+void CVescatDlg::OnPrint() { m_pRecordActions->AskAndPrint(); }

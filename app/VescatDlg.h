@@ -3,17 +3,23 @@
 #include <QIcon>
 #include <QPointer>
 
-#include "app/RegulationSetting.h"
 #include <optional>
 
-#include "app/DesignRecord.h"
-#include "app/SideResult.h"
+#include "app/CaseActions.h"
+#include "app/RecordActions.h"
+#include "app/RegulationSetting.h"
+#include "app/SideMedia.h"
+#include "app/VolumeUndo.h"
 #include "banner/Banner.h"
+#include "cases/FormCase.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
 #include "classify/Regulation.h"
+#include "classify/Vessel.h"
 #include "media/PickedMedium.h"
 #include "platform/Dialog.h"
+#include "record/DesignRecord.h"
+#include "record/SideResult.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
 #include "volumes/Tab3.h"
@@ -67,11 +73,43 @@ public:
     // The category of the vessel as a whole from both sides (WholeVesselCategory).
     int WholeVesselCode() const;
 
+    // The vessel the form shows: its identity, the edition, and the shell side and the tube side
+    // as two chambers with their groups, media, values (and the texts they were typed as) and
+    // scope diameters. Everything the form classifies and records comes from it.
+    Vessel CurrentVessel() const;
+    // Puts a vessel into the form in place of what it held: the pages are cleared, the first two
+    // chambers become the shell and the tube side (a tube side of the shell's group as 同壳程),
+    // each scope diameter goes into the first diameter field of its page.
+    void LoadVessel(const Vessel& vessel);
+    // The vessel's identity for the record's header: 项目, 位号, 设备名称, 设计, 校核, 日期.
+    VesselIdentity Identity() const { return m_identity; }
+    void SetIdentity(const VesselIdentity& identity) { m_identity = identity; }
+    // 项目信息… (Ctrl+I): the identity in a small dialog.
+    void OnEditIdentity();
+
+    // The form as a case: the vessel, the tube-side selector, every page's inputs as typed and
+    // the tab shown.
+    FormCase CurrentCase() const;
+    // Puts a case into the form in place of what it held; the undo steps of the form before go.
+    void LoadCase(const FormCase& formCase);
+    // Writes the form to a case file (.vescat) and makes it the form's file; shows nothing and
+    // says whether it worked (CaseError says why not).
+    bool SaveCase(const QString& path);
+    // Reads a case file into the form; a file that cannot be read as a case leaves the form as
+    // it was. Shows nothing and says whether it worked (CaseError says why not).
+    bool OpenCase(const QString& path);
+    QString CaseError() const { return m_pCases->LastError(); }
+    // The file the form was last saved to or opened from; empty for none. Its name is in the
+    // title.
+    QString CasePath() const { return m_pCases->Path(); }
+    // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
+    void NewCase();
+
     // The medium picked in the medium panel, kept until the group is chosen by hand.
-    std::optional<PickedMedium> PickedMediumInfo() const { return m_pickedMedium; }
+    std::optional<PickedMedium> PickedMediumInfo() const { return m_media.Shell(); }
     // The tube side's own medium (the panel's 设为管程介质), kept until the tube-side selector is
     // changed by hand to another group or to 同壳程.
-    std::optional<PickedMedium> TubeMediumInfo() const { return m_tubeMedium; }
+    std::optional<PickedMedium> TubeMediumInfo() const { return m_media.Tube(); }
     // The tube side's group as its selector gives it: none while it says 同壳程.
     MediumGroup TubeSelectorGroup() const;
 
@@ -94,20 +132,24 @@ public:
 signals:
     // At the end of every recomputation of the categories.
     void classificationChanged();
+    // The window is closing (Esc, its ✕, the end of the session): the form is still whole.
+    void closing();
 
 protected:
     bool OnInitDialog() override;
+    void done(int result) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
 private:
-    // Reads both sides' pressure and volume and the pages' scope diameters, writes both p·V
-    // fields, the category line with its tooltip and the whole-vessel field, keeps the results
-    // for the chart and refreshes it.
+    // Classifies the form's vessel (CurrentVessel, ClassifyVessel), writes both p·V fields, the
+    // category line with its tooltip and the whole-vessel field, keeps the results for the chart
+    // and refreshes it.
     void RecalcCategories();
-    // Classifies one side with `group` under the current edition. While the tube side has a
-    // group of its own, a side without a group and without values has nothing to classify.
+    // Classifies one side with `group` under the current edition (ClassifyChamber). While the
+    // tube side has a group of its own, a side without a group and without values has nothing to
+    // classify.
     SideResult GetVesselCategory(MediumGroup group, double p, double v,
                                  double innerDiameterMm) const;
     // A pick in the edition selector, by the user or by program.
@@ -128,16 +170,17 @@ private:
     void SetNote(const QString& note);
 
     // The volume fields before one command, with what the window knew then.
-    struct VolumeStep
-    {
-        QString command;
-        QString shell;
-        QString tube;
-        QList<int> counted;
-    };
     VolumeStep StepBefore(const QString& command) const;
     // Keeps `before` for undo when the command changed a volume field.
     void KeepStep(VolumeStep before);
+    // One of the form's two chambers as its fields give it.
+    Chamber FormChamber(const char16_t* name, MediumGroup group, MainForm pressure, MainForm volume,
+                        const CVolumePage& scopePage,
+                        const std::optional<PickedMedium>& medium) const;
+    void ClearPages();
+    void ShowCaseName(const QString& path);
+    // The form's menu of the case file and the identity, with their keys.
+    void AddCaseMenu();
     // The group of the checked radio button.
     MediumGroup CheckedGroup() const;
     void OnMediumPicked(const PickedMedium& medium);
@@ -147,7 +190,6 @@ private:
     void OnTubeSelectorActivated();
     void ForgetPickedMedium();
     void ShowPickedMedium();
-    void ShowExportFailure(const QString& path, const QString& reason);
 
     QIcon m_hIcon;
     CJiezhi* m_pJiezhi = nullptr;
@@ -168,12 +210,12 @@ private:
     MediumGroup m_eGroup = MediumGroup::None;
     Regulation m_eRegulation = Regulation::R0004_2009;
     CRegulationSetting m_regulationSetting;
-    std::optional<PickedMedium> m_pickedMedium;
-    std::optional<PickedMedium> m_tubeMedium;
-    // Where the last record was exported during this run; the file chooser opens there.
-    QString m_strRecordFolder;
+    CSideMedia m_media;
+    VesselIdentity m_identity;
+    CRecordActions* m_pRecordActions = nullptr;
+    CCaseActions* m_pCases = nullptr;
     CBanner m_banner;
-    QList<VolumeStep> m_undoSteps;
+    CVolumeUndo m_undo;
     QString m_strNote;
     // The pages whose shares the last Calculate put into the volume fields as they stand; a
     // volume typed by hand clears it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -25,7 +26,54 @@ std::basic_string<Char> TemporaryName(const std::basic_string<Char>& name, unsig
     return temp;
 }
 
+// Reasons of our own refusals.
+constexpr const char* kReasonLink = "目标是一个链接，不写到它所指的地方";
+constexpr const char* kReasonNotRegular = "目标不是普通文件（设备、管道或文件夹）";
+constexpr const char* kReasonOthers = "目标文件属于其他用户";
+constexpr const char* kReasonFolder = "文件夹不存在、是一个链接或不属于本用户";
+constexpr const char* kReasonShort = "写入的大小与内容不符（磁盘可能已满）";
+
+WholeFileResult Refusal(const char* reason) { return {false, 0, reason}; }
+
 } // namespace
+
+std::string WriteErrorReason(int error)
+{
+    switch (error) {
+    case 0:
+        return {};
+    case ENOSPC:
+        return "磁盘空间不足";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "超出磁盘配额，磁盘空间不足";
+#endif
+    case EACCES:
+    case EPERM:
+        return "没有写入权限";
+    case EROFS:
+        return "文件系统只读";
+    case EIO:
+        return "读写设备出错";
+    case EFBIG:
+        return "文件超出文件系统允许的大小";
+    case ENAMETOOLONG:
+        return "文件名过长";
+    case ENOENT:
+        return "文件夹不存在";
+    case ENOTDIR:
+        return "路径中有一段不是文件夹";
+    case ELOOP:
+        return kReasonLink;
+    case EISDIR:
+        return kReasonNotRegular;
+    case EMFILE:
+    case ENFILE:
+        return "打开的文件过多";
+    default:
+        return "系统错误 " + std::to_string(error);
+    }
+}
 
 #ifdef _WIN32
 
@@ -121,34 +169,86 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
     return result;
 }
 
-bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
-                    Durability durability)
+namespace {
+
+std::string WindowsReason(DWORD error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return WriteErrorReason(ENOSPC);
+    case ERROR_ACCESS_DENIED:
+        return WriteErrorReason(EACCES);
+    case ERROR_WRITE_PROTECT:
+        return WriteErrorReason(EROFS);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return WriteErrorReason(ENOENT);
+    case ERROR_FILENAME_EXCED_RANGE:
+        return WriteErrorReason(ENAMETOOLONG);
+    default:
+        return "系统错误 " + std::to_string(error);
+    }
+}
+
+WholeFileResult Failure(DWORD error)
+{
+    return {false, static_cast<int>(error), WindowsReason(error)};
+}
+
+} // namespace
+
+WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                               WholeFileFolder, Durability durability)
 {
     bool missing = false;
-    if (!IsPlainFolder(FolderOf(path), &missing) || EntryAt(path) == Entry::Other)
-        return false;
+    if (!IsPlainFolder(FolderOf(path), &missing))
+        return Refusal(kReasonFolder);
+    if (EntryAt(path) == Entry::Other)
+        return Refusal(kReasonNotRegular);
     const std::filesystem::path temp =
         FolderOf(path) / TemporaryName(path.filename().wstring(), GetCurrentProcessId());
     const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    while (ok && !bytes.empty()) {
+        return Failure(GetLastError());
+    const std::size_t total = bytes.size();
+    DWORD error = 0;
+    while (!error && !bytes.empty()) {
         DWORD written = 0;
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        ok = WriteFile(h, bytes.data(), chunk, &written, nullptr) && written > 0;
+        if (!WriteFile(h, bytes.data(), chunk, &written, nullptr))
+            error = GetLastError();
+        else if (written == 0)
+            error = ERROR_DISK_FULL;
         bytes.remove_prefix(written);
     }
-    if (ok && durability == Durability::Flushed)
-        ok = FlushFileBuffers(h);
-    ok = CloseHandle(h) && ok;
-    ok = ok && EntryAt(path) != Entry::Other
-         && MoveFileExW(temp.c_str(), path.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
+    if (!error && durability == Durability::Flushed && !FlushFileBuffers(h))
+        error = GetLastError();
+    LARGE_INTEGER size;
+    const bool shortFile = !error && GetFileSizeEx(h, &size)
+                           && static_cast<unsigned long long>(size.QuadPart) != total;
+    if (!CloseHandle(h) && !error)
+        error = GetLastError();
+    WholeFileResult result{true, 0, {}};
+    if (error)
+        result = Failure(error);
+    else if (shortFile)
+        result = Refusal(kReasonShort);
+    else if (EntryAt(path) == Entry::Other)
+        result = Refusal(kReasonNotRegular);
+    else if (!MoveFileExW(temp.c_str(), path.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        result = Failure(GetLastError());
+    if (!result.ok)
         DeleteFileW(temp.c_str());
-    return ok;
+    return result;
+}
+
+bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
+                    Durability durability)
+{
+    return WriteFileWhole(path, bytes, WholeFileFolder::Own, durability).ok;
 }
 
 bool RemoveOwnFile(const std::filesystem::path& path)
@@ -224,15 +324,19 @@ bool SameFile(const struct stat& a, const struct stat& b)
 class Folder
 {
 public:
-    explicit Folder(const std::filesystem::path& path)
+    // A folder the user picked may be reached through a link and belong to a group; one of ours
+    // may not.
+    explicit Folder(const std::filesystem::path& path, bool own = true)
     {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        m_fd = ::open(path.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
         if (m_fd < 0) {
+            m_error = errno;
             m_missing = errno == ENOENT;
             return;
         }
         struct stat st;
-        if (::fstat(m_fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (::fstat(m_fd, &st) != 0 || !S_ISDIR(st.st_mode) || (own && st.st_uid != ::geteuid())) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -247,6 +351,7 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     bool IsMissing() const { return m_missing; }
+    int Error() const { return m_error; }
     int Fd() const { return m_fd; }
 
     // 0, ENOENT or another error number.
@@ -257,6 +362,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_error = 0;
     bool m_missing = false;
 };
 
@@ -278,17 +384,20 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, std::string_view bytes)
+// 0 when every byte went, else the error number (ENOSPC for a write that stopped short).
+int WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -331,42 +440,94 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
     return {OwnFileStatus::Ok, std::move(bytes)};
 }
 
-bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
-                    Durability durability)
+WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                               WholeFileFolder where, Durability durability)
 {
-    const Folder folder(FolderOf(path));
+    const bool own = where == WholeFileFolder::Own;
+    const Folder folder(FolderOf(path), own);
     if (!folder.IsOpen())
-        return false;
+        return folder.Error() && folder.Error() != ELOOP && !own
+                   ? WholeFileResult{false, folder.Error(), WriteErrorReason(folder.Error())}
+                   : Refusal(kReasonFolder);
     const std::string name = path.filename().string();
-    auto replaceable = [&] {
+    if (name.empty() || name == "." || name == "..")
+        return Refusal(kReasonNotRegular);
+    // Null when the entry may be replaced; `mode` then holds the permissions to keep.
+    mode_t mode = 0;
+    bool existed = false;
+    auto refusal = [&]() -> const char* {
         struct stat st;
         const int error = folder.Stat(name, &st);
-        return error == ENOENT || (error == 0 && IsOwnRegular(st));
+        if (error == ENOENT) {
+            existed = false;
+            return nullptr;
+        }
+        if (error != 0)
+            return kReasonNotRegular;
+        if (S_ISLNK(st.st_mode))
+            return kReasonLink;
+        if (!S_ISREG(st.st_mode))
+            return kReasonNotRegular;
+        if (st.st_uid != ::geteuid())
+            return kReasonOthers;
+        existed = true;
+        mode = st.st_mode & 07777;
+        return nullptr;
     };
-    if (!replaceable())
-        return false;
+    if (const char* why = refusal())
+        return Refusal(why);
 
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         temp = TemporaryName(name, static_cast<unsigned long>(::getpid()));
         raw = ::openat(folder.Fd(), temp.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, own ? 0600 : 0666);
         if (raw < 0 && errno != EEXIST)
-            return false;
+            return {false, errno, WriteErrorReason(errno)};
     }
     if (raw < 0)
-        return false;
+        return {false, EEXIST, WriteErrorReason(EEXIST)};
     Descriptor fd(raw);
-    bool ok = WriteAll(fd.Get(), bytes)
-              && (durability == Durability::Unflushed || ::fsync(fd.Get()) == 0);
-    ok = ::close(fd.Release()) == 0 && ok;
+    int error = WriteAll(fd.Get(), bytes);
+    if (!error && durability == Durability::Flushed && ::fsync(fd.Get()) != 0)
+        error = errno;
+    bool shortFile = false;
+    if (!error) {
+        // A file system may take the bytes and drop them at the flush; the size tells.
+        struct stat written;
+        if (::fstat(fd.Get(), &written) != 0)
+            error = errno;
+        else
+            shortFile = static_cast<std::uintmax_t>(written.st_size) != bytes.size();
+    }
+    if (!error && !shortFile && existed)
+        ::fchmod(fd.Get(), mode);
+    if (::close(fd.Release()) != 0 && !error)
+        error = errno;
+    WholeFileResult result{true, 0, {}};
+    if (error)
+        result = {false, error, WriteErrorReason(error)};
+    else if (shortFile)
+        result = Refusal(kReasonShort);
     // Looked at again at the last moment: the rename replaces whatever stands there.
-    ok = ok && replaceable()
-         && ::renameat(folder.Fd(), temp.c_str(), folder.Fd(), name.c_str()) == 0;
-    if (!ok)
+    else if (const char* why = refusal())
+        result = Refusal(why);
+    else if (::renameat(folder.Fd(), temp.c_str(), folder.Fd(), name.c_str()) != 0)
+        result = {false, errno, WriteErrorReason(errno)};
+    if (!result.ok) {
         ::unlinkat(folder.Fd(), temp.c_str(), 0);
-    return ok;
+        return result;
+    }
+    if (durability == Durability::Flushed)
+        ::fsync(folder.Fd()); // the rename itself on the disk, where the file system allows it
+    return result;
+}
+
+bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
+                    Durability durability)
+{
+    return WriteFileWhole(path, bytes, WholeFileFolder::Own, durability).ok;
 }
 
 bool RemoveOwnFile(const std::filesystem::path& path)
@@ -400,7 +561,8 @@ OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                            0600));
     if (fd.Get() < 0)
-        return Result::Refused;
+        return errno == EROFS || (errno == EACCES && error == ENOENT) ? Result::Unwritable
+                                                                      : Result::Refused;
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0 || !IsOwnRegular(st))
         return Result::Refused;

@@ -27,10 +27,35 @@ OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
 
 enum class Durability { Flushed, Unflushed };
 
-// Replaces the file with `bytes` through a temporary file in the same folder and a rename, so the
-// old contents stay whole until the new ones are complete, and a link in the file's place is
-// never followed. False, and nothing changed, when the file is not a regular file of ours or the
-// write fails. Flushed waits until the data are on the disk.
+// Which folder a file written whole goes to.
+enum class WholeFileFolder {
+    Own,    // one of the program's own (configuration, cache, data): a real folder of the user's
+    Chosen, // one the user picked (a PDF's, a list's): any folder the user may write in
+};
+
+struct WholeFileResult
+{
+    bool ok = false;
+    int error = 0;      // the system's error number, 0 for a refusal of ours or success
+    std::string reason; // why not, in words for a message (UTF-8): "磁盘空间不足"
+    explicit operator bool() const { return ok; }
+};
+
+// Every file the program writes whole goes through here. The bytes go to a temporary file beside
+// `path`; it takes the file's place by a rename only after the write, the flush to the disk and
+// a check of its size have all succeeded, so a full disk or a failing device leaves an earlier
+// file as it was and never an empty or cut one. Only a regular file of the user's is replaced: a
+// link (never followed), a pipe, a device, a folder or another user's file in its place is
+// refused with a reason, and nothing waits for the other end of anything. A replaced file keeps
+// its permissions; a new one in an Own folder is private to the user.
+WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                               WholeFileFolder folder = WholeFileFolder::Own,
+                               Durability durability = Durability::Flushed);
+
+// The words for a system error number of a failed write or open ("磁盘空间不足" for ENOSPC).
+std::string WriteErrorReason(int error);
+
+// WriteFileWhole into a folder of ours, true when it succeeded.
 bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
                     Durability durability = Durability::Flushed);
 
@@ -48,6 +73,7 @@ public:
         Busy,          // another holder has it
         FolderMissing, // no folder to hold the lock file
         Refused,       // the lock file or its folder is not ours, or the lock cannot be taken
+        Unwritable,    // the folder takes no lock file (read-only): no writer of ours can be there
     };
 
     OwnFileLock() = default;

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/RegulationSetting.h"
 #include "platform/Startup.h"
 
 // Offscreen unless the caller chose a platform, then the program's own choice; call before the
@@ -17,6 +18,7 @@ inline void PrepareBenchPlatform()
                        settings.path() + QStringLiteral("/user"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        settings.path() + QStringLiteral("/system"));
+    CRegulationSetting::SetConfigFolder(settings.path() + QStringLiteral("/user"));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ChooseWindowSystem();

@@ -1,15 +1,185 @@
 #include "classify/Vessel.h"
 
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr std::u16string_view kOwnListEdition = u"自定义";
+constexpr std::u16string_view kBuiltInListEdition = u"HG 20660-2000";
+
+std::u16string_view GroupName(MediumGroup group)
+{
+    return group == MediumGroup::First ? u"第一组" : u"第二组";
+}
+
+bool Holds(std::u16string_view text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string_view::npos;
+}
+
+// "氨：中度危害，非易爆 → 第二组", "自定义 某介质：高度危害 → 第一组".
+std::u16string MediumReason(const ChamberMedium& m)
+{
+    std::u16string reason;
+    if (m.own)
+        reason += std::u16string(kOwnListEdition) + u" ";
+    reason += m.name + u"：";
+    reason += m.hazards.empty() ? std::u16string(u"无毒性危害") : m.hazards;
+    // A second group is the absence of the explosion hazard as much as the toxic class.
+    if (m.group == MediumGroup::Second && !Holds(m.hazards, u"爆炸"))
+        reason += u"，非易爆";
+    return reason + u" → " + std::u16string(GroupName(m.group));
+}
+
+// Whether `medium` outranks `best`: first group over second, either over none.
+bool Outranks(MediumGroup medium, MediumGroup best)
+{
+    if (!IsChosen(medium))
+        return false;
+    if (!IsChosen(best))
+        return true;
+    return medium == MediumGroup::First && best == MediumGroup::Second;
+}
+
+std::u16string OutsideForLiquid(Regulation regulation)
+{
+    return u"介质为最高工作温度低于标准沸点的液体，不在 "
+           + std::u16string(RegulationName(regulation)) + u" 适用范围内";
+}
+
+} // namespace
+
+std::u16string_view MediumListEdition(const ChamberMedium& medium)
+{
+    return medium.own ? kOwnListEdition : kBuiltInListEdition;
+}
+
+std::u16string_view MediumStateName(MediumState state)
+{
+    switch (state) {
+    case MediumState::Unspecified:
+        return u"未指定";
+    case MediumState::Gas:
+        return u"气体";
+    case MediumState::LiquefiedGas:
+        return u"液化气体";
+    case MediumState::LiquidAtOrAboveBoiling:
+        return u"液体（最高工作温度 ≥ 标准沸点）";
+    case MediumState::LiquidBelowBoiling:
+        return u"液体（最高工作温度 < 标准沸点）";
+    }
+    return {};
+}
+
+std::optional<MediumState> ParseMediumState(std::u16string_view text)
+{
+    // Compared without white space of any width, with the full-width brackets and signs of a
+    // Chinese input method as their half-width forms and ASCII letters in lower case.
+    std::u16string key;
+    for (char16_t c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\u00a0' || c == u'\r' || c == u'\n')
+            continue;
+        if (c == u'（')
+            c = u'(';
+        else if (c == u'）')
+            c = u')';
+        else if (c == u'＜')
+            c = u'<';
+        else if (c == u'＞')
+            c = u'>';
+        else if (c == u'＝')
+            c = u'=';
+        else if (c < 0x80)
+            c = static_cast<char16_t>(std::tolower(static_cast<unsigned char>(c)));
+        key += c;
+    }
+    struct Form
+    {
+        std::u16string_view text;
+        MediumState state;
+    };
+    static constexpr Form kForms[] = {
+        {u"", MediumState::Unspecified},
+        {u"未指定", MediumState::Unspecified},
+        {u"unspecified", MediumState::Unspecified},
+        {u"气", MediumState::Gas},
+        {u"气体", MediumState::Gas},
+        {u"气态", MediumState::Gas},
+        {u"gas", MediumState::Gas},
+        {u"液化气", MediumState::LiquefiedGas},
+        {u"液化气体", MediumState::LiquefiedGas},
+        {u"液化", MediumState::LiquefiedGas},
+        {u"liquefiedgas", MediumState::LiquefiedGas},
+        {u"液体(最高工作温度≥标准沸点)", MediumState::LiquidAtOrAboveBoiling},
+        {u"液体(最高工作温度>=标准沸点)", MediumState::LiquidAtOrAboveBoiling},
+        {u"液体≥沸点", MediumState::LiquidAtOrAboveBoiling},
+        {u"液≥沸点", MediumState::LiquidAtOrAboveBoiling},
+        {u"液体>=沸点", MediumState::LiquidAtOrAboveBoiling},
+        {u"液>=沸点", MediumState::LiquidAtOrAboveBoiling},
+        {u"liquidatoraboveboiling", MediumState::LiquidAtOrAboveBoiling},
+        {u"液体(最高工作温度<标准沸点)", MediumState::LiquidBelowBoiling},
+        {u"液体<沸点", MediumState::LiquidBelowBoiling},
+        {u"液<沸点", MediumState::LiquidBelowBoiling},
+        {u"liquidbelowboiling", MediumState::LiquidBelowBoiling},
+    };
+    for (const Form& f : kForms)
+        if (key == f.text)
+            return f.state;
+    return std::nullopt;
+}
+
 ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bool othersHaveGroup)
 {
     ChamberVerdict verdict;
-    verdict.group = chamber.group;
-    verdict.decision =
-        DecideCategory(regulation, chamber.group, chamber.p, chamber.v, chamber.innerDiameterMm);
+    // The media decide the group when there are any; a mixture takes the highest, named by the
+    // first medium that reaches it.
+    MediumGroup group = chamber.group;
+    for (std::size_t i = 0; i < chamber.media.size(); ++i) {
+        const MediumGroup g = chamber.media[i].group;
+        if (verdict.decidingMedium < 0 ? IsChosen(g) : Outranks(g, group)) {
+            group = g;
+            verdict.decidingMedium = static_cast<int>(i);
+        }
+    }
+    if (verdict.decidingMedium >= 0) {
+        verdict.groupReason =
+            MediumReason(chamber.media[static_cast<std::size_t>(verdict.decidingMedium)]);
+        if (chamber.media.size() > 1)
+            verdict.groupReason += u"（多种介质取较高组别）";
+        if (group == MediumGroup::Second
+            && (chamber.state == MediumState::Unspecified
+                || chamber.state == MediumState::LiquidAtOrAboveBoiling))
+            verdict.groupHint = u"若为液化气体，则属第一组";
+    } else if (IsChosen(group)) {
+        verdict.groupReason = kGroupByHand;
+    }
+    // A liquefied gas is first group whatever its toxicity.
+    if (chamber.state == MediumState::LiquefiedGas) {
+        group = MediumGroup::First;
+        verdict.decidingMedium = -1;
+        verdict.groupReason = u"液化气体 → 第一组";
+    }
+    verdict.group = group;
+
+    if (chamber.state == MediumState::LiquidBelowBoiling) {
+        // Outside either edition whatever the group; an empty chamber stays without a category.
+        const CategoryDecision sized =
+            DecideCategory(regulation, MediumGroup::First, chamber.p, chamber.v, kDiameterNotKnown);
+        if (sized.code != kNoCategory) {
+            verdict.decision.code = kOutside;
+            verdict.decision.test = OutsideForLiquid(regulation);
+        }
+    } else {
+        verdict.decision =
+            DecideCategory(regulation, group, chamber.p, chamber.v, chamber.innerDiameterMm);
+    }
     // A chamber left empty beside one that has its group is simply not filled in yet.
     if (verdict.decision.code == kNoGroup && othersHaveGroup && chamber.p == 0.0
         && chamber.v == 0.0)
         verdict.decision = CategoryDecision{};
+    if (chamber.state == MediumState::Unspecified && verdict.decision.code != kNoCategory)
+        verdict.stateNote = kStateNotChecked;
     verdict.pressureGrade = PressureGrade(chamber.p);
     return verdict;
 }
@@ -29,10 +199,14 @@ VesselVerdict ClassifyVessel(const Vessel& vessel)
     VesselVerdict verdict;
     verdict.regulation = vessel.regulation;
     std::vector<int> codes;
+    // The group each chamber ends with, from its media and state as much as its own group.
+    std::vector<bool> hasGroup;
+    for (const Chamber& c : vessel.chambers)
+        hasGroup.push_back(IsChosen(ClassifyChamber(vessel.regulation, c).group));
     for (std::size_t i = 0; i < vessel.chambers.size(); ++i) {
         bool othersHaveGroup = false;
         for (std::size_t j = 0; j < vessel.chambers.size(); ++j)
-            othersHaveGroup = othersHaveGroup || (j != i && IsChosen(vessel.chambers[j].group));
+            othersHaveGroup = othersHaveGroup || (j != i && hasGroup[j]);
         verdict.chambers.push_back(
             ClassifyChamber(vessel.regulation, vessel.chambers[i], othersHaveGroup));
         codes.push_back(verdict.chambers.back().decision.code);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classify/Category.h"
@@ -36,9 +38,17 @@ struct ChamberMedium
     std::u16string name;
     std::u16string hazards;
     MediumGroup group = MediumGroup::None;
+    // A medium of the user's own list rather than the built-in table, and where its grading came
+    // from ("HG/T 20660-2017", a company's list); the source is empty for the built-in table.
+    bool own = false;
+    std::u16string source;
 
     bool operator==(const ChamberMedium&) const = default;
 };
+
+// The list a medium's grading comes from: "HG 20660-2000" for the built-in table, "自定义" for
+// the user's own.
+std::u16string_view MediumListEdition(const ChamberMedium& medium);
 
 // The state of a chamber's medium, which decides whether the chamber is a pressure space of the
 // regulation at all, and puts a liquefied gas in the first group.
@@ -48,6 +58,36 @@ enum class MediumState {
     LiquefiedGas,
     LiquidAtOrAboveBoiling, // highest working temperature at or above the standard boiling point
     LiquidBelowBoiling,     // below it: outside the scope
+};
+
+inline constexpr MediumState kMediumStates[] = {
+    MediumState::Unspecified, MediumState::Gas, MediumState::LiquefiedGas,
+    MediumState::LiquidAtOrAboveBoiling, MediumState::LiquidBelowBoiling};
+
+// "未指定", "气体", "液化气体", "液体（最高工作温度 ≥ 标准沸点）", "液体（最高工作温度 <
+// 标准沸点）": the texts of the form's choice and of the equipment list's cells.
+std::u16string_view MediumStateName(MediumState state);
+
+// A state from a typed or listed text: a full name of MediumStateName, a short form ("气",
+// "液化气", "液≥沸点", "液<沸点") or an English one ("gas", "liquefied gas", "liquid below
+// boiling"), white space and case aside. An empty text is 未指定; a text naming no state, or a
+// bare "液"/"液体" that does not say which side of the boiling point, gives nothing.
+std::optional<MediumState> ParseMediumState(std::u16string_view text);
+
+// Shown for a chamber whose medium state was not stated, as the diameter note is.
+inline constexpr std::u16string_view kStateNotChecked = u"未核对介质状态";
+// The group reason of a group chosen by hand.
+inline constexpr std::u16string_view kGroupByHand = u"手选";
+
+// The texts a chamber's values were typed as, white space trimmed, kept beside the numbers so
+// that a record or a case shows them as they were typed; empty for values that came as numbers.
+struct ChamberTexts
+{
+    std::u16string pressure;
+    std::u16string volume;
+    std::u16string innerDiameter;
+
+    bool operator==(const ChamberTexts&) const = default;
 };
 
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
@@ -63,6 +103,7 @@ struct Chamber
     double p = 0.0;                             // MPa
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // for the TSG 21-2016 scope; NaN when not known
+    ChamberTexts texts;
 
     bool operator==(const Chamber&) const = default;
 };
@@ -85,6 +126,17 @@ struct ChamberVerdict
     CategoryDecision decision;
     // "L", "M", "H", "U" or empty (PressureGrade).
     std::u16string pressureGrade;
+    // Why the chamber has its group: "氢：爆炸危害 → 第一组", "液化气体 → 第一组", "手选"; empty
+    // without a group.
+    std::u16string groupReason;
+    // The medium among the chamber's that decided its group; -1 when none did (by hand, by the
+    // state, or no medium).
+    int decidingMedium = -1;
+    // kStateNotChecked while the medium state is 未指定; empty otherwise.
+    std::u16string stateNote;
+    // What the table cannot know: a second-group medium of unstated state would be first group
+    // as a liquefied gas. Empty otherwise.
+    std::u16string groupHint;
 };
 
 struct VesselVerdict
@@ -97,7 +149,10 @@ struct VesselVerdict
     int wholeCode = kNoCategory;
 };
 
-// The decision for one chamber under `regulation`. `othersHaveGroup`: another chamber of the same
+// The decision for one chamber under `regulation`. Its group is the highest of its media's
+// groups (the chamber's own group when it has no media), first whatever the media when the state
+// is a liquefied gas; a liquid below its standard boiling point is outside the scope of either
+// edition. `othersHaveGroup`: another chamber of the same
 // vessel has a group, so an empty chamber without one has nothing to classify rather than asking
 // for a group.
 ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber,

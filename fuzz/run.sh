@@ -15,7 +15,7 @@ shift
 build=${FUZZ_BUILD:-$root/build-fuzz}
 work=${FUZZ_WORK:-$(mktemp -d /tmp/vescat-fuzz.XXXXXX)}
 
-"$root/scripts/deps.sh" clang libclang-rt-14-dev
+"$root/scripts/deps.sh" clang libclang-rt-14-dev qt6-base-dev
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S "$here" -B "$build" >/dev/null
 fi

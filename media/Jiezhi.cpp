@@ -1,16 +1,26 @@
 #include "media/Jiezhi.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <iterator>
 
 #include "classify/NumberText.h"
 #include "media/MediumRowModel.h"
 #include "media/MediumSearch.h"
+#include "media/OwnMediaDlg.h"
+#include "media/OwnMediaStore.h"
 #include "platform/Controls.h"
 #include "platform/FieldText.h"
 
@@ -28,9 +38,81 @@ constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel
 
 } // namespace
 
-CJiezhi::CJiezhi() : CDialog(kTemplateOf<MediumPanel>) {}
+CJiezhi::CJiezhi() : CDialog(kTemplateOf<MediumPanel>), m_ownPath(OwnMediaPath())
+{
+    m_ownWriter.setMaxThreadCount(1);
+}
 
-CJiezhi::~CJiezhi() = default;
+CJiezhi::~CJiezhi() { FlushOwnMedia(); }
+
+void CJiezhi::LoadOwnMedia()
+{
+    auto* watcher = new QFutureWatcher<OwnMediaLoad>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const OwnMediaLoad load = watcher->result();
+        // A change made before the file was read wins: it was written after it.
+        if (!m_ownLoaded)
+            m_own = std::make_shared<const std::vector<OwnMedium>>(load.media);
+        m_ownLoaded = true;
+        m_ownMessage = load.message;
+        if (m_pOwnDlg)
+            m_pOwnDlg->SetMedia(*m_own);
+        RefreshSearch();
+        if (!load.message.isEmpty()) {
+            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("自定义介质"),
+                                        load.message, QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
+        emit ownMediaLoaded();
+    });
+    // Read with the writer's one thread, so a write of a change can never overtake it.
+    watcher->setFuture(
+        QtConcurrent::run(&m_ownWriter, [path = m_ownPath] { return LoadOwnMediaFile(path); }));
+}
+
+void CJiezhi::SetOwnMedia(std::vector<OwnMedium> media)
+{
+    m_own = std::make_shared<const std::vector<OwnMedium>>(std::move(media));
+    m_ownLoaded = true;
+    RefreshSearch();
+    QPointer<CJiezhi> self(this);
+    m_ownWriter.start([self, path = m_ownPath, media = m_own] {
+        const QString fault = SaveOwnMediaFile(path, *media);
+        if (!fault.isEmpty())
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, fault] {
+                    if (self)
+                        emit self->ownMediaSaveFailed(fault);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void CJiezhi::FlushOwnMedia() { m_ownWriter.waitForDone(); }
+
+void CJiezhi::OpenOwnMediaDialog()
+{
+    if (!m_pOwnDlg) {
+        m_pOwnDlg = new COwnMediaDlg(*m_own);
+        m_pOwnDlg->Create(this);
+        connect(m_pOwnDlg, &COwnMediaDlg::mediaChanged, this, &CJiezhi::SetOwnMedia);
+    } else {
+        m_pOwnDlg->SetMedia(*m_own);
+    }
+    m_pOwnDlg->show();
+    m_pOwnDlg->raise();
+    m_pOwnDlg->activateWindow();
+}
+
+void CJiezhi::RefreshSearch()
+{
+    // Only a search shows own media; a class listing stays the table's list.
+    if (m_pRows && !TrimWideSpace(FieldView(Keyword())).empty())
+        OnKeywordChange();
+}
 
 bool CJiezhi::OnInitDialog()
 {
@@ -52,8 +134,11 @@ bool CJiezhi::OnInitDialog()
     // buttons are reached by the mouse only, so they give that up again as the focus leaves.
     for (MediumPanel id : kClassButtons)
         GetDlgItem(id)->installEventFilter(this);
-    // Space on a selected row picks it; the list would only select it again.
+    // Space on the current row picks it; the list would only select it again. The menu key and
+    // Shift+F10 open the current row's menu.
     m_pList->installEventFilter(this);
+    // Shift with a double-click adds the row to a mixture: the list's signal does not carry it.
+    m_pList->viewport()->installEventFilter(this);
 
     connect(Item<QRadioButton>(MediumPanel::ExtremeHazard), &QRadioButton::clicked, this,
             &CJiezhi::OnRadioExtreme);
@@ -65,21 +150,64 @@ bool CJiezhi::OnInitDialog()
             &CJiezhi::OnRadioExplosive);
     auto* keyword = Item<CEdit>(MediumPanel::Keyword);
     keyword->SetHint(
-        QString::fromUtf16(u"关键字：介质名称的一部分，如 苯胺；双击、空格或 Ctrl+Enter 选定一行"));
+        QString::fromUtf16(u"关键字：介质名称的一部分，如 苯胺；双击、空格或 Ctrl+Enter 选定一行，"
+                           u"Shift+双击 加入壳程的混合介质"));
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
+    // Down from the keyword enters the list at its first row.
+    keyword->installEventFilter(this);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
     m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pList, &QWidget::customContextMenuRequested, this, &CJiezhi::OnRowMenu);
+    // Tab keeps going between the keyword box and the list, the panel's two working places.
+    Item<QPushButton>(MediumPanel::OwnMedia)->setFocusPolicy(Qt::ClickFocus);
+    connect(Item<QPushButton>(MediumPanel::OwnMedia), &QPushButton::clicked, this,
+            &CJiezhi::OpenOwnMediaDialog);
+    connect(this, &CJiezhi::ownMediaSaveFailed, this, [this](const QString& reason) {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, QStringLiteral("自定义介质"),
+                            QStringLiteral("自定义介质未能保存：%1。本次运行中的修改仍可用，"
+                                           "可用“导出…”另存一份。")
+                                .arg(reason),
+                            QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    LoadOwnMedia();
     return true;
 }
 
 bool CJiezhi::eventFilter(QObject* watched, QEvent* e)
 {
+    if (m_pList && watched == m_pList->viewport() && e->type() == QEvent::MouseButtonDblClick)
+        m_shiftDoubleClick = static_cast<QMouseEvent*>(e)->modifiers() == Qt::ShiftModifier;
     if (watched == m_pList && e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && PickSelectedRow())
             return true;
+        const bool menuKey =
+            (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (menuKey) {
+            OpenCurrentRowMenu();
+            return true;
+        }
+    }
+    if (watched == m_pList && e->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
+        OpenCurrentRowMenu();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && watched == GetDlgItem(MediumPanel::Keyword)) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier
+            && m_pRows->rowCount() > 0) {
+            m_pList->setFocus(Qt::OtherFocusReason);
+            if (!m_pList->currentIndex().isValid())
+                m_pList->setCurrentIndex(m_pRows->index(0, 0));
+            m_pList->selectRow(m_pList->currentIndex().row());
+            return true;
+        }
     }
     if (e->type() == QEvent::FocusOut) {
         if (auto* button = qobject_cast<QRadioButton*>(watched))
@@ -100,8 +228,16 @@ void CJiezhi::keyPressEvent(QKeyEvent* e)
         return;
     }
     // Ctrl+Enter picks the selected row like a double-click and leaves the panel open.
-    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && PickSelectedRow())
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::ControlModifier && PickSelectedRow())
         return;
+    // Shift+Ctrl+Enter adds it to the shell side's media instead.
+    if (enter && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (const int row = CurrentRow(); row >= 0) {
+            PickRow(row, true);
+            return;
+        }
+    }
     CDialog::keyPressEvent(e);
 }
 
@@ -122,11 +258,31 @@ void CJiezhi::hideEvent(QHideEvent* e)
 
 bool CJiezhi::PickSelectedRow()
 {
-    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    const int row = CurrentRow();
+    if (row < 0)
         return false;
-    OnMediumDblClk(rows.first().row());
+    OnMediumDblClk(row);
     return true;
+}
+
+int CJiezhi::CurrentRow() const
+{
+    // The selected row, or the row the keyboard stands on when none is selected yet (Tab into
+    // the list), so that the first key acts.
+    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        return rows.first().row();
+    const QModelIndex current = m_pList->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void CJiezhi::OpenCurrentRowMenu()
+{
+    const int row = CurrentRow();
+    if (row < 0)
+        return;
+    const QRect place = m_pList->visualRect(m_pRows->index(row, 1));
+    OnRowMenu(place.isValid() ? place.center() : QPoint(0, 0));
 }
 
 void CJiezhi::OnRadioExtreme() { ShowClass(MediumClass::Extreme); }
@@ -138,7 +294,10 @@ void CJiezhi::ShowClass(MediumClass list) { m_pRows->SetRows(ClassListing(list))
 
 QString CJiezhi::Keyword() const { return GetDlgItemText(MediumPanel::Keyword); }
 
-void CJiezhi::OnKeywordChange() { m_pRows->SetRows(SearchMedia(FieldView(Keyword()))); }
+void CJiezhi::OnKeywordChange()
+{
+    m_pRows->SetRows(SearchMedia(FieldView(Keyword()), *m_own), m_own);
+}
 
 void CJiezhi::OnKeywordFocus()
 {
@@ -152,7 +311,22 @@ void CJiezhi::OnKeywordFocus()
 
 void CJiezhi::OnMediumDblClk(int row)
 {
+    const bool add = m_shiftDoubleClick;
+    m_shiftDoubleClick = false;
+    PickRow(row, add);
+}
+
+void CJiezhi::PickRow(int row, bool add)
+{
     const MediumRow* picked = m_pRows->Row(row);
+    if (add) {
+        // Added to the side's mixture; a row without a medium adds nothing.
+        if (picked) {
+            if (const std::optional<PickedMedium> medium = PickedMediumOf(*picked))
+                emit mediumAdded(*medium);
+        }
+        return;
+    }
     if (picked) {
         if (const std::optional<PickedMedium> medium = PickedMediumOf(*picked))
             emit mediumPicked(*medium);
@@ -178,6 +352,11 @@ void CJiezhi::OnRowMenu(const QPoint& pos)
             });
     connect(menu->addAction(QString::fromUtf16(u"设为管程介质")), &QAction::triggered, this,
             [this, m = *medium] { emit tubeMediumPicked(m); });
+    menu->addSeparator();
+    connect(menu->addAction(QString::fromUtf16(u"加入壳程介质（混合，Shift+双击）")),
+            &QAction::triggered, this, [this, m = *medium] { emit mediumAdded(m); });
+    connect(menu->addAction(QString::fromUtf16(u"加入管程介质（混合）")), &QAction::triggered, this,
+            [this, m = *medium] { emit tubeMediumAdded(m); });
     menu->popup(m_pList->viewport()->mapToGlobal(pos));
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QThreadPool>
+
+#include <memory>
+#include <vector>
+
 #include "classify/Category.h"
+#include "media/OwnMedia.h"
 #include "media/PickedMedium.h"
 #include "platform/Dialog.h"
 
 class CListCtrl;
 class CMediumRowModel;
+class COwnMediaDlg;
 enum class MediumClass;
 
 // The medium selection panel, docked at the main window's left edge: lists the media table by
@@ -24,6 +31,20 @@ public:
 
     CListCtrl* m_pList = nullptr; // the media list
 
+    // The user's own media as the panel searches them: read from their file off the window's
+    // thread after the panel is built, and written back whole after every change.
+    const std::vector<OwnMedium>& OwnMediaList() const { return *m_own; }
+    bool OwnMediaLoaded() const { return m_ownLoaded; }
+    // What went wrong with the file, if anything (also shown to the user once).
+    QString OwnMediaMessage() const { return m_ownMessage; }
+    // Takes a new list, as the 自定义介质 dialog does, and writes it.
+    void SetOwnMedia(std::vector<OwnMedium> media);
+    // Waits until every change is on the disk (the panel's end does too).
+    void FlushOwnMedia();
+    // The 自定义介质 dialog, built by its first opening; null before.
+    COwnMediaDlg* OwnMediaDialog() const { return m_pOwnDlg; }
+    void OpenOwnMediaDialog();
+
 signals:
     // A row of a medium was picked (double-click, or Space or Ctrl+Enter on the selected row): the
     // medium, reported just before its group.
@@ -32,6 +53,14 @@ signals:
     void groupPicked(MediumGroup group);
     // A medium's row was set as the tube side's medium (its context menu).
     void tubeMediumPicked(const PickedMedium& medium);
+    // A medium's row was added to a side's media, which then form a mixture: Shift with a
+    // double-click (or Shift+Ctrl+Enter) for the shell side, the context menu for either.
+    void mediumAdded(const PickedMedium& medium);
+    void tubeMediumAdded(const PickedMedium& medium);
+    // The own media file was read (or found missing or set aside).
+    void ownMediaLoaded();
+    // A write of the own media file failed: the reason.
+    void ownMediaSaveFailed(const QString& reason);
     // The panel was shown or hidden, by whatever means.
     void shownChanged(bool shown);
 
@@ -51,12 +80,30 @@ private:
     void OnKeywordChange();
     void OnKeywordFocus();
     void OnMediumDblClk(int row);
+    // Picks row `row`, or adds it to the shell side's media when `add`.
+    void PickRow(int row, bool add);
+    void LoadOwnMedia();
+    void RefreshSearch();
     // The context menu of the row under `pos` (list viewport pixels): the shell or the tube side
     // takes its medium. None for a message row.
     void OnRowMenu(const QPoint& pos);
-    // Picks the selected row, if there is one; says whether there was.
+    // Picks the selected row (or the current one), if there is one; says whether there was.
     bool PickSelectedRow();
+    // The selected row, else the current one; -1 for none.
+    int CurrentRow() const;
+    // The row menu of CurrentRow(), from the keyboard.
+    void OpenCurrentRowMenu();
     QString Keyword() const;
 
     CMediumRowModel* m_pRows = nullptr;
+    COwnMediaDlg* m_pOwnDlg = nullptr;
+    // Shared with the rows' model, which names a row's medium by its place in this list.
+    std::shared_ptr<const std::vector<OwnMedium>> m_own =
+        std::make_shared<const std::vector<OwnMedium>>();
+    bool m_ownLoaded = false;
+    bool m_shiftDoubleClick = false; // the double-click being handled came with Shift
+    QString m_ownMessage;
+    QString m_ownPath;
+    // Writes the file one change after another, in order, off the window's thread.
+    QThreadPool m_ownWriter;
 };

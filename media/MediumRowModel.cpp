@@ -2,10 +2,12 @@
 
 #include "platform/Text.h"
 
-void CMediumRowModel::SetRows(std::vector<MediumRow> rows)
+void CMediumRowModel::SetRows(std::vector<MediumRow> rows,
+                              std::shared_ptr<const std::vector<OwnMedium>> own)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_own = std::move(own);
     endResetModel();
 }
 
@@ -32,9 +34,14 @@ QVariant CMediumRowModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    const MediumRow& r = m_rows[static_cast<std::size_t>(index.row())];
+    if (role == Qt::ToolTipRole) {
+        const std::u16string note =
+            m_own ? OwnRowNote(r, *m_own) : OwnRowNote(r, std::span<const OwnMedium>());
+        return note.empty() ? QVariant() : QVariant(Q(note));
+    }
     if (role != Qt::DisplayRole)
         return {};
-    const MediumRow& r = m_rows[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
     case 0:
         return Q(r.number);

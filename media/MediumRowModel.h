@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <vector>
 
 #include "media/MediumSearch.h"
@@ -13,7 +14,9 @@ class CMediumRowModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetRows(std::vector<MediumRow> rows);
+    // `own`: the own media list the rows were found in, for their tooltips.
+    void SetRows(std::vector<MediumRow> rows,
+                 std::shared_ptr<const std::vector<OwnMedium>> own = nullptr);
     const std::vector<MediumRow>& Rows() const { return m_rows; }
     // Row `row`; null for no row (-1, or past the last row).
     const MediumRow* Row(int row) const;
@@ -26,4 +29,5 @@ public:
 
 private:
     std::vector<MediumRow> m_rows;
+    std::shared_ptr<const std::vector<OwnMedium>> m_own;
 };

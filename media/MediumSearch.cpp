@@ -1,6 +1,8 @@
 #include "media/MediumSearch.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "classify/NumberText.h"
 
@@ -38,48 +40,257 @@ std::vector<MediumRow> ClassListing(MediumClass list)
     return rows;
 }
 
-std::vector<MediumRow> SearchMedia(std::u16string_view text)
+namespace {
+
+// Common media the table does not list, with the group designers usually give them and why. Not
+// a grading of the table: the row says so and cannot be picked.
+struct CommonMedium
 {
-    const std::u16string_view keyword = TrimWideSpace(text);
-    if (keyword.empty())
-        return KeywordPromptRows();
+    std::u16string_view shown;
+    std::u16string_view names[4]; // what a keyword may call it
+    std::u16string_view group;
+    std::u16string_view why;
+};
 
-    std::vector<MediumRow> rows;
-    for (MediumClass list : kToxicityClasses) {
-        for (std::u16string_view name : MediumNames(list)) {
-            if (Contains(name, keyword))
-                rows.push_back(ListRow(Number(rows.size() + 1), name, list));
-        }
-    }
+constexpr CommonMedium kCommonMedia[] = {
+    {u"水蒸气/蒸汽",
+     {u"水蒸气", u"蒸汽", u"蒸气", u"steam"},
+     u"通常第二组",
+     u"无毒、不燃，通常按第二组。"},
+    {u"水",
+     {u"水", u"热水", u"冷却水", u"water"},
+     u"通常第二组",
+     u"无毒、不燃，通常按第二组；最高工作温度低于标准沸点（常压下 100 ℃）的水不在适用范围内，"
+     u"可在介质状态中选“液体（最高工作温度 < 标准沸点）”。"},
+    {u"空气", {u"空气", u"压缩空气", u"air", {}}, u"通常第二组", u"无毒、不燃，通常按第二组。"},
+    {u"氮",
+     {u"氮", u"氮气", u"液氮", u"nitrogen"},
+     u"通常第二组",
+     u"惰性、无毒，气态通常按第二组；液氮为液化气体，属第一组。"},
+    {u"氧",
+     {u"氧", u"氧气", u"液氧", u"oxygen"},
+     u"通常第二组",
+     u"无毒、本身不燃（助燃），气态通常按第二组；液氧为液化气体，属第一组。"},
+    {u"氩",
+     {u"氩", u"氩气", u"液氩", u"argon"},
+     u"通常第二组",
+     u"惰性、无毒，气态通常按第二组；液氩为液化气体，属第一组。"},
+    {u"氦",
+     {u"氦", u"氦气", u"液氦", u"helium"},
+     u"通常第二组",
+     u"惰性、无毒，气态通常按第二组；液氦为液化气体，属第一组。"},
+    {u"二氧化碳",
+     {u"二氧化碳", u"CO2", u"co2", u"干冰"},
+     u"通常第二组",
+     u"无毒、不燃，气态通常按第二组；液态二氧化碳为液化气体，属第一组。"},
+    {u"制冷剂",
+     {u"制冷剂", u"冷媒", u"氟利昂", u"R"},
+     u"多为第一组",
+     u"在容器中多以液化气体存在，属第一组；仅为气体时按其毒性与易爆性定组（如 R717 即氨，R290 "
+     u"即丙烷，易爆）。"},
+};
 
-    // A toxic medium that is also explosive stays one row. Its explosive name contains the
-    // keyword exactly when the toxic one does, so only toxic matches need comparing.
-    const auto toxicEnd = static_cast<std::ptrdiff_t>(rows.size());
-    for (std::u16string_view name : MediumNames(MediumClass::Explosive)) {
-        if (!Contains(name, keyword))
+bool NamesCommon(const CommonMedium& m, std::u16string_view keyword)
+{
+    for (std::u16string_view name : m.names) {
+        if (name.empty())
             continue;
-        const auto toxic = std::find_if(rows.begin(), rows.begin() + toxicEnd,
-                                        [name](const MediumRow& r) { return r.name == name; });
-        if (toxic != rows.begin() + toxicEnd) {
-            toxic->attribute += u", 易爆";
-            toxic->explosive = true;
-        } else {
-            rows.push_back(ListRow(Number(rows.size() + 1), name, MediumClass::Explosive));
+        // "R" alone would match every keyword with an R in it: only a refrigerant number.
+        if (name == u"R") {
+            if (keyword.size() >= 2 && (keyword[0] == u'R' || keyword[0] == u'r')
+                && keyword[1] >= u'0' && keyword[1] <= u'9')
+                return true;
+            continue;
         }
+        // A one-character name only as the whole keyword: 氨水 is not about water.
+        if (keyword == name || (name.size() >= 2 && Contains(keyword, name))
+            || name.substr(0, keyword.size()) == keyword)
+            return true;
     }
+    return false;
+}
 
-    if (rows.empty())
-        rows.push_back(MessageRow(kNotFoundText));
+MediumRow HintRow(const CommonMedium& m)
+{
+    MediumRow row = MessageRow(std::u16string(m.shown) + u"（表中无）");
+    row.attribute = m.group;
+    row.note = std::u16string(m.shown) + u"：HG 20660-2000 表中无此介质。" + std::u16string(m.why)
+               + u"此为常见做法，非表中分级：请按实际状态与设计条件手选组别。";
+    return row;
+}
 
+std::u16string OwnAttribute(const OwnMedium& m)
+{
+    std::u16string a;
+    if (m.toxicity != OwnToxicity::None)
+        a = OwnToxicityText(m.toxicity);
+    if (m.explosive)
+        a += a.empty() ? u"易爆" : u", 易爆";
+    return a.empty() ? u"无毒性" : a;
+}
+
+bool OwnMatches(const OwnMedium& m, std::u16string_view keyword)
+{
+    if (Contains(m.name, keyword))
+        return true;
+    return std::any_of(m.aliases.begin(), m.aliases.end(),
+                       [keyword](const std::u16string& a) { return Contains(a, keyword); });
+}
+
+void StarExact(std::vector<MediumRow>& rows, std::u16string_view keyword)
+{
     // The star row repeats the first row whose name is the keyword itself. The message row takes
     // part like any other: a keyword of exactly "未找到!" is starred too.
     const auto exact = std::find_if(rows.begin(), rows.end(),
                                     [keyword](const MediumRow& r) { return r.name == keyword; });
     if (exact != rows.end()) {
         MediumRow star = *exact;
-        star.number = u"★";
+        star.number = star.own ? u"★自" : u"★";
         rows.insert(rows.begin(), std::move(star));
     }
+}
+
+} // namespace
+
+std::vector<MediumRow> TableMatches(std::u16string_view keyword, const MediaLists& lists)
+{
+    std::vector<MediumRow> rows;
+    // Toxic matches by name, to find a toxic medium that is also explosive in one look-up.
+    std::unordered_map<std::u16string_view, std::size_t> toxicRow;
+    const std::pair<MediumClass, std::span<const std::u16string_view>> toxicLists[] = {
+        {MediumClass::Extreme, lists.extreme},
+        {MediumClass::High, lists.high},
+        {MediumClass::Moderate, lists.moderate}};
+    for (const auto& [list, names] : toxicLists) {
+        for (std::u16string_view name : names) {
+            if (Contains(name, keyword)) {
+                toxicRow.emplace(name, rows.size());
+                rows.push_back(ListRow(Number(rows.size() + 1), name, list));
+            }
+        }
+    }
+
+    // A toxic medium that is also explosive stays one row. Its explosive name contains the
+    // keyword exactly when the toxic one does, so only toxic matches need looking up.
+    for (std::u16string_view name : lists.explosive) {
+        if (!Contains(name, keyword))
+            continue;
+        const auto toxic = toxicRow.find(name);
+        if (toxic != toxicRow.end()) {
+            MediumRow& row = rows[toxic->second];
+            row.attribute += u", 易爆";
+            row.explosive = true;
+        } else {
+            rows.push_back(ListRow(Number(rows.size() + 1), name, MediumClass::Explosive));
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+std::vector<MediumRow> TableMatches(std::u16string_view keyword)
+{
+    return TableMatches(keyword, MediaLists{MediumNames(MediumClass::Extreme),
+                                            MediumNames(MediumClass::High),
+                                            MediumNames(MediumClass::Moderate),
+                                            MediumNames(MediumClass::Explosive)});
+}
+
+} // namespace
+
+MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium, std::size_t index)
+{
+    MediumRow row;
+    row.number = std::move(number);
+    row.name = medium.name;
+    row.attribute = OwnAttribute(medium);
+    if (medium.toxicity == OwnToxicity::Extreme)
+        row.toxicity = MediumClass::Extreme;
+    else if (medium.toxicity == OwnToxicity::High)
+        row.toxicity = MediumClass::High;
+    else if (medium.toxicity == OwnToxicity::Moderate)
+        row.toxicity = MediumClass::Moderate;
+    row.mild = medium.toxicity == OwnToxicity::Mild;
+    row.explosive = medium.explosive;
+    row.own = true;
+    row.source = medium.source;
+    row.ownIndex = index;
+    return row;
+}
+
+std::u16string OwnRowNote(const MediumRow& row, std::span<const OwnMedium> own)
+{
+    if (!row.own || row.ownIndex >= own.size())
+        return row.note;
+    const OwnMedium& medium = own[row.ownIndex];
+    std::u16string note = u"自定义介质";
+    if (!medium.source.empty())
+        note += u"，来源：" + medium.source;
+    if (!medium.aliases.empty()) {
+        note += u"\n别名：";
+        for (std::size_t i = 0; i < medium.aliases.size(); ++i)
+            note += (i ? u"、" : u"") + medium.aliases[i];
+    }
+    if (row.besideTable)
+        note += u"\n与 HG 20660-2000 表中的同名介质并存：无“自”者为表中分级";
+    return note;
+}
+
+std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword)
+{
+    std::vector<MediumRow> rows;
+    if (keyword.empty())
+        return rows;
+    for (const CommonMedium& m : kCommonMedia)
+        if (NamesCommon(m, keyword))
+            rows.push_back(HintRow(m));
+    return rows;
+}
+
+std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const OwnMedium> own)
+{
+    const std::u16string_view keyword = TrimWideSpace(text);
+    if (keyword.empty())
+        return KeywordPromptRows();
+    std::vector<MediumRow> rows = TableMatches(keyword);
+    const std::size_t tableRows = rows.size();
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (OwnMatches(own[i], keyword))
+            matches.push_back(i);
+    rows.reserve(tableRows + matches.size() + 1);
+    for (std::size_t i : matches)
+        rows.push_back(OwnMediumRow(u"自" + Number(rows.size() + 1), own[i], i));
+    // An own medium of a table medium's name stands beside it; each row says which it is.
+    if (tableRows > 0 && !matches.empty()) {
+        std::unordered_set<std::u16string_view> tableNames;
+        for (std::size_t i = 0; i < tableRows; ++i)
+            tableNames.insert(rows[i].name);
+        for (std::size_t i = tableRows; i < rows.size(); ++i)
+            rows[i].besideTable = tableNames.count(rows[i].name) > 0;
+    }
+    if (rows.empty()) {
+        rows.push_back(MessageRow(kNotFoundText));
+        MediumRow advice = MessageRow(kNotFoundAdvice);
+        advice.note = kNotFoundAdviceNote;
+        rows.push_back(std::move(advice));
+    }
+    StarExact(rows, keyword);
+    for (MediumRow& hint : CommonMediumHints(keyword))
+        rows.push_back(std::move(hint));
+    return rows;
+}
+
+std::vector<MediumRow> SearchMedia(std::u16string_view text)
+{
+    const std::u16string_view keyword = TrimWideSpace(text);
+    if (keyword.empty())
+        return KeywordPromptRows();
+    std::vector<MediumRow> rows = TableMatches(keyword);
+    if (rows.empty())
+        rows.push_back(MessageRow(kNotFoundText));
+    StarExact(rows, keyword);
     return rows;
 }
 
@@ -89,7 +300,7 @@ MediumGroup PickedGroup(const MediumRow& row)
 {
     if (row.explosive || row.toxicity == MediumClass::Extreme || row.toxicity == MediumClass::High)
         return MediumGroup::First;
-    if (row.toxicity == MediumClass::Moderate)
+    if (row.toxicity == MediumClass::Moderate || row.own)
         return MediumGroup::Second;
     return MediumGroup::None;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "classify/Category.h"
 #include "media/MediaTable.h"
+#include "media/OwnMedia.h"
 
 // One row of the medium list: number text ("1", "2", ..., "★" or empty), name, attribute, and
 // beside the attribute text the hazard classes it shows. A class listing shows a name's own class
-// only, a search also the explosive class; a message row shows none.
+// only, a search also the explosive class; a message row shows none. A row of the user's own
+// media is numbered "自1", "自2"…, and may show a mild hazard or none.
 struct MediumRow
 {
     std::u16string number;
@@ -18,6 +21,14 @@ struct MediumRow
     std::u16string attribute;
     std::optional<MediumClass> toxicity; // Extreme, High or Moderate
     bool explosive = false;
+    bool own = false;
+    bool mild = false;     // an own medium's mild toxic hazard (轻度)
+    std::u16string source; // an own medium's source note
+    // An own medium's place in the list searched, and whether the table has its name too.
+    std::size_t ownIndex = 0;
+    bool besideTable = false;
+    // A hint's or a message's tooltip: its reasons (an own row's is OwnRowNote).
+    std::u16string note;
 
     bool operator==(const MediumRow&) const = default;
 };
@@ -36,12 +47,44 @@ std::vector<MediumRow> ClassListing(MediumClass list);
 // as a "★" row. Nothing found gives the single row "未找到!".
 std::vector<MediumRow> SearchMedia(std::u16string_view text);
 
+// The same search over the built-in table and the user's own media: the table's rows first as
+// above, then the own media whose name or other names hold the keyword, numbered on with "自". A
+// search that finds nothing says what to do next; a keyword naming a common medium the table
+// lacks (水, 蒸汽, 空气, 氮…) adds a row of its usual group and why, which cannot be picked.
+std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const OwnMedium> own);
+
+// Lists of the table's shape: the search's work over a larger table (benchmarks) is that of
+// SearchMedia over the built-in one.
+struct MediaLists
+{
+    std::span<const std::u16string_view> extreme, high, moderate, explosive;
+};
+// The table's rows for a trimmed, non-empty keyword, without message or star rows.
+std::vector<MediumRow> TableMatches(std::u16string_view keyword, const MediaLists& lists);
+
+// The row of own medium `index` of a list, numbered `number`.
+MediumRow OwnMediumRow(std::u16string number, const OwnMedium& medium, std::size_t index);
+
+// A row's tooltip: for an own medium its source, other names and, beside a table medium of its
+// name, which is which, from the list the row was found in; otherwise the row's note. Made only
+// when shown, not for every row of a search.
+std::u16string OwnRowNote(const MediumRow& row, std::span<const OwnMedium> own);
+
+// The rows of the common media the table lacks that the keyword names; none for other keywords.
+std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword);
+
+// The row after "未找到!", and its tooltip.
+inline constexpr std::u16string_view kNotFoundAdvice = u"请手选组别或自定义介质";
+inline constexpr std::u16string_view kNotFoundAdviceNote =
+    u"表中无此介质：可在主窗口手选介质组别，或点“自定义介质…”按其毒性与易爆性添加，"
+    u"添加后即可在此搜索并选用。";
+
 // The single row shown when the keyword box is entered blank.
 std::vector<MediumRow> KeywordPromptRows();
 
 // The medium group a picked row gives by the classes it shows: first for any explosive, extreme
-// or high hazard, second for a moderate hazard alone, none for a row without a hazard (a
-// message row).
+// or high hazard, second for a moderate hazard alone or an own medium without those, none for
+// any other row (a message or a hint).
 MediumGroup PickedGroup(const MediumRow& row);
 
 // The same read from an attribute text as the list shows it ("中度, 易爆"); none for text that

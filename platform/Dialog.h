@@ -48,6 +48,10 @@ public:
     // second time.
     bool Create(QWidget* parent = nullptr, Controls when = Controls::Now);
     bool IsCreated() const { return m_created; }
+    // Whether the controls are still to be built (Controls::WhenNeeded, nothing asked yet).
+    bool ControlsPending() const { return m_controlsPending; }
+    // The numbers of the controls built so far, in no particular order.
+    QList<int> ItemIds() const { return m_items.keys(); }
 
     // Creates the window when needed and runs it modally; returns the dialog's result.
     int DoModal();

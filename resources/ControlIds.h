@@ -38,6 +38,17 @@ enum class MainForm : int {
     TubeMedium = 2006,      // tube-side medium selector
     PickedMedium = 2007,    // name of the medium picked in the panel
     LastCommandNote = 2008, // what the last command changed (undo)
+    CaseMenu = 2011,        // "文件…": 新建, 打开, 保存, 另存为, 项目信息
+};
+
+// The fields of the vessel's identity dialog (项目信息), built in code: their objectNames.
+enum class IdentityField : int {
+    Project = 2012,  // 项目
+    Tag = 2013,      // 位号
+    Name = 2014,     // 设备名称
+    Designer = 2015, // 设计
+    Checker = 2016,  // 校核
+    Date = 2017,     // 设计条件日期
 };
 
 // Template 132: the medium selection panel.
@@ -48,6 +59,24 @@ enum class MediumPanel : int {
     ExtremeHazard = 1009,  // "极度危害"
     Explosive = 1012,      // "易爆"
     MediaList = 1024,
+    OwnMedia = 2065, // "自定义介质…", opens the own media dialog
+};
+
+// Template 2051: the dialog of the user's own media (自定义介质).
+enum class OwnMediaForm : int {
+    List = 2052,
+    Name = 2053,
+    Aliases = 2054,   // other names, separated by 、 or ,
+    Toxicity = 2055,  // 无 / 轻度 / 中度 / 高度 / 极度
+    Explosive = 2056, // 否 / 是
+    Source = 2057,
+    Add = 2058,
+    Change = 2059,
+    Remove = 2060,
+    Import = 2061,
+    Export = 2062,
+    Close = 2063,
+    Message = 2064, // what was wrong, or the group the entry gives
 };
 
 // Template 141: the shell page (壳体).
@@ -142,6 +171,11 @@ template <> struct TemplateOf<MediumPanel>
 {
     static constexpr int id = 132;
     static constexpr std::string_view name = "MediumPanel";
+};
+template <> struct TemplateOf<OwnMediaForm>
+{
+    static constexpr int id = 2051;
+    static constexpr std::string_view name = "OwnMediaForm";
 };
 template <> struct TemplateOf<ShellPage>
 {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "app/RegulationSetting.h"
 #include "platform/Startup.h"
 #include "platform/Text.h"
 
@@ -41,6 +42,7 @@ inline void KeepSettingsApart()
                        folder.path() + QStringLiteral("/user"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        folder.path() + QStringLiteral("/system"));
+    CRegulationSetting::SetConfigFolder(folder.path() + QStringLiteral("/user"));
 }
 
 // Focus arriving as from a mouse click, without needing the window to be active.

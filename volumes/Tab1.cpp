@@ -38,6 +38,7 @@ bool CTab1::OnInitDialog()
     for (ShellPage id : {ShellPage::Cylinder1Diameter, ShellPage::Cylinder2Diameter})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this,
                 &CVolumePage::scopeDiameterChanged);
+    KeepFreshInputs();
     return true;
 }
 

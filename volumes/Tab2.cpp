@@ -38,6 +38,7 @@ bool CTab2::OnInitDialog()
     for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter})
         connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this,
                 &CVolumePage::scopeDiameterChanged);
+    KeepFreshInputs();
     return true;
 }
 

@@ -32,14 +32,16 @@ bool CTab3::OnInitDialog()
                             std::pair{TubePage::BoreCount, TubePage::DisplacementCount}})
         connect(Item<CEdit>(id), &CEdit::focusGained, this,
                 [this, id, twin] { FillFromTwin(id, twin); });
+    KeepFreshInputs();
     return true;
 }
 
 void CTab3::FillFromTwin(TubePage id, TubePage twin)
 {
-    // Only a truly empty field: blanks count as typed text.
+    // Only a truly empty field: blanks count as typed text. The twin's value is a proposal that
+    // typing replaces.
     if (GetDlgItemText(id).isEmpty())
-        SetDlgItemText(id, GetDlgItemText(twin));
+        Item<CEdit>(id)->Prefill(GetDlgItemText(twin));
 }
 
 void CTab3::UpdateTubeVolumes()

@@ -55,8 +55,9 @@ bool CTab4::OnInitDialog()
             &CTab4::OnGenerate);
     connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
     connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
-    connect(Item<CEdit>(UBendPage::CountRange), &QLineEdit::textChanged, this,
-            &CTab4::ClearRowLimit);
+    // The mark at the range is about the range and the difference as they were.
+    for (UBendPage id : {UBendPage::CountRange, UBendPage::CountDifference})
+        connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab4::ClearRangeMark);
 
     DescribeInputs<UBendPage>({
         {UBendPage::MinRadius, u"最小半径 / mm：最内排弯管中心线的弯曲半径"},
@@ -72,6 +73,7 @@ bool CTab4::OnInitDialog()
         QString::fromUtf16(u"每行一排弯管：半径 / mm（弯管中心线），数量 = 该排弯管数"));
     Item<QLabel>(UBendPage::TubeSource)->setWordWrap(true);
     ShowTubeSource();
+    KeepFreshInputs();
     return true;
 }
 
@@ -155,7 +157,7 @@ QList<RecordLine> CTab4::RecordLines() const
 
 void CTab4::OnGenerate()
 {
-    ClearRowLimit();
+    ClearRangeMark();
     const UBendGeneration g =
         GenerateUBendRows(FieldView(GetDlgItemText(UBendPage::MinRadius)),
                           FieldView(GetDlgItemText(UBendPage::RowPitch)),
@@ -166,12 +168,24 @@ void CTab4::OnGenerate()
         SetFieldText(UBendPage::CountRange, std::u16string(kSampleCountRange));
         return;
     case UBendGeneration::Outcome::ZeroDifference:
+        ShowRangeMark(QString::fromUtf16(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排"
+                                         u"弯管数之差"));
         return;
     case UBendGeneration::Outcome::TooManyRows:
-        ShowRowLimit();
+        ShowRangeMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
         return;
     case UBendGeneration::Outcome::Rows:
         break;
+    }
+    if (g.rows.empty()) {
+        // The count runs the other way from the range: the rows already there stay.
+        ShowRangeMark(QString::fromUtf16(u"数量范围 %1-%2 按每排数差 %3 给不出任何一排：从 %1 "
+                                         u"到 %2 每排数差应为%4")
+                          .arg(g.first)
+                          .arg(g.last)
+                          .arg(g.difference)
+                          .arg(QString::fromUtf16(g.first > g.last ? u"负数" : u"正数")));
+        return;
     }
     const int rows = static_cast<int>(g.rows.size());
     m_pGrid->SetRowCount(1);
@@ -233,20 +247,50 @@ void CTab4::ResetRowHeights()
         m_pGrid->SetRowHeight(r, kDataRowHeight);
 }
 
-// The range asks for more rows than one generation makes: say so at the field, without a box.
-void CTab4::ShowRowLimit()
+// The range and the difference give no rows to make: say why at the range field, without a box.
+void CTab4::ShowRangeMark(const QString& why)
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
-    range->SetMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
+    range->SetMark(why);
     QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), range->ShownToolTip(),
                        range);
 }
 
-void CTab4::ClearRowLimit()
+void CTab4::ClearRangeMark()
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
     if (!range->IsMarked())
         return;
     range->SetMark(QString());
     QToolTip::hideText();
+}
+
+PageInputs CTab4::Inputs() const
+{
+    PageInputs in = CVolumePage::Inputs();
+    if (ControlsPending())
+        return in;
+    for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
+        in.rows.append({m_pGrid->GetItemText(r, 0), m_pGrid->GetItemText(r, 1)});
+    while (!in.rows.isEmpty() && in.rows.last().join(QString()).isEmpty())
+        in.rows.removeLast();
+    return in;
+}
+
+void CTab4::SetInputs(const PageInputs& inputs)
+{
+    CVolumePage::SetInputs(inputs);
+    if (ControlsPending())
+        return;
+    const int rows = static_cast<int>(inputs.rows.size());
+    m_pGrid->SetRowCount(1);
+    m_pGrid->SetRowCount(std::max(rows, kMinDataRows) + 1);
+    for (int i = 0; i < rows; ++i) {
+        m_pGrid->SetItemText(i + 1, 0, inputs.rows[i].value(0));
+        m_pGrid->SetItemText(i + 1, 1, inputs.rows[i].value(1));
+    }
+    ResetRowHeights();
+    m_pGrid->SetColumnWidth(1, rows > kMinDataRows ? kCountColumnNarrow : kCountColumnWide);
+    m_pGrid->Refresh();
+    UpdateSubtotals();
 }

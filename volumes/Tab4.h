@@ -37,14 +37,18 @@ public:
     // every row that holds something, and both subtotals.
     QList<RecordLine> RecordLines() const override;
 
+    // The fields and choices, and the grid's rows up to the last that holds something.
+    PageInputs Inputs() const override;
+    void SetInputs(const PageInputs& inputs) override;
+
 protected:
     bool OnInitDialog() override;
 
 private:
     void ResetRowHeights();
     void ShowTubeSource();
-    void ShowRowLimit();
-    void ClearRowLimit();
+    void ShowRangeMark(const QString& why);
+    void ClearRangeMark();
 
     CGridCtrl* m_pGrid = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "volumes/VolumePage.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
 
 #include "platform/WindowDrag.h"
 
@@ -37,4 +39,39 @@ void CVolumePage::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::RightButton)
         emit chartRequested();
     e->accept();
+}
+
+PageInputs CVolumePage::Inputs() const
+{
+    PageInputs in;
+    if (ControlsPending())
+        return in;
+    for (int id : ItemIds()) {
+        QWidget* w = GetDlgItem(id);
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly())
+            in.fields.insert(id, edit->text());
+        else if (auto* choice = qobject_cast<QRadioButton*>(w))
+            in.choices.insert(id, choice->isChecked());
+    }
+    return in;
+}
+
+void CVolumePage::SetInputs(const PageInputs& inputs)
+{
+    // A page never built holds its defaults already.
+    if (ControlsPending() && inputs.IsEmpty())
+        return;
+    GetDlgItem(0); // builds the controls of a page not yet shown
+    for (int id : ItemIds()) {
+        QWidget* w = GetDlgItem(id);
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly()) {
+            const QString text = inputs.fields.value(id, m_fresh.fields.value(id));
+            if (edit->text() != text)
+                edit->setText(text);
+        } else if (auto* choice = qobject_cast<QRadioButton*>(w)) {
+            // A click, so that the page recomputes as when the user chose.
+            if (inputs.choices.value(id, m_fresh.choices.value(id)) && !choice->isChecked())
+                choice->click();
+        }
+    }
 }

@@ -11,6 +11,8 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Text.h"
+#include "record/RecordLine.h"
+#include "volumes/PageInputs.h"
 #include "volumes/VolumeFormulas.h"
 
 class QKeyEvent;
@@ -42,16 +44,6 @@ template <ControlName Ids> struct FieldHint
     const char16_t* hint;
 };
 
-// One line of a design record: a named value with its unit in the label ("筒体1 内径 (mm)"), the
-// value as the form shows it.
-struct RecordLine
-{
-    QString label;
-    QString value;
-
-    bool operator==(const RecordLine&) const = default;
-};
-
 // A volume page of the main window's tab control. A left press on its empty background drags
 // the main window; a right-button release there asks for the chart.
 class CVolumePage : public CDialog
@@ -79,6 +71,12 @@ public:
     // filled fields and, beside them, the page's choices (head kinds); nothing at all when no field
     // of the page holds a value.
     virtual QList<RecordLine> RecordLines() const = 0;
+
+    // The page's inputs as they stand, without building a page that was never shown.
+    virtual PageInputs Inputs() const;
+    // Puts `inputs` in place of what the page holds: a field or a choice they do not name takes
+    // its state of a fresh page, so empty inputs clear the page. The results follow as if typed.
+    virtual void SetInputs(const PageInputs& inputs);
 
 signals:
     void chartRequested();
@@ -161,4 +159,11 @@ protected:
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
+    // Called last by each page's OnInitDialog: the state of a fresh page, which SetInputs starts
+    // from.
+    void KeepFreshInputs() { m_fresh = Inputs(); }
+
+private:
+    PageInputs m_fresh;
 };

@@ -109,3 +109,69 @@ inline void RemoveEntry(const QString& path)
         QFile::remove(path);
 #endif
 }
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
+
+// A small file system of its own (tmpfs) mounted on a folder for the life of the object, for the
+// full-disk and read-only cases; needs root. `Why()` is empty when it is mounted.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString& folder, int kib) : m_folder(folder)
+    {
+#ifdef _WIN32
+        Q_UNUSED(kib);
+        m_why = QStringLiteral("POSIX mounts");
+#else
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0755";
+        if (::geteuid() != 0)
+            m_why = QStringLiteral("mounting a small file system needs root");
+        else if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                         options.constData())
+                 != 0)
+            m_why = QStringLiteral("this machine refuses to mount a tmpfs");
+#endif
+    }
+    ~SmallFileSystem()
+    {
+#ifndef _WIN32
+        if (m_why.isEmpty())
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+#endif
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    const QString& Why() const { return m_why; }
+
+    bool MakeReadOnly() const
+    {
+#ifdef _WIN32
+        return false;
+#else
+        return ::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr,
+                       MS_REMOUNT | MS_RDONLY, nullptr)
+               == 0;
+#endif
+    }
+
+    // Fills the file system until not one more byte fits.
+    void Fill() const
+    {
+        QFile filler(m_folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) {
+        }
+        while (filler.write("x", 1) > 0) {
+        }
+    }
+
+private:
+    QString m_folder;
+    QString m_why;
+};

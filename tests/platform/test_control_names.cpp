@@ -54,6 +54,7 @@ const Named kNamed[] = {
     NAMED(MainForm, CopyRecord, "button"),
     NAMED(MainForm, ExportPdf, "button"),
     NAMED(MainForm, PrintRecord, "button"),
+    NAMED(MainForm, CaseMenu, "button"),
     NAMED(MainForm, PickedMedium, "static"),
     NAMED(MainForm, TubeMedium, "combo"),
 
@@ -63,6 +64,21 @@ const Named kNamed[] = {
     NAMED(MediumPanel, ExtremeHazard, "radio"),
     NAMED(MediumPanel, Explosive, "radio"),
     NAMED(MediumPanel, MediaList, "listview"),
+    NAMED(MediumPanel, OwnMedia, "button"),
+
+    NAMED(OwnMediaForm, List, "listview"),
+    NAMED(OwnMediaForm, Name, "edit"),
+    NAMED(OwnMediaForm, Aliases, "edit"),
+    NAMED(OwnMediaForm, Toxicity, "combo"),
+    NAMED(OwnMediaForm, Explosive, "combo"),
+    NAMED(OwnMediaForm, Source, "edit"),
+    NAMED(OwnMediaForm, Add, "button"),
+    NAMED(OwnMediaForm, Change, "button"),
+    NAMED(OwnMediaForm, Remove, "button"),
+    NAMED(OwnMediaForm, Import, "button"),
+    NAMED(OwnMediaForm, Export, "button"),
+    NAMED(OwnMediaForm, Close, "button"),
+    NAMED(OwnMediaForm, Message, "static"),
 
     NAMED(ShellPage, Cylinder1Diameter, "edit"),
     NAMED(ShellPage, Head1Elliptical, "radio"),
@@ -123,10 +139,11 @@ const Named kNamed[] = {
     NAMED(ChartForm, SideSwitch, "tabbar"),
 };
 
-const int kTemplates[] = {
-    kTemplateOf<MainForm>,    kTemplateOf<MediumPanel>, kTemplateOf<ShellPage>,
-    kTemplateOf<ChannelPage>, kTemplateOf<TubePage>,    kTemplateOf<UBendPage>,
-    kTemplateOf<NotesPage>,   kTemplateOf<ChartForm>,   kTemplateOf<BannerForm>};
+const int kTemplates[] = {kTemplateOf<MainForm>,     kTemplateOf<MediumPanel>,
+                          kTemplateOf<OwnMediaForm>, kTemplateOf<ShellPage>,
+                          kTemplateOf<ChannelPage>,  kTemplateOf<TubePage>,
+                          kTemplateOf<UBendPage>,    kTemplateOf<NotesPage>,
+                          kTemplateOf<ChartForm>,    kTemplateOf<BannerForm>};
 
 const ControlTemplate* Find(const DialogTemplate& t, int id)
 {

@@ -1,4 +1,4 @@
-#include "app/PrintDialog.h"
+#include "record/PrintDialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -7,14 +7,15 @@
 #include <optional>
 #include <string_view>
 
-#include "app/SideResult.h"
+#include "record/SideResult.h"
+#include "classify/Vessel.h"
 #include "chart/ChartData.h"
 #include "media/PickedMedium.h"
-#include "volumes/VolumePage.h"
+#include "record/RecordLine.h"
 
 // The design record: how the category of a vessel was obtained, for a checker or an inspector.
 // Its content is built here once, as plain data, and rendered as plain text, as an HTML table
-// and on paper (app/RecordPages.h), so the three never disagree.
+// and on paper (record/RecordPages.h), so the three never disagree.
 
 inline constexpr std::u16string_view kRecordTitle = u"压力容器类别判定记录";
 
@@ -54,7 +55,21 @@ struct RecordInputs
     RecordSide tube;
     int wholeVesselCode = kNoCategory;
     QList<RecordPage> pages;
+    // Who and what the vessel is, for filing: the record's header.
+    VesselIdentity identity;
 };
+
+// The inputs of a record of a vessel of two chambers (the shell side first) as ClassifyVessel
+// decided it: everything but the moment, the program and the pages. `sidesApart` as in
+// RecordInputs.
+RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, bool sidesApart);
+
+// A value's text as typed, or, for a value that came as a number, the number ("1.6"); empty for
+// zero and for no number.
+QString TypedOrNumber(const std::u16string& typed, double value);
+
+// A medium of a chamber as the record names it.
+PickedMedium PickedMediumOf(const ChamberMedium& medium);
 
 // A block of named values; the opening block has no heading.
 struct RecordSection
@@ -73,6 +88,10 @@ struct RecordChart
 struct DesignRecord
 {
     QString title;
+    // The file's own title and subject (a PDF's metadata): the record's title with the vessel's
+    // tag and name, and the vessel's identity with the edition.
+    QString documentTitle;
+    QString subject;
     QList<RecordSection> sections;
     // The chart of the group with both points; one for each side, with its point, when the
     // sides' groups differ.

@@ -1,6 +1,8 @@
-#include "app/DesignRecord.h"
+#include "record/DesignRecord.h"
 
 #include <QStringBuilder>
+
+#include <cmath>
 
 #include "chart/ChartLayout.h"
 #include "classify/NumberText.h"
@@ -86,6 +88,69 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
 
 } // namespace
 
+QString TypedOrNumber(const std::u16string& typed, double value)
+{
+    if (!typed.empty() || !(value != 0.0) || !std::isfinite(value))
+        return Q(typed);
+    return Q(TrimTrailingZeros(FormatFixed(value, 6)));
+}
+
+PickedMedium PickedMediumOf(const ChamberMedium& medium)
+{
+    return {medium.name, medium.hazards, medium.group};
+}
+
+namespace {
+
+std::optional<PickedMedium> FirstMedium(const Chamber& chamber)
+{
+    if (chamber.media.empty())
+        return std::nullopt;
+    return PickedMediumOf(chamber.media.front());
+}
+
+RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict)
+{
+    RecordSide side;
+    side.name = Q(chamber.name);
+    side.pressureText = TypedOrNumber(chamber.texts.pressure, chamber.p);
+    side.volumeText = TypedOrNumber(chamber.texts.volume, chamber.v);
+    side.productText = Q(FormatProduct(chamber.p * chamber.v));
+    side.diameterText = chamber.innerDiameterMm > 0
+                            ? TypedOrNumber(chamber.texts.innerDiameter, chamber.innerDiameterMm)
+                            : QString();
+    side.result = SideResultOf(chamber, verdict);
+    return side;
+}
+
+} // namespace
+
+RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, bool sidesApart)
+{
+    RecordInputs in;
+    in.regulation = vessel.regulation;
+    in.identity = vessel.identity;
+    in.sidesApart = sidesApart;
+    in.wholeVesselCode = verdict.wholeCode;
+    const Chamber none;
+    const ChamberVerdict unclassified;
+    const auto chamber = [&](std::size_t i) -> const Chamber& {
+        return i < vessel.chambers.size() ? vessel.chambers[i] : none;
+    };
+    const auto decided = [&](std::size_t i) -> const ChamberVerdict& {
+        return i < verdict.chambers.size() ? verdict.chambers[i] : unclassified;
+    };
+    in.group = chamber(0).group;
+    in.medium = FirstMedium(chamber(0));
+    in.shell = SideOf(chamber(0), decided(0));
+    in.tube = SideOf(chamber(1), decided(1));
+    if (sidesApart) {
+        in.shell.medium = FirstMedium(chamber(0));
+        in.tube.medium = FirstMedium(chamber(1));
+    }
+    return in;
+}
+
 QString CubicMetresText(double litres)
 {
     return Q(TrimTrailingZeros(FormatFixed(litres / 1000.0, 7)));
@@ -95,8 +160,34 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
 {
     DesignRecord record;
     record.title = Q(kRecordTitle);
+    QStringList vessel;
+    for (const std::u16string& part : {in.identity.tag, in.identity.name})
+        if (!part.empty())
+            vessel << Q(part);
+    record.documentTitle =
+        vessel.isEmpty() ? record.title : record.title % S(u"：") % vessel.join(QLatin1Char(' '));
+    QStringList subject;
+    const auto about = [&](const char16_t* label, const std::u16string& text) {
+        if (!text.empty())
+            subject << S(label) % Q(text);
+    };
+    about(u"项目 ", in.identity.project);
+    about(u"位号 ", in.identity.tag);
+    about(u"设备名称 ", in.identity.name);
+    subject << S(u"压力容器类别判定，") % Q(RegulationName(in.regulation));
+    record.subject = subject.join(S(u"；"));
 
     RecordSection opening;
+    // The header a record is filed by; a blank item stays blank, to be written in by hand.
+    if (!in.identity.Empty()) {
+        const VesselIdentity& id = in.identity;
+        opening.lines.append({S(u"项目"), Q(id.project)});
+        opening.lines.append({S(u"位号"), Q(id.tag)});
+        opening.lines.append({S(u"设备名称"), Q(id.name)});
+        opening.lines.append({S(u"设计"), Q(id.designer)});
+        opening.lines.append({S(u"校核"), Q(id.checker)});
+        opening.lines.append({S(u"设计条件日期"), Q(id.date)});
+    }
     opening.lines.append({S(u"日期时间"), in.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     opening.lines.append({S(u"程序"), in.program});
     opening.lines.append({S(u"法规"), Q(RegulationName(in.regulation))});

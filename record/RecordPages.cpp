@@ -1,4 +1,4 @@
-#include "app/RecordPages.h"
+#include "record/RecordPages.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -6,7 +6,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <deque>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "VescatVersion.h"
 #include "chart/ChartPainter.h"
 #include "platform/Fonts.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -262,6 +262,26 @@ void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record)
     layout.Paint(painter, device);
 }
 
+QByteArray RecordXmp(const DesignRecord& record)
+{
+    const auto text = [](const QString& t) { return t.toHtmlEscaped().toUtf8(); };
+    const QString title = record.documentTitle.isEmpty() ? record.title : record.documentTitle;
+    return QByteArrayLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                             "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+                             "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+                             "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                             " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+                             "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
+           + text(title)
+           + QByteArrayLiteral("</rdf:li></rdf:Alt></dc:title>\n"
+                               "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>")
+           + text(record.subject)
+           + QByteArrayLiteral("</rdf:li></rdf:Alt></dc:description>\n<xmp:CreatorTool>")
+           + text(QStringLiteral(VESCAT_TITLE))
+           + QByteArrayLiteral("</xmp:CreatorTool>\n</rdf:Description>\n</rdf:RDF>\n"
+                               "</x:xmpmeta>\n<?xpacket end='w'?>");
+}
+
 QByteArray RecordPdf(const DesignRecord& record)
 {
     QByteArray bytes;
@@ -271,8 +291,9 @@ QByteArray RecordPdf(const DesignRecord& record)
         QPdfWriter writer(&buffer);
         writer.setPageLayout(RecordPageLayout());
         writer.setResolution(600);
-        writer.setTitle(record.title);
+        writer.setTitle(record.documentTitle.isEmpty() ? record.title : record.documentTitle);
         writer.setCreator(QStringLiteral(VESCAT_TITLE));
+        writer.setDocumentXmpMetadata(RecordXmp(record));
         PaintRecordPages(writer, record);
     }
     return bytes;
@@ -294,15 +315,5 @@ QImage RecordChartImage(const DesignRecord& record)
 
 QString SaveWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return WriteWhole(path, bytes, WholeFileFolder::Chosen);
 }

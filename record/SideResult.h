@@ -2,6 +2,7 @@
 
 #include "classify/Category.h"
 #include "classify/Regulation.h"
+#include "classify/Vessel.h"
 
 // How one side of the vessel was classified by the main window's last recomputation.
 struct SideResult
@@ -20,4 +21,10 @@ inline SideResult UnclassifiedSide()
     r.decision =
         DecideCategory(Regulation::R0004_2009, MediumGroup::None, 0.0, 0.0, kDiameterNotKnown);
     return r;
+}
+
+// A chamber of the form's vessel as ClassifyVessel decided it.
+inline SideResult SideResultOf(const Chamber& chamber, const ChamberVerdict& verdict)
+{
+    return {chamber.p, chamber.v, chamber.innerDiameterMm, verdict.group, verdict.decision};
 }

@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 
-#include "app/DesignRecord.h"
+#include "record/DesignRecord.h"
 
 class QPagedPaintDevice;
 
@@ -20,14 +20,18 @@ QPageLayout RecordPageLayout();
 // Texts stay text, so a PDF can be searched and copied.
 void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record);
 
-// The whole PDF of the record, in memory.
+// The PDF's XMP metadata: its title (the record's with the vessel's tag and name), its subject
+// (the vessel's identity and the edition) and the program that made it.
+QByteArray RecordXmp(const DesignRecord& record);
+
+// The whole PDF of the record, in memory; its metadata name the vessel.
 QByteArray RecordPdf(const DesignRecord& record);
 
 // The charts of the record as one picture, one under the other, each as the chart window shows
 // it at its first size.
 QImage RecordChartImage(const DesignRecord& record);
 
-// Writes `bytes` to `path` whole or not at all: through a temporary file beside it that takes the
-// file's place only when everything is written, so a failure leaves an earlier file as it was.
-// Returns the system's reason on failure, empty text on success.
+// Writes `bytes` to `path` in a folder the user chose, whole or not at all (WriteWhole), so a
+// failure leaves an earlier file as it was and a device or a link in its place is refused.
+// Returns the reason on failure, empty text on success.
 QString SaveWhole(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,47 @@
+#include "app/FormVerdict.h"
+
+#include <QStringList>
+
+#include "platform/Text.h"
+
+namespace {
+
+// One chamber's line of the category tooltip: its category as the line shows it, its pressure
+// grade, the test that decided and, where the diameter could not be checked, that it was not;
+// empty for a chamber without a category. The category comes again because the line is narrow
+// and two 类外 do not fit it.
+QString ChamberExplanation(const Chamber& chamber, const ChamberVerdict& verdict)
+{
+    const CategoryDecision& d = verdict.decision;
+    if (d.code < kOutside)
+        return {};
+    QStringList parts;
+    for (const std::u16string& part : {PressureGradeName(chamber.p), d.test, d.diameterNote})
+        if (!part.empty())
+            parts << Q(part);
+    return Q(chamber.name) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ")
+           + parts.join(Q(u"；"));
+}
+
+} // namespace
+
+FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& verdict)
+{
+    FormVerdictTexts texts;
+    const auto code = [&](std::size_t i) {
+        return i < verdict.chambers.size() ? verdict.chambers[i].decision.code : kNoCategory;
+    };
+    texts.categoryLine = Q(CategoryLine(code(0), code(1)));
+    QStringList explanation;
+    for (std::size_t i = 0; i < vessel.chambers.size() && i < verdict.chambers.size(); ++i) {
+        const QString line = ChamberExplanation(vessel.chambers[i], verdict.chambers[i]);
+        if (!line.isEmpty())
+            explanation << line;
+    }
+    if (!explanation.isEmpty())
+        explanation.prepend(Q(RegulationName(verdict.regulation)));
+    texts.categoryToolTip = explanation.join(QLatin1Char('\n'));
+    if (verdict.wholeCode >= kOutside)
+        texts.wholeVessel = Q(u"整台: " + CategoryLabel(verdict.wholeCode));
+    return texts;
+}

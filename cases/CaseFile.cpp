@@ -1,0 +1,464 @@
+#include "cases/CaseFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <cmath>
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString S(const char16_t* text) { return QString::fromUtf16(text); }
+QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+const char* GroupKey(MediumGroup group)
+{
+    switch (group) {
+    case MediumGroup::First:
+        return "first";
+    case MediumGroup::Second:
+        return "second";
+    case MediumGroup::None:
+        break;
+    }
+    return "none";
+}
+
+// A number the JSON can hold; a value not known (NaN) or beyond a double is written as null.
+QJsonValue NumberOrNull(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject PageObject(const PageInputs& page)
+{
+    QJsonObject fields;
+    for (auto it = page.fields.cbegin(); it != page.fields.cend(); ++it)
+        fields.insert(QString::number(it.key()), it.value());
+    QJsonObject choices;
+    for (auto it = page.choices.cbegin(); it != page.choices.cend(); ++it)
+        choices.insert(QString::number(it.key()), it.value());
+    QJsonArray rows;
+    for (const QStringList& row : page.rows)
+        rows.append(QJsonArray::fromStringList(row));
+    return {{"fields", fields}, {"choices", choices}, {"rows", rows}};
+}
+
+// The reader: the first fault stops it, with the place of the item in the file.
+class Reader
+{
+public:
+    QString error;
+
+    bool Fail(const QString& where, const QString& what)
+    {
+        if (error.isEmpty())
+            error = S(u"“%1” %2").arg(where, what);
+        return false;
+    }
+
+    bool Object(const QJsonValue& v, const QString& where, QJsonObject* out)
+    {
+        if (v.isUndefined()) {
+            *out = {};
+            return true;
+        }
+        if (!v.isObject())
+            return Fail(where, S(u"应为对象"));
+        *out = v.toObject();
+        return true;
+    }
+    bool Array(const QJsonValue& v, const QString& where, qsizetype limit, QJsonArray* out)
+    {
+        if (v.isUndefined()) {
+            *out = {};
+            return true;
+        }
+        if (!v.isArray())
+            return Fail(where, S(u"应为数组"));
+        *out = v.toArray();
+        if (out->size() > limit)
+            return Fail(where, S(u"有 %1 项，超过上限 %2").arg(out->size()).arg(limit));
+        return true;
+    }
+    bool Text(const QJsonValue& v, const QString& where, QString* out)
+    {
+        if (v.isUndefined()) {
+            out->clear();
+            return true;
+        }
+        if (!v.isString())
+            return Fail(where, S(u"应为文字"));
+        *out = v.toString();
+        if (out->size() > kCaseMaxText)
+            return Fail(where, S(u"超过 %1 个字符").arg(kCaseMaxText));
+        return true;
+    }
+    bool Text16(const QJsonValue& v, const QString& where, std::u16string* out)
+    {
+        QString text;
+        if (!Text(v, where, &text))
+            return false;
+        *out = text.toStdU16String();
+        return true;
+    }
+    // A number or null (not known).
+    bool Number(const QJsonValue& v, const QString& where, double* out, double none)
+    {
+        if (v.isUndefined() || v.isNull()) {
+            *out = none;
+            return true;
+        }
+        if (!v.isDouble())
+            return Fail(where, S(u"应为数字"));
+        *out = v.toDouble();
+        return true;
+    }
+    bool Group(const QJsonValue& v, const QString& where, MediumGroup* out)
+    {
+        QString key;
+        if (!Text(v, where, &key))
+            return false;
+        for (MediumGroup g : {MediumGroup::None, MediumGroup::First, MediumGroup::Second})
+            if (key == QLatin1String(GroupKey(g))) {
+                *out = g;
+                return true;
+            }
+        if (key.isEmpty()) {
+            *out = MediumGroup::None;
+            return true;
+        }
+        return Fail(where, S(u"应为 first、second 或 none"));
+    }
+    bool ControlNumber(const QString& key, const QString& where, int* out)
+    {
+        bool ok = false;
+        const int id = key.toInt(&ok);
+        if (!ok || id <= 0 || id > 65535 || QString::number(id) != key)
+            return Fail(where, S(u"的键“%1”不是控件编号").arg(key.left(20)));
+        *out = id;
+        return true;
+    }
+
+    bool Identity(const QJsonValue& v, VesselIdentity* out)
+    {
+        QJsonObject o;
+        if (!Object(v, QStringLiteral("identity"), &o))
+            return false;
+        const auto item = [&](const char* key, std::u16string* text) {
+            return Text16(o.value(QLatin1String(key)), QStringLiteral("identity.") + key, text);
+        };
+        return item("project", &out->project) && item("tag", &out->tag)
+               && item("name", &out->name) && item("designer", &out->designer)
+               && item("checker", &out->checker) && item("date", &out->date);
+    }
+
+    bool Medium(const QJsonValue& v, const QString& where, ChamberMedium* out)
+    {
+        QJsonObject o;
+        if (!v.isObject())
+            return Fail(where, S(u"应为对象"));
+        o = v.toObject();
+        return Text16(o.value("name"), where + ".name", &out->name)
+               && Text16(o.value("hazards"), where + ".hazards", &out->hazards)
+               && Group(o.value("group"), where + ".group", &out->group);
+    }
+
+    bool OneChamber(const QJsonValue& v, const QString& where, Chamber* out)
+    {
+        if (!v.isObject())
+            return Fail(where, S(u"应为对象"));
+        const QJsonObject o = v.toObject();
+        QJsonArray media;
+        QString state;
+        if (!Text16(o.value("name"), where + ".name", &out->name)
+            || !Group(o.value("group"), where + ".group", &out->group)
+            || !Text(o.value("state"), where + ".state", &state)
+            || !Text16(o.value("pressure"), where + ".pressure", &out->texts.pressure)
+            || !Text16(o.value("volume"), where + ".volume", &out->texts.volume)
+            || !Text16(o.value("innerDiameter"), where + ".innerDiameter",
+                       &out->texts.innerDiameter)
+            || !Number(o.value("p"), where + ".p", &out->p, 0.0)
+            || !Number(o.value("v"), where + ".v", &out->v, 0.0)
+            || !Number(o.value("innerDiameterMm"), where + ".innerDiameterMm",
+                       &out->innerDiameterMm, kDiameterNotKnown)
+            || !Array(o.value("media"), where + ".media", kCaseMaxMedia, &media))
+            return false;
+        const std::optional<MediumState> parsed = ParseMediumState(state.toStdU16String());
+        if (!parsed)
+            return Fail(where + ".state", S(u"不是介质状态"));
+        out->state = *parsed;
+        for (qsizetype i = 0; i < media.size(); ++i) {
+            ChamberMedium m;
+            if (!Medium(media.at(i), where + QStringLiteral(".media[%1]").arg(i), &m))
+                return false;
+            out->media.push_back(std::move(m));
+        }
+        return true;
+    }
+
+    bool Page(const QJsonValue& v, const QString& where, PageInputs* out)
+    {
+        if (!v.isObject())
+            return Fail(where, S(u"应为对象"));
+        const QJsonObject o = v.toObject();
+        QJsonObject fields;
+        QJsonObject choices;
+        QJsonArray rows;
+        if (!Object(o.value("fields"), where + ".fields", &fields)
+            || !Object(o.value("choices"), where + ".choices", &choices)
+            || !Array(o.value("rows"), where + ".rows", kCaseMaxRows, &rows))
+            return false;
+        if (fields.size() > kCaseMaxFields || choices.size() > kCaseMaxFields)
+            return Fail(where, S(u"的控件超过上限 %1 个").arg(kCaseMaxFields));
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+            int id = 0;
+            QString text;
+            if (!ControlNumber(it.key(), where + ".fields", &id)
+                || !Text(it.value(), where + ".fields." + it.key(), &text))
+                return false;
+            out->fields.insert(id, text);
+        }
+        for (auto it = choices.constBegin(); it != choices.constEnd(); ++it) {
+            int id = 0;
+            if (!ControlNumber(it.key(), where + ".choices", &id))
+                return false;
+            if (!it.value().isBool())
+                return Fail(where + ".choices." + it.key(), S(u"应为 true 或 false"));
+            out->choices.insert(id, it.value().toBool());
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString at = where + QStringLiteral(".rows[%1]").arg(i);
+            QJsonArray cells;
+            if (!Array(rows.at(i), at, 2, &cells))
+                return false;
+            if (!rows.at(i).isArray())
+                return Fail(at, S(u"应为数组"));
+            QStringList row;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                QString text;
+                if (!Text(cells.at(c), at + QStringLiteral("[%1]").arg(c), &text))
+                    return false;
+                row << text;
+            }
+            out->rows.append(row);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+QByteArray WriteCase(const FormCase& formCase)
+{
+    const VesselIdentity& id = formCase.vessel.identity;
+    QJsonArray chambers;
+    for (const Chamber& c : formCase.vessel.chambers) {
+        QJsonArray media;
+        for (const ChamberMedium& m : c.media)
+            media.append(QJsonObject{{"name", Q16(m.name)},
+                                     {"hazards", Q16(m.hazards)},
+                                     {"group", GroupKey(m.group)}});
+        chambers.append(QJsonObject{
+            {"name", Q16(c.name)},
+            {"group", GroupKey(c.group)},
+            {"state", QString::fromUtf16(MediumStateName(c.state).data(),
+                                         qsizetype(MediumStateName(c.state).size()))},
+            {"pressure", Q16(c.texts.pressure)},
+            {"volume", Q16(c.texts.volume)},
+            {"innerDiameter", Q16(c.texts.innerDiameter)},
+            {"p", NumberOrNull(c.p)},
+            {"v", NumberOrNull(c.v)},
+            {"innerDiameterMm", NumberOrNull(c.innerDiameterMm)},
+            {"media", media},
+        });
+    }
+    QJsonArray pages;
+    for (const PageInputs& page : formCase.pages)
+        pages.append(PageObject(page));
+    const QJsonObject root{
+        {"format", kCaseFormat},
+        {"version", kCaseVersion},
+        {"identity", QJsonObject{{"project", Q16(id.project)},
+                                 {"tag", Q16(id.tag)},
+                                 {"name", Q16(id.name)},
+                                 {"designer", Q16(id.designer)},
+                                 {"checker", Q16(id.checker)},
+                                 {"date", Q16(id.date)}}},
+        {"regulation", QString::fromUtf16(RegulationName(formCase.vessel.regulation).data(),
+                                          qsizetype(RegulationName(formCase.vessel.regulation).size()))},
+        {"tubeMedium", GroupKey(formCase.tubeSelector)},
+        {"chambers", chambers},
+        {"pages", pages},
+        {"page", formCase.page},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+CaseRead ParseCase(const QByteArray& bytes)
+{
+    CaseRead read;
+    if (bytes.size() > kCaseMaxBytes) {
+        read.error = S(u"文件大于 %1 MB").arg(kCaseMaxBytes / (1024 * 1024));
+        return read;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (utf8.hasError()) {
+        read.error = S(u"不是 UTF-8 文本");
+        return read;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        read.error = S(u"文件已损坏或不完整（第 %1 字节处：%2）")
+                         .arg(parseError.offset)
+                         .arg(parseError.errorString());
+        return read;
+    }
+    if (!doc.isObject() || doc.object().value("format").toString() != QLatin1String(kCaseFormat)) {
+        read.error = S(u"不是 Vescat 案例文件");
+        return read;
+    }
+    const QJsonObject root = doc.object();
+    const QJsonValue version = root.value("version");
+    const double number = version.toDouble(-1);
+    if (!version.isDouble() || number < 1 || number != std::floor(number)) {
+        read.error = S(u"“version” 应为正整数");
+        return read;
+    }
+    if (number > kCaseVersion) {
+        read.error = S(u"文件由较新版本的 Vescat 写出（格式版本 %1），本程序只读得了版本 %2")
+                         .arg(number)
+                         .arg(kCaseVersion);
+        return read;
+    }
+
+    Reader r;
+    FormCase c;
+    QString regulation;
+    QJsonArray chambers;
+    QJsonArray pages;
+    double page = 0;
+    if (!r.Identity(root.value("identity"), &c.vessel.identity)
+        || !r.Text(root.value("regulation"), QStringLiteral("regulation"), &regulation)
+        || !r.Group(root.value("tubeMedium"), QStringLiteral("tubeMedium"), &c.tubeSelector)
+        || !r.Array(root.value("chambers"), QStringLiteral("chambers"), kCaseMaxChambers,
+                    &chambers)
+        || !r.Array(root.value("pages"), QStringLiteral("pages"), kCaseMaxPages, &pages)
+        || !r.Number(root.value("page"), QStringLiteral("page"), &page, 0.0)) {
+        read.error = r.error;
+        return read;
+    }
+    bool known = regulation.isEmpty();
+    for (Regulation edition : {Regulation::R0004_2009, Regulation::TSG21_2016})
+        if (regulation.toStdU16String() == RegulationName(edition)) {
+            c.vessel.regulation = edition;
+            known = true;
+        }
+    if (!known) {
+        r.Fail(QStringLiteral("regulation"), S(u"不是本程序的法规版本"));
+        read.error = r.error;
+        return read;
+    }
+    if (!(page >= 0 && page < 5) || page != std::floor(page)) {
+        read.error = S(u"“page” 应为 0 到 4 的页号");
+        return read;
+    }
+    c.page = static_cast<int>(page);
+    for (qsizetype i = 0; i < chambers.size(); ++i) {
+        Chamber chamber;
+        if (!r.OneChamber(chambers.at(i), QStringLiteral("chambers[%1]").arg(i), &chamber)) {
+            read.error = r.error;
+            return read;
+        }
+        c.vessel.chambers.push_back(std::move(chamber));
+    }
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        PageInputs inputs;
+        if (!r.Page(pages.at(i), QStringLiteral("pages[%1]").arg(i), &inputs)) {
+            read.error = r.error;
+            return read;
+        }
+        c.pages.append(std::move(inputs));
+    }
+    read.formCase = std::move(c);
+    return read;
+}
+
+CaseRead ReadCaseFile(const QString& path)
+{
+    CaseRead read;
+#ifdef Q_OS_UNIX
+    // Without following a link, and without waiting for the other end of a pipe or a device.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        read.error = errno == ELOOP ? S(u"是一个链接，不从它所指的地方读")
+                     : errno == ENOENT ? S(u"文件不存在")
+                                       : QString::fromLocal8Bit(std::strerror(errno));
+        return read;
+    }
+    struct stat st
+    {
+    };
+    QByteArray bytes;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        read.error = S(u"不是普通文件（设备、管道或文件夹）");
+    } else if (st.st_size > kCaseMaxBytes) {
+        read.error = S(u"文件大于 %1 MB").arg(kCaseMaxBytes / (1024 * 1024));
+    } else {
+        // One more byte than allowed, to see a file that grew after the check.
+        bytes.resize(static_cast<qsizetype>(kCaseMaxBytes) + 1);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n < 0)
+                    read.error = QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    if (!read.error.isEmpty())
+        return read;
+#else
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        read.error = S(u"是一个链接，不从它所指的地方读");
+        return read;
+    }
+    if (!info.exists()) {
+        read.error = S(u"文件不存在");
+        return read;
+    }
+    if (!info.isFile()) {
+        read.error = S(u"不是普通文件（设备、管道或文件夹）");
+        return read;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.error = file.errorString();
+        return read;
+    }
+    const QByteArray bytes = file.read(kCaseMaxBytes + 1);
+#endif
+    return ParseCase(bytes);
+}

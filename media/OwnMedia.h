@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classify/Category.h"
+
+// Media of the user's own: gradings the built-in table lacks or gives otherwise (a newer list,
+// a company's list, the designer's own judgement). They are searched beside the built-in table
+// and never change it. Kept as one versioned UTF-8 JSON file that a team can pass around.
+
+enum class OwnToxicity { None, Mild, Moderate, High, Extreme };
+
+struct OwnMedium
+{
+    std::u16string name;
+    std::vector<std::u16string> aliases; // other names it is searched by
+    OwnToxicity toxicity = OwnToxicity::None;
+    bool explosive = false;
+    std::u16string source; // "HG/T 20660-2017", "企业介质表"
+
+    bool operator==(const OwnMedium&) const = default;
+};
+
+// Bounds of a list and of its texts: beyond them a file is refused and an entry not taken.
+inline constexpr std::size_t kMaxOwnMedia = 20000;
+inline constexpr std::size_t kMaxOwnAliases = 32;
+inline constexpr std::size_t kMaxOwnNameLength = 200; // UTF-16 units
+inline constexpr std::size_t kMaxOwnSourceLength = 500;
+inline constexpr std::size_t kMaxOwnMediaFileBytes = 16u << 20;
+
+// "极度", "高度", "中度", "轻度", "无".
+std::u16string_view OwnToxicityText(OwnToxicity toxicity);
+
+// First for an explosive medium or an extreme or high toxic hazard, second otherwise.
+MediumGroup OwnMediumGroup(const OwnMedium& medium);
+
+// "高度危害、爆炸危害", "轻度危害", "" for a medium with neither hazard.
+std::u16string OwnMediumHazards(const OwnMedium& medium);
+
+// What is wrong with an entry, empty when nothing: an empty name, a text too long, a control
+// character, too many other names, an other name that is empty or repeats.
+std::u16string OwnMediumFault(const OwnMedium& medium);
+
+// What is wrong with a whole list: the first entry's fault ("第 3 条：名称为空"), two entries of
+// one name, too many entries; empty when nothing.
+std::u16string OwnMediaFault(const std::vector<OwnMedium>& media);
+
+struct OwnMediaRead
+{
+    bool ok = false;
+    std::vector<OwnMedium> media;
+    // Why the text was refused: not UTF-8, not JSON, not our format, a newer version, an entry's
+    // fault. Empty when ok.
+    std::u16string fault;
+};
+
+// Reads the file's text. Either every entry is taken or none is: a file refused is set aside
+// whole by its caller, never half read.
+OwnMediaRead ReadOwnMedia(std::string_view utf8);
+
+// The file's text: UTF-8 JSON, format name and version first, one entry a line.
+std::string WriteOwnMedia(const std::vector<OwnMedium>& media);
+
+// The format name and the version this program writes and reads.
+inline constexpr std::string_view kOwnMediaFormat = "vescat-own-media";
+inline constexpr int kOwnMediaVersion = 1;
+
+// UTF-8 of UTF-16 text (a lone surrogate becomes U+FFFD) and back (false for bytes that are not
+// well-formed UTF-8).
+std::string ToUtf8(std::u16string_view text);
+bool FromUtf8(std::string_view bytes, std::u16string& text);

@@ -1,0 +1,102 @@
+#include "media/OwnMediaStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+#include "banner/BannerFile.h"
+#include "banner/OwnFile.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString Text(const std::u16string& s) { return Q(s); }
+
+} // namespace
+
+QString OwnMediaPath() { return BannerCacheFolder() + QStringLiteral("/Vescat_MEDIA.json"); }
+
+OwnMediaLoad LoadOwnMediaFile(const QString& path)
+{
+    OwnMediaLoad load;
+    const OwnFileRead file = ReadOwnFile(FsPath(path), kMaxOwnMediaFileBytes);
+    if (file.status == OwnFileStatus::Missing)
+        return load;
+    if (file.status == OwnFileStatus::Refused) {
+        // A link, a device, another user's file or one too large: not ours to move.
+        // A file of ours that is only too large is set aside like a damaged one.
+        const QFileInfo info(path);
+        const bool tooLarge =
+            info.isFile() && !info.isSymLink() && info.size() > qint64(kMaxOwnMediaFileBytes);
+        if (!tooLarge) {
+            load.message = QStringLiteral("自定义介质文件 %1 不是本用户的普通文件，未读取；"
+                                          "仅使用内置介质表，修改也不会保存。")
+                               .arg(QDir::toNativeSeparators(path));
+            return load;
+        }
+    }
+    QString why;
+    if (file.status == OwnFileStatus::Ok) {
+        const OwnMediaRead read = ReadOwnMedia(file.bytes);
+        if (read.ok) {
+            load.media = read.media;
+            return load;
+        }
+        why = Text(read.fault);
+    } else {
+        why = QStringLiteral("文件过大");
+    }
+    const QString aside =
+        path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    std::error_code ec;
+    std::filesystem::rename(FsPath(path), FsPath(aside), ec);
+    if (ec)
+        load.message = QStringLiteral("自定义介质文件无法读取（%1），也无法移到一旁：%2。"
+                                      "仅使用内置介质表。")
+                           .arg(why, QString::fromLocal8Bit(ec.message().c_str()));
+    else
+        load.message = QStringLiteral("自定义介质文件无法读取（%1），已原样移至 %2；"
+                                      "现从空的自定义介质表开始，内置介质表不受影响。")
+                           .arg(why, QDir::toNativeSeparators(aside));
+    return load;
+}
+
+QString SaveOwnMediaFile(const QString& path, const std::vector<OwnMedium>& media)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const WholeFileResult r = WriteFileWhole(FsPath(path), WriteOwnMedia(media));
+    return r ? QString() : QString::fromStdString(r.reason);
+}
+
+QString ExportOwnMediaFile(const QString& path, const std::vector<OwnMedium>& media)
+{
+    const WholeFileResult r =
+        WriteFileWhole(FsPath(path), WriteOwnMedia(media), WholeFileFolder::Chosen);
+    return r ? QString() : QString::fromStdString(r.reason);
+}
+
+OwnMediaImport ImportOwnMediaFile(const QString& path)
+{
+    OwnMediaImport in;
+    const OwnFileRead file = ReadOwnFile(FsPath(path), kMaxOwnMediaFileBytes);
+    if (file.status != OwnFileStatus::Ok) {
+        in.message = file.status == OwnFileStatus::Missing
+                         ? QStringLiteral("文件不存在")
+                         : QStringLiteral("不是本用户可读的普通文件，或文件过大");
+        return in;
+    }
+    const OwnMediaRead read = ReadOwnMedia(file.bytes);
+    if (!read.ok) {
+        in.message = Text(read.fault);
+        return in;
+    }
+    in.ok = true;
+    in.media = read.media;
+    return in;
+}

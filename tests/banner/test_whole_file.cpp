@@ -1,0 +1,185 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "FileHazards.h"
+#include "banner/OwnFile.h"
+#include "platform/WholeFile.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Names in `folder` other than the ones given: a temporary file left behind shows up here.
+QStringList Leftovers(const QString& folder, const QStringList& expected)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot);
+    for (const QString& name : expected)
+        names.removeAll(name);
+    return names;
+}
+
+} // namespace
+
+class TestWholeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refuses_what_is_not_a_regular_file_of_ours_data();
+    void refuses_what_is_not_a_regular_file_of_ours();
+    void writes_and_replaces_whole();
+    void folder_rules_data();
+    void folder_rules();
+    void failed_writes_keep_the_earlier_file_and_say_why_data();
+    void failed_writes_keep_the_earlier_file_and_say_why();
+};
+
+void TestWholeFile::refuses_what_is_not_a_regular_file_of_ours_data()
+{
+    QTest::addColumn<Hazard>("hazard");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo") << Hazard::Fifo << QString::fromUtf8("目标不是普通文件");
+    QTest::newRow("link to /dev/zero") << Hazard::LinkToDevZero << QString::fromUtf8("链接");
+    QTest::newRow("link to a file") << Hazard::LinkToFile << QString::fromUtf8("链接");
+    QTest::newRow("dangling link") << Hazard::DanglingLink << QString::fromUtf8("链接");
+    QTest::newRow("device") << Hazard::Device << QString::fromUtf8("目标不是普通文件");
+    QTest::newRow("folder") << Hazard::Folder << QString::fromUtf8("目标不是普通文件");
+    QTest::newRow("another user's file") << Hazard::OtherUsersFile << QString::fromUtf8("其他用户");
+}
+
+void TestWholeFile::refuses_what_is_not_a_regular_file_of_ours()
+{
+    QFETCH(Hazard, hazard);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.pdf"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    if (hazard == Hazard::LinkToFile)
+        Put(target, "linked");
+    if (const QString why = MakeHazard(hazard, path, target); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString before = EntryKind(path);
+
+    for (WholeFileFolder folder : {WholeFileFolder::Own, WholeFileFolder::Chosen}) {
+        const QString got = WriteWhole(path, "%PDF-new", folder);
+        QVERIFY2(got.contains(reason), qPrintable(got));
+        QCOMPARE(EntryKind(path), before);
+    }
+    if (hazard == Hazard::LinkToFile)
+        QCOMPARE(Contents(target), QByteArray("linked"));
+    if (hazard == Hazard::DanglingLink)
+        QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(Leftovers(dir.path(), {QStringLiteral("record.pdf"), QStringLiteral("target")}),
+             QStringList());
+}
+
+void TestWholeFile::writes_and_replaces_whole()
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("Vescat.ini"));
+    QCOMPARE(WriteWhole(own, "[General]\n"), QString());
+    QCOMPARE(Contents(own), QByteArray("[General]\n"));
+    const QString chosen = dir.filePath(QStringLiteral("record.pdf"));
+    Put(chosen, "%PDF-old, a longer earlier file");
+#ifndef _WIN32
+    // A new file of ours is private; a replaced one keeps the permissions it was given.
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    QVERIFY(QFile::setPermissions(chosen, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+#endif
+    QCOMPARE(WriteWhole(chosen, "%PDF-new", WholeFileFolder::Chosen), QString());
+    QCOMPARE(Contents(chosen), QByteArray("%PDF-new"));
+#ifndef _WIN32
+    QCOMPARE(::stat(QFile::encodeName(chosen).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0644u);
+#endif
+    QCOMPARE(Leftovers(dir.path(), {QStringLiteral("Vescat.ini"), QStringLiteral("record.pdf")}),
+             QStringList());
+}
+
+void TestWholeFile::folder_rules_data()
+{
+    QTest::addColumn<WholeFileFolder>("kind");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("own folder") << WholeFileFolder::Own << false << true;
+    QTest::newRow("own folder reached by a link") << WholeFileFolder::Own << true << false;
+    QTest::newRow("chosen folder reached by a link") << WholeFileFolder::Chosen << true << true;
+}
+
+void TestWholeFile::folder_rules()
+{
+    QFETCH(WholeFileFolder, kind);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("real"));
+    QVERIFY(QDir().mkdir(folder));
+    if (throughLink) {
+        if (!QFile::link(folder, dir.filePath(QStringLiteral("link"))))
+            QSKIP("no links here");
+        folder = dir.filePath(QStringLiteral("link"));
+    }
+    const QString got = WriteWhole(folder + QStringLiteral("/file"), "bytes", kind);
+    QCOMPARE(got.isEmpty(), written);
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("real/file"))), written);
+    QCOMPARE(WriteWhole(dir.filePath(QStringLiteral("none/file")), "bytes", kind).isEmpty(), false);
+}
+
+void TestWholeFile::failed_writes_keep_the_earlier_file_and_say_why_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << false << QString::fromUtf8("磁盘空间不足");
+    QTest::newRow("read-only file system") << true << QString::fromUtf8("文件系统只读");
+}
+
+void TestWholeFile::failed_writes_keep_the_earlier_file_and_say_why()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString mount = dir.filePath(QStringLiteral("disk"));
+    const QString path = mount + QStringLiteral("/Vescat.ini");
+    const QByteArray earlier = "[General]\nregulation=TSG 21-2016\n";
+    const SmallFileSystem disk(mount, 64);
+    if (!disk.Why().isEmpty())
+        QSKIP(qPrintable(disk.Why()));
+    Put(path, earlier);
+    if (readOnly)
+        QVERIFY(disk.MakeReadOnly());
+    else
+        disk.Fill();
+
+    // Both a payload larger than the space left and one that fits in a block.
+    QCOMPARE(WriteWhole(mount + QStringLiteral("/record.pdf"), QByteArray(100000, 'p'),
+                        WholeFileFolder::Chosen),
+             reason);
+    QCOMPARE(WriteWhole(path, "[General]\nregulation=TSG R0004-2009\n"), reason);
+    QCOMPARE(Contents(path), earlier);
+    QCOMPARE(Leftovers(mount, {QStringLiteral("Vescat.ini"), QStringLiteral("filler")}),
+             QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestWholeFile)
+#include "test_whole_file.moc"

@@ -1,0 +1,172 @@
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "media/MediumSearch.h"
+#include "media/OwnMedia.h"
+#include "media/PickedMedium.h"
+
+namespace {
+
+QString Q16(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+OwnMedium Own(std::u16string name, OwnToxicity toxicity, bool explosive,
+              std::vector<std::u16string> aliases = {}, std::u16string source = {})
+{
+    return {std::move(name), std::move(aliases), toxicity, explosive, std::move(source)};
+}
+
+QStringList Texts(const std::vector<MediumRow>& rows)
+{
+    QStringList out;
+    for (const MediumRow& r : rows)
+        out << Q16(r.number) + QStringLiteral(" / ") + Q16(r.name) + QStringLiteral(" / ")
+                   + Q16(r.attribute);
+    return out;
+}
+
+} // namespace
+
+class OwnMediaTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void file_round_trip_keeps_every_text();
+    void refused_files_data();
+    void refused_files();
+    void search_lists_own_media_beside_the_table();
+    void not_found_says_what_to_do_and_names_common_media_data();
+    void not_found_says_what_to_do_and_names_common_media();
+};
+
+void OwnMediaTest::file_round_trip_keeps_every_text()
+{
+    // Quotes, backslashes, characters outside the BMP and the table's own punctuation survive.
+    const std::vector<OwnMedium> media = {
+        Own(u"某介质", OwnToxicity::High, false, {u"介质A", u"\"引号\"\\"}, u"HG/T 20660-2017"),
+        Own(u"𠮷烷", OwnToxicity::None, true, {}, u"企业介质表 第3版"),
+        Own(u"氨", OwnToxicity::Mild, false),
+    };
+    const std::string text = WriteOwnMedia(media);
+    const OwnMediaRead read = ReadOwnMedia(text);
+    QVERIFY2(read.ok, qPrintable(Q16(read.fault)));
+    QVERIFY(read.media == media);
+    QVERIFY(ReadOwnMedia(WriteOwnMedia({})).ok);
+    // An editor's byte-order mark is taken.
+    QVERIFY(ReadOwnMedia("\xEF\xBB\xBF" + text).ok);
+    QCOMPARE(int(OwnMediumGroup(media[0])), int(MediumGroup::First));
+    QCOMPARE(int(OwnMediumGroup(media[1])), int(MediumGroup::First));
+    QCOMPARE(int(OwnMediumGroup(media[2])), int(MediumGroup::Second));
+}
+
+void OwnMediaTest::refused_files_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("fault"); // a part of the message
+    const QByteArray head = R"({"format":"vescat-own-media","version":1,"media":[)";
+    // clang-format off
+    QTest::newRow("empty")           << QByteArray() << QStringLiteral("JSON");
+    QTest::newRow("not UTF-8")       << QByteArray("{\"a\":\"\xff\"}") << QStringLiteral("UTF-8");
+    QTest::newRow("truncated")       << head + R"({"name":"甲")" << QStringLiteral("JSON");
+    QTest::newRow("trailing")        << head + "]} x" << QStringLiteral("JSON");
+    QTest::newRow("foreign")         << QByteArray(R"({"media":[]})") << QStringLiteral("不是 Vescat");
+    QTest::newRow("array root")      << QByteArray("[]") << QStringLiteral("不是 Vescat");
+    QTest::newRow("newer version")   << QByteArray(R"({"format":"vescat-own-media","version":2,"media":[]})") << QStringLiteral("新于");
+    QTest::newRow("empty name")      << head + R"({"name":"  "}]})" << QStringLiteral("第 1 条：名称为空");
+    QTest::newRow("control char")    << head + R"({"name":"甲"},{"name":"乙\u0007"}]})" << QStringLiteral("第 2 条：名称含控制字符");
+    QTest::newRow("lone surrogate")  << head + R"({"name":"\ud800"}]})" << QStringLiteral("JSON");
+    QTest::newRow("duplicate")       << head + R"({"name":"甲"},{"name":"甲"}]})" << QStringLiteral("第 2 条：名称“甲”与前面的条目重复");
+    QTest::newRow("bad toxicity")    << head + R"({"name":"甲","toxicity":"剧毒"}]})" << QStringLiteral("toxicity");
+    QTest::newRow("bad explosive")   << head + R"({"name":"甲","explosive":"是"}]})" << QStringLiteral("explosive");
+    QTest::newRow("deep nesting")    << head + QByteArray(50, '[') + QByteArray(50, ']') + "]}" << QStringLiteral("JSON");
+    QTest::newRow("too many")        << head + QByteArray(R"({"name":"x"},)").repeated(int(kMaxOwnMedia)) + R"({"name":"y"}]})"
+                                     << QStringLiteral("条目过多");
+    // clang-format on
+}
+
+void OwnMediaTest::refused_files()
+{
+    QFETCH(QByteArray, text);
+    const OwnMediaRead read = ReadOwnMedia(std::string_view(text.constData(), size_t(text.size())));
+    QVERIFY(!read.ok);
+    QVERIFY(read.media.empty());
+    QFETCH(QString, fault);
+    QVERIFY2(Q16(read.fault).contains(fault), qPrintable(Q16(read.fault)));
+}
+
+void OwnMediaTest::search_lists_own_media_beside_the_table()
+{
+    const std::vector<OwnMedium> own = {
+        Own(u"氨", OwnToxicity::High, false, {}, u"企业介质表"), // beside the table's 氨
+        Own(u"某溶剂", OwnToxicity::Mild, false, {u"溶剂氨水"}),
+        Own(u"惰性气", OwnToxicity::None, false),
+    };
+    // The table's rows first, then the own ones numbered on with 自; an other name finds its
+    // medium; the star row of an own medium keeps its mark.
+    const std::vector<MediumRow> rows = SearchMedia(u"氨水", own);
+    QCOMPARE(Texts(rows).last(), QStringLiteral("自%1 / 某溶剂 / 轻度").arg(rows.size()));
+    const std::vector<MediumRow> both = SearchMedia(u"氨", own);
+    const QStringList texts = Texts(both);
+    QVERIFY2(texts.contains(QStringLiteral("★ / 氨 / 中度")), qPrintable(texts.join('\n')));
+    const auto ownAmmonia = std::find_if(
+        both.begin(), both.end(), [](const MediumRow& r) { return r.own && r.name == u"氨"; });
+    QVERIFY(ownAmmonia != both.end());
+    QVERIFY(ownAmmonia->number.starts_with(u"自"));
+    QVERIFY(Q16(OwnRowNote(*ownAmmonia, own)).contains(QStringLiteral("同名")));
+    QVERIFY(Q16(OwnRowNote(*ownAmmonia, own)).contains(QStringLiteral("企业介质表")));
+    QCOMPARE(int(PickedGroup(*ownAmmonia)), int(MediumGroup::First));
+
+    // A medium without either hazard is the second group, picked as the user's own.
+    const std::vector<MediumRow> inert = SearchMedia(u"惰性气", own);
+    QCOMPARE(Q16(inert[0].number), QStringLiteral("★自"));
+    QCOMPARE(int(PickedGroup(inert[1])), int(MediumGroup::Second));
+    const std::optional<PickedMedium> picked = PickedMediumOf(inert[1]);
+    QVERIFY(picked && picked->own);
+    QCOMPARE(Q16(PickedMediumText(*picked)), QStringLiteral("惰性气（自定义，无毒性危害）"));
+
+    // Without own media the search is the table's alone.
+    QVERIFY(SearchMedia(u"乙", {}) == SearchMedia(u"乙"));
+}
+
+void OwnMediaTest::not_found_says_what_to_do_and_names_common_media_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("hints"); // the hint rows' names
+    QTest::addColumn<bool>("found");        // the table or own media have a match
+    // clang-format off
+    QTest::newRow("蒸汽")   << QStringLiteral("蒸汽")   << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）")} << false;
+    QTest::newRow("水")     << QStringLiteral("水")     << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）"), QStringLiteral("水（表中无）")} << true;
+    QTest::newRow("冷却水") << QStringLiteral("冷却水") << QStringList{QStringLiteral("水（表中无）")} << false;
+    QTest::newRow("液氮")   << QStringLiteral("液氮")   << QStringList{QStringLiteral("氮（表中无）")} << false;
+    QTest::newRow("R22")    << QStringLiteral("R22")    << QStringList{QStringLiteral("制冷剂（表中无）")} << false;
+    QTest::newRow("乙")     << QStringLiteral("乙")     << QStringList{} << true;
+    QTest::newRow("nonsense") << QStringLiteral("ZZZ")  << QStringList{} << false;
+    // clang-format on
+}
+
+void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, hints);
+    QFETCH(bool, found);
+    const std::vector<MediumRow> rows = SearchMedia(keyword.toStdU16String(), {});
+    QStringList hintNames;
+    bool advice = false;
+    for (const MediumRow& r : rows) {
+        if (!r.number.empty())
+            continue;
+        // No message or hint row gives a group: the table's grading is not pretended.
+        QCOMPARE(int(PickedGroup(r)), int(MediumGroup::None));
+        QVERIFY(!PickedMediumOf(r));
+        if (Q16(r.name).endsWith(QStringLiteral("（表中无）"))) {
+            hintNames << Q16(r.name);
+            QVERIFY(Q16(r.note).contains(QStringLiteral("非表中分级")));
+        }
+        advice = advice || r.name == kNotFoundAdvice;
+    }
+    QCOMPARE(hintNames, hints);
+    QCOMPARE(advice, !found);
+    QCOMPARE(rows.front().name == kNotFoundText, !found);
+}
+
+QTEST_APPLESS_MAIN(OwnMediaTest)
+#include "test_own_media.moc"
