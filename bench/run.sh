@@ -11,11 +11,11 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build/bench"
-benches=(main_window_bench media_bench chart_bench ubend_bench)
+benches=(main_window_bench media_bench chart_bench ubend_bench list_bench)
 [ "${1:-}" = startup ] && benches=()
 for b in "${benches[@]}"; do
   echo "== $b"
-  "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference)'
+  "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference|List)'
 done
 echo "== start-up to the first painted main window"
 vescat=./vescat_startup_probe

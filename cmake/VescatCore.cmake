@@ -1,6 +1,6 @@
 # The core: the plain calculations (category rule, number text, volume formulas, media table and
-# search, chart mapping and layout, banner cache logic), standard C++ only, no Qt. The one
-# definition of the library vescat_core, included by the program's build and by the fuzz build.
+# search, chart mapping and layout, banner cache logic, the equipment list's CSV, header and
+# classification), standard C++ only, no Qt. The one definition of the library vescat_core, included by the program's build and by the fuzz build.
 
 set(VESCAT_CORE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
@@ -19,7 +19,13 @@ set(VESCAT_CORE_SOURCES
   volumes/VolumeFormulas.h volumes/VolumeFormulas.cpp
   volumes/UBend.h volumes/UBend.cpp
   banner/BannerCache.h banner/BannerCache.cpp
-  banner/BannerMarkup.h banner/BannerMarkup.cpp)
+  banner/BannerMarkup.h banner/BannerMarkup.cpp
+  list/ListText.h list/ListText.cpp
+  list/ListTable.h
+  list/Csv.h list/Csv.cpp
+  list/ListColumns.h list/ListColumns.cpp
+  list/EquipmentList.h list/EquipmentList.cpp
+  list/ListFile.h list/ListFile.cpp)
 list(TRANSFORM VESCAT_CORE_SOURCES PREPEND ${VESCAT_CORE_ROOT}/)
 
 add_library(vescat_core STATIC ${VESCAT_CORE_SOURCES})

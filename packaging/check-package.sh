@@ -38,13 +38,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vescat ] || fail "package name is '$(field Package)'"
 [ "$(field Section)" = science ] || fail "section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
-for dep in libqt6widgets6 libqt6gui6 libqt6network6 libqt6printsupport6 libqt6core6 libc6 fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n; do
+for dep in libqt6widgets6 libqt6gui6 libqt6network6 libqt6printsupport6 libqt6core6 libc6 libzip4 libxlsxwriter fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n; do
     field Depends | grep -q "$dep" || fail "Depends lacks $dep: $(field Depends)"
 done
 
 # Files.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/files"
-for f in /usr/bin/vescat /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+for f in /usr/bin/vescat /usr/bin/vescat-classify /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/$id.svg; do
     grep -qx "$f" "$tmp/files" || fail "package lacks $f"
 done
@@ -68,11 +68,19 @@ dpkg-deb -x "$deb" "$tmp/root"
 desktop-file-validate "$tmp/root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
 appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo invalid"
 appstreamcli validate-tree --no-net "$tmp/root" >/dev/null || fail "metainfo and desktop entry do not match"
-# The program asks for the module where the package puts it (its text is UTF-16 in the program).
-for m in "$module" "$(dirname "$module")/libvescat_print.so"; do
-    rel=$(realpath --relative-to="$tmp/root/usr/bin" "$tmp/root$m")
-    strings -el "$tmp/root/usr/bin/vescat" | grep -qxF "$rel" || fail "vescat does not look for its module at $rel"
+# The program asks for the modules in the folder where the package puts them, by its absolute
+# path (its text is UTF-16 in the program).
+strings -el "$tmp/root/usr/bin/vescat" >"$tmp/strings"
+grep -qxF "$(dirname "$module")" "$tmp/strings" \
+    || fail "vescat does not look for its modules in $(dirname "$module")"
+for m in libvescat_http.so libvescat_print.so; do
+    grep -qxF "$m" "$tmp/strings" || fail "vescat does not ask for $m"
 done
+# The command line runs without a display and classifies a list.
+classify="$tmp/root/usr/bin/vescat-classify"
+env -u DISPLAY -u WAYLAND_DISPLAY "$classify" --help | grep -q 'vescat-classify' || fail "vescat-classify --help fails"
+env -u DISPLAY -u WAYLAND_DISPLAY "$classify" -o "$tmp/out.xlsx" "$root/tests/list/fixtures/exchanger_slash.csv" 2>/dev/null \
+    || fail "vescat-classify does not classify a list"
 exec_line=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
 [ "$exec_line" = vescat ] || fail "Exec is '$exec_line'"
 

@@ -3,7 +3,9 @@
 # given as arguments. With --only, just the packages named. Uses sudo when not run as root.
 #   scripts/deps.sh [--only] [package...]
 set -euo pipefail
-base=(qt6-base-dev cmake g++ make fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n xvfb xauth)
+# libzip-dev and libxlsxwriter-dev (found through pkg-config) read and write the equipment list's XLSX.
+base=(qt6-base-dev cmake g++ make pkg-config libzip-dev libxlsxwriter-dev fonts-noto-cjk fonts-arphic-uming
+  qt6-translations-l10n xvfb xauth)
 if [ "${1:-}" = --only ]; then
   shift
   base=()

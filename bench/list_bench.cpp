@@ -1,0 +1,109 @@
+// An equipment list of N chambers (a third of them exchangers in two rows by their tag, media
+// looked up in the table): read from CSV and from XLSX and classified, and written as XLSX. The
+// 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "list/Csv.h"
+#include "list/EquipmentList.h"
+#include "list/ListFile.h"
+#include "list/ListText.h"
+#include "list/Xlsx.h"
+
+namespace {
+
+ListTable MakeTable(std::size_t chambers)
+{
+    static const char16_t* const media[] = {u"氢", u"甲烷", u"氨", u"水", u"丙烯", u"苯"};
+    ListTable t;
+    t.rows.push_back(
+        {u"位号", u"设备名称", u"腔", u"介质", u"设计压力 MPa", u"容积 m3", u"内径 mm"});
+    for (std::size_t i = 0; i < chambers; ++i) {
+        const bool exchanger = i % 3 != 0;
+        const std::size_t vessel = exchanger ? i / 2 : i;
+        const std::u16string tag = Utf8ToU16((exchanger ? "E-" : "V-") + std::to_string(vessel));
+        const std::u16string p = Utf8ToU16(std::to_string(0.2 + double(i % 50) / 10.0));
+        const std::u16string v = Utf8ToU16(std::to_string(0.5 + double(i % 17)));
+        t.rows.push_back({tag, u"设备", exchanger ? (i % 2 ? u"管程" : u"壳程") : u"", media[i % 6],
+                          p, v, u"800"});
+    }
+    return t;
+}
+
+std::size_t Classify(const ListTable& table)
+{
+    const EquipmentList list = MakeEquipmentList(table, FindHeader(table));
+    return ClassifyList(list, Regulation::TSG21_2016).rows.size();
+}
+
+void ListReadCsvAndClassify(benchmark::State& state)
+{
+    const std::string bytes = WriteCsv(MakeTable(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        const CsvRead read = ReadCsv(bytes);
+        benchmark::DoNotOptimize(Classify(read.table));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void ListReadXlsxAndClassify(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("list.xlsx").toStdString();
+    WriteXlsx(path, MakeTable(static_cast<std::size_t>(state.range(0))), 0, 1);
+    const ListFileRead file = ReadListFile(path, 64u << 20);
+    for (auto _ : state) {
+        const XlsxRead read = ReadXlsx(file.bytes, {});
+        benchmark::DoNotOptimize(Classify(read.table));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void ListWriteXlsx(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.xlsx").toStdString();
+    const ListTable table = MakeTable(static_cast<std::size_t>(state.range(0)));
+    const EquipmentList list = MakeEquipmentList(table, FindHeader(table));
+    const ClassifiedList classified = ClassifyList(list, Regulation::TSG21_2016);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteXlsx(path, ResultTable(list, classified), 0, 1));
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(ListReadCsvAndClassify)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(ListReadXlsxAndClassify)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(ListWriteXlsx)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,27 @@
+// The XLSX reader on any bytes (a ZIP of any parts): bounded by its limits, and a sheet it reads
+// stays inside them.
+#include "FuzzSupport.h"
+#include "list/Xlsx.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ListLimits limits;
+    limits.maxFileBytes = 1u << 20;
+    limits.maxUnpackedBytes = 4u << 20;
+    limits.maxCellChars = 256;
+    limits.maxRows = 500;
+    limits.maxColumns = 64;
+    const XlsxRead read =
+        ReadXlsx(std::string_view(reinterpret_cast<const char*>(data), size), {}, limits);
+    if (!read.ok) {
+        FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
+        return 0;
+    }
+    FUZZ_CHECK(read.table.rows.size() <= limits.maxRows);
+    for (const ListCells& row : read.table.rows) {
+        FUZZ_CHECK(row.size() <= limits.maxColumns);
+        for (const auto& cell : row)
+            FUZZ_CHECK(cell.size() <= limits.maxCellChars);
+    }
+    return 0;
+}

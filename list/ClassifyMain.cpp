@@ -1,0 +1,193 @@
+// vescat-classify: an equipment list classified from the command line, without a display.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "list/ListOpen.h"
+#include "list/ListText.h"
+#include "list/Xlsx.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] 输入文件 [-o 输出.csv|输出.xlsx]\n"
+    "逐行判定设备一览表（CSV 或 XLSX）中压力容器的介质组别、压力等级、类别和整台类别。\n"
+    "  --edition tsg21|r0004  法规版本：TSG 21-2016（默认）或 TSG R0004-2009\n"
+    "  --sheet 工作表         XLSX 中要读取的工作表（默认第一个）\n"
+    "  -o 输出文件            写出一览表及判定结果（.csv 为带 BOM 的 UTF-8，.xlsx 为 XLSX）；\n"
+    "                         不给时以对齐的文本打印到标准输出\n"
+    "  -h, --help             显示本帮助\n"
+    "所用法规版本及未能判定的行（行号和原因）打印到标准错误。\n"
+    "退出码：0 每行都已判定；1 有行未能判定；2 用法错误或无法读取文件。\n"
+    "\n"
+    "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] INPUT [-o OUTPUT.csv|OUTPUT.xlsx]\n"
+    "Classifies every pressure vessel of an equipment list (CSV or XLSX): medium group, pressure\n"
+    "grade, category and the whole vessel's category.\n"
+    "  --edition tsg21|r0004  regulation edition: TSG 21-2016 (default) or TSG R0004-2009\n"
+    "  --sheet NAME           the XLSX sheet to read (default the first)\n"
+    "  -o OUTPUT              write the list with its results (.csv as UTF-8 with BOM, .xlsx);\n"
+    "                         without it the rows are printed as aligned text\n"
+    "  -h, --help             show this help\n"
+    "The edition used and each row that could not be classified (its number and the reason) go to\n"
+    "standard error.\n"
+    "Exit status: 0 every row classified, 1 some rows not classified, 2 usage error or unreadable "
+    "file.\n";
+
+int Usage(const std::string& why)
+{
+    std::fprintf(stderr, "vescat-classify: %s\n用法 / usage: vescat-classify [--edition tsg21|r0004] "
+                         "[--sheet NAME] INPUT [-o OUTPUT.csv|OUTPUT.xlsx]；--help 查看帮助\n",
+                 why.c_str());
+    return 2;
+}
+
+std::string Utf8(std::u16string_view s)
+{
+    return U16ToUtf8(s);
+}
+
+// Columns as a terminal shows them: CJK and full-width characters take two.
+std::size_t DisplayWidth(std::u16string_view s)
+{
+    std::size_t w = 0;
+    for (char16_t c : s) {
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            continue;
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF)
+                          || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
+                          || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+                          || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2160 && c <= 0x216F)
+                          || (c >= 0xD800 && c <= 0xDBFF);
+        w += wide ? 2 : 1;
+    }
+    return w;
+}
+
+std::u16string OneLine(std::u16string s)
+{
+    for (char16_t& c : s)
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            c = u' ';
+    return s;
+}
+
+void PrintAligned(const ListTable& table, std::size_t fromRow)
+{
+    std::vector<std::size_t> widths;
+    for (std::size_t r = fromRow; r < table.rows.size(); ++r)
+        for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+            if (widths.size() <= c)
+                widths.resize(c + 1);
+            widths[c] = std::max(widths[c], DisplayWidth(OneLine(table.rows[r][c])));
+        }
+    std::string out;
+    for (std::size_t r = fromRow; r < table.rows.size(); ++r) {
+        std::string line;
+        const auto& row = table.rows[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::u16string cell = OneLine(row[c]);
+            line += Utf8(cell);
+            if (c + 1 < row.size())
+                line += std::string(widths[c] - DisplayWidth(cell) + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out += line + "\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Regulation regulation = Regulation::TSG21_2016;
+    std::string input, output, sheet;
+    bool haveSheet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc)
+                return false;
+            into = argv[++i];
+            return true;
+        };
+        if (a == "-h" || a == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (a == "--edition" || a.starts_with("--edition=")) {
+            std::string e;
+            if (a == "--edition") {
+                if (!value(e))
+                    return Usage("--edition 缺少值 / needs a value");
+            } else {
+                e = a.substr(10);
+            }
+            if (e == "tsg21")
+                regulation = Regulation::TSG21_2016;
+            else if (e == "r0004")
+                regulation = Regulation::R0004_2009;
+            else
+                return Usage("--edition 只能是 tsg21 或 r0004 / must be tsg21 or r0004: " + e);
+        } else if (a == "--sheet" || a.starts_with("--sheet=")) {
+            if (a == "--sheet") {
+                if (!value(sheet))
+                    return Usage("--sheet 缺少工作表名 / needs a sheet name");
+            } else {
+                sheet = a.substr(8);
+            }
+            haveSheet = true;
+        } else if (a == "-o" || a == "--output") {
+            if (!value(output))
+                return Usage("-o 缺少输出文件 / needs a file");
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("未知选项 / unknown option: " + a);
+        } else if (input.empty()) {
+            input = a;
+        } else {
+            return Usage("只能给一个输入文件 / only one input file");
+        }
+    }
+    if (input.empty())
+        return Usage("缺少输入文件 / no input file");
+    if (haveSheet && sheet.empty())
+        return Usage("--sheet 缺少工作表名 / needs a sheet name");
+
+    const std::filesystem::path inPath = std::filesystem::u8path(input);
+    const OpenedList opened = OpenList(inPath, Utf8ToU16(sheet));
+    if (!opened.ok) {
+        std::fprintf(stderr, "vescat-classify: %s: %s\n", input.c_str(), Utf8(opened.error).c_str());
+        return 2;
+    }
+    if (!opened.header.Usable()) {
+        std::fprintf(stderr, "vescat-classify: %s: %s\n", input.c_str(),
+                     Utf8(HeaderProblem(opened.header)).c_str());
+        return 2;
+    }
+    std::fprintf(stderr, "法规 / edition: %s\n", Utf8(RegulationName(regulation)).c_str());
+    const EquipmentList list = MakeEquipmentList(opened.table, opened.header);
+    const ClassifiedList classified = ClassifyList(list, regulation);
+    for (std::size_t r = 0; r < classified.rows.size(); ++r)
+        if (!classified.rows[r].classified)
+            std::fprintf(stderr, "第 %zu 行 / row %zu: %s\n", list.sourceRows[r],
+                         list.sourceRows[r], Utf8(classified.rows[r].reason).c_str());
+
+    if (output.empty()) {
+        const ListTable table = ResultTable(list, classified);
+        PrintAligned(table, list.preamble.size());
+    } else {
+        const std::filesystem::path outPath = std::filesystem::u8path(output);
+        const ListFormat format = FormatOfName(outPath);
+        if (format == ListFormat::Xlsx && !XlsxAvailable()) {
+            std::fprintf(stderr, "vescat-classify: %s\n", Utf8(kXlsxUnavailable).c_str());
+            return 2;
+        }
+        const std::u16string error = SaveList(outPath, format, list, classified);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vescat-classify: %s: %s\n", output.c_str(), Utf8(error).c_str());
+            return 2;
+        }
+    }
+    return classified.unclassified == 0 ? 0 : 1;
+}

@@ -1,0 +1,239 @@
+#include "list/Csv.h"
+
+#include <array>
+
+std::u16string LimitText(std::size_t bytes)
+{
+    std::string s;
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+        s = std::to_string(bytes >> 20) + " MB";
+    else if (bytes >= 1024 && bytes % 1024 == 0)
+        s = std::to_string(bytes >> 10) + " KB";
+    else
+        s = std::to_string(bytes) + " 字节";
+    return Utf8ToU16(s);
+}
+
+namespace {
+
+std::u16string Number(std::size_t n)
+{
+    return Utf8ToU16(std::to_string(n));
+}
+
+} // namespace
+
+char16_t DetectSeparator(std::u16string_view text)
+{
+    constexpr std::array<char16_t, 3> kCandidates{u',', u';', u'\t'};
+    constexpr std::size_t kRecords = 20;
+    std::array<std::size_t, 3> least{};
+    std::array<std::size_t, 3> total{};
+    std::array<std::size_t, 3> current{};
+    least.fill(SIZE_MAX);
+    std::size_t records = 0;
+    bool quoted = false;
+    bool any = false;
+    auto endRecord = [&] {
+        if (!any)
+            return;
+        for (std::size_t k = 0; k < kCandidates.size(); ++k) {
+            least[k] = std::min(least[k], current[k]);
+            total[k] += current[k];
+        }
+        current.fill(0);
+        any = false;
+        ++records;
+    };
+    for (std::size_t i = 0; i < text.size() && records < kRecords; ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == u'\n' || c == u'\r')) {
+            endRecord();
+        } else if (!quoted) {
+            for (std::size_t k = 0; k < kCandidates.size(); ++k)
+                if (c == kCandidates[k])
+                    ++current[k];
+            any = true;
+        }
+    }
+    endRecord();
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < kCandidates.size(); ++k) {
+        const std::size_t lk = least[k] == SIZE_MAX ? 0 : least[k];
+        const std::size_t lb = least[best] == SIZE_MAX ? 0 : least[best];
+        if (lk > lb || (lk == lb && total[k] > total[best]))
+            best = k;
+    }
+    return kCandidates[best];
+}
+
+CsvRead ReadCsv(std::string_view bytes, const ListLimits& limits)
+{
+    CsvRead r;
+    if (bytes.size() > limits.maxFileBytes) {
+        r.error = u"文件超过 " + LimitText(limits.maxFileBytes) + u"，未读取";
+        return r;
+    }
+    if (bytes.find('\0') != std::string_view::npos) {
+        r.error = u"文件含有零字节，不是 CSV 文本";
+        return r;
+    }
+    DecodedText decoded = DecodeListText(bytes);
+    r.encoding = decoded.encoding;
+    if (!decoded.ok) {
+        r.error = decoded.error;
+        return r;
+    }
+    std::u16string_view text = decoded.text;
+    // Excel's own hint of the separator.
+    for (char16_t sep : {u',', u';', u'\t', u'|'}) {
+        const std::u16string hint = std::u16string(u"sep=") + sep;
+        if (text.substr(0, hint.size()) == hint
+            && (text.size() == hint.size() || text[hint.size()] == u'\r'
+                || text[hint.size()] == u'\n')) {
+            r.separator = sep;
+            text.remove_prefix(hint.size());
+            if (!text.empty() && text.front() == u'\r')
+                text.remove_prefix(1);
+            if (!text.empty() && text.front() == u'\n')
+                text.remove_prefix(1);
+            goto parse;
+        }
+    }
+    r.separator = DetectSeparator(text);
+parse:
+    ListCells record;
+    std::u16string field;
+    bool quoted = false;     // inside quotes
+    bool wasQuoted = false;  // the field began with a quote
+    std::size_t recordChars = 0;
+    std::size_t line = 1;
+    std::size_t recordLine = 1;
+    auto tooLong = [&](std::u16string_view what, std::size_t limit) {
+        r.error = u"第 " + Number(recordLine) + u" 行的" + std::u16string(what) + u"超过 "
+                  + Number(limit) + u" 个字符，未读取";
+        r.table.rows.clear();
+    };
+    auto endField = [&]() -> bool {
+        if (record.size() >= limits.maxColumns) {
+            r.error = u"第 " + Number(recordLine) + u" 行超过 " + Number(limits.maxColumns)
+                      + u" 列，未读取";
+            r.table.rows.clear();
+            return false;
+        }
+        record.push_back(std::move(field));
+        field.clear();
+        wasQuoted = false;
+        return true;
+    };
+    auto endRecord = [&]() -> bool {
+        if (!endField())
+            return false;
+        // A blank line is no record.
+        if (!(record.size() == 1 && record.front().empty())) {
+            if (r.table.rows.size() >= limits.maxRows) {
+                r.error = u"文件超过 " + Number(limits.maxRows) + u" 行，未读取";
+                r.table.rows.clear();
+                return false;
+            }
+            r.table.rows.push_back(std::move(record));
+        }
+        record.clear();
+        recordChars = 0;
+        recordLine = line;
+        return true;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (++recordChars > limits.maxRecordChars) {
+            tooLong(u"记录", limits.maxRecordChars);
+            return r;
+        }
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field.push_back(u'"');
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == u'\n')
+                    ++line;
+                field.push_back(c);
+            }
+        } else if (c == u'"' && field.empty() && !wasQuoted) {
+            quoted = true;
+            wasQuoted = true;
+        } else if (c == r.separator) {
+            if (!endField())
+                return r;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            ++line;
+            if (!endRecord())
+                return r;
+        } else {
+            field.push_back(c);
+        }
+        if (field.size() > limits.maxCellChars) {
+            tooLong(u"单元格", limits.maxCellChars);
+            return r;
+        }
+    }
+    if (quoted) {
+        r.error = u"第 " + Number(recordLine) + u" 行的引号没有结束";
+        r.table.rows.clear();
+        return r;
+    }
+    if (!field.empty() || !record.empty())
+        if (!endRecord())
+            return r;
+    r.ok = true;
+    return r;
+}
+
+namespace {
+
+bool NeedsQuotes(std::u16string_view cell)
+{
+    if (cell.empty())
+        return false;
+    // Not to be read back as Excel's separator line.
+    if (cell.starts_with(u"sep="))
+        return true;
+    if (cell.find_first_of(u",\"\r\n;\t") != std::u16string_view::npos)
+        return true;
+    return cell.front() == u' ' || cell.back() == u' ';
+}
+
+} // namespace
+
+std::string WriteCsv(const ListTable& table)
+{
+    std::u16string out;
+    for (const ListCells& row : table.rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                out.push_back(u',');
+            const std::u16string& cell = row[c];
+            if (!NeedsQuotes(cell)) {
+                out += cell;
+                continue;
+            }
+            out.push_back(u'"');
+            for (char16_t ch : cell) {
+                if (ch == u'"')
+                    out.push_back(u'"');
+                out.push_back(ch);
+            }
+            out.push_back(u'"');
+        }
+        out += u"\r\n";
+    }
+    return "\xEF\xBB\xBF" + U16ToUtf8(out);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "classify/Vessel.h"
+#include "list/ListColumns.h"
+#include "list/ListTable.h"
+
+// An equipment list (设备一览表) as the user's file holds it: the rows above the header (a
+// title), the header, and the data rows as text. Rows are classified through ClassifyVessel,
+// gathered into vessels by 位号, so that a list, the main form and the command line agree.
+
+struct EquipmentList
+{
+    std::vector<ListCells> preamble;    // rows above the header, kept for writing back
+    std::vector<ListCells> headerCells; // the header row(s) as read
+    ListHeader header;
+    std::vector<ListCells> rows;         // data rows, each as wide as the header
+    std::vector<std::size_t> sourceRows; // each data row's row number in the file, from 1
+};
+
+// The list of a read table with its header found. Blank rows are left out; a row is padded or
+// kept wider than the header as it came.
+EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header);
+
+// A cell that does not read as it stands, with its reason ("只读取了 1；小数点请用半角 .").
+struct CellMark
+{
+    std::size_t column = 0;
+    std::u16string reason;
+};
+
+// One chamber a row gives: a row per chamber gives one, a row of an exchanger in column pairs or
+// "1.6/2.5" pairs gives two.
+struct RowChamber
+{
+    Chamber chamber;
+    bool readable = true;  // every value it needs was read whole
+    bool vacuum = false;   // FV, 真空 or a negative pressure
+    double designMPa = 0.0;
+    double workingMPa = -1.0; // negative when not given
+    ChamberVerdict verdict;
+};
+
+struct RowVerdict
+{
+    std::vector<RowChamber> chambers;
+    std::vector<CellMark> marks;
+    std::size_t vessel = 0; // index of the row's vessel among ClassifiedList::vessels
+    bool classified = false; // every chamber of the row has a category
+    // The result columns' texts, in ResultColumns() order.
+    std::u16string group, grade, category, whole, basis, remark;
+    // Why the row has no category (first reason), for the command line; empty when classified.
+    std::u16string reason;
+};
+
+struct ClassifiedList
+{
+    Regulation regulation = Regulation::TSG21_2016;
+    std::vector<RowVerdict> rows;
+    std::vector<Vessel> vessels;
+    std::vector<std::vector<std::size_t>> vesselRows; // each vessel's rows, in list order
+    std::size_t unclassified = 0;
+};
+
+// Every row classified under `regulation`.
+ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation);
+
+// The rows of one vessel (those sharing a row's 位号) classified again after an edit of `row`;
+// the vessel indices of other rows stay. Rows added since ClassifyList are classified too.
+void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::size_t row);
+
+// The group a list cell gives: "1", "2", "第一组", "第二组介质", "一", "Ⅱ"; None for text that
+// names no group (an empty cell included).
+MediumGroup GroupOfText(std::u16string_view text);
+std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
+
+// The medium of one name in the media table, as a double-click in the panel gives it; none for
+// a name the table does not hold or one without a hazard.
+std::optional<ChamberMedium> LookUpMedium(std::u16string_view name);
+
+// The list as the user's columns then the result columns not already there, each filled; the
+// rows above the header and the header as they were.
+ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
+
+// The result value of `meaning` for a row.
+const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning);

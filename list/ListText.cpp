@@ -1,0 +1,224 @@
+#include "list/ListText.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <iconv.h>
+#endif
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The length of the UTF-8 sequence at `i` and its code point; 0 for an invalid one.
+std::size_t Utf8Sequence(std::string_view s, std::size_t i, char32_t& cp)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    std::size_t len = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t cp)
+{
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+// GB18030 through the system's converter: glibc's iconv on Linux, code page 54936 on Windows,
+// so the core needs no converter library of its own. False at the first byte that is not
+// GB18030, with its offset.
+bool DecodeGb18030(std::string_view bytes, std::u16string& out, std::size_t& badOffset)
+{
+    out.clear();
+    badOffset = 0;
+    if (bytes.empty())
+        return true;
+#ifdef _WIN32
+    if (bytes.size() > 0x7FFFFFFF)
+        return false;
+    const int n = MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, bytes.data(),
+                                      static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0)
+        return false;
+    out.resize(static_cast<std::size_t>(n));
+    MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                        reinterpret_cast<wchar_t*>(out.data()), n);
+    return true;
+#else
+    iconv_t cd = iconv_open("UTF-16LE", "GB18030");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string buffer(bytes.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* outp = buffer.data();
+    std::size_t outLeft = buffer.size();
+    const std::size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1) || inLeft != 0) {
+        badOffset = bytes.size() - inLeft;
+        return false;
+    }
+    const std::size_t written = buffer.size() - outLeft;
+    out.resize(written / 2);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(buffer[2 * i])
+                                       | (static_cast<unsigned char>(buffer[2 * i + 1]) << 8));
+    return true;
+#endif
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t len = Utf8Sequence(bytes, i, cp);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::u16string Utf8ToU16(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        const std::size_t len = Utf8Sequence(bytes, i, cp);
+        if (len == 0) {
+            out.push_back(u'\uFFFD');
+            ++i;
+        } else {
+            AppendCodePoint(out, cp);
+            i += len;
+        }
+    }
+    return out;
+}
+
+std::string U16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+DecodedText DecodeListText(std::string_view bytes)
+{
+    DecodedText d;
+    if (bytes.substr(0, kBom.size()) == kBom) {
+        d.encoding = ListEncoding::Utf8Bom;
+        bytes.remove_prefix(kBom.size());
+        if (!IsValidUtf8(bytes)) {
+            d.error = u"文件以 UTF-8 标记开头，但含有不是 UTF-8 的字节";
+            return d;
+        }
+        d.text = Utf8ToU16(bytes);
+        d.ok = true;
+        return d;
+    }
+    if (IsValidUtf8(bytes)) {
+        d.encoding = ListEncoding::Utf8;
+        d.text = Utf8ToU16(bytes);
+        d.ok = true;
+        return d;
+    }
+    d.encoding = ListEncoding::Gb18030;
+    std::size_t bad = 0;
+    if (!DecodeGb18030(bytes, d.text, bad)) {
+        d.text.clear();
+        d.error = u"文件既不是 UTF-8 也不是 GB18030/GBK 文本（第 " + Utf8ToU16(std::to_string(bad + 1))
+                  + u" 字节起无法识别）";
+        return d;
+    }
+    d.ok = true;
+    return d;
+}
+
+std::u16string_view EncodingName(ListEncoding encoding)
+{
+    switch (encoding) {
+    case ListEncoding::Utf8:
+        return u"UTF-8";
+    case ListEncoding::Utf8Bom:
+        return u"UTF-8 (BOM)";
+    case ListEncoding::Gb18030:
+        return u"GB18030";
+    }
+    return u"UTF-8";
+}

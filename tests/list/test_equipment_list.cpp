@@ -1,0 +1,558 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "list/Csv.h"
+#include "list/EquipmentList.h"
+#include "list/ListOpen.h"
+#include "list/ListText.h"
+#include "list/Xlsx.h"
+
+namespace {
+
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+std::u16string U(const QString& s) { return s.toStdU16String(); }
+
+std::string Fixture(const char* name) { return std::string(VESCAT_LIST_FIXTURES) + "/" + name; }
+
+// A CSV text (UTF-8) read, its header found and every row classified.
+struct Classified
+{
+    EquipmentList list;
+    ClassifiedList result;
+};
+
+Classified FromTable(const ListTable& table, Regulation regulation = Regulation::TSG21_2016)
+{
+    Classified c;
+    const ListHeader header = FindHeader(table);
+    c.list = MakeEquipmentList(table, header);
+    c.result = ClassifyList(c.list, regulation);
+    return c;
+}
+
+Classified FromCsv(const std::string& text, Regulation regulation = Regulation::TSG21_2016)
+{
+    const CsvRead read = ReadCsv(text);
+    return FromTable(read.table, regulation);
+}
+
+Classified FromFile(const std::string& path, Regulation regulation = Regulation::TSG21_2016)
+{
+    const OpenedList opened = OpenList(std::filesystem::u8path(path));
+    return FromTable(opened.table, regulation);
+}
+
+// "category|whole" of each row, joined by ";".
+QString Categories(const ClassifiedList& c)
+{
+    QStringList rows;
+    for (const RowVerdict& r : c.rows)
+        rows << Q(r.category) + u'|' + Q(r.whole);
+    return rows.join(u';');
+}
+
+} // namespace
+
+class EquipmentListTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void csv_fields_data();
+    void csv_fields();
+    void csv_refused_data();
+    void csv_refused();
+    void text_encodings();
+    void header_names_data();
+    void header_names();
+    void header_position_and_problems();
+    void fixtures_classify_data();
+    void fixtures_classify();
+    void bad_cells_data();
+    void bad_cells();
+    void media_and_groups();
+    void written_list_reads_the_same_data();
+    void written_list_reads_the_same();
+    void edit_reclassifies_its_vessel();
+    void xlsx_refused_data();
+    void xlsx_refused();
+    void xlsx_sheets_and_unkept();
+    void command_line_data();
+    void command_line();
+};
+
+void EquipmentListTest::csv_fields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cells"); // rows by "\n", cells by "|"
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("quoted comma, quote, line break")
+        << QByteArray("a,\"b,1\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x,\r\n")
+        << "a|b,1|say \"hi\"\ntwo\nlines|x|"
+        << ",";
+    QTest::newRow("semicolons beside decimal commas")
+        << QByteArray("位号;压力\nV-1;1,6\nV-2;2,5\n") << "位号|压力\nV-1|1,6\nV-2|2,5"
+        << ";";
+    QTest::newRow("tabs") << QByteArray("a\tb\tc\n1\t2\t3") << "a|b|c\n1|2|3"
+                          << "\t";
+    QTest::newRow("Excel's separator line") << QByteArray("sep=;\r\na;b,c\r\n") << "a|b,c"
+                                            << ";";
+    QTest::newRow("blank lines dropped, CR alone ends a record")
+        << QByteArray("a,b\r\r\n\n1,2\r3,4") << "a|b\n1|2\n3|4"
+        << ",";
+}
+
+void EquipmentListTest::csv_fields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cells);
+    QFETCH(QString, separator);
+    const CsvRead r = ReadCsv(std::string_view(bytes.constData(), bytes.size()));
+    QVERIFY2(r.ok, qPrintable(Q(r.error)));
+    QCOMPARE(QString(QChar(r.separator)), separator);
+    const QStringList rows = cells.split(u'\n');
+    // A quoted line break is inside a cell, so the expected rows are compared joined.
+    QStringList got;
+    for (const ListCells& row : r.table.rows) {
+        QStringList c;
+        for (const auto& cell : row)
+            c << Q(cell);
+        got << c.join(u'|');
+    }
+    QCOMPARE(got.join(u'\n'), cells);
+    Q_UNUSED(rows);
+}
+
+void EquipmentListTest::csv_refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unterminated quote") << QByteArray("a,\"b\n1,2\n") << "引号没有结束";
+    QTest::newRow("a zero byte") << QByteArray("a,b\n1,\0", 7) << "零字节";
+    QTest::newRow("neither UTF-8 nor GB18030") << QByteArray("a,\xff\xfe,b\n") << "既不是 UTF-8";
+    QTest::newRow("a BOM before bytes that are not UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                                         "a,\xB0\xA1\n")
+                                                           << "UTF-8 标记";
+    QTest::newRow("a 50 MB line") << QByteArray(50 << 20, 'x') << "第 1 行的单元格超过";
+    QByteArray wide;
+    for (int i = 0; i < 600; ++i)
+        wide += "a,";
+    QByteArray longRecord;
+    for (int i = 0; i < 400; ++i)
+        longRecord += QByteArray(3000, 'x') + ',';
+    QTest::newRow("a record beyond 1 M characters") << longRecord << "第 1 行的记录超过 1048576";
+    QTest::newRow("600 columns") << wide << "超过 512 列";
+}
+
+void EquipmentListTest::csv_refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const CsvRead r = ReadCsv(std::string_view(bytes.constData(), bytes.size()));
+    QVERIFY(!r.ok);
+    QVERIFY(r.table.rows.empty());
+    QVERIFY2(Q(r.error).contains(error), qPrintable(Q(r.error)));
+}
+
+void EquipmentListTest::text_encodings()
+{
+    // The same list as UTF-8 with a mark and as GB18030 reads the same.
+    const OpenedList bom = OpenList(Fixture("chambers_utf8_bom.csv"));
+    const OpenedList gb = OpenList(Fixture("chambers_gb18030.csv"));
+    QVERIFY(bom.ok && gb.ok);
+    QCOMPARE(bom.encoding, ListEncoding::Utf8Bom);
+    QCOMPARE(gb.encoding, ListEncoding::Gb18030);
+    QVERIFY(bom.table.rows == gb.table.rows);
+    QCOMPARE(Q(bom.table.rows[0][0]), QStringLiteral("位号"));
+    // A character outside the basic plane survives both ways.
+    const std::u16string text = u"𠀀位号";
+    QVERIFY(Utf8ToU16(U16ToUtf8(text)) == text);
+}
+
+void EquipmentListTest::header_names_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("meaning");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("unit");
+    const int any = int(ColumnSide::Any), shell = int(ColumnSide::Shell),
+              tube = int(ColumnSide::Tube);
+    QTest::newRow("位号") << "设备位号" << int(ColumnMeaning::Tag) << any << int(ListUnit::None);
+    QTest::newRow("Tag No.") << "Tag No." << int(ColumnMeaning::Tag) << any << int(ListUnit::None);
+    QTest::newRow("MPa(G) in full-width brackets")
+        << "设计压力（MPa(G)）" << int(ColumnMeaning::DesignPressure) << any << int(ListUnit::MPa);
+    QTest::newRow("MPaG after a slash")
+        << "设计压力/MPaG" << int(ColumnMeaning::DesignPressure) << any << int(ListUnit::MPa);
+    QTest::newRow("kPa") << "Design pressure [kPa]" << int(ColumnMeaning::DesignPressure) << any
+                         << int(ListUnit::kPa);
+    QTest::newRow("bar") << "设计压力 bar" << int(ColumnMeaning::DesignPressure) << any
+                         << int(ListUnit::bar);
+    QTest::newRow("absolute pressure is not read")
+        << "设计压力(MPa(A))" << int(ColumnMeaning::DesignPressure) << any
+        << int(ListUnit::Unknown);
+    QTest::newRow("psi is not read")
+        << "设计压力 (psi)" << int(ColumnMeaning::DesignPressure) << any << int(ListUnit::Unknown);
+    QTest::newRow("working") << "最高工作压力 MPa" << int(ColumnMeaning::WorkingPressure) << any
+                             << int(ListUnit::MPa);
+    QTest::newRow("m³") << "容积(m³)" << int(ColumnMeaning::Volume) << any
+                        << int(ListUnit::CubicMetre);
+    QTest::newRow("m^3") << "Volume m^3" << int(ColumnMeaning::Volume) << any
+                         << int(ListUnit::CubicMetre);
+    QTest::newRow("L") << "容积 L" << int(ColumnMeaning::Volume) << any << int(ListUnit::Litre);
+    QTest::newRow("volume without a unit")
+        << "容积" << int(ColumnMeaning::Volume) << any << int(ListUnit::None);
+    QTest::newRow("a length is no volume")
+        << "容积 (mm)" << int(ColumnMeaning::Volume) << any << int(ListUnit::Unknown);
+    QTest::newRow("diameter") << "内径 mm" << int(ColumnMeaning::InnerDiameter) << any
+                              << int(ListUnit::Millimetre);
+    QTest::newRow("shell pressure")
+        << "壳程设计压力(MPa)" << int(ColumnMeaning::DesignPressure) << shell << int(ListUnit::MPa);
+    QTest::newRow("tube volume, side after")
+        << "容积(管程)" << int(ColumnMeaning::Volume) << tube << int(ListUnit::None);
+    QTest::newRow("Shell side medium")
+        << "Shell side medium" << int(ColumnMeaning::Medium) << shell << int(ListUnit::None);
+    QTest::newRow("chamber") << "压力腔" << int(ColumnMeaning::Chamber) << any
+                             << int(ListUnit::None);
+    QTest::newRow("group") << "介质组别" << int(ColumnMeaning::Group) << any << int(ListUnit::None);
+    QTest::newRow("a result") << "整台类别" << int(ColumnMeaning::WholeCategory) << any
+                              << int(ListUnit::None);
+    QTest::newRow("design temperature is nothing of ours")
+        << "设计温度 ℃" << int(ColumnMeaning::None) << any << int(ListUnit::None);
+    QTest::newRow("empty") << "" << int(ColumnMeaning::None) << any << int(ListUnit::None);
+}
+
+void EquipmentListTest::header_names()
+{
+    QFETCH(QString, header);
+    QFETCH(int, meaning);
+    QFETCH(int, side);
+    QFETCH(int, unit);
+    const ColumnKey key = RecognizeHeader(U(header));
+    QCOMPARE(int(key.meaning), meaning);
+    QCOMPARE(int(key.side), side);
+    QCOMPARE(int(key.unit), unit);
+}
+
+void EquipmentListTest::header_position_and_problems()
+{
+    // A title above, a second header row of sides under merged cells.
+    ListTable t;
+    t.rows = {{u"甲装置设备一览表"},
+              {u"位号", u"设计压力 MPa", u"设计压力 MPa", u"容积 m3"},
+              {u"位号", u"壳程", u"管程", u""},
+              {u"E-1", u"1", u"2", u"3"}};
+    ListHeader h = FindHeader(t);
+    QVERIFY(h.Usable());
+    QCOMPARE(h.row, std::size_t(1));
+    QCOMPARE(h.rows, std::size_t(2));
+    QCOMPARE(h.Column(ColumnMeaning::DesignPressure, ColumnSide::Shell),
+             std::optional<std::size_t>(1));
+    QCOMPARE(h.Column(ColumnMeaning::DesignPressure, ColumnSide::Tube),
+             std::optional<std::size_t>(2));
+
+    // Two columns claim the volume; the pressure is missing: both named, nothing guessed.
+    t.rows = {{u"位号", u"容积 m3", u"体积 L"}, {u"V-1", u"1", u"1000"}};
+    h = FindHeader(t);
+    QVERIFY(h.found && !h.Usable());
+    const QString problem = Q(HeaderProblem(h));
+    QVERIFY2(problem.contains(u"缺少列：设计压力")
+                 && problem.contains(u"两列都表示容积（第 2、3 列"),
+             qPrintable(problem));
+    // Mapped by hand, the list can be classified.
+    h.keys[2] = {ColumnMeaning::DesignPressure, ColumnSide::Any, ListUnit::MPa};
+    CheckHeader(h);
+    QVERIFY(h.Usable());
+
+    t.rows = {{u"a", u"b"}, {u"1", u"2"}};
+    QVERIFY(!FindHeader(t).found);
+}
+
+void EquipmentListTest::fixtures_classify_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("categories");
+    QTest::addColumn<int>("unclassified");
+    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water without a group; T-301
+    // below 0.1 MPa working pressure; V-102 "1,6" not read.
+    QTest::newRow("one row per chamber")
+        << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+    QTest::newRow("the same in GB18030 under R0004")
+        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+    // 1600 kPa ammonia × 5 m³ (second group: 8 MPa·m³), air 0.8 MPa × 2 m³, FV.
+    QTest::newRow("kPa, m3, semicolons, a vacuum") << "kpa_semicolon.csv" << 1 << "Ⅱ|Ⅱ;Ⅰ|Ⅰ;|" << 1;
+    QTest::newRow("exchanger in column pairs") << "exchanger_columns.csv" << 1 << "Ⅱ/|" << 1;
+    QTest::newRow("exchanger in 1.6/2.5 pairs, litres")
+        << "exchanger_slash.csv" << 1 << "Ⅱ/Ⅰ|Ⅱ" << 0;
+    // 2500 kPa ethylene × 8 m³; ammonia 1.6/1.0 MPa × 1.5/0.8 m³; CO 0.6 MPa × 0.3 m³.
+    QTest::newRow("xlsx: title, merged two-row header, kPa, m³")
+        << "title_merged.xlsx" << 1 << "Ⅱ|Ⅱ;Ⅱ/Ⅰ|Ⅱ;Ⅱ|Ⅱ" << 0;
+}
+
+void EquipmentListTest::fixtures_classify()
+{
+    QFETCH(QString, file);
+    QFETCH(int, edition);
+    QFETCH(QString, categories);
+    QFETCH(int, unclassified);
+    const Classified c = FromFile(Fixture(file.toUtf8().constData()),
+                                  edition ? Regulation::TSG21_2016 : Regulation::R0004_2009);
+    QCOMPARE(Categories(c.result), categories);
+    QCOMPARE(int(c.result.unclassified), unclassified);
+    for (const RowVerdict& r : c.result.rows)
+        QVERIFY2(r.classified == r.reason.empty(), qPrintable(Q(r.remark)));
+}
+
+void EquipmentListTest::bad_cells_data()
+{
+    QTest::addColumn<QString>("row");    // 位号,介质组别,设计压力 MPa,容积 m3
+    QTest::addColumn<int>("column");     // the marked column, -1 none
+    QTest::addColumn<QString>("reason"); // in 备注
+    QTest::addColumn<bool>("classified");
+    QTest::newRow("decimal comma") << "V,2,\"1,6\",3" << 2 << "只读取了 1" << false;
+    QTest::newRow("number with a unit") << "V,2,1.6MPa,3" << 2 << "只读取了 1.6" << false;
+    // An input method's full-width digits read as the number they are, as in the form.
+    QTest::newRow("full-width digits") << "V,2,１.６,3" << -1 << "" << true;
+    QTest::newRow("text") << "V,2,1.6,约3" << 3 << "容积" << false;
+    QTest::newRow("beyond a double") << "V,2,1e999,3" << 2 << "设计压力" << false;
+    QTest::newRow("empty pressure") << "V,2,,3" << -1 << "未填设计压力" << false;
+    QTest::newRow("negative volume") << "V,2,1.6,-3" << 3 << "容积为负" << false;
+    QTest::newRow("group 3") << "V,3,1.6,3" << 1 << "介质组别“3”无法识别" << false;
+    QTest::newRow("FV") << "V,2,FV,3" << -1 << "真空" << false;
+    QTest::newRow("真空") << "V,2,真空,3" << -1 << "真空" << false;
+    QTest::newRow("negative pressure") << "V,2,-0.1,3" << -1 << "真空" << false;
+    QTest::newRow("pair pressure, single volume") << "V,2,1.6/1.0,3" << 3 << "两个值" << false;
+    QTest::newRow("good row") << "V,2,1.6,3" << -1 << "" << true;
+}
+
+void EquipmentListTest::bad_cells()
+{
+    QFETCH(QString, row);
+    QFETCH(int, column);
+    QFETCH(QString, reason);
+    QFETCH(bool, classified);
+    // A good row beside the bad one is classified as ever.
+    const std::string text =
+        "位号,介质组别,设计压力 MPa,容积 m3\n" + row.toStdString() + "\nW,2,1.0,3\n";
+    const Classified c = FromCsv(text);
+    QCOMPARE(c.result.rows.size(), std::size_t(2));
+    const RowVerdict& r = c.result.rows[0];
+    QCOMPARE(r.classified, classified);
+    if (!classified)
+        QVERIFY(r.category.empty() || r.category == u"类外");
+    QVERIFY2(Q(r.remark).contains(reason), qPrintable(Q(r.remark)));
+    if (column >= 0) {
+        QCOMPARE(r.marks.size(), std::size_t(1));
+        QCOMPARE(int(r.marks[0].column), column);
+        QVERIFY(!r.marks[0].reason.empty());
+    } else {
+        QVERIFY(r.marks.empty());
+    }
+    QVERIFY(c.result.rows[1].classified);
+    QCOMPARE(Q(c.result.rows[1].category), QStringLiteral("Ⅰ"));
+}
+
+void EquipmentListTest::media_and_groups()
+{
+    const Classified c = FromCsv("位号,介质,组别,设计压力 MPa,容积 m3\n"
+                                 "A,氢,,1.6,3\n"       // first group from the table
+                                 "B,甲醇,,1.6,3\n"     // 甲醇(木醇) and 甲醇(木精) as one
+                                 "C,水,,1.6,3\n"       // not in the table, no group
+                                 "D,水,第二组,1.6,3\n" // the list's group is used
+                                 "E,氢,2,1.6,3\n" // disagrees with the table: the list's, noted
+                                 "F,氮、氢,,1.6,3\n"); // two media: the first group wins
+    const auto& rows = c.result.rows;
+    QCOMPARE(rows[0].chambers[0].chamber.group, MediumGroup::First);
+    QCOMPARE(rows[0].chambers[0].chamber.media.at(0).hazards, std::u16string(u"爆炸危害"));
+    QCOMPARE(rows[1].chambers[0].chamber.media.at(0).name, std::u16string(u"甲醇"));
+    QCOMPARE(rows[1].chambers[0].chamber.media.at(0).hazards,
+             std::u16string(u"中度危害、爆炸危害"));
+    QVERIFY(!rows[2].classified);
+    QVERIFY(Q(rows[2].remark).contains(u"介质“水”不在介质表中"));
+    QVERIFY(rows[3].classified);
+    QCOMPARE(Q(rows[3].group), QStringLiteral("第二组"));
+    QCOMPARE(rows[4].chambers[0].chamber.group, MediumGroup::Second);
+    QVERIFY(Q(rows[4].remark).contains(u"不符"));
+    QCOMPARE(rows[5].chambers[0].chamber.group, MediumGroup::First);
+}
+
+void EquipmentListTest::written_list_reads_the_same_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("csv to csv") << "chambers_gb18030.csv"
+                                << "out.csv";
+    QTest::newRow("csv to xlsx") << "kpa_semicolon.csv"
+                                 << "out.xlsx";
+    QTest::newRow("xlsx to xlsx") << "title_merged.xlsx"
+                                  << "out.xlsx";
+    QTest::newRow("xlsx to csv") << "title_merged.xlsx"
+                                 << "out.csv";
+}
+
+void EquipmentListTest::written_list_reads_the_same()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, out);
+    if (out.endsWith(u".xlsx") && !XlsxAvailable())
+        QSKIP("built without XLSX");
+    QTemporaryDir dir;
+    const Classified first = FromFile(Fixture(file.toUtf8().constData()));
+    const std::filesystem::path path = dir.filePath(out).toStdString();
+    QVERIFY(SaveList(path, FormatOfName(path), first.list, first.result).empty());
+    const Classified again = FromFile(path.string());
+    const ListTable a = ResultTable(first.list, first.result);
+    const ListTable b = ResultTable(again.list, again.result);
+    // The same rows, the results filled in place the second time.
+    QCOMPARE(b.rows.size(), a.rows.size());
+    for (std::size_t r = 0; r < a.rows.size(); ++r) {
+        ListCells x = a.rows[r], y = b.rows[r];
+        x.resize(std::max(x.size(), y.size()));
+        y.resize(x.size());
+        QVERIFY2(x == y, qPrintable(QStringLiteral("row %1").arg(r + 1)));
+    }
+    QCOMPARE(Categories(again.result), Categories(first.result));
+}
+
+void EquipmentListTest::edit_reclassifies_its_vessel()
+{
+    Classified c = FromCsv("位号,腔,介质组别,设计压力 MPa,容积 m3\n"
+                           "E-1,壳程,2,1.0,3\n"
+                           "E-1,管程,1,1.0,3\n"
+                           "V-2,,2,1.0,3\n");
+    QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|Ⅱ;Ⅱ|Ⅱ;Ⅰ|Ⅰ"));
+    // The tube side's pressure raised: its vessel's whole category follows, the other stays.
+    c.list.rows[1][3] = u"10";
+    ReclassifyRow(c.list, c.result, 1);
+    QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|Ⅲ;Ⅲ|Ⅲ;Ⅰ|Ⅰ"));
+    // The vessel V-2 renamed E-1 joins that vessel.
+    c.list.rows[2][0] = u"E-1";
+    ReclassifyRow(c.list, c.result, 2);
+    QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|Ⅲ;Ⅲ|Ⅲ;Ⅰ|Ⅲ"));
+    // A bad cell: the row says why, its vessel has no whole category, a row added later too.
+    c.list.rows[1][3] = u"1O";
+    ReclassifyRow(c.list, c.result, 1);
+    QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|;|;Ⅰ|"));
+    c.list.rows.push_back({u"N-1", u"", u"2", u"1.0", u"3"});
+    c.list.sourceRows.push_back(5);
+    ReclassifyRow(c.list, c.result, 3);
+    QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|;|;Ⅰ|;Ⅰ|Ⅰ"));
+    QCOMPARE(int(c.result.unclassified), 1);
+}
+
+void EquipmentListTest::xlsx_refused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a ZIP bomb") << "bomb.xlsx"
+                                << "解压后超过 64 MB";
+    QTest::newRow("a cell of 100 MB") << "huge_cell.xlsx"
+                                      << "超过";
+    QTest::newRow("a sheet of 10^6 rows") << "million_rows.xlsx"
+                                          << "超过 200000 行";
+    QTest::newRow("not a ZIP inside") << "not_a_book.xlsx"
+                                      << "不是有效的 XLSX";
+}
+
+void EquipmentListTest::xlsx_refused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, error);
+    if (!XlsxAvailable())
+        QSKIP("built without XLSX");
+    const OpenedList o = OpenList(Fixture(file.toUtf8().constData()));
+    QVERIFY(!o.ok);
+    QVERIFY(o.table.rows.empty());
+    QVERIFY2(Q(o.error).contains(error), qPrintable(Q(o.error)));
+}
+
+void EquipmentListTest::xlsx_sheets_and_unkept()
+{
+    if (!XlsxAvailable())
+        QSKIP("built without XLSX");
+    const OpenedList first = OpenList(Fixture("title_merged.xlsx"));
+    QVERIFY(first.ok);
+    QCOMPARE(Q(first.sheet), QStringLiteral("设备一览表"));
+    const QStringList unkept = [&] {
+        QStringList l;
+        for (const auto& u : first.unkept)
+            l << Q(u);
+        return l;
+    }();
+    QVERIFY2(unkept.contains(u"其他工作表") && unkept.contains(u"合并单元格")
+                 && unkept.contains(u"公式（只保留其值）"),
+             qPrintable(unkept.join(u',')));
+    const OpenedList second = OpenList(Fixture("title_merged.xlsx"), u"说明");
+    QVERIFY(second.ok && second.header.Usable());
+    QCOMPARE(Q(second.table.rows[1][0]), QStringLiteral("X-1"));
+    const OpenedList none = OpenList(Fixture("title_merged.xlsx"), u"无此表");
+    QVERIFY(!none.ok && Q(none.error).contains(u"设备一览表、说明"));
+    // Other kinds of file are named for what they are.
+    QTemporaryDir dir;
+    QFile xls(dir.filePath("old.xls"));
+    QVERIFY(xls.open(QIODevice::WriteOnly));
+    xls.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest");
+    xls.close();
+    QVERIFY(Q(OpenList(xls.fileName().toStdString()).error).contains(u"旧式 XLS"));
+    QVERIFY(Q(OpenList(dir.path().toStdString()).error).contains(u"不是普通文件"));
+}
+
+void EquipmentListTest::command_line_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString f = QStringLiteral(VESCAT_LIST_FIXTURES) + u'/';
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "退出码"
+                          << "";
+    QTest::newRow("every row classified") << QStringList{f + "exchanger_slash.csv"} << 0 << "Ⅱ/Ⅰ"
+                                          << "法规 / edition: TSG 21-2016";
+    QTest::newRow("some rows not")
+        << QStringList{"--edition", "r0004", f + "chambers_utf8_bom.csv"} << 1 << "整台类别"
+        << "第 6 行 / row 6: 设计压力";
+    QTest::newRow("unknown edition")
+        << QStringList{"--edition", "tsg22", f + "kpa_semicolon.csv"} << 2 << ""
+        << "tsg21 或 r0004";
+    QTest::newRow("no input") << QStringList{} << 2 << ""
+                              << "缺少输入文件";
+    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << ""
+                                  << "无法打开";
+    QTest::newRow("a ZIP bomb") << QStringList{f + "bomb.xlsx"} << 2 << ""
+                                << "上限";
+    QTest::newRow("missing column named") << QStringList{f + "make_fixtures.py"} << 2 << ""
+                                          << "未找到表头";
+}
+
+void EquipmentListTest::command_line()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VESCAT_CLASSIFY_COMMAND), args);
+    QVERIFY(p.waitForFinished(30000));
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), status);
+    QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+int main(int argc, char** argv)
+{
+    PrepareTestEnvironment();
+    QCoreApplication app(argc, argv);
+    EquipmentListTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_equipment_list.moc"
