@@ -414,6 +414,15 @@ void CVescatDlg::NewCase()
     GetDlgItem(MainForm::ShellPressure)->setFocus();
 }
 
+void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath)
+{
+    LoadCase(formCase);
+    m_pCases->SetPath(casePath);
+    auto* pressure = Item<QLineEdit>(MainForm::ShellPressure);
+    pressure->setFocus();
+    pressure->setCursorPosition(pressure->text().size());
+}
+
 void CVescatDlg::ClearPages()
 {
     for (CDialog* page : m_pPages)
