@@ -173,6 +173,9 @@ private:
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);
     void SetNote(const QString& note);
+    // True, with a note, when a volume page among `pages` (all when empty) has a result beyond
+    // the number range.
+    bool RefusedForNonFinite(const QString& command, const QList<int>& pages);
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
