@@ -155,8 +155,14 @@ bool CVescatDlg::OnInitDialog()
     // The medium's state of each side: 未指定 at every start, as the form has always classified.
     for (MainForm id : {MainForm::ShellState, MainForm::TubeState}) {
         auto* state = Item<QComboBox>(id);
-        state->setToolTip(QString::fromUtf16(
-            u"介质状态：液化气体属第一组；最高工作温度低于标准沸点的液体不在适用范围内"));
+        // The choice in full, as a narrow box may cut it.
+        const auto tip = [state] {
+            state->setToolTip(state->currentText()
+                              + QString::fromUtf16(u"\n液化气体属第一组；最高工作温度低于标准沸点的"
+                                                   u"液体不在适用范围内"));
+        };
+        tip();
+        connect(state, &QComboBox::currentIndexChanged, this, tip);
         connect(state, &QComboBox::currentIndexChanged, this, &CVescatDlg::RecalcCategories);
     }
     connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
