@@ -6,8 +6,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "VescatVersion.h"
@@ -43,6 +45,69 @@ QFont PageFont(qreal points, qreal dpi)
     return font;
 }
 
+// A table cell's text, shaped once: laid out for the cell's width when the record is laid out,
+// and drawn as laid out. Text that would run beyond kMaxCellLines ends in "…" (the record's plain
+// text keeps it whole); a word too long for the width breaks anywhere rather than run out of
+// the cell.
+constexpr int kMaxCellLines = 12;
+
+class CellText
+{
+public:
+    CellText(const QString& text, const QFont& font, qreal width) : m_width(width)
+    {
+        Shape(text, font);
+        if (m_layout->lineCount() <= kMaxCellLines)
+            return;
+        // The last line kept ends in an ellipsis.
+        const QTextLine last = m_layout->lineAt(kMaxCellLines - 1);
+        const QString lastText = text.mid(last.textStart());
+        const QString elided =
+            QFontMetricsF(font).elidedText(lastText, Qt::ElideRight, m_width, Qt::TextSingleLine);
+        QString cut = text.left(last.textStart()) + elided;
+        if (!cut.endsWith(QChar(0x2026)))
+            cut += QChar(0x2026);
+        Shape(cut, font);
+        m_cut = true;
+    }
+    qreal Height() const { return m_height; }
+    bool IsCut() const { return m_cut; }
+    // Drawn in `box`, centred from top to bottom.
+    void Draw(QPainter& painter, const QRectF& box) const
+    {
+        m_layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - m_height) / 2));
+    }
+
+private:
+    void Shape(const QString& text, const QFont& font)
+    {
+        m_layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        qreal y = 0;
+        // One line past the bound tells that the text was cut.
+        while (m_layout->lineCount() <= kMaxCellLines) {
+            QTextLine line = m_layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(m_width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout->endLayout();
+        m_height = 0;
+        for (int i = 0; i < qMin(m_layout->lineCount(), kMaxCellLines); ++i)
+            m_height += m_layout->lineAt(i).height();
+    }
+
+    std::shared_ptr<QTextLayout> m_layout;
+    qreal m_width;
+    qreal m_height = 0;
+    bool m_cut = false;
+};
+
 struct Block
 {
     enum class Kind { Title, Heading, Row, Chart };
@@ -52,6 +117,9 @@ struct Block
     qreal height = 0;
     bool keepWithNext = false;
     qsizetype chart = -1; // a chart's place in the record
+    // A row's two cells, shaped once for both the height and the drawing.
+    std::shared_ptr<const CellText> labelText;
+    std::shared_ptr<const CellText> valueText;
 };
 
 struct PlacedBlock
@@ -116,9 +184,13 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
                  QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
                  true});
         for (const RecordLine& line : section.lines) {
-            const qreal h = qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label),
-                                 TextHeight(m_body, ValueRect(0, 0).width() - 2 * pad, line.value));
-            Add({Block::Kind::Row, line.label, line.value, h + 2 * pad, false});
+            Block row{Block::Kind::Row, line.label, line.value, 0, false};
+            row.labelText =
+                std::make_shared<CellText>(line.label, m_body, LabelRect(0, 0).width() - 2 * pad);
+            row.valueText =
+                std::make_shared<CellText>(line.value, m_body, ValueRect(0, 0).width() - 2 * pad);
+            row.height = qMax(row.labelText->Height(), row.valueText->Height()) + 2 * pad;
+            Add(std::move(row));
         }
     }
     Add({Block::Kind::Heading,
@@ -206,10 +278,8 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawRect(value);
         painter.setFont(m_body);
         painter.setPen(Qt::black);
-        painter.drawText(label.adjusted(pad, pad, -pad, -pad),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.label);
-        painter.drawText(value.adjusted(pad, pad, -pad, -pad),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.value);
+        b.labelText->Draw(painter, label.adjusted(pad, pad, -pad, -pad));
+        b.valueText->Draw(painter, value.adjusted(pad, pad, -pad, -pad));
         return;
     }
     case Block::Kind::Chart: {
