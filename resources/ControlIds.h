@@ -226,3 +226,21 @@ concept ControlName = std::is_enum_v<Ids> && requires
 };
 
 template <class Ids> inline constexpr int kTemplateOf = TemplateOf<Ids>::id;
+
+// The equipment list window (设备一览表): built in code, its controls named by number.
+enum class ListWindowControl : int {
+    Table = 2031,
+    Filter = 2032,
+    Open = 2033,
+    Save = 2034,
+    SaveAs = 2035,
+    ExportPdf = 2036,
+    AddRow = 2037,
+    DeleteRow = 2038,
+    Undo = 2039,
+    Redo = 2040,
+    Status = 2041,
+    Progress = 2042,
+    MapTable = 2043, // the column-mapping dialog's table
+    OpenInForm = 2044,
+};
