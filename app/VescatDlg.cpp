@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,6 +34,7 @@
 #include "platform/Startup.h"
 #include "platform/Text.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -66,6 +68,19 @@ const FormHint kResultHints[] = {
     {MainForm::ShellPV, u"壳程 p·V / MPa·L"},
     {MainForm::TubePV, u"管程 p·V / MPa·L"},
     {MainForm::CategoryLine, u"容器类别：壳程、管程各自按 p、V 和介质组别划分"},
+    {MainForm::WholeVessel, u"整台容器类别：壳程、管程两者中较高的类别"},
+};
+
+// What the form's commands do, for the user who has not read the notes page.
+const FormHint kCommandTips[] = {
+    {MainForm::Calculate,
+     u"计算 (Enter)：壳体、管箱、换热管、尾部弯管各页容积之和填入壳程、管程容积"
+     u"（各页无值的一程保留已填容积）；Ctrl+Z 撤销"},
+    {MainForm::Accumulate, u"累加：把当前页的容积加到壳程、管程已有的容积上；Ctrl+Z 撤销"},
+    {MainForm::ShowChart, u"查图：打开划类图，标出壳程、管程所在的位置（窗口空白处右击也可）"},
+    {MainForm::MediumToggle, u"介质表：按名称或危害程度查找介质，双击设定介质组别"},
+    {MainForm::Edition,
+     u"法规：按所选版本划类（TSG 21-2016 或 TSG R0004-2009），下次启动仍用此版本"},
 };
 
 QString PageName(int index) { return QString::fromUtf16(kTabTexts[index]).trimmed(); }
@@ -167,6 +182,8 @@ bool CVescatDlg::OnInitDialog()
     }
     for (const FormHint& h : kResultHints)
         Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
+    for (const FormHint& h : kCommandTips)
+        GetDlgItem(h.id)->setToolTip(QString::fromUtf16(h.hint));
     connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this,
             &CVescatDlg::OnTogglePanel);
     connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this,
@@ -504,6 +521,8 @@ void CVescatDlg::UpdateChart()
     if (!m_pChart)
         return;
     ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation};
+    shell.shellBeyond = ReasonBeyondChart(m_shell.decision, m_shell.innerDiameterMm);
+    shell.tubeBeyond = ReasonBeyondChart(m_tube.decision, m_tube.innerDiameterMm);
     const MediumGroup ownTubeGroup = TubeSelectorGroup();
     if (!IsChosen(ownTubeGroup) || ownTubeGroup == m_eGroup) {
         m_pChart->SetChartData(shell);
@@ -525,13 +544,14 @@ void CVescatDlg::OnPressureChanged(MainForm id)
         RecalcCategories();
         return;
     }
-    // A typed minus sign vanishes: drop the "-" characters after any leading blanks. What is
+    // A typed minus sign vanishes: drop the minus characters (either width) after any leading
+    // blanks. What is
     // left reads as zero or more, so the write-back's own change notification recomputes once.
     qsizetype start = 0;
     while (start < text.size() && IsWideSpace(text.at(start).unicode()))
         ++start;
     qsizetype end = start;
-    while (end < text.size() && text.at(end) == QLatin1Char('-'))
+    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
         ++end;
     edit->setText(text.left(start) + text.mid(end));
     edit->setCursorPosition(edit->text().size());
@@ -709,8 +729,13 @@ void CVescatDlg::DockMediumPanel()
     const QRect main = frameGeometry();
     m_nDockLeft = main.left();
     m_nDockTop = main.top();
-    const int width = m_pJiezhi->frameGeometry().width();
-    m_pJiezhi->setGeometry(main.left() - width, main.top(), width, main.height());
+    // Against the left edge, or the right one where the screen has no room on the left: the
+    // panel has no title bar to be dragged back by.
+    const QScreen* screen = this->screen();
+    const QRect place = PlaceBeside(main, QSize(m_pJiezhi->frameGeometry().width(), main.height()),
+                                    screen ? screen->availableGeometry() : QRect(),
+                                    BesideSide::Left, BesideTop::WithOwner);
+    m_pJiezhi->setGeometry(place);
     m_pJiezhi->FitListToHeight(main.height());
 }
 

@@ -1,9 +1,12 @@
 #include "banner/Banner.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
@@ -89,17 +92,28 @@ void CBanner::OnDocumentComplete()
         return;
     if (WithInnerHtml(m_strPage, QString()).isEmpty())
         return;
-    // The last start died while laying this body out: it stays unshown.
-    if (IsBannerLayoutMarked(cachePath, body))
-        return;
     const QString page = WithInnerHtml(m_strPage, Q(body));
     if (!IsBannerMarkupSafe(page.toStdU16String()))
         return;
 
     // From here on Qt reads and lays out the body: marked, so that a crash in there is not
-    // repeated at every start.
-    if (!MarkBannerLayout(cachePath, body))
+    // repeated at every start. A body whose layout died rests for a while and is tried again once.
+    const LayoutStep step =
+        DecideBannerLayout(ReadBannerLayoutMark(cachePath), BannerBodyDigest(body),
+                           QDateTime::currentSecsSinceEpoch());
+    const QString markProblem =
+        step.write ? WriteBannerLayoutMark(cachePath, *step.write) : QString();
+    if (!step.layOut) {
+        qInfo().noquote() << "banner: the cached body is not shown, the layout of it died"
+                          << (!step.write || step.write->state == LayoutMarkState::Dead
+                                  ? "twice; refused until the server sends another"
+                                  : "at a recent start; tried again later");
         return;
+    }
+    if (!markProblem.isEmpty())
+        qInfo().noquote() << "banner: no crash-guard mark can be written at"
+                          << QDir::toNativeSeparators(BannerLayoutMarkPath(cachePath)) << "("
+                          << markProblem << "); the body is shown unguarded";
     const bool fits = CBannerView::IsWithinLayoutBounds(page);
     if (fits) {
         CBannerView* view = View();

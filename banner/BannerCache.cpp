@@ -1,5 +1,7 @@
 #include "banner/BannerCache.h"
 
+#include <algorithm>
+
 #include "classify/NumberText.h"
 
 std::u16string ExtractBetween(std::u16string_view source, std::u16string_view begin,
@@ -105,4 +107,102 @@ void RunBannerRefresh(const BannerRefreshSteps& steps)
     if (reply.find(kBannerTitleMarker) == std::u16string::npos || newBody == oldBody)
         return;
     steps.writeCache(FormatCacheRecord(steps.now(), newBody));
+}
+
+namespace {
+
+constexpr std::string_view kMarkWords[] = {"", "laying", "refused", "retrying", "dead"};
+
+bool IsDigest(std::string_view s)
+{
+    return !s.empty() && s.size() <= 128
+           && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The next word of `text`, removed from it.
+std::string_view NextWord(std::string_view& text)
+{
+    const std::size_t start = text.find_first_not_of(" \n");
+    if (start == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    text.remove_prefix(start);
+    const std::size_t end = std::min(text.find_first_of(" \n"), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+bool ReadInteger(std::string_view word, std::int64_t* value)
+{
+    if (word.empty() || word.size() > 18
+        || word.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    *value = 0;
+    for (char c : word)
+        *value = *value * 10 + (c - '0');
+    return true;
+}
+
+} // namespace
+
+std::string FormatLayoutMark(const LayoutMark& mark)
+{
+    std::string text(kMarkWords[static_cast<int>(mark.state)]);
+    text += ' ';
+    text += mark.digest;
+    if (mark.state == LayoutMarkState::Refused)
+        text += ' ' + std::to_string(mark.since) + ' ' + std::to_string(mark.starts);
+    return text + '\n';
+}
+
+LayoutMark ParseLayoutMark(std::string_view text)
+{
+    std::string_view rest = text;
+    const std::string_view first = NextWord(rest);
+    if (std::string_view after = rest; IsDigest(first) && NextWord(after).empty())
+        return {LayoutMarkState::Laying, std::string(first), 0, 0};
+    LayoutMark mark;
+    for (int i = 1; i < 5; ++i)
+        if (first == kMarkWords[i])
+            mark.state = static_cast<LayoutMarkState>(i);
+    const std::string_view digest = NextWord(rest);
+    if (mark.state == LayoutMarkState::None || !IsDigest(digest))
+        return {};
+    mark.digest = std::string(digest);
+    if (mark.state == LayoutMarkState::Refused) {
+        std::int64_t starts = 0;
+        if (!ReadInteger(NextWord(rest), &mark.since) || !ReadInteger(NextWord(rest), &starts))
+            return {};
+        mark.starts = static_cast<int>(std::min<std::int64_t>(starts, 1 << 20));
+    }
+    if (!NextWord(rest).empty())
+        return {};
+    return mark;
+}
+
+LayoutStep DecideBannerLayout(const LayoutMark& found, std::string_view digest, std::int64_t now)
+{
+    const std::string d(digest);
+    if (found.state == LayoutMarkState::None || found.digest != digest)
+        return {true, LayoutMark{LayoutMarkState::Laying, d, 0, 0}};
+    switch (found.state) {
+    case LayoutMarkState::Laying: // the last start died in the first layout
+        return {false, LayoutMark{LayoutMarkState::Refused, d, now, 1}};
+    case LayoutMarkState::Refused: {
+        // A clock set back counts as time gone by: the body is not refused for longer than meant.
+        const bool due = found.starts >= kLayoutRetryStarts || now < found.since
+                         || now - found.since >= kLayoutRetrySeconds;
+        if (due)
+            return {true, LayoutMark{LayoutMarkState::Retrying, d, 0, 0}};
+        return {false, LayoutMark{LayoutMarkState::Refused, d, found.since, found.starts + 1}};
+    }
+    case LayoutMarkState::Retrying: // it died again
+        return {false, LayoutMark{LayoutMarkState::Dead, d, 0, 0}};
+    case LayoutMarkState::Dead:
+    case LayoutMarkState::None:
+        break;
+    }
+    return {false, std::nullopt};
 }

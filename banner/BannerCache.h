@@ -72,3 +72,42 @@ struct BannerRefreshSteps
 // reply carries the title marker and a body other than the cached one. A cache held by the other
 // half is left alone this time.
 void RunBannerRefresh(const BannerRefreshSteps& steps);
+
+// The crash guard of a body's layout: a small mark beside the cache names the body (by digest)
+// while it is laid out. A start that finds the mark of the body it is about to show knows that
+// the last one died in that layout. The body is then left alone for a while, tried again once,
+// and refused for good only when it dies again; a new body from the server starts afresh.
+enum class LayoutMarkState {
+    None,     // no mark, or one that cannot be read
+    Laying,   // set before a layout, removed after it
+    Refused,  // the last layout died; refused since `since`, for `starts` starts
+    Retrying, // laid out again after a while
+    Dead,     // died again when tried again: refused while the server sends it
+};
+
+struct LayoutMark
+{
+    LayoutMarkState state = LayoutMarkState::None;
+    std::string digest;
+    std::int64_t since = 0;
+    int starts = 0;
+};
+
+// A refused body is tried again after this many starts, or this long after it was first refused.
+inline constexpr int kLayoutRetryStarts = 5;
+inline constexpr std::int64_t kLayoutRetrySeconds = 24 * 3600;
+
+std::string FormatLayoutMark(const LayoutMark& mark);
+// A mark written by FormatLayoutMark, or by an earlier version (the digest alone, set before a
+// layout); None for anything else.
+LayoutMark ParseLayoutMark(std::string_view text);
+
+struct LayoutStep
+{
+    bool layOut = false;
+    // The mark to write now, before the layout or instead of it; none: leave it as it is.
+    std::optional<LayoutMark> write;
+};
+
+// What a start does with the body of digest `digest`, given the mark it found, at `now`.
+LayoutStep DecideBannerLayout(const LayoutMark& found, std::string_view digest, std::int64_t now);

@@ -1,6 +1,8 @@
 #include "banner/BannerFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -49,6 +51,8 @@ CacheRead ReadCacheText(const QString& path)
     OwnFileLock lock;
     switch (lock.TryLock(NativePath(BannerCacheLockPath(path)))) {
     case OwnFileLock::Result::Held:
+    // A read-only folder: no one of ours writes the cache there, so it is read as it is.
+    case OwnFileLock::Result::Unwritable:
         break;
     case OwnFileLock::Result::FolderMissing:
         return {CacheState::Absent, {}};
@@ -76,22 +80,49 @@ bool WriteCacheText(const std::u16string& text, const QString& path)
 
 QString BannerLayoutMarkPath(const QString& path) { return path + QStringLiteral(".layout"); }
 
-bool IsBannerLayoutMarked(const QString& path, const std::u16string& body)
+std::string BannerBodyDigest(const std::u16string& body) { return BodyDigest(body).toStdString(); }
+
+LayoutMark ReadBannerLayoutMark(const QString& path)
 {
     const OwnFileRead mark = ReadOwnFile(NativePath(BannerLayoutMarkPath(path)), kMaxMarkBytes);
-    return mark.status == OwnFileStatus::Ok
-           && QByteArray::fromStdString(mark.bytes) == BodyDigest(body);
+    return mark.status == OwnFileStatus::Ok ? ParseLayoutMark(mark.bytes) : LayoutMark{};
 }
 
-bool MarkBannerLayout(const QString& path, const std::u16string& body)
+QString WriteBannerLayoutMark(const QString& path, const LayoutMark& mark)
 {
+    const QString markPath = BannerLayoutMarkPath(path);
+    const std::string text = FormatLayoutMark(mark);
     // Not flushed: the mark has to outlive a crash of the program, not of the machine, and the
     // window does not wait for the disk.
-    return ReplaceOwnFile(NativePath(BannerLayoutMarkPath(path)), BodyDigest(body).toStdString(),
-                          Durability::Unflushed);
+    WholeFileResult written =
+        WriteFileWhole(NativePath(markPath), text, WholeFileFolder::Own, Durability::Unflushed);
+    if (!written.ok && written.error == 0 && !RemoveOwnFile(NativePath(markPath))) {
+        // Not ours, or not a file: the name is ours, so whatever stands there goes (a link is
+        // removed itself, never what it points to; a folder only when it is empty).
+        QFileInfo entry(markPath);
+        if (entry.isDir() && !entry.isSymLink())
+            QDir().rmdir(markPath);
+        else
+            QFile::remove(markPath);
+        written =
+            WriteFileWhole(NativePath(markPath), text, WholeFileFolder::Own, Durability::Unflushed);
+    }
+    return written.ok ? QString() : QString::fromStdString(written.reason);
 }
 
 void ClearBannerLayoutMark(const QString& path)
 {
     RemoveOwnFile(NativePath(BannerLayoutMarkPath(path)));
+}
+
+bool IsBannerLayoutMarked(const QString& path, const std::u16string& body)
+{
+    const LayoutMark mark = ReadBannerLayoutMark(path);
+    return mark.state != LayoutMarkState::None && mark.digest == BannerBodyDigest(body);
+}
+
+bool MarkBannerLayout(const QString& path, const std::u16string& body)
+{
+    return WriteBannerLayoutMark(path, {LayoutMarkState::Laying, BannerBodyDigest(body), 0, 0})
+        .isEmpty();
 }

@@ -33,12 +33,18 @@ CacheRead ReadCacheText(const QString& path);
 // written. Something other than a regular file of ours in the cache's place is left as it is.
 bool WriteCacheText(const std::u16string& text, const QString& path);
 
-// A mark beside the cache, "<path>.layout", that names a body while it is laid out for the first
-// time. If the program dies in that layout, the next start finds the mark and leaves that body
-// alone instead of dying again.
+// The crash guard's mark beside the cache, "<path>.layout" (LayoutMark in banner/BannerCache.h).
 QString BannerLayoutMarkPath(const QString& path);
-// Whether the mark names this body.
-bool IsBannerLayoutMarked(const QString& path, const std::u16string& body);
-// Sets the mark for this body; false when it cannot be set.
-bool MarkBannerLayout(const QString& path, const std::u16string& body);
+// The digest by which a mark names a body.
+std::string BannerBodyDigest(const std::u16string& body);
+// The mark; None when there is none, or none that is a small regular file of ours.
+LayoutMark ReadBannerLayoutMark(const QString& path);
+// Writes the mark. Something other than a regular file of ours in its place (a link, a pipe, a
+// device, an empty folder, another user's file) is taken away first, never followed or opened.
+// Empty text on success, else why not.
+QString WriteBannerLayoutMark(const QString& path, const LayoutMark& mark);
 void ClearBannerLayoutMark(const QString& path);
+// Whether a mark names this body (set before its layout or left by one that died).
+bool IsBannerLayoutMarked(const QString& path, const std::u16string& body);
+// The mark of a layout about to start, for this body; false when it cannot be set.
+bool MarkBannerLayout(const QString& path, const std::u16string& body);

@@ -12,8 +12,7 @@ using Transfer = void (*)(const QString&, int, qint64, std::u16string&);
 Transfer LoadTransfer()
 {
     return reinterpret_cast<Transfer>(ResolveModuleFunction(
-        QStringLiteral(VESCAT_MODULE_FROM_BIN "/" VESCAT_HTTP_MODULE_FILE),
-        QStringLiteral(VESCAT_MODULE_BUILD_DIR "/" VESCAT_HTTP_MODULE_FILE), "VescatHttpGetText"));
+        "vescat_http", QStringLiteral(VESCAT_HTTP_MODULE_FILE), "VescatHttpGetText"));
 }
 #endif
 

@@ -561,7 +561,8 @@ OwnFileLock::Result OwnFileLock::TryLock(const std::filesystem::path& path)
                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                            0600));
     if (fd.Get() < 0)
-        return Result::Refused;
+        return errno == EROFS || (errno == EACCES && error == ENOENT) ? Result::Unwritable
+                                                                      : Result::Refused;
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0 || !IsOwnRegular(st))
         return Result::Refused;

@@ -73,6 +73,7 @@ public:
         Busy,          // another holder has it
         FolderMissing, // no folder to hold the lock file
         Refused,       // the lock file or its folder is not ours, or the lock cannot be taken
+        Unwritable,    // the folder takes no lock file (read-only): no writer of ours can be there
     };
 
     OwnFileLock() = default;

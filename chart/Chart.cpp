@@ -11,6 +11,7 @@
 
 #include "chart/ChartPainter.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlace.h"
 
 CChart::CChart() : CDialog(kTemplateOf<ChartForm>)
 {
@@ -90,17 +91,13 @@ bool CChart::OnInitDialog()
     ShowWindow(bar, ShowCmd::Hide);
     connect(bar, &QTabBar::currentChanged, this, &CChart::OnSideSwitched);
 
-    // Centred over the owner, kept on the owner's screen.
+    // Beside the owner, so that the form stays in sight: on its right (the medium panel docks on
+    // its left), on its left without room there, kept on the owner's screen.
     if (QWidget* owner = parentWidget()) {
-        QRect frame = geometry();
-        frame.moveCenter(owner->geometry().center());
-        if (const QScreen* screen = owner->screen()) {
-            const QRect area = screen->availableGeometry();
-            frame.moveLeft(
-                qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width())));
-            frame.moveTop(
-                qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height())));
-        }
+        const QScreen* screen = owner->screen();
+        const QRect frame =
+            PlaceBeside(owner->frameGeometry(), frameGeometry().size(),
+                        screen ? screen->availableGeometry() : QRect(), BesideSide::Right);
         move(frame.topLeft());
     }
     return true;
@@ -116,7 +113,9 @@ void CChart::paintEvent(QPaintEvent*)
     QString title;
     {
         QPainter painter(&image);
-        title = PaintChart(painter, size(), m_data);
+        // The side switch, where it is shown, keeps the title clear of itself.
+        QWidget* side = GetDlgItem(ChartForm::SideSwitch);
+        title = PaintChart(painter, size(), m_data, side->isVisible() ? side->geometry() : QRect());
     }
     setWindowTitle(title);
     QPainter(this).drawImage(0, 0, image);

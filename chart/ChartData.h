@@ -3,6 +3,8 @@
 #include "classify/Category.h"
 #include "classify/Regulation.h"
 
+#include <string>
+
 // The two pressure spaces of a heat exchanger, as the chart marks and names them.
 enum class VesselSide { Shell, Tube };
 
@@ -22,7 +24,17 @@ struct ChartData
     MediumGroup group = MediumGroup::None;
     Regulation regulation = Regulation::R0004_2009;
     ChartPoints points = ChartPoints::Both;
+    // Why a side lies outside the edition's scope for a reason its point cannot show (its inner
+    // diameter); empty where the point's place tells all. Such a point is drawn hollow and the
+    // reason stands in the key.
+    std::u16string shellBeyond;
+    std::u16string tubeBeyond;
 };
+
+// The reason of ChartData::shellBeyond / tubeBeyond for a side classified by `decision` with an
+// inner diameter of innerDiameterMm: "类外：Di 140 mm < 150 mm" for a side that is outside only by
+// its diameter, empty otherwise.
+std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm);
 
 // A side's point is on the chart when `points` lets it be.
 inline constexpr bool MarksSide(ChartPoints points, VesselSide side)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classify/NumberText.h"
+#include "classify/Regulation.h"
 
 std::u16string FormatChartNumber(double value) { return TrimTrailingZeros(FormatFixed(value, 4)); }
 
@@ -204,8 +205,6 @@ namespace {
 
 std::u16string TitlePrefix(Regulation regulation)
 {
-    if (regulation == Regulation::R0004_2009)
-        return {};
     return std::u16string(RegulationName(regulation)) + u" ";
 }
 
@@ -219,8 +218,6 @@ std::u16string ChartTitle(Regulation regulation, MediumGroup group)
 double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box)
 {
     const double x = TitleX(group, box);
-    if (regulation == Regulation::R0004_2009)
-        return x;
     return std::max(0.0, x - kTickTextHeight / 2 * DisplayColumns(TitlePrefix(regulation)) / 2.0);
 }
 
@@ -242,7 +239,16 @@ std::u16string PointValueText(double v, double p)
     return u"p=" + FormatChartNumber(p) + u",V=" + FormatChartNumber(v);
 }
 
-std::u16string PointProductText(double v, double p) { return u"pV=" + FormatChartNumber(p * v); }
+std::u16string PointProductText(double v, double p) { return u"pV=" + FormatProduct(p * v); }
+
+std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm)
+{
+    if (decision.code != kOutside || !decision.diameterChecked
+        || !(innerDiameterMm < kScopeInnerDiameterMm))
+        return {};
+    return u"类外：Di " + FormatChartNumber(innerDiameterMm) + u" mm < "
+           + FormatChartNumber(kScopeInnerDiameterMm) + u" mm";
+}
 
 namespace {
 
@@ -262,15 +268,13 @@ std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title)
     PlacedText pressure{std::u16string(kPressureUnit), box.left + kClearance, kTitleY};
     if (TextRight(pressure) + kClearance <= title.x)
         units.push_back(std::move(pressure));
-    // Centred in the gap between the last two volume labels.
-    const std::vector<PlacedText> ticks = VolumeTickLabels(box);
-    const PlacedText& before = ticks[ticks.size() - 2];
-    const PlacedText& after = ticks.back();
+    // In the plot's lower right corner, above the axis: the tick row has no room between 10^8
+    // and 10^9 for it.
     const int width = ScriptTextWidth(kTickTextHeight, kVolumeUnit);
-    const int gapLeft = TextRight(before), gapRight = after.x;
-    if (gapRight - gapLeft >= width + 2 * kTickClearance)
-        units.push_back(
-            {std::u16string(kVolumeUnit), gapLeft + (gapRight - gapLeft - width) / 2, before.y});
+    PlacedText volume{std::u16string(kVolumeUnit), box.right - kTickClearance - width,
+                      box.Lower() - kTickClearance - kTickTextHeight};
+    if (volume.x > box.left + kClearance && volume.y > YFromPressure(0.1, box) + 1)
+        units.push_back(std::move(volume));
     return units;
 }
 
@@ -311,4 +315,237 @@ std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const
         e.lineRight += shift;
     }
     return key;
+}
+
+TextBox BoxOf(const PlacedText& t, int h) { return {t.x, t.y, ScriptTextWidth(h, t.text), h}; }
+
+namespace {
+
+// The title without the words every chart has, for a window too narrow for the whole one:
+// "TSG 21-2016 管程 第二组介质".
+std::u16string ShortChartTitle(const ChartData& data)
+{
+    std::u16string title(RegulationName(data.regulation));
+    if (data.points != ChartPoints::Both)
+        title += data.points == ChartPoints::ShellOnly ? u" 壳程" : u" 管程";
+    if (data.group == MediumGroup::First)
+        title += u" 第一组介质";
+    else if (data.group == MediumGroup::Second)
+        title += u" 第二组介质";
+    return title;
+}
+
+// How much of `box` the pieces in `taken` cover, in square pixels.
+long long Covered(const TextBox& box, const std::vector<TextBox>& taken)
+{
+    long long area = 0;
+    for (const TextBox& t : taken) {
+        if (!box.Overlaps(t))
+            continue;
+        const int w = std::min(box.x + box.w, t.x + t.w) - std::max(box.x, t.x);
+        const int h = std::min(box.y + box.h, t.y + t.h) - std::max(box.y, t.y);
+        area += static_cast<long long>(w) * h;
+    }
+    return area;
+}
+
+// Places a group of texts that move together: the first candidate (a shift of the whole group)
+// that keeps every text inside `client` and clear of `taken`; without one, the candidate inside
+// the client that covers least, and the first candidate when none lies inside.
+std::vector<SceneText> PlaceGroup(std::vector<SceneText> group,
+                                  const std::vector<std::pair<int, int>>& shifts,
+                                  const TextBox& client, std::vector<TextBox>& taken)
+{
+    std::size_t best = 0;
+    long long bestCover = -1;
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+        bool inside = true;
+        long long cover = 0;
+        for (const SceneText& t : group) {
+            TextBox b = t.Box();
+            b.x += shifts[i].first;
+            b.y += shifts[i].second;
+            inside = inside && b.Inside(client);
+            cover += Covered(b, taken);
+        }
+        if (!inside)
+            continue;
+        if (cover == 0) {
+            best = i;
+            bestCover = 0;
+            break;
+        }
+        if (bestCover < 0 || cover < bestCover) {
+            best = i;
+            bestCover = cover;
+        }
+    }
+    for (SceneText& t : group) {
+        if (!shifts.empty()) {
+            t.text.x += shifts[best].first;
+            t.text.y += shifts[best].second;
+        }
+        taken.push_back(t.Box());
+    }
+    return group;
+}
+
+} // namespace
+
+ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
+                       const TextBox& reserved)
+{
+    ChartScene scene;
+    const PlotBox box = PlotBoxFromClient(clientWidth, clientHeight);
+    const TextBox client{0, 0, clientWidth, clientHeight};
+
+    // The title, moved right of a reserved piece (the window's side switch) it would touch, and
+    // shortened where the whole one then runs off the window.
+    scene.fullTitle = ChartTitle(data);
+    scene.title = {scene.fullTitle, static_cast<int>(TitleX(data.regulation, data.group, box)),
+                   kTitleY};
+    if (BoxOf(scene.title).Overlaps(reserved)) {
+        scene.title.x = reserved.x + reserved.w + kClearance;
+        const TextBox whole = BoxOf(scene.title);
+        if (whole.x + whole.w > clientWidth)
+            scene.title.text = ShortChartTitle(data);
+    }
+    scene.units = AxisUnits(box, scene.title);
+    scene.key = SideKey(box, scene.title, data);
+
+    std::vector<TextBox>& fixed = scene.fixed;
+    for (const PlacedText& t : VolumeTickLabels(box))
+        fixed.push_back(BoxOf(t));
+    for (const PlacedText& t : PressureTickLabels(box))
+        fixed.push_back(BoxOf(t));
+    fixed.push_back(BoxOf(scene.title));
+    for (const PlacedText& t : scene.units)
+        fixed.push_back(BoxOf(t));
+    for (const KeyEntry& e : scene.key) {
+        fixed.push_back(BoxOf(e.label));
+        fixed.push_back({e.lineLeft, e.lineY - 1, e.lineRight - e.lineLeft + 1, 3});
+    }
+    if (!reserved.Empty())
+        fixed.push_back(reserved);
+
+    // The points, kept inside the frame, with their leaders.
+    const int lower = box.Lower();
+    const auto mark = [&](VesselSide side, double v, double p, const std::u16string& beyond) {
+        if (!MarksSide(data.points, side) || !HasVesselPoint(v, p))
+            return;
+        PointMark m;
+        m.side = side;
+        m.x = std::clamp(XFromVolume(v, box), box.left, std::max(box.left, box.right));
+        m.y = std::clamp(YFromPressure(p, box), std::min(box.top, lower), lower);
+        m.toX = v > 1e9 ? 1 : (v < 0.1 ? -1 : 0);
+        m.toY = p > 100 ? -1 : (p < 0.01 ? 1 : 0);
+        m.hollow = !beyond.empty();
+        scene.points.push_back(m);
+        fixed.push_back({box.left, m.y - 1, m.x - box.left + 2, 3});
+        fixed.push_back({m.x - 1, m.y, 3, lower - m.y + 1});
+        // The dot, or the arrow of a value beyond an axis.
+        const int reach = m.toX != 0 || m.toY != 0 ? 11 : 4;
+        fixed.push_back({m.x - reach, m.y - reach, 2 * reach + 1, 2 * reach + 1});
+    };
+    // A shell point exactly under the tube point is hidden by it, as the key says.
+    const bool tubeMarked =
+        MarksSide(data.points, VesselSide::Tube) && HasVesselPoint(data.tubeV, data.tubeP);
+    const bool shellCovered = tubeMarked
+                              && XFromVolume(data.shellV, box) == XFromVolume(data.tubeV, box)
+                              && YFromPressure(data.shellP, box) == YFromPressure(data.tubeP, box);
+    if (!shellCovered)
+        mark(VesselSide::Shell, data.shellV, data.shellP, data.shellBeyond);
+    mark(VesselSide::Tube, data.tubeV, data.tubeP, data.tubeBeyond);
+
+    std::vector<TextBox> taken = fixed;
+    const auto keep = [&scene](std::vector<SceneText> placed) {
+        scene.texts.insert(scene.texts.end(), placed.begin(), placed.end());
+    };
+
+    // Each point's two texts together, beside the point and off its leaders: right of it first,
+    // where its leaders do not run.
+    for (const PointMark& m : scene.points) {
+        const double v = m.side == VesselSide::Shell ? data.shellV : data.tubeV;
+        const double p = m.side == VesselSide::Shell ? data.shellP : data.tubeP;
+        const std::u16string value = PointValueText(v, p);
+        const std::u16string product = PointProductText(v, p);
+        const int w = std::max(ScriptTextWidth(kTickTextHeight, value),
+                               ScriptTextWidth(kTickTextHeight, product));
+        const int x = m.x + 5, y = m.y - 20;
+        const int left = -10 - w;
+        std::vector<std::pair<int, int>> shifts = {{0, 0},      {0, -12},    {0, 24},
+                                                   {left, -12}, {left, 24},  {0, -28},
+                                                   {0, 40},     {left, -28}, {left, 40}};
+        keep(PlaceGroup({{SceneText::Role::PointValue, m.side, {value, x, y}},
+                         {SceneText::Role::PointProduct, m.side, {product, x, y + 15}}},
+                        shifts, client, taken));
+    }
+
+    // A region's numeral moves only to places in the same region: checked at its top-left
+    // corner and, about a numeral's size away, towards its lower right.
+    if (IsChosen(data.group)) {
+        static const std::pair<double, double> kNumeralFactors[] = {
+            {1, 1},   {3, 1},  {1 / 3.0, 1}, {1, 1 / 1.8},  {3, 1 / 1.8},  {1 / 3.0, 1 / 1.8},
+            {1, 1.8}, {10, 1}, {0.1, 1},     {10, 1 / 1.8}, {0.1, 1 / 1.8}};
+        const auto region = [&data](double v, double p) {
+            return VesselCategory(data.regulation, data.group, p, v, kDiameterNotKnown);
+        };
+        for (const RegionNumeral& n : RegionNumerals(data.regulation, data.group)) {
+            const int code = region(n.at.v, n.at.p);
+            const int x0 = XFromVolume(n.at.v, box), y0 = YFromPressure(n.at.p, box);
+            std::vector<std::pair<int, int>> shifts;
+            for (auto [fv, fp] : kNumeralFactors) {
+                const double v = n.at.v * fv, p = n.at.p * fp;
+                if (region(v, p) != code || region(v * 2, p / 1.7) != code)
+                    continue;
+                shifts.emplace_back(XFromVolume(v, box) - x0, YFromPressure(p, box) - y0);
+            }
+            keep(PlaceGroup({{SceneText::Role::Numeral,
+                              VesselSide::Shell,
+                              {std::u16string(n.text), x0, y0},
+                              kNumeralTextHeight}},
+                            shifts, client, taken));
+        }
+    }
+
+    // A boundary label slides along its line: up and down beside a vertical one, sideways
+    // above the others, and then to the line's other side.
+    for (const BoundaryLabel& l : BoundaryLabels(data.regulation, data.group, box)) {
+        const int x = l.dataAnchor ? XFromVolume(l.x, box) : static_cast<int>(l.x);
+        const int y = l.dataAnchor ? YFromPressure(l.y, box) : static_cast<int>(l.y);
+        const bool vertical = l.text.starts_with(u"V=");
+        std::vector<std::pair<int, int>> shifts;
+        for (int across : {0, 1})
+            for (int k : {0, 1, -1, 2, -2, 3, -3, 5, -5})
+                shifts.emplace_back(
+                    vertical ? -across * (ScriptTextWidth(kTickTextHeight, l.text) + 14) : 24 * k,
+                    vertical ? 20 * k : across * 26);
+        keep(PlaceGroup(
+            {{SceneText::Role::Boundary, VesselSide::Shell, {std::u16string(l.text), x, y}}},
+            shifts, client, taken));
+    }
+
+    // The reasons a hollow point cannot show, in the key's words, in the empty band below
+    // 0.1 MPa or under the title line.
+    for (const PointMark& m : scene.points) {
+        if (!m.hollow)
+            continue;
+        const std::u16string& beyond =
+            m.side == VesselSide::Shell ? data.shellBeyond : data.tubeBeyond;
+        const std::u16string text =
+            u"○ " + std::u16string(m.side == VesselSide::Shell ? kShellKey : kTubeKey) + u" "
+            + beyond;
+        const int w = ScriptTextWidth(kTickTextHeight, text);
+        const int x = box.left + kClearance;
+        const int y = lower - kTickClearance - kTickTextHeight;
+        std::vector<std::pair<int, int>> shifts;
+        for (int row = 0; row < 3; ++row)
+            shifts.emplace_back(0, -row * (kTickTextHeight + 2));
+        shifts.emplace_back(box.right - kClearance - w - x, box.top + kTickClearance - y);
+        shifts.emplace_back(box.right - kClearance - w - x,
+                            box.top + kTickClearance + kTickTextHeight + 2 - y);
+        keep(PlaceGroup({{SceneText::Role::Reason, m.side, {text, x, y}}}, shifts, client, taken));
+    }
+
+    return scene;
 }

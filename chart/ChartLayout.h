@@ -105,8 +105,8 @@ std::vector<BoundaryLabel> BoundaryLabels(Regulation regulation, MediumGroup gro
 // from the client area's left border, not from the plot).
 std::u16string ChartTitle(MediumGroup group);
 double TitleX(MediumGroup group, const PlotBox& box);
-// Under TSG 21-2016 the title begins with the edition's name and moves left by half of it, so it
-// stays where the shorter title was centred (never left of the client area).
+// The title begins with the edition's name and moves left by half of it, so it stays where the
+// shorter title was centred (never left of the client area).
 std::u16string ChartTitle(Regulation regulation, MediumGroup group);
 double TitleX(Regulation regulation, MediumGroup group, const PlotBox& box);
 // The title of the chart `data` asks for: while it marks one side only, because the sides carry
@@ -116,14 +116,15 @@ inline constexpr int kTitleY = 5;
 
 // A vessel side is marked only when both its values are non-zero; negative values are marked.
 bool HasVesselPoint(double v, double p);
-// The two texts beside a vessel point: "p=…,V=…" and "pV=…".
+// The two texts beside a vessel point: "p=…,V=…" and "pV=…", the product rounded as the form
+// rounds it (one decimal, trailing zeros dropped).
 std::u16string PointValueText(double v, double p);
 std::u16string PointProductText(double v, double p);
 
-// The axis units and the key that tells the two vessel sides apart, all outside the plot so they
-// cover no grid line: "p / MPa" in the title line above the pressure axis, "V / L" in the row of
-// the volume ticks between the labels of 10^8 and 10^9, the key at the right end of the title
-// line. A piece that would touch the title or a tick label is left out (a small window).
+// The axis units and the key that tells the two vessel sides apart: "p / MPa" in the title line
+// above the pressure axis, "V / L" inside the plot's lower right corner above the axis (below
+// 0.1 MPa, where no region lies), the key at the right end of the title line. A piece that would
+// touch the title or a tick label is left out (a small window).
 inline constexpr std::u16string_view kPressureUnit = u"p / MPa";
 inline constexpr std::u16string_view kVolumeUnit = u"V / L";
 std::vector<PlacedText> AxisUnits(const PlotBox& box, const PlacedText& title);
@@ -143,3 +144,68 @@ inline constexpr std::u16string_view kTubeKey = u"管程";
 // point that lies exactly under the tube point. Shell first; none when there is no room beside the
 // title.
 std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const ChartData& data);
+
+// A rectangle of client pixels that a chart text or mark takes.
+struct TextBox
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool Overlaps(const TextBox& o) const
+    {
+        return !Empty() && !o.Empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h
+               && o.y < y + h;
+    }
+    bool Inside(const TextBox& o) const
+    {
+        return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
+    }
+};
+TextBox BoxOf(const PlacedText& t, int h = kTickTextHeight);
+
+// A vessel point as drawn: inside the frame; where its value lies beyond an axis it sits on that
+// edge and `toX` / `toY` (-1, 0, 1) point where it lies (left / right, down / up, in screen
+// terms toY -1 is up).
+struct PointMark
+{
+    VesselSide side = VesselSide::Shell;
+    int x = 0;
+    int y = 0;
+    int toX = 0;
+    int toY = 0;
+    bool hollow = false;
+};
+
+// A chart text whose place the layout chose.
+struct SceneText
+{
+    enum class Role { Numeral, Boundary, PointValue, PointProduct, Reason };
+    Role role = Role::Boundary;
+    VesselSide side = VesselSide::Shell; // for the point texts and the reasons
+    PlacedText text;
+    int height = kTickTextHeight;
+
+    TextBox Box() const { return BoxOf(text, height); }
+};
+
+// Everything the chart writes and where: the title (shortened when the whole one has no room
+// beside `reserved`), the units, the key, the points, and the texts placed so that none covers
+// another, a leader line, the title line or a tick label. Each placed text takes the first of a
+// fixed set of candidate places that is free and inside the client area (a region's numeral
+// only places that stay in its region); with none free, the one that covers least.
+struct ChartScene
+{
+    PlacedText title;
+    std::u16string fullTitle; // the window caption
+    std::vector<PlacedText> units;
+    std::vector<KeyEntry> key;
+    std::vector<PointMark> points;
+    std::vector<SceneText> texts;
+    // The fixed pieces the texts keep clear of: tick labels, title, units, key, reserved, leaders.
+    std::vector<TextBox> fixed;
+};
+ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
+                       const TextBox& reserved = {});

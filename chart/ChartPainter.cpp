@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QSize>
 
 #include <cmath>
@@ -107,11 +108,15 @@ public:
 
     void DrawGrid();
     void DrawTickLabels();
+    // The group's region boundaries; their numerals and labels are scene texts.
     void DrawGroup(Regulation regulation, MediumGroup group);
-    void DrawVesselPoint(double v, double p, const QColor& colour);
+    // A point's leaders to both axes, its dot (a ring when hollow) and, for a value beyond an
+    // axis, an arrow toward where it lies; all inside the frame.
+    void DrawVesselPoint(const PointMark& mark, const QColor& colour);
     void DrawTitle(const PlacedText& title);
     // The axis units and the key of the two sides, placed around the title.
-    void DrawUnitsAndKey(const PlacedText& title, const ChartData& data);
+    void DrawUnitsAndKey(const ChartScene& scene);
+    void DrawSceneText(const SceneText& t);
 
     // One chart text at height h: with dataAnchor, x is a volume and y a pressure; otherwise both
     // are client pixels. The part after the first "^" is drawn smaller, raised, right after the
@@ -177,15 +182,21 @@ void ChartCanvas::DrawGroup(Regulation regulation, MediumGroup group)
         m_p.drawPolyline(points);
     }
     m_p.restore();
+}
 
+void ChartCanvas::DrawSceneText(const SceneText& t)
+{
+    const bool sided = t.role == SceneText::Role::PointValue
+                       || t.role == SceneText::Role::PointProduct
+                       || t.role == SceneText::Role::Reason;
+    m_textColour = !sided                        ? QColor(Qt::black)
+                   : t.side == VesselSide::Shell ? kShellRed
+                                                 : kTubeMagenta;
+    if (t.role == SceneText::Role::Numeral)
+        DrawCellText(Font(t.height, true), t.height, t.text.x, t.text.y, t.text.text);
+    else
+        DrawScriptText(t.height, t.text.text, false, t.text.x, t.text.y);
     m_textColour = Qt::black;
-    const QFont numeral = Font(kNumeralTextHeight, true);
-    for (const RegionNumeral& n : RegionNumerals(regulation, group))
-        DrawCellText(numeral, kNumeralTextHeight, XFromVolume(n.at.v, m_box),
-                     YFromPressure(n.at.p, m_box), n.text);
-
-    for (const BoundaryLabel& l : BoundaryLabels(regulation, group, m_box))
-        DrawScriptText(kTickTextHeight, std::u16string(l.text), l.dataAnchor, l.x, l.y);
 }
 
 void ChartCanvas::DrawTitle(const PlacedText& title)
@@ -193,31 +204,48 @@ void ChartCanvas::DrawTitle(const PlacedText& title)
     DrawScriptText(kTickTextHeight, title.text, false, title.x, title.y);
 }
 
-void ChartCanvas::DrawVesselPoint(double v, double p, const QColor& colour)
+void ChartCanvas::DrawVesselPoint(const PointMark& mark, const QColor& colour)
 {
-    if (!HasVesselPoint(v, p))
-        return;
-    const int x = XFromVolume(v, m_box);
-    const int y = YFromPressure(p, m_box);
+    const int x = mark.x;
+    const int y = mark.y;
     m_p.save();
+    // Nothing of a point runs past the frame, however far beyond the axes its value lies.
+    m_p.setClipRect(
+        QRect(QPoint(m_box.left - 1, m_box.top - 1), QPoint(m_box.right + 1, m_box.Lower() + 1)));
     QPen leader(colour, 2);
     leader.setCapStyle(Qt::RoundCap);
     leader.setJoinStyle(Qt::RoundJoin);
     m_p.setPen(leader);
     m_p.drawPolyline(QPolygon({QPoint(m_box.left, y), QPoint(x, y), QPoint(x, m_box.Lower())}));
+    m_p.setRenderHint(QPainter::Antialiasing);
+    if (mark.hollow) {
+        // Outside the scope for a reason the chart has no axis for: a ring, explained in the key.
+        m_p.setBrush(Qt::white);
+        m_p.drawEllipse(QPoint(x, y), 3, 3);
+    } else {
+        m_p.setPen(Qt::NoPen);
+        m_p.setBrush(colour);
+        m_p.drawEllipse(QPoint(x, y), 3, 3);
+    }
+    if (mark.toX != 0 || mark.toY != 0) {
+        // An arrow from the point toward where the value lies, its tip on the frame.
+        const QPointF dir = QPointF(mark.toX, mark.toY) / std::hypot(mark.toX, mark.toY);
+        const QPointF normal(-dir.y(), dir.x());
+        const QPointF tip(x, y);
+        const QPointF base = tip - dir * 10.0;
+        m_p.setPen(Qt::NoPen);
+        m_p.setBrush(colour);
+        m_p.drawPolygon(QPolygonF({tip, base + normal * 5.0, base - normal * 5.0}));
+    }
     m_p.restore();
-
-    m_textColour = colour;
-    DrawScriptText(kTickTextHeight, PointValueText(v, p), false, x + 5, y - 20);
-    DrawScriptText(kTickTextHeight, PointProductText(v, p), false, x + 5, y - 5);
 }
 
-void ChartCanvas::DrawUnitsAndKey(const PlacedText& title, const ChartData& data)
+void ChartCanvas::DrawUnitsAndKey(const ChartScene& scene)
 {
     m_textColour = Qt::black;
-    for (const PlacedText& t : AxisUnits(m_box, title))
+    for (const PlacedText& t : scene.units)
         DrawScriptText(kTickTextHeight, t.text, false, t.x, t.y);
-    for (const KeyEntry& e : SideKey(m_box, title, data)) {
+    for (const KeyEntry& e : scene.key) {
         const QColor colour = e.side == VesselSide::Shell ? kShellRed : kTubeMagenta;
         m_p.save();
         m_p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap));
@@ -301,23 +329,27 @@ void ChartCanvas::DrawCells(const QFont& font, int cell, const QRect& box, qreal
 
 } // namespace
 
-QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data)
+QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data,
+                   const QRect& reserved)
 {
     painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
     const PlotBox box = PlotBoxFromClient(client.width(), client.height());
+    const ChartScene scene =
+        LayOutChart(client.width(), client.height(), data,
+                    reserved.isEmpty()
+                        ? TextBox{}
+                        : TextBox{reserved.x(), reserved.y(), reserved.width(), reserved.height()});
     ChartCanvas canvas(painter, box);
     canvas.DrawGrid();
     canvas.DrawTickLabels();
     canvas.DrawGroup(data.regulation, data.group);
-    const PlacedText title{ChartTitle(data),
-                           static_cast<int>(TitleX(data.regulation, data.group, box)), kTitleY};
-    canvas.DrawTitle(title);
-    canvas.DrawUnitsAndKey(title, data);
-    if (MarksSide(data.points, VesselSide::Shell))
-        canvas.DrawVesselPoint(data.shellV, data.shellP, kShellRed);
-    if (MarksSide(data.points, VesselSide::Tube))
-        canvas.DrawVesselPoint(data.tubeV, data.tubeP, kTubeMagenta);
-    return Q(title.text);
+    canvas.DrawTitle(scene.title);
+    canvas.DrawUnitsAndKey(scene);
+    for (const PointMark& m : scene.points)
+        canvas.DrawVesselPoint(m, m.side == VesselSide::Shell ? kShellRed : kTubeMagenta);
+    for (const SceneText& t : scene.texts)
+        canvas.DrawSceneText(t);
+    return Q(scene.fullTitle);
 }
 
 void PaintChartText(QPainter& painter, const QString& face, int h, const QString& text,

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include "chart/ChartData.h"
 
 class QPainter;
 class QPoint;
+
 class QSize;
 
 // Paints the whole classification chart for a client area of `client` pixels onto `painter`
 // (white ground, grid, tick labels, the group's regions, the two vessel points) and returns the
-// title, which is also the window caption.
-QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data);
+// title, which is also the window caption. No text is placed on `reserved` (a control over the
+// chart).
+QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data,
+                   const QRect& reserved = QRect());
 
 // Draws one chart text at height h with its top-left corner at `at` as the chart does, but in
 // `face`: to see how each face the chart may be drawn with renders it.

@@ -44,7 +44,47 @@ namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// A thousands separator: the comma, as typed in either width.
+bool IsGroupMark(char16_t c) { return c == u',' || c == u'\uFF0C'; }
+
+// Where the digit groups that start at `i` ("1,728" in "1,728.4") end: past the last group of
+// three digits when they are followed by a decimal point, else `i` itself. Without the point the
+// comma may stand for the point ("1,6", "1,728"), and such a text stays partly read.
+std::size_t PastDigitGroups(std::u16string_view text, std::size_t i)
+{
+    std::size_t j = i;
+    while (j + 3 < text.size() && IsGroupMark(text[j]) && IsDigit(AsciiDigitForm(text[j + 1]))
+           && IsDigit(AsciiDigitForm(text[j + 2])) && IsDigit(AsciiDigitForm(text[j + 3])))
+        j += 4;
+    if (j == i || j >= text.size() || AsciiDigitForm(text[j]) != u'.')
+        return i;
+    return j;
+}
+
 } // namespace
+
+char16_t AsciiDigitForm(char16_t c)
+{
+    // The full-width forms an input method types in its full-width mode: digits, signs, point
+    // and the exponent's letter.
+    if (c >= u'\uFF10' && c <= u'\uFF19')
+        return static_cast<char16_t>(u'0' + (c - u'\uFF10'));
+    switch (c) {
+    case u'\uFF0B':
+        return u'+';
+    case u'\uFF0D':
+    case u'\u2212': // the minus sign of typeset text
+        return u'-';
+    case u'\uFF0E':
+        return u'.';
+    case u'\uFF45':
+        return u'e';
+    case u'\uFF25':
+        return u'E';
+    default:
+        return c;
+    }
+}
 
 FieldReading ReadFieldNumber(std::u16string_view text)
 {
@@ -55,49 +95,60 @@ FieldReading ReadFieldNumber(std::u16string_view text)
     r.start = r.end = i;
 
     // The longest prefix of the form [sign] digits [. digits] [e [sign] digits] with at least one
-    // mantissa digit, copied to ASCII for from_chars. The decimal magnitude of the first
-    // significant digit is kept to tell overflow from underflow.
+    // mantissa digit, copied to ASCII for from_chars; full-width forms read as their ASCII ones,
+    // and groups of three digits after a comma count when a point follows them ("1,728.4"). The
+    // decimal magnitude of the first significant digit is kept to tell overflow from underflow.
+    const auto at = [text](std::size_t k) { return AsciiDigitForm(text[k]); };
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (at(i) == u'+' || at(i) == u'-')) {
+        negative = at(i) == u'-';
         ++i;
     }
     std::string ascii;
     long long magnitude = 0; // 10^(magnitude-1) <= |mantissa| < 10^magnitude
     bool significant = false;
     std::size_t mantissaDigits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) {
-        significant = significant || text[i] != u'0';
+    const auto integerDigit = [&](char16_t c) {
+        significant = significant || c != u'0';
         if (significant)
             ++magnitude;
-        ascii += static_cast<char>(text[i]);
+        ascii += static_cast<char>(c);
+        ++mantissaDigits;
+    };
+    for (; i < text.size() && IsDigit(at(i)); ++i)
+        integerDigit(at(i));
+    if (mantissaDigits > 0 && mantissaDigits <= 3) {
+        const std::size_t grouped = PastDigitGroups(text, i);
+        for (; i < grouped; ++i)
+            if (!IsGroupMark(text[i]))
+                integerDigit(at(i));
     }
-    if (i < text.size() && text[i] == u'.'
-        && (mantissaDigits > 0 || (i + 1 < text.size() && IsDigit(text[i + 1])))) {
+    if (i < text.size() && at(i) == u'.'
+        && (mantissaDigits > 0 || (i + 1 < text.size() && IsDigit(at(i + 1))))) {
         ascii += '.';
-        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) {
-            if (!significant && text[i] == u'0')
+        for (++i; i < text.size() && IsDigit(at(i)); ++i, ++mantissaDigits) {
+            if (!significant && at(i) == u'0')
                 --magnitude;
-            significant = significant || text[i] != u'0';
-            ascii += static_cast<char>(text[i]);
+            significant = significant || at(i) != u'0';
+            ascii += static_cast<char>(at(i));
         }
     }
     if (mantissaDigits == 0)
         return r;
     r.end = i;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < text.size() && (at(i) == u'e' || at(i) == u'E')) {
         std::size_t j = i + 1;
         bool expNegative = false;
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) {
-            expNegative = text[j] == u'-';
+        if (j < text.size() && (at(j) == u'+' || at(j) == u'-')) {
+            expNegative = at(j) == u'-';
             ++j;
         }
-        if (j < text.size() && IsDigit(text[j])) {
+        if (j < text.size() && IsDigit(at(j))) {
             std::string exponent;
             long long e = 0;
-            for (; j < text.size() && IsDigit(text[j]); ++j) {
-                e = std::min(e * 10 + (text[j] - u'0'), 100000000000LL);
-                exponent += static_cast<char>(text[j]);
+            for (; j < text.size() && IsDigit(at(j)); ++j) {
+                e = std::min(e * 10 + (at(j) - u'0'), 100000000000LL);
+                exponent += static_cast<char>(at(j));
             }
             ascii += expNegative ? "e-" : "e";
             ascii += exponent;
@@ -130,15 +181,16 @@ FieldReading ReadFieldInt(std::u16string_view text)
     while (i < text.size() && IsWideSpace(text[i]))
         ++i;
     r.start = r.end = i;
+    const auto at = [text](std::size_t k) { return AsciiDigitForm(text[k]); };
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (at(i) == u'+' || at(i) == u'-')) {
+        negative = at(i) == u'-';
         ++i;
     }
     const std::size_t digits = i;
     long long value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + (text[i] - u'0');
+    for (; i < text.size() && IsDigit(at(i)); ++i) {
+        value = value * 10 + (at(i) - u'0');
         // Saturate past both bounds, so that the clamp below also knows -2147483649 from
         // -2147483648.
         if (value > static_cast<long long>(INT_MAX) + 2)
@@ -174,11 +226,11 @@ namespace {
 
 bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
 
-// Marks that stand for a decimal point in other hands: the comma, the full-width and the
-// ideographic forms.
+// Marks that stand for a decimal point in other hands: the comma in both widths and the
+// ideographic forms (the full-width point reads as a point).
 bool IsOtherPoint(char16_t c)
 {
-    return c == u',' || c == u'\uFF0C' || c == u'\uFF0E' || c == u'\u3002' || c == u'\u3001';
+    return c == u',' || c == u'\uFF0C' || c == u'\u3002' || c == u'\u3001';
 }
 
 constexpr std::size_t kQuotedRest = 12;

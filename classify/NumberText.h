@@ -30,14 +30,21 @@ struct FieldReading
     bool ReadSomething() const { return end > start; }
 };
 
+// The ASCII form of a full-width digit, sign, point or exponent letter ("１" -> '1', "．" -> '.',
+// "－" and the minus sign U+2212 -> '-'); every other character as it is.
+char16_t AsciiDigitForm(char16_t c);
+
 // Leading white space skipped, then the longest prefix that forms a decimal number (sign, digits,
-// point, exponent); 0 when there is none. The point is "." whatever the locale; "inf", "nan" and
-// hexadecimal are not numbers. An exponent beyond the double range gives ±infinity or ±0.
+// point, exponent); 0 when there is none. The point is "." whatever the locale; full-width forms
+// read as their ASCII ones; commas between groups of three digits are thousands separators when a
+// point follows the groups ("1,728.4" reads 1728.4), otherwise the comma ends the number ("1,6"
+// reads 1). "inf", "nan" and hexadecimal are not numbers. An exponent beyond the double range
+// gives ±infinity or ±0.
 FieldReading ReadFieldNumber(std::u16string_view text);
 double ParseFieldNumber(std::u16string_view text);
 
-// Leading white space skipped, optional sign, digits up to the first non-digit; 0 when there are
-// none. Clamped to the 32-bit range.
+// Leading white space skipped, optional sign, digits up to the first non-digit (full-width forms
+// as their ASCII ones); 0 when there are none. Clamped to the 32-bit range.
 FieldReading ReadFieldInt(std::u16string_view text);
 std::int32_t ParseFieldInt(std::u16string_view text);
 

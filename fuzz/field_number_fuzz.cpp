@@ -1,5 +1,6 @@
 // The numeric field text rule against the C library's strtod, which follows the same rule for
-// ASCII text in the "C" locale except that it also reads hexadecimal, "inf" and "nan".
+// ASCII text in the "C" locale except that it also reads hexadecimal, "inf" and "nan", and that
+// it knows no thousands separators.
 #include "FuzzSupport.h"
 #include "classify/NumberText.h"
 
@@ -12,7 +13,7 @@ bool StrtodReadsDifferently(const std::uint8_t* data, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t c = data[i];
-        if (c >= 0x80 || std::strchr("xXiInN", c) != nullptr)
+        if (c >= 0x80 || std::strchr("xXiInN,", c) != nullptr)
             return true;
     }
     return false;
@@ -58,5 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(r.start == skipped && r.start <= r.end && r.end <= wide.size());
     FUZZ_CHECK(std::isinf(r.value) == (r.range == FieldReading::Range::Overflow));
     FUZZ_CHECK(ReadingNote(wide, r).empty() == ReadsWhole(wide, r));
+
+    // Full-width forms read exactly as the ASCII text they stand for.
+    std::u16string ascii = wide;
+    for (char16_t& c : ascii)
+        c = AsciiDigitForm(c);
+    const FieldReading a = ReadFieldNumber(ascii);
+    FUZZ_CHECK(SameDouble(a.value, r.value) && a.end == r.end && a.range == r.range);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "media/Jiezhi.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QHeaderView>
@@ -133,7 +134,8 @@ bool CJiezhi::OnInitDialog()
     // buttons are reached by the mouse only, so they give that up again as the focus leaves.
     for (MediumPanel id : kClassButtons)
         GetDlgItem(id)->installEventFilter(this);
-    // Space on a selected row picks it; the list would only select it again.
+    // Space on the current row picks it; the list would only select it again. The menu key and
+    // Shift+F10 open the current row's menu.
     m_pList->installEventFilter(this);
     // Shift with a double-click adds the row to a mixture: the list's signal does not carry it.
     m_pList->viewport()->installEventFilter(this);
@@ -152,6 +154,8 @@ bool CJiezhi::OnInitDialog()
                            u"Shift+双击 加入壳程的混合介质"));
     connect(keyword, &QLineEdit::textChanged, this, &CJiezhi::OnKeywordChange);
     connect(keyword, &CEdit::focusGained, this, &CJiezhi::OnKeywordFocus);
+    // Down from the keyword enters the list at its first row.
+    keyword->installEventFilter(this);
     connect(m_pList, &CListCtrl::rowDoubleClicked, this, &CJiezhi::OnMediumDblClk);
     m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pList, &QWidget::customContextMenuRequested, this, &CJiezhi::OnRowMenu);
@@ -181,6 +185,29 @@ bool CJiezhi::eventFilter(QObject* watched, QEvent* e)
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && PickSelectedRow())
             return true;
+        const bool menuKey =
+            (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (menuKey) {
+            OpenCurrentRowMenu();
+            return true;
+        }
+    }
+    if (watched == m_pList && e->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
+        OpenCurrentRowMenu();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && watched == GetDlgItem(MediumPanel::Keyword)) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier
+            && m_pRows->rowCount() > 0) {
+            m_pList->setFocus(Qt::OtherFocusReason);
+            if (!m_pList->currentIndex().isValid())
+                m_pList->setCurrentIndex(m_pRows->index(0, 0));
+            m_pList->selectRow(m_pList->currentIndex().row());
+            return true;
+        }
     }
     if (e->type() == QEvent::FocusOut) {
         if (auto* button = qobject_cast<QRadioButton*>(watched))
@@ -206,9 +233,8 @@ void CJiezhi::keyPressEvent(QKeyEvent* e)
         return;
     // Shift+Ctrl+Enter adds it to the shell side's media instead.
     if (enter && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
-        if (!rows.isEmpty()) {
-            PickRow(rows.first().row(), true);
+        if (const int row = CurrentRow(); row >= 0) {
+            PickRow(row, true);
             return;
         }
     }
@@ -232,11 +258,31 @@ void CJiezhi::hideEvent(QHideEvent* e)
 
 bool CJiezhi::PickSelectedRow()
 {
-    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    const int row = CurrentRow();
+    if (row < 0)
         return false;
-    OnMediumDblClk(rows.first().row());
+    OnMediumDblClk(row);
     return true;
+}
+
+int CJiezhi::CurrentRow() const
+{
+    // The selected row, or the row the keyboard stands on when none is selected yet (Tab into
+    // the list), so that the first key acts.
+    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        return rows.first().row();
+    const QModelIndex current = m_pList->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void CJiezhi::OpenCurrentRowMenu()
+{
+    const int row = CurrentRow();
+    if (row < 0)
+        return;
+    const QRect place = m_pList->visualRect(m_pRows->index(row, 1));
+    OnRowMenu(place.isValid() ? place.center() : QPoint(0, 0));
 }
 
 void CJiezhi::OnRadioExtreme() { ShowClass(MediumClass::Extreme); }

@@ -87,8 +87,12 @@ private:
     // The context menu of the row under `pos` (list viewport pixels): the shell or the tube side
     // takes its medium. None for a message row.
     void OnRowMenu(const QPoint& pos);
-    // Picks the selected row, if there is one; says whether there was.
+    // Picks the selected row (or the current one), if there is one; says whether there was.
     bool PickSelectedRow();
+    // The selected row, else the current one; -1 for none.
+    int CurrentRow() const;
+    // The row menu of CurrentRow(), from the keyboard.
+    void OpenCurrentRowMenu();
     QString Keyword() const;
 
     CMediumRowModel* m_pRows = nullptr;

@@ -68,10 +68,13 @@ dpkg-deb -x "$deb" "$tmp/root"
 desktop-file-validate "$tmp/root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
 appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo invalid"
 appstreamcli validate-tree --no-net "$tmp/root" >/dev/null || fail "metainfo and desktop entry do not match"
-# The program asks for the module where the package puts it (its text is UTF-16 in the program).
-for m in "$module" "$(dirname "$module")/libvescat_print.so"; do
-    rel=$(realpath --relative-to="$tmp/root/usr/bin" "$tmp/root$m")
-    strings -el "$tmp/root/usr/bin/vescat" | grep -qxF "$rel" || fail "vescat does not look for its module at $rel"
+# The program asks for the modules in the folder where the package puts them, by its absolute
+# path (its text is UTF-16 in the program).
+strings -el "$tmp/root/usr/bin/vescat" >"$tmp/strings"
+grep -qxF "$(dirname "$module")" "$tmp/strings" \
+    || fail "vescat does not look for its modules in $(dirname "$module")"
+for m in libvescat_http.so libvescat_print.so; do
+    grep -qxF "$m" "$tmp/strings" || fail "vescat does not ask for $m"
 done
 # The command line runs without a display and classifies a list.
 classify="$tmp/root/usr/bin/vescat-classify"

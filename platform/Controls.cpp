@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -9,7 +10,17 @@
 #include "platform/FieldText.h"
 #include "platform/Text.h"
 
-CEdit::CEdit(QWidget* parent) : QLineEdit(parent) {}
+CEdit::CEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { m_prefilled = false; });
+}
+
+void CEdit::Prefill(const QString& text)
+{
+    setText(text);
+    selectAll();
+    m_prefilled = !text.isEmpty();
+}
 
 void CEdit::SetHint(const QString& hint)
 {
@@ -84,6 +95,64 @@ void CEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     emit focusGained();
+}
+
+void CEdit::focusOutEvent(QFocusEvent* e)
+{
+    // A menu or a tooltip taking the focus for a moment does not end the proposal.
+    if (e->reason() != Qt::PopupFocusReason)
+        m_prefilled = false;
+    QLineEdit::focusOutEvent(e);
+}
+
+void CEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (m_prefilled) {
+        const bool typing = !e->text().isEmpty() && e->text().at(0).isPrint()
+                            && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typing) {
+            selectAll();
+        } else {
+            switch (e->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                m_prefilled = false;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void CEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    // An input method's text (full-width digits among them) replaces a proposal as a key does.
+    if (m_prefilled && (!e->commitString().isEmpty() || !e->preeditString().isEmpty()))
+        selectAll();
+    QLineEdit::inputMethodEvent(e);
+}
+
+CStatic::CStatic(const QString& text, bool notify, QWidget* parent)
+    : QLabel(text, parent), m_notify(notify)
+{
+    FollowToolTip();
+}
+
+bool CStatic::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTipChange)
+        FollowToolTip();
+    return QLabel::event(e);
+}
+
+void CStatic::FollowToolTip()
+{
+    // A press still reaches the dialog: a label passes on the mouse buttons it does not use.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_notify && toolTip().isEmpty());
 }
 
 CMultiEdit::CMultiEdit(QWidget* parent) : QPlainTextEdit(parent) {}

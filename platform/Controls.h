@@ -38,18 +38,28 @@ public:
     // with something after it, no number at all, or one beyond what the rule can hold.
     void WatchNumberText(NumberRule rule);
 
+    // Puts a proposed value into the field, selected: the first character typed replaces the
+    // whole proposal, however the field was entered (Tab, a click), rather than joining it. A
+    // cursor key moves into the proposal to work on it; an edit or leaving the field ends it.
+    void Prefill(const QString& text);
+    bool HoldsPrefill() const { return m_prefilled; }
+
 signals:
     void focusGained();
 
 protected:
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void UpdateNumberMark();
 
     QString m_hint;
     NumberRule m_rule = NumberRule::Decimal;
+    bool m_prefilled = false;
 };
 
 // Multi-line edit field (notes text).
@@ -61,6 +71,23 @@ public:
 
     QString text() const { return toPlainText(); }
     void setText(const QString& s) { setPlainText(s); }
+};
+
+// Static text. Without the notify style the mouse passes through it to the dialog below (a drag
+// of the window starts on it), except while it carries a tooltip, which needs the hover.
+class CStatic : public QLabel
+{
+    Q_OBJECT
+public:
+    CStatic(const QString& text, bool notify, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void FollowToolTip();
+
+    bool m_notify = false;
 };
 
 // Picture control; with the notify style a left click is reported.

@@ -187,6 +187,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         e->setText(c.text);
         if (c.has(QStringLiteral("readonly"))) {
             e->setReadOnly(true);
+            // A result is copied by a click; Tab goes from input to input.
+            e->setFocusPolicy(Qt::ClickFocus);
             QPalette pal = e->palette();
             pal.setColor(QPalette::Base, pal.color(QPalette::Window));
             e->setPalette(pal);
@@ -256,14 +258,12 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     if (k == QLatin1String("custom") && c.className == QLatin1String("MFCGridCtrl"))
         return new CGridCtrl(this);
 
-    auto* label = new QLabel(c.text, this);
+    auto* label = new CStatic(c.text, c.has(QStringLiteral("notify")), this);
     Qt::Alignment a = Qt::AlignTop;
     a |= c.has(QStringLiteral("center"))  ? Qt::AlignHCenter
          : c.has(QStringLiteral("right")) ? Qt::AlignRight
                                           : Qt::AlignLeft;
     label->setAlignment(a);
-    if (!c.has(QStringLiteral("notify")))
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 

@@ -11,10 +11,8 @@ PrintOutcome PrintWithDialog(QWidget* parent, const QPageLayout& layout, const Q
 #ifdef VESCAT_PRINT_MODULE_FILE
     using Entry = decltype(&VescatPrintWithDialog);
     // Loaded by the first print and kept.
-    static const Entry print = reinterpret_cast<Entry>(
-        ResolveModuleFunction(QStringLiteral(VESCAT_MODULE_FROM_BIN "/" VESCAT_PRINT_MODULE_FILE),
-                              QStringLiteral(VESCAT_MODULE_BUILD_DIR "/" VESCAT_PRINT_MODULE_FILE),
-                              "VescatPrintWithDialog"));
+    static const Entry print = reinterpret_cast<Entry>(ResolveModuleFunction(
+        "vescat_print", QStringLiteral(VESCAT_PRINT_MODULE_FILE), "VescatPrintWithDialog"));
     if (!print)
         return PrintOutcome::Unavailable;
 #else

@@ -38,9 +38,10 @@ bool CTab3::OnInitDialog()
 
 void CTab3::FillFromTwin(TubePage id, TubePage twin)
 {
-    // Only a truly empty field: blanks count as typed text.
+    // Only a truly empty field: blanks count as typed text. The twin's value is a proposal that
+    // typing replaces.
     if (GetDlgItemText(id).isEmpty())
-        SetDlgItemText(id, GetDlgItemText(twin));
+        Item<CEdit>(id)->Prefill(GetDlgItemText(twin));
 }
 
 void CTab3::UpdateTubeVolumes()

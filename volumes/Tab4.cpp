@@ -55,8 +55,9 @@ bool CTab4::OnInitDialog()
             &CTab4::OnGenerate);
     connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
     connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
-    connect(Item<CEdit>(UBendPage::CountRange), &QLineEdit::textChanged, this,
-            &CTab4::ClearRowLimit);
+    // The mark at the range is about the range and the difference as they were.
+    for (UBendPage id : {UBendPage::CountRange, UBendPage::CountDifference})
+        connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab4::ClearRangeMark);
 
     DescribeInputs<UBendPage>({
         {UBendPage::MinRadius, u"最小半径 / mm：最内排弯管中心线的弯曲半径"},
@@ -156,7 +157,7 @@ QList<RecordLine> CTab4::RecordLines() const
 
 void CTab4::OnGenerate()
 {
-    ClearRowLimit();
+    ClearRangeMark();
     const UBendGeneration g =
         GenerateUBendRows(FieldView(GetDlgItemText(UBendPage::MinRadius)),
                           FieldView(GetDlgItemText(UBendPage::RowPitch)),
@@ -167,12 +168,24 @@ void CTab4::OnGenerate()
         SetFieldText(UBendPage::CountRange, std::u16string(kSampleCountRange));
         return;
     case UBendGeneration::Outcome::ZeroDifference:
+        ShowRangeMark(QString::fromUtf16(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排"
+                                         u"弯管数之差"));
         return;
     case UBendGeneration::Outcome::TooManyRows:
-        ShowRowLimit();
+        ShowRangeMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
         return;
     case UBendGeneration::Outcome::Rows:
         break;
+    }
+    if (g.rows.empty()) {
+        // The count runs the other way from the range: the rows already there stay.
+        ShowRangeMark(QString::fromUtf16(u"数量范围 %1-%2 按每排数差 %3 给不出任何一排：从 %1 "
+                                         u"到 %2 每排数差应为%4")
+                          .arg(g.first)
+                          .arg(g.last)
+                          .arg(g.difference)
+                          .arg(QString::fromUtf16(g.first > g.last ? u"负数" : u"正数")));
+        return;
     }
     const int rows = static_cast<int>(g.rows.size());
     m_pGrid->SetRowCount(1);
@@ -234,16 +247,16 @@ void CTab4::ResetRowHeights()
         m_pGrid->SetRowHeight(r, kDataRowHeight);
 }
 
-// The range asks for more rows than one generation makes: say so at the field, without a box.
-void CTab4::ShowRowLimit()
+// The range and the difference give no rows to make: say why at the range field, without a box.
+void CTab4::ShowRangeMark(const QString& why)
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
-    range->SetMark(QString::fromUtf16(u"一次最多生成 %1 排").arg(kMaxUBendRows));
+    range->SetMark(why);
     QToolTip::showText(range->mapToGlobal(QPoint(0, range->height())), range->ShownToolTip(),
                        range);
 }
 
-void CTab4::ClearRowLimit()
+void CTab4::ClearRangeMark()
 {
     auto* range = Item<CEdit>(UBendPage::CountRange);
     if (!range->IsMarked())

@@ -47,8 +47,8 @@ protected:
 private:
     void ResetRowHeights();
     void ShowTubeSource();
-    void ShowRowLimit();
-    void ClearRowLimit();
+    void ShowRangeMark(const QString& why);
+    void ClearRangeMark();
 
     CGridCtrl* m_pGrid = nullptr;
 };

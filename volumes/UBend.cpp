@@ -30,6 +30,9 @@ UBendGeneration GenerateUBendRows(std::u16string_view minRadius, std::u16string_
     const std::int64_t first = ParseFieldInt(std::u16string_view(range).substr(0, dash));
     const std::int64_t last = ParseFieldInt(std::u16string_view(range).substr(dash + 1));
     const std::int64_t diff = ParseFieldInt(countDifference);
+    g.first = first;
+    g.last = last;
+    g.difference = diff;
     if (diff == 0) {
         g.outcome = UBendGeneration::Outcome::ZeroDifference;
         return g;

@@ -30,6 +30,10 @@ struct UBendGeneration
     };
     Outcome outcome = Outcome::NoSeparator;
     std::int64_t rowCount = 0; // rows the range asks for; may be <= 0
+    // The range's ends and the difference as read, once the range has its separator.
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::int64_t difference = 0;
     std::vector<UBendRowText> rows;
 };
 

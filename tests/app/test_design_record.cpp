@@ -301,7 +301,7 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item_data()
     QTest::newRow("R0004, small tube side")
         << Regulation::R0004_2009 << "600"
         << "0.0229" << S(u"在 TSG R0004-2009 适用范围内") << S(u"在 TSG R0004-2009 适用范围内")
-        << S(u"Ⅰ") << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << chart;
+        << S(u"Ⅰ") << S(u"V < 25 L，pV ≥ 2.5 MPa·L") << S(u"TSG R0004-2009 ") + chart;
     QTest::newRow("TSG 21, small tube side")
         << Regulation::TSG21_2016 << "600"
         << "0.0229" << S(u"在 TSG 21-2016 适用范围内") << S(u"不在 TSG 21-2016 适用范围内")
@@ -310,7 +310,7 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item_data()
     QTest::newRow("R0004, large tube side")
         << Regulation::R0004_2009 << "6000"
         << "0.2099" << S(u"在 TSG R0004-2009 适用范围内") << S(u"在 TSG R0004-2009 适用范围内")
-        << S(u"Ⅱ") << S(u"p < 10 MPa") << chart;
+        << S(u"Ⅱ") << S(u"p < 10 MPa") << S(u"TSG R0004-2009 ") + chart;
     QTest::newRow("TSG 21, large tube side without a diameter")
         << Regulation::TSG21_2016 << "6000"
         << "0.2099" << S(u"在 TSG 21-2016 适用范围内")
@@ -664,8 +664,8 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     QCOMPARE(r.value(S(u"壳程"), S(u"介质")), moderate);
     QCOMPARE(r.value(S(u"管程"), S(u"介质组别")), S(u"第一组介质"));
     QCOMPARE(r.value(S(u"管程"), S(u"介质")), monoxide);
-    const QString charts = S(u"划类图\n图名\t压力容器类别划分图 -- 壳程 第二组介质\n"
-                             u"图名\t压力容器类别划分图 -- 管程 第一组介质\n");
+    const QString charts = S(u"划类图\n图名\tTSG R0004-2009 压力容器类别划分图 -- 壳程 第二组介质\n"
+                             u"图名\tTSG R0004-2009 压力容器类别划分图 -- 管程 第一组介质\n");
     QVERIFY2(record.endsWith(charts), qPrintable(record));
 
     // One chart per group on the clipboard, one under the other: the shell's point in red above,
@@ -713,7 +713,7 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     QCOMPARE(back.value({}, S(u"介质")), moderate);
     QVERIFY(!back.has(S(u"壳程"), S(u"介质组别")));
     QVERIFY(!back.has(S(u"管程"), S(u"介质组别")));
-    QVERIFY2(same.endsWith(S(u"划类图\n图名\t压力容器类别划分图 -- 第二组介质\n")),
+    QVERIFY2(same.endsWith(S(u"划类图\n图名\tTSG R0004-2009 压力容器类别划分图 -- 第二组介质\n")),
              qPrintable(same));
 }
 

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QScreen>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -250,6 +252,7 @@ void MainWindowTest::typed_leading_minus_vanishes_data()
                                            << " 2" << S(u"壳程:Ⅱ");
     QTest::newRow("negative overflow") << "-1e999"
                                        << "1e999" << S(u"壳程:Ⅲ");
+    QTest::newRow("full-width minus") << S(u"\uFF0D\uFF12") << S(u"\uFF12") << S(u"壳程:Ⅱ");
 }
 
 void MainWindowTest::typed_leading_minus_vanishes()
@@ -396,13 +399,24 @@ void MainWindowTest::medium_panel_toggles_and_docks()
     f.click(MainForm::MediumToggle);
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->frameGeometry().right() + 1, f.dlg.frameGeometry().left());
+
+    // At the screen's left edge there is no room on the left: it docks on the right where that
+    // side has room, and it stays on the screen whatever (a table of places is the dialog
+    // layer's test).
+    f.dlg.move(0, 120);
+    const QRect screen = f.dlg.screen()->availableGeometry();
+    const QRect docked = panel->frameGeometry();
+    QVERIFY(docked.left() >= screen.left() && docked.right() <= screen.right());
+    QCOMPARE(docked.top(), f.dlg.frameGeometry().top());
+    if (f.dlg.frameGeometry().right() + docked.width() <= screen.right())
+        QCOMPARE(docked.left(), f.dlg.frameGeometry().right() + 1);
 }
 
 void MainWindowTest::start_builds_what_shows_and_the_first_toggle_the_panel()
 {
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
-    f.dlg.move(300, 150);
+    f.dlg.move(400, 150);
     // Neither the panel nor the hidden pages' controls are built for the first picture.
     QVERIFY(f.dlg.findChildren<CJiezhi*>().isEmpty());
     auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
@@ -821,7 +835,7 @@ void MainWindowTest::the_chart_follows_the_edition_at_once()
     f.dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(chart->Data().regulation, Regulation::R0004_2009);
     chart->repaint();
-    QVERIFY2(!chart->windowTitle().contains(QStringLiteral("TSG")),
+    QVERIFY2(chart->windowTitle().startsWith(QStringLiteral("TSG R0004-2009 ")),
              qPrintable(chart->windowTitle()));
 }
 
@@ -944,18 +958,21 @@ void MainWindowTest::the_chart_shows_one_group_at_a_time_and_switches_sides()
         QCOMPARE(red > 0, points != ChartPoints::TubeOnly);
         QCOMPARE(magenta > 0, points != ChartPoints::ShellOnly);
     };
-    shows(MediumGroup::Second, ChartPoints::Both, S(u"压力容器类别划分图 -- 第二组介质"));
+    shows(MediumGroup::Second, ChartPoints::Both,
+          S(u"TSG R0004-2009 压力容器类别划分图 -- 第二组介质"));
 
     f.pickTube(S(u"第一组介质"));
     QVERIFY(sideSwitch->isVisible());
     QCOMPARE(chart->ShownSide(), VesselSide::Shell);
     QCOMPARE(chart->GetDlgItemText(ChartForm::SideSwitch), S(u"壳程"));
-    shows(MediumGroup::Second, ChartPoints::ShellOnly, S(u"压力容器类别划分图 -- 壳程 第二组介质"));
+    shows(MediumGroup::Second, ChartPoints::ShellOnly,
+          S(u"TSG R0004-2009 压力容器类别划分图 -- 壳程 第二组介质"));
 
     QTest::keyClick(chart, Qt::Key_Tab);
     QCOMPARE(chart->ShownSide(), VesselSide::Tube);
     QCOMPARE(chart->GetDlgItemText(ChartForm::SideSwitch), S(u"管程"));
-    shows(MediumGroup::First, ChartPoints::TubeOnly, S(u"压力容器类别划分图 -- 管程 第一组介质"));
+    shows(MediumGroup::First, ChartPoints::TubeOnly,
+          S(u"TSG R0004-2009 压力容器类别划分图 -- 管程 第一组介质"));
 
     // A recomputation keeps the side shown; the edition reaches both charts.
     f.type(MainForm::TubePressure, QStringLiteral("2.5"));
@@ -1129,9 +1146,11 @@ void MainWindowTest::partly_read_numbers_are_marked_data()
     QTest::newRow("comma for the point keeps its rule")
         << "1,6"
         << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("full-width digits read nothing")
-        << kFullWidth16 << "1000" << S(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .")
-        << "" << none << QString();
+    QTest::newRow("full-width digits read as typed by an input method")
+        << kFullWidth16 << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("thousands before a point in the volume")
+        << "1.6"
+        << "1,000.0" << none << "1600" << none << S(u"壳程:Ⅱ");
     QTest::newRow("trailing unit")
         << "1.6MPa"
         << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none << S(u"壳程:Ⅱ");
@@ -1195,6 +1214,14 @@ void MainWindowTest::every_input_field_has_a_hint_with_its_meaning()
                             + edit->objectName()));
     }
     QVERIFY(inputs > 0);
+    // Every command of the form and the whole-vessel field say what they do.
+    for (MainForm id : {MainForm::Calculate, MainForm::Accumulate, MainForm::ShowChart,
+                        MainForm::MediumToggle, MainForm::Edition, MainForm::CopyRecord,
+                        MainForm::ExportPdf, MainForm::PrintRecord, MainForm::TubeMedium})
+        QVERIFY2(!f.dlg.GetDlgItem(id)->toolTip().isEmpty(), qPrintable(QString::number(int(id))));
+    QVERIFY(f.dlg.GetDlgItem(MainForm::Accumulate)->toolTip().contains(S(u"把当前页的容积加到")));
+    QCOMPARE(f.field(MainForm::WholeVessel)->ShownToolTip(),
+             S(u"整台容器类别：壳程、管程两者中较高的类别"));
     // A few as the user reads them.
     QCOMPARE(f.field(MainForm::TubeVolume)->Hint(), S(u"管程容积 V / L（计算、累加从各页填入）"));
     QCOMPARE(f.dlg.Page(0)->Item<CEdit>(ShellPage::Cylinder1Diameter)->Hint(),

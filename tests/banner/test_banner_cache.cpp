@@ -35,6 +35,10 @@ private slots:
     void decode();
     void refresh_asks_only_when_stale_and_writes_only_a_new_marked_body_data();
     void refresh_asks_only_when_stale_and_writes_only_a_new_marked_body();
+    void layout_mark_through_starts_data();
+    void layout_mark_through_starts();
+    void layout_mark_text_data();
+    void layout_mark_text();
 };
 
 void TestBannerCache::extract_between_data()
@@ -253,6 +257,87 @@ void TestBannerCache::refresh_asks_only_when_stale_and_writes_only_a_new_marked_
     });
     QCOMPARE(fetched, fetches);
     QCOMPARE(wrote, written);
+}
+
+void TestBannerCache::layout_mark_through_starts_data()
+{
+    using S = LayoutMarkState;
+    QTest::addColumn<int>("found"); // LayoutMarkState
+    QTest::addColumn<bool>("sameBody");
+    QTest::addColumn<qint64>("since");
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<bool>("layOut");
+    QTest::addColumn<int>("written"); // LayoutMarkState, -1: nothing written
+    QTest::addColumn<int>("writtenStarts");
+    const qint64 now = 1'800'000'000;
+    const qint64 day = kLayoutRetrySeconds;
+    QTest::newRow("no mark: laid out, marked first")
+        << int(S::None) << true << 0LL << 0 << true << int(S::Laying) << 0;
+    QTest::newRow("another body's mark of any kind")
+        << int(S::Dead) << false << 0LL << 0 << true << int(S::Laying) << 0;
+    QTest::newRow("died in the layout: refused from now")
+        << int(S::Laying) << true << 0LL << 0 << false << int(S::Refused) << 1;
+    QTest::newRow("refused, a start later")
+        << int(S::Refused) << true << now - 60 << 1 << false << int(S::Refused) << 2;
+    QTest::newRow("refused for the last start before the retry")
+        << int(S::Refused) << true << now - 60 << kLayoutRetryStarts - 1 << false << int(S::Refused)
+        << kLayoutRetryStarts;
+    QTest::newRow("enough starts: tried again")
+        << int(S::Refused) << true << now - 60 << kLayoutRetryStarts << true << int(S::Retrying)
+        << 0;
+    QTest::newRow("a day gone by: tried again")
+        << int(S::Refused) << true << now - day << 1 << true << int(S::Retrying) << 0;
+    QTest::newRow("clock set back: tried again")
+        << int(S::Refused) << true << now + 3600 << 1 << true << int(S::Retrying) << 0;
+    QTest::newRow("died again when tried again: refused for good")
+        << int(S::Retrying) << true << 0LL << 0 << false << int(S::Dead) << 0;
+    QTest::newRow("refused for good stays so")
+        << int(S::Dead) << true << 0LL << 0 << false << -1 << 0;
+}
+
+void TestBannerCache::layout_mark_through_starts()
+{
+    QFETCH(int, found);
+    QFETCH(bool, sameBody);
+    QFETCH(qint64, since);
+    QFETCH(int, starts);
+    QFETCH(bool, layOut);
+    QFETCH(int, written);
+    QFETCH(int, writtenStarts);
+    const std::string digest = "0123abcd";
+    const LayoutMark mark{LayoutMarkState(found), sameBody ? digest : "ffff", since, starts};
+    const LayoutStep step = DecideBannerLayout(mark, digest, 1'800'000'000);
+    QCOMPARE(step.layOut, layOut);
+    QCOMPARE(step.write ? int(step.write->state) : -1, written);
+    if (step.write) {
+        QCOMPARE(step.write->digest, digest);
+        QCOMPARE(step.write->starts, writtenStarts);
+        // What is written reads back the same at the next start.
+        const LayoutMark back = ParseLayoutMark(FormatLayoutMark(*step.write));
+        QCOMPARE(int(back.state), written);
+        QCOMPARE(back.starts, writtenStarts);
+        QCOMPARE(back.since, step.write->since);
+    }
+}
+
+void TestBannerCache::layout_mark_text_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("state");
+    QTest::newRow("an earlier version's mark: the digest alone") << QByteArray("00ff") << 1;
+    QTest::newRow("refused") << QByteArray("refused 00ff 1800000000 3\n") << 2;
+    QTest::newRow("refused without its count") << QByteArray("refused 00ff 1800000000") << 0;
+    QTest::newRow("unknown word") << QByteArray("crashed 00ff") << 0;
+    QTest::newRow("not a digest") << QByteArray("dead <b>") << 0;
+    QTest::newRow("trailing words") << QByteArray("dead 00ff more") << 0;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+void TestBannerCache::layout_mark_text()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, state);
+    QCOMPARE(int(ParseLayoutMark(text.toStdString()).state), state);
 }
 
 VESCAT_TEST_MAIN(TestBannerCache)

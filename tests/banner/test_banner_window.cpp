@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <QBuffer>
@@ -104,6 +105,10 @@ private slots:
     void a_body_whose_layout_died_is_not_laid_out_again();
     void strip_reads_only_regular_files_of_ours_data();
     void strip_reads_only_regular_files_of_ours();
+    void a_refused_body_is_tried_again_after_some_starts();
+    void what_stands_in_the_marks_place_is_replaced_data();
+    void what_stands_in_the_marks_place_is_replaced();
+    void a_mark_that_cannot_be_written_is_logged_and_the_body_shown();
 
 private:
     QTemporaryDir m_home;
@@ -349,7 +354,8 @@ void TestBannerWindow::a_body_whose_layout_died_is_not_laid_out_again_data()
         << "<b>banner</b>" << false << false;
     QTest::newRow("the mark names an older body: shown, mark gone")
         << "<b>older</b>" << false << true;
-    QTest::newRow("no mark can be set: the picture stays") << "" << true << false;
+    // A folder once kept the banner off for good; the mark's name is ours, so it goes.
+    QTest::newRow("an empty folder in the mark's place: replaced, shown") << "" << true << true;
 }
 
 void TestBannerWindow::a_body_whose_layout_died_is_not_laid_out_again()
@@ -421,6 +427,96 @@ void TestBannerWindow::strip_reads_only_regular_files_of_ours()
     BannerHost host;
     QCOMPARE(!host.banner.isHidden(), shown);
     QCOMPARE(host.Picture()->isHidden(), shown);
+}
+
+void TestBannerWindow::a_refused_body_is_tried_again_after_some_starts()
+{
+    const QString body = QStringLiteral("<b>banner</b>");
+    WriteCacheFile(Record(body));
+    // What dying in the layout leaves.
+    QVERIFY(MarkBannerLayout(BannerCachePath(), body.toStdU16String()));
+    for (int start = 1; start <= kLayoutRetryStarts; ++start) {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("tried again later")));
+        BannerHost host;
+        QVERIFY2(host.banner.isHidden(), qPrintable(QString::number(start)));
+    }
+    {
+        // Tried again, and it lays out: shown, and the mark is gone.
+        BannerHost host;
+        QVERIFY(!host.banner.isHidden());
+        QCOMPARE(EntryKind(BannerLayoutMarkPath(BannerCachePath())), QStringLiteral("nothing"));
+    }
+    // Tried again and died again (the mark of the retry left behind): refused for good.
+    QVERIFY(
+        WriteBannerLayoutMark(BannerCachePath(), {LayoutMarkState::Retrying,
+                                                  BannerBodyDigest(body.toStdU16String()), 0, 0})
+            .isEmpty());
+    for (int start = 0; start <= kLayoutRetryStarts + 1; ++start) {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("refused until")));
+        BannerHost host;
+        QVERIFY(host.banner.isHidden());
+    }
+    // A new body from the server starts afresh.
+    WriteCacheFile(Record(QStringLiteral("<b>new</b>")));
+    BannerHost host;
+    QVERIFY(!host.banner.isHidden());
+}
+
+void TestBannerWindow::what_stands_in_the_marks_place_is_replaced_data()
+{
+    QTest::addColumn<int>("hazard");
+    QTest::newRow("fifo") << int(Hazard::Fifo);
+    QTest::newRow("link to /dev/zero") << int(Hazard::LinkToDevZero);
+    QTest::newRow("link to a file") << int(Hazard::LinkToFile);
+    QTest::newRow("dangling link") << int(Hazard::DanglingLink);
+    QTest::newRow("device") << int(Hazard::Device);
+    QTest::newRow("another user's file") << int(Hazard::OtherUsersFile);
+}
+
+void TestBannerWindow::what_stands_in_the_marks_place_is_replaced()
+{
+    QFETCH(int, hazard);
+    const QString body = QStringLiteral("<b>banner</b>");
+    WriteCacheFile(Record(body));
+    const QString mark = BannerLayoutMarkPath(BannerCachePath());
+    const QString target = m_files.filePath(QStringLiteral("mark target"));
+    QFile::remove(target);
+    if (Hazard(hazard) == Hazard::LinkToFile) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    // Another user's file naming this very body, as a planted mark would.
+    const QByteArray planted = QByteArray::fromStdString(
+        FormatLayoutMark({LayoutMarkState::Dead, BannerBodyDigest(body.toStdU16String()), 0, 0}));
+    if (const QString why = MakeHazard(Hazard(hazard), mark, target, planted); !why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    BannerHost host;
+    QVERIFY(!host.banner.isHidden());
+    QCOMPARE(EntryKind(mark), QStringLiteral("nothing"));
+    if (Hazard(hazard) == Hazard::LinkToFile) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+}
+
+void TestBannerWindow::a_mark_that_cannot_be_written_is_logged_and_the_body_shown()
+{
+    const SmallFileSystem disk(BannerCacheFolder(), 256);
+    if (!disk.Why().isEmpty())
+        QSKIP(qPrintable(disk.Why()));
+    WriteCacheFile(Record(QStringLiteral("<b>banner</b>")));
+    QVERIFY(disk.MakeReadOnly());
+    QTest::ignoreMessage(QtInfoMsg,
+                         QRegularExpression(QStringLiteral(
+                             "no crash-guard mark can be written.*文件系统只读.*unguarded")));
+    BannerHost host;
+    QVERIFY(!host.banner.isHidden());
+    QVERIFY(host.Picture()->isHidden());
 }
 
 VESCAT_TEST_MAIN(TestBannerWindow)

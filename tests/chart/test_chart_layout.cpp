@@ -10,6 +10,7 @@
 #include "classify/Regulation.h"
 
 Q_DECLARE_METATYPE(Regulation)
+Q_DECLARE_METATYPE(ChartData)
 
 namespace {
 
@@ -23,7 +24,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // lower edge 423.
 const PlotBox kBox = PlotBoxFromClient(800, 450);
 
-QRect TextBox(const PlacedText& t)
+QRect RectOf(const PlacedText& t)
 {
     return QRect(t.x, t.y, ScriptTextWidth(kTickTextHeight, t.text), kTickTextHeight);
 }
@@ -57,6 +58,10 @@ private slots:
     void tsg21_labels_mark_the_scope_edge();
     void title_names_the_edition_data();
     void title_names_the_edition();
+    void chart_texts_cover_nothing_data();
+    void chart_texts_cover_nothing();
+    void points_stay_in_the_frame_and_point_beyond_it_data();
+    void points_stay_in_the_frame_and_point_beyond_it();
     void units_and_key_cover_no_line_or_label_data();
     void units_and_key_cover_no_line_or_label();
 };
@@ -309,6 +314,20 @@ void ChartLayoutTest::point_texts()
     QCOMPARE(Q(PointProductText(500, 1.6)), QStringLiteral("pV=800"));
     QCOMPARE(Q(PointValueText(-5, 1)), QStringLiteral("p=1,V=-5"));
     QCOMPARE(Q(PointProductText(-5, 1)), QStringLiteral("pV=-5"));
+    // The product rounded once, as the form's p·V field shows it.
+    QCOMPARE(Q(PointProductText(1728.4, 1.6)), QStringLiteral("pV=2765.4"));
+    QCOMPARE(Q(PointProductText(0.05, 0.5)), QStringLiteral("pV=0"));
+    // A point outside the scope by its diameter alone says so; other reasons show on the chart.
+    CategoryDecision byDiameter =
+        DecideCategory(Regulation::TSG21_2016, MediumGroup::Second, 1.6, 1728.4, 140);
+    QCOMPARE(Q(ReasonBeyondChart(byDiameter, 140)),
+             QString::fromUtf16(u"类外：Di 140 mm < 150 mm"));
+    CategoryDecision byVolume =
+        DecideCategory(Regulation::TSG21_2016, MediumGroup::Second, 1.6, 20, 140);
+    QCOMPARE(Q(ReasonBeyondChart(byVolume, 140)), QString());
+    CategoryDecision inside =
+        DecideCategory(Regulation::TSG21_2016, MediumGroup::Second, 1.6, 1728.4, 400);
+    QCOMPARE(Q(ReasonBeyondChart(inside, 400)), QString());
 }
 
 void ChartLayoutTest::region_names_lie_in_the_region_they_name_data()
@@ -385,11 +404,14 @@ void ChartLayoutTest::title_names_the_edition_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("title");
     QTest::addColumn<double>("x");
+    // The fifteen columns of "TSG R0004-2009 " are 105 px; the title moves left by half of them.
     QTest::newRow("older, first group")
-        << Regulation::R0004_2009 << 1 << QString::fromUtf16(u"压力容器类别划分图 -- 第一组介质")
-        << 0.4 * 740;
+        << Regulation::R0004_2009 << 1
+        << QString::fromUtf16(u"TSG R0004-2009 压力容器类别划分图 -- 第一组介质")
+        << 0.4 * 740 - 52.5;
     QTest::newRow("older, no group")
-        << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"压力容器类别划分图") << 0.45 * 740;
+        << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"TSG R0004-2009 压力容器类别划分图")
+        << 0.45 * 740 - 52.5;
     // The twelve columns of "TSG 21-2016 " are 84 px; the title moves left by half of them.
     QTest::newRow("newer, first group")
         << Regulation::TSG21_2016 << 1
@@ -411,9 +433,106 @@ void ChartLayoutTest::title_names_the_edition()
     QCOMPARE(Q(ChartTitle(regulation, Group(group))), title);
     QCOMPARE(TitleX(regulation, Group(group), kBox), x);
     // In a narrow window the edition's title starts at the client area's left border.
-    const double narrow = (group == 0 ? 0.45 : 0.4) * 40;
-    QCOMPARE(TitleX(regulation, Group(group), PlotBoxFromClient(100, 300)),
-             regulation == Regulation::R0004_2009 ? narrow : 0.0);
+    QCOMPARE(TitleX(regulation, Group(group), PlotBoxFromClient(100, 300)), 0.0);
+}
+
+void ChartLayoutTest::chart_texts_cover_nothing_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("reserved"); // the window's side switch, where it is shown
+    QTest::addColumn<ChartData>("data");
+
+    const QSize reference(800, 450);
+    // The exchanger that was tried: shell 1574.3 L, tube 1728.4 L, both at 1.6 MPa.
+    const ChartData exchanger{1574.3, 1.6, 1728.4, 1.6, MediumGroup::Second};
+    QTest::newRow("both points near region II") << reference << QRect() << exchanger;
+    ChartData newer = exchanger;
+    newer.regulation = Regulation::TSG21_2016;
+    newer.tubeBeyond = u"类外：Di 140 mm < 150 mm";
+    QTest::newRow("a hollow point and its reason") << reference << QRect() << newer;
+    QTest::newRow("a point on the pV=2.5 line")
+        << reference << QRect() << ChartData{0, 0, 1, 2.5, MediumGroup::First};
+    QTest::newRow("points beyond every axis")
+        << reference << QRect() << ChartData{5e9, 200, 0.05, 0.005, MediumGroup::First};
+    QTest::newRow("a point above the top, left of the axis")
+        << reference << QRect() << ChartData{0.01, 500, 0, 0, MediumGroup::Second};
+    QTest::newRow("first group, points in III")
+        << QSize(1280, 977) << QRect() << ChartData{2e6, 5, 3e5, 12, MediumGroup::First};
+    ChartData tubeSide = exchanger;
+    tubeSide.regulation = Regulation::TSG21_2016;
+    tubeSide.points = ChartPoints::TubeOnly;
+    QTest::newRow("small window with its side switch")
+        << QSize(380, 260) << QRect(105, 0, 60, 20) << tubeSide;
+}
+
+// No chart text covers another, a leader line, the title line, a tick label or the side switch,
+// and each lies inside the window.
+void ChartLayoutTest::chart_texts_cover_nothing()
+{
+    QFETCH(QSize, client);
+    QFETCH(QRect, reserved);
+    QFETCH(ChartData, data);
+    const ChartScene scene =
+        LayOutChart(client.width(), client.height(), data,
+                    {reserved.x(), reserved.y(), reserved.width(), reserved.height()});
+    QVERIFY(!scene.texts.empty());
+    const TextBox window{0, 0, client.width(), client.height()};
+    for (std::size_t i = 0; i < scene.texts.size(); ++i) {
+        const TextBox box = scene.texts[i].Box();
+        const QString name = Q(scene.texts[i].text.text);
+        QVERIFY2(box.Inside(window), qPrintable(name + QStringLiteral(" leaves the window")));
+        for (const TextBox& f : scene.fixed)
+            QVERIFY2(!box.Overlaps(f), qPrintable(name + QStringLiteral(" covers a fixed piece")));
+        for (std::size_t j = i + 1; j < scene.texts.size(); ++j)
+            QVERIFY2(!box.Overlaps(scene.texts[j].Box()),
+                     qPrintable(name + QStringLiteral(" covers ") + Q(scene.texts[j].text.text)));
+    }
+    QVERIFY(BoxOf(scene.title).Inside(window));
+    QVERIFY(!BoxOf(scene.title)
+                 .Overlaps({reserved.x(), reserved.y(), reserved.width(), reserved.height()}));
+    // Every region keeps its numeral, every point its two texts; the caption is whole.
+    const auto count = [&scene](SceneText::Role role) {
+        return std::count_if(scene.texts.begin(), scene.texts.end(),
+                             [role](const SceneText& t) { return t.role == role; });
+    };
+    QCOMPARE(count(SceneText::Role::Numeral),
+             qsizetype(RegionNumerals(data.regulation, data.group).size()));
+    QCOMPARE(count(SceneText::Role::PointValue), qsizetype(scene.points.size()));
+    QCOMPARE(count(SceneText::Role::Reason),
+             qsizetype(data.shellBeyond.empty() ? 0 : 1) + (data.tubeBeyond.empty() ? 0 : 1));
+    QCOMPARE(scene.fullTitle, ChartTitle(data));
+}
+
+void ChartLayoutTest::points_stay_in_the_frame_and_point_beyond_it_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<int>("toX");
+    QTest::addColumn<int>("toY"); // -1 up
+    QTest::newRow("inside") << 500.0 << 1.6 << 0 << 0;
+    QTest::newRow("on the lower left corner") << 0.1 << 0.01 << 0 << 0;
+    QTest::newRow("beyond the right") << 5e9 << 1.6 << 1 << 0;
+    QTest::newRow("above the top") << 500.0 << 200.0 << 0 << -1;
+    QTest::newRow("left and below") << 0.05 << 0.005 << -1 << 1;
+    QTest::newRow("negative volume") << -5.0 << 1.0 << -1 << 0;
+    QTest::newRow("infinite pressure") << 500.0 << kInf << 0 << -1;
+}
+
+void ChartLayoutTest::points_stay_in_the_frame_and_point_beyond_it()
+{
+    QFETCH(double, v);
+    QFETCH(double, p);
+    ChartData data{0, 0, v, p, MediumGroup::First};
+    const ChartScene scene = LayOutChart(800, 450, data);
+    QCOMPARE(scene.points.size(), std::size_t(1));
+    const PointMark& m = scene.points.front();
+    QVERIFY(m.x >= kBox.left && m.x <= kBox.right);
+    QVERIFY(m.y >= kBox.top && m.y <= kBox.Lower());
+    QTEST(m.toX, "toX");
+    QTEST(m.toY, "toY");
+    QVERIFY(!m.hollow);
+    data.tubeBeyond = u"类外：Di 140 mm < 150 mm";
+    QVERIFY(LayOutChart(800, 450, data).points.front().hollow);
 }
 
 void ChartLayoutTest::units_and_key_cover_no_line_or_label_data()
@@ -445,20 +564,27 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label()
 
     std::vector<std::pair<QString, QRect>> pieces;
     for (const PlacedText& u : units)
-        pieces.emplace_back(Q(u.text), TextBox(u));
+        pieces.emplace_back(Q(u.text), RectOf(u));
     for (const KeyEntry& e : key) {
-        pieces.emplace_back(Q(e.label.text), TextBox(e.label));
+        pieces.emplace_back(Q(e.label.text), RectOf(e.label));
         pieces.emplace_back(
             Q(e.label.text) + QStringLiteral(" line"),
             QRect(QPoint(e.lineLeft, e.lineY - 1), QPoint(e.lineRight, e.lineY + 1)));
     }
-    std::vector<std::pair<QString, QRect>> taken = {
-        {QStringLiteral("plot"), QRect(QPoint(box.left, box.top), QPoint(box.right, box.Lower()))},
-        {QStringLiteral("title"), TextBox(title)}};
+    // "V / L" lies in the plot's corner below 0.1 MPa, where no region is; the rest outside.
+    const QRect plot(QPoint(box.left, box.top), QPoint(box.right, box.Lower()));
+    const QRect belowScope(QPoint(box.left + 1, YFromPressure(0.1, box) + 1),
+                           QPoint(box.right - 1, box.Lower() - 1));
+    std::vector<std::pair<QString, QRect>> taken = {{QStringLiteral("title"), RectOf(title)}};
+    for (const auto& [name, rect] : pieces)
+        if (name == QStringLiteral("V / L"))
+            QVERIFY2(belowScope.contains(rect), "V / L off its corner");
+        else
+            QVERIFY2(!rect.intersects(plot), qPrintable(name + QStringLiteral(" covers the plot")));
     for (const PlacedText& t : VolumeTickLabels(box))
-        taken.emplace_back(Q(t.text), TextBox(t));
+        taken.emplace_back(Q(t.text), RectOf(t));
     for (const PlacedText& t : PressureTickLabels(box))
-        taken.emplace_back(Q(t.text), TextBox(t));
+        taken.emplace_back(Q(t.text), RectOf(t));
 
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto& [name, rect] = pieces[i];

@@ -110,7 +110,7 @@ private slots:
     void caption_is_the_title_of_the_group();
     void tsg21_chart_draws_its_scope_edge_at_30_litres_data();
     void tsg21_chart_draws_its_scope_edge_at_30_litres();
-    void opens_centred_over_its_owner();
+    void opens_beside_its_owner();
     void close_box_escape_and_right_click_only_hide();
     void double_click_toggles_maximised_and_normal();
     void ctrl_c_copies_the_picture();
@@ -177,7 +177,9 @@ void ChartWindowTest::negative_volume_runs_down_the_left_edge()
     ChartWindow w({0, 0, -5, 1, MediumGroup::First});
     const QImage img = w.Picture();
     QCOMPARE(img.pixel(w.box.left, w.Y(0.05)), kMagenta);
-    QVERIFY(Count(img, kMagenta, QRect(w.box.left + 5, w.Y(1) - 20, 8 * 7, 14)) > 15);
+    // An arrow from the edge points left, toward where the volume lies; the texts beside it.
+    QCOMPARE(img.pixel(w.box.left + 5, w.Y(1)), kMagenta);
+    QVERIFY(Count(img, kMagenta, QRect(w.box.left + 14, w.Y(1) - 50, 120, 100)) > 15);
 }
 
 void ChartWindowTest::tube_point_is_drawn_over_a_coinciding_shell_point()
@@ -300,10 +302,13 @@ void ChartWindowTest::caption_is_the_title_of_the_group_data()
 {
     QTest::addColumn<MediumGroup>("group");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no group yet") << MediumGroup::None << S(u"压力容器类别划分图");
-    QTest::newRow("first group") << MediumGroup::First << S(u"压力容器类别划分图 -- 第一组介质");
-    QTest::newRow("second group") << MediumGroup::Second << S(u"压力容器类别划分图 -- 第二组介质");
-    QTest::newRow("unknown group") << static_cast<MediumGroup>(3) << S(u"压力容器类别划分图");
+    QTest::newRow("no group yet") << MediumGroup::None << S(u"TSG R0004-2009 压力容器类别划分图");
+    QTest::newRow("first group") << MediumGroup::First
+                                 << S(u"TSG R0004-2009 压力容器类别划分图 -- 第一组介质");
+    QTest::newRow("second group") << MediumGroup::Second
+                                  << S(u"TSG R0004-2009 压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("unknown group")
+        << static_cast<MediumGroup>(3) << S(u"TSG R0004-2009 压力容器类别划分图");
 }
 
 void ChartWindowTest::caption_is_the_title_of_the_group()
@@ -350,15 +355,21 @@ void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres()
     QVERIFY(Count(is, kBlack, QRect(newer.X(1.5), newer.Y(30), 4 * 10, 20)) > 30);
 }
 
-void ChartWindowTest::opens_centred_over_its_owner()
+void ChartWindowTest::opens_beside_its_owner()
 {
+    // The offscreen screen is 800 x 600: no room on the right of this owner, room on its left.
     QWidget owner;
-    owner.setGeometry(100, 50, 600, 500);
+    owner.setGeometry(760, 50, 30, 100);
     auto* chart = new CChart;
     chart->Create(&owner);
     QVERIFY(chart->isWindow());
     QVERIFY(!chart->isVisible());
-    QVERIFY((chart->geometry().center() - owner.geometry().center()).manhattanLength() <= 2);
+    QCOMPARE(chart->frameGeometry().right() + 1, owner.frameGeometry().left());
+    QWidget narrow;
+    narrow.setGeometry(0, 50, 30, 100);
+    auto* beside = new CChart;
+    beside->Create(&narrow);
+    QCOMPARE(beside->frameGeometry().left(), narrow.frameGeometry().right() + 1);
 }
 
 void ChartWindowTest::close_box_escape_and_right_click_only_hide()

@@ -50,7 +50,12 @@ void NumberTextTest::parse_data()
     QTest::newRow("inf is no number") << "inf" << 0.0;
     QTest::newRow("nan is no number") << "nan" << 0.0;
     QTest::newRow("comma is not a point") << "1,5" << 1.0;
-    QTest::newRow("full-width digit is no digit") << QString::fromUtf16(u"\uFF11") << 0.0;
+    QTest::newRow("full-width digit") << QString::fromUtf16(u"\uFF11") << 1.0;
+    QTest::newRow("full-width number") << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << 1.6;
+    QTest::newRow("full-width minus") << QString::fromUtf16(u"\uFF0D\uFF12") << -2.0;
+    QTest::newRow("thousands then point") << "1,728.4" << 1728.4;
+    QTest::newRow("millions then point") << "-1,234,567.5" << -1234567.5;
+    QTest::newRow("thousands without point") << "1,728" << 1.0;
     QTest::newRow("overflow") << "1e999" << inf;
     QTest::newRow("negative overflow") << "-1e999" << -inf;
     QTest::newRow("underflow") << "1e-999" << 0.0;
@@ -135,9 +140,30 @@ void NumberTextTest::reading_tells_what_was_read_data()
     QTest::newRow("comma for the point")
         << false << "1,6"
         << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    // An input method's full-width mode types the same number in other code points.
     QTest::newRow("full-width digits and point")
-        << false << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << "" << R::Inside
-        << QString::fromUtf16(u"没有读到数字，按 0 计；数字请用半角 0-9；小数点请用半角 .");
+        << false << QString::fromUtf16(u"\uFF11\uFF0E\uFF16")
+        << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << R::Inside << "";
+    QTest::newRow("full-width sign and exponent")
+        << false << QString::fromUtf16(u"\uFF0D\uFF12\uFF45\uFF13")
+        << QString::fromUtf16(u"\uFF0D\uFF12\uFF45\uFF13") << R::Inside << "";
+    QTest::newRow("thousands before a point") << false << "1,728.4"
+                                              << "1,728.4" << R::Inside << "";
+    QTest::newRow("several thousands, full-width")
+        << false << QString::fromUtf16(u"12\uFF0C345,678\uFF0E9")
+        << QString::fromUtf16(u"12\uFF0C345,678\uFF0E9") << R::Inside << "";
+    QTest::newRow("thousands without a point stay ambiguous")
+        << false << "1,728"
+        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("a group of two digits is no thousands group")
+        << false << "1,72.4"
+        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("four leading digits take no group")
+        << false << "1728,400.5"
+        << "1728" << R::Inside << QString::fromUtf16(u"只读取了 1728；小数点请用半角 .");
+    QTest::newRow("full-width comma alone")
+        << false << QString::fromUtf16(u"1\uFF0C6") << "1" << R::Inside
+        << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
     QTest::newRow("ideographic comma after digits")
         << false << QString::fromUtf16(u"2\u30015") << "2" << R::Inside
         << QString::fromUtf16(u"只读取了 2；小数点请用半角 .");
@@ -184,6 +210,12 @@ void NumberTextTest::reading_tells_what_was_read_data()
         << true << "-99999999999"
         << "-99999999999" << R::Overflow
         << QString::fromUtf16(u"数值超出整数范围，按 -2147483648 计");
+    QTest::newRow("integer in full width")
+        << true << QString::fromUtf16(u"\uFF0B\uFF11\uFF10\uFF10")
+        << QString::fromUtf16(u"\uFF0B\uFF11\uFF10\uFF10") << R::Inside << "";
+    QTest::newRow("integer takes no thousands")
+        << true << "1,000"
+        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
     QTest::newRow("integer sign alone")
         << true << "+"
         << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");

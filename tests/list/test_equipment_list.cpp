@@ -313,7 +313,8 @@ void EquipmentListTest::bad_cells_data()
     QTest::addColumn<bool>("classified");
     QTest::newRow("decimal comma") << "V,2,\"1,6\",3" << 2 << "只读取了 1" << false;
     QTest::newRow("number with a unit") << "V,2,1.6MPa,3" << 2 << "只读取了 1.6" << false;
-    QTest::newRow("full-width digits") << "V,2,１.６,3" << 2 << "设计压力" << false;
+    // An input method's full-width digits read as the number they are, as in the form.
+    QTest::newRow("full-width digits") << "V,2,１.６,3" << -1 << "" << true;
     QTest::newRow("text") << "V,2,1.6,约3" << 3 << "容积" << false;
     QTest::newRow("beyond a double") << "V,2,1e999,3" << 2 << "设计压力" << false;
     QTest::newRow("empty pressure") << "V,2,,3" << -1 << "未填设计压力" << false;

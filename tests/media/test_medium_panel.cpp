@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,9 @@ QStringList ListTexts(const CListCtrl* list)
     return out;
 }
 
+// Keys with their modifiers, in the order they are pressed.
+using KeyPresses = QList<QPair<int, int>>;
+
 constexpr MediumPanel kClassButtons[] = {MediumPanel::ExtremeHazard, MediumPanel::HighHazard,
                                          MediumPanel::ModerateHazard, MediumPanel::Explosive};
 
@@ -56,6 +60,8 @@ private slots:
     void space_and_ctrl_enter_pick_the_selected_row_data();
     void space_and_ctrl_enter_pick_the_selected_row();
     void tab_moves_between_list_and_keyword_box();
+    void the_keyboard_reaches_every_pick_data();
+    void the_keyboard_reaches_every_pick();
     void panel_is_deleted_with_the_main_window();
 
 private:
@@ -415,6 +421,57 @@ void MediumPanelTest::tab_moves_between_list_and_keyword_box()
     QVERIFY(m_keyword->hasFocus());
     QTest::keyClick(m_keyword, Qt::Key_Tab);
     QVERIFY(m_list->hasFocus());
+}
+
+void MediumPanelTest::the_keyboard_reaches_every_pick_data()
+{
+    // Keys from the keyword box, each with its modifiers; then, where a menu opened, its item.
+    QTest::addColumn<KeyPresses>("keys");
+    QTest::addColumn<QString>("menuItem"); // empty: no menu is to open
+    QTest::addColumn<bool>("shell");       // the form's group is the medium's
+    QTest::addColumn<bool>("tube");        // the tube side's selector is the medium's
+
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    using Keys = KeyPresses;
+    QTest::newRow("Down, then Space")
+        << Keys{{Qt::Key_Down, 0}, {Qt::Key_Space, 0}} << QString() << true << false;
+    QTest::newRow("Down, then Ctrl+Enter")
+        << Keys{{Qt::Key_Down, 0}, {Qt::Key_Return, ctrl}} << QString() << true << false;
+    QTest::newRow("Tab into the list, then Space at its first press")
+        << Keys{{Qt::Key_Tab, 0}, {Qt::Key_Space, 0}} << QString() << true << false;
+    QTest::newRow("the menu key, then 设为管程介质")
+        << Keys{{Qt::Key_Down, 0}, {Qt::Key_Menu, 0}} << Q(u"设为管程介质") << false << true;
+    QTest::newRow("Shift+F10, then 设为壳程介质")
+        << Keys{{Qt::Key_Down, 0}, {Qt::Key_F10, shift}} << Q(u"设为壳程介质") << true << false;
+}
+
+void MediumPanelTest::the_keyboard_reaches_every_pick()
+{
+    QFETCH(KeyPresses, keys);
+    QFETCH(QString, menuItem);
+    QFETCH(bool, shell);
+    QFETCH(bool, tube);
+    OpenPanel();
+    m_panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_panel));
+    m_keyword->setFocus();
+    m_keyword->setText(Q(u"苯*")); // ★ / 苯* / 中度 first: the second group
+    QCOMPARE(m_list->selectionModel()->selectedRows().size(), 0);
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+    QMenu* menu = m_panel->findChild<QMenu*>();
+    QCOMPARE(menu != nullptr, !menuItem.isEmpty());
+    if (menu) {
+        const QList<QAction*> actions = menu->actions();
+        const auto item = std::find_if(actions.begin(), actions.end(),
+                                       [&](QAction* a) { return a->text() == menuItem; });
+        QVERIFY(item != actions.end());
+        (*item)->trigger();
+        menu->close();
+    }
+    QCOMPARE(m_main->IsDlgButtonChecked(MainForm::SecondGroup), shell);
+    QCOMPARE(m_main->TubeSelectorGroup() == MediumGroup::Second, tube);
 }
 
 void MediumPanelTest::panel_is_deleted_with_the_main_window()

@@ -17,6 +17,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogStyle.h"
 #include "platform/GridCtrl.h"
+#include "platform/WindowPlace.h"
 
 // A template of the tests' own (dialogs/900.json) with one control of each kind.
 enum class SampleForm : int {
@@ -90,6 +91,8 @@ private slots:
     void texts_read_and_write_through_every_text_kind_data();
     void texts_read_and_write_through_every_text_kind();
     void styles_shape_the_controls();
+    void a_window_beside_its_owner_stays_on_the_screen_data();
+    void a_window_beside_its_owner_stays_on_the_screen();
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
     void a_combo_offers_its_items_and_closes_to_one_line();
@@ -122,7 +125,7 @@ void DialogLayerTest::every_kind_becomes_its_control_at_its_place_data()
 {
     QTest::addColumn<SampleForm>("id");
     QTest::addColumn<QByteArray>("className");
-    QTest::newRow("static") << SampleForm::Label << QByteArray("QLabel");
+    QTest::newRow("static") << SampleForm::Label << QByteArray("CStatic");
     QTest::newRow("edit") << SampleForm::Field << QByteArray("CEdit");
     QTest::newRow("multiline edit") << SampleForm::Notes << QByteArray("CMultiEdit");
     QTest::newRow("radio") << SampleForm::First << QByteArray("QRadioButton");
@@ -193,11 +196,61 @@ void DialogLayerTest::styles_shape_the_controls()
     QVERIFY(
         !s.dlg.GetDlgItem(SampleForm::Picture)->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(s.dlg.GetDlgItem(SampleForm::Label)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // A result field is reached by a click, not by Tab.
+    QCOMPARE(result->focusPolicy(), Qt::ClickFocus);
     s.dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s.dlg));
+    // A static that carries a tooltip is under the pointer, so that its tooltip shows; without
+    // one the pointer finds the dialog below it again.
+    QWidget* label = s.dlg.GetDlgItem(SampleForm::Label);
+    const QPoint onLabel = label->mapToGlobal(label->rect().center());
+    QCOMPARE(QApplication::widgetAt(onLabel), &s.dlg);
+    label->setToolTip(Q(u"全文"));
+    QCOMPARE(QApplication::widgetAt(onLabel), label);
+    label->setToolTip(QString());
+    QCOMPARE(QApplication::widgetAt(onLabel), &s.dlg);
     QSignalSpy clicks(s.dlg.Item<CPicture>(SampleForm::Picture), &CPicture::clicked);
     QTest::mouseClick(s.dlg.GetDlgItem(SampleForm::Picture), Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
+}
+
+void DialogLayerTest::a_window_beside_its_owner_stays_on_the_screen_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<int>("side"); // preferred: 0 left, 1 right
+    QTest::addColumn<int>("top");  // 0 inside, 1 with the owner
+    QTest::addColumn<QPoint>("at");
+
+    // A 1280 x 900 screen without its 40 px task bar; a 300 x 400 frame beside a 480 x 360 owner.
+    QTest::newRow("room on the left") << QRect(400, 100, 480, 360) << 0 << 0 << QPoint(100, 100);
+    QTest::newRow("left edge: docks on the right")
+        << QRect(0, 100, 480, 360) << 0 << 1 << QPoint(480, 100);
+    QTest::newRow("right preferred, room there")
+        << QRect(100, 100, 480, 360) << 1 << 0 << QPoint(580, 100);
+    QTest::newRow("right edge: opens on the left")
+        << QRect(800, 100, 480, 360) << 1 << 0 << QPoint(500, 100);
+    QTest::newRow("no room on either side: pushed into the screen")
+        << QRect(100, 100, 1100, 360) << 1 << 0 << QPoint(980, 100);
+    QTest::newRow("near the bottom: lifted into the screen")
+        << QRect(100, 700, 480, 360) << 1 << 0 << QPoint(580, 460);
+    QTest::newRow("near the bottom, with the owner: stays level")
+        << QRect(400, 700, 480, 360) << 0 << 1 << QPoint(100, 700);
+    QTest::newRow("above the top: moved down")
+        << QRect(400, -50, 480, 360) << 0 << 1 << QPoint(100, 0);
+}
+
+void DialogLayerTest::a_window_beside_its_owner_stays_on_the_screen()
+{
+    QFETCH(QRect, owner);
+    QFETCH(int, side);
+    QFETCH(int, top);
+    const QRect area(0, 0, 1280, 860);
+    const QRect frame =
+        PlaceBeside(owner, QSize(300, 400), area, side ? BesideSide::Right : BesideSide::Left,
+                    top ? BesideTop::WithOwner : BesideTop::Inside);
+    QTEST(frame.topLeft(), "at");
+    QCOMPARE(frame.size(), QSize(300, 400));
+    QVERIFY(frame.left() >= area.left() && frame.right() <= area.right());
 }
 
 void DialogLayerTest::a_group_style_starts_a_new_radio_group()

@@ -12,6 +12,8 @@
 
 namespace {
 
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
 // The U-bend page on its own, with the tube data the main window would copy in.
 struct Page
 {
@@ -81,7 +83,8 @@ private slots:
     void generate_fills_rows_and_subtotals();
     void generation_keeps_at_least_ten_data_rows_data();
     void generation_keeps_at_least_ten_data_rows();
-    void a_zero_difference_changes_nothing();
+    void a_range_that_gives_no_rows_is_marked_data();
+    void a_range_that_gives_no_rows_is_marked();
     void too_many_rows_are_refused_at_the_range_field();
     void a_finished_cell_edit_recomputes_both_subtotals();
     void an_unchanged_cell_edit_recomputes_nothing();
@@ -154,11 +157,6 @@ void UBendPageTest::generate_fills_rows_and_subtotals_data()
                          << "2.1";
     QTest::newRow("1，5") << QString::fromUtf16(u"1，5") << "1" << five << "3.0"
                           << "2.1";
-    QTest::newRow("5-1 by 1: no rows") << "5-1"
-                                       << "1"
-                                       << ""
-                                       << ""
-                                       << "";
 }
 
 void UBendPageTest::generate_fills_rows_and_subtotals()
@@ -207,16 +205,44 @@ void UBendPageTest::generation_keeps_at_least_ten_data_rows()
     QVERIFY(!p.view()->horizontalScrollBar()->isVisible());
 }
 
-void UBendPageTest::a_zero_difference_changes_nothing()
+void UBendPageTest::a_range_that_gives_no_rows_is_marked_data()
 {
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("diff");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("count falls, difference rises")
+        << "18-6"
+        << "1" << S(u"数量范围 18-6 按每排数差 1 给不出任何一排：从 18 到 6 每排数差应为负数");
+    QTest::newRow("count rises, difference falls")
+        << "2-9"
+        << "-3" << S(u"数量范围 2-9 按每排数差 -3 给不出任何一排：从 2 到 9 每排数差应为正数");
+    QTest::newRow("zero difference")
+        << "1-5"
+        << "0" << S(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排弯管数之差");
+    QTest::newRow("empty difference")
+        << "1-5"
+        << "" << S(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排弯管数之差");
+}
+
+void UBendPageTest::a_range_that_gives_no_rows_is_marked()
+{
+    QFETCH(QString, range);
+    QFETCH(QString, diff);
+    QFETCH(QString, why);
     Page p;
     p.generate(QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("1-5"),
                QStringLiteral("1"));
-    p.tab.SetDlgItemText(UBendPage::CountDifference, QStringLiteral("0"));
-    p.tab.SetDlgItemText(UBendPage::MinRadius, QStringLiteral("99"));
-    p.click(UBendPage::Generate);
+    p.generate(QStringLiteral("99"), QStringLiteral("30"), range, diff);
+    // The rows already there stay; the range says why nothing came.
     QCOMPARE(p.rows(), QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5"));
     QCOMPARE(p.text(UBendPage::VolumeSubtotal), QStringLiteral("3.0"));
+    auto* field = p.tab.Item<CEdit>(UBendPage::CountRange);
+    QCOMPARE(field->toolTip(), why);
+    QCOMPARE(field->text(), range);
+    // Mending the difference takes the mark away.
+    p.tab.SetDlgItemText(UBendPage::CountDifference, QStringLiteral("-1"));
+    QVERIFY(!field->IsMarked());
 }
 
 void UBendPageTest::too_many_rows_are_refused_at_the_range_field()

@@ -16,6 +16,8 @@
 
 namespace {
 
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
 // The main window with its five pages; inputs are typed into the pages' own fields.
 struct Window
 {
@@ -94,6 +96,10 @@ private slots:
     void shell_page_recomputes_on_typing_and_on_head_kind();
     void channel_boxes_recompute_apart();
     void tube_page_fills_an_empty_twin_on_focus();
+    void a_twin_s_proposal_is_replaced_by_typing_data();
+    void a_twin_s_proposal_is_replaced_by_typing();
+    void tab_goes_from_input_to_input_data();
+    void tab_goes_from_input_to_input();
     void calculate_takes_every_page_into_both_volumes();
     void accumulate_adds_the_page_on_show_data();
     void accumulate_adds_the_page_on_show();
@@ -195,6 +201,97 @@ void VolumePagesTest::tube_page_fills_an_empty_twin_on_focus()
     w.page(2).SetDlgItemText(TubePage::BoreCount, QStringLiteral(" "));
     SendFocusIn(w.page(2).GetDlgItem(TubePage::BoreCount));
     QCOMPARE(w.result(TubePage::BoreCount), QStringLiteral(" "));
+}
+
+void VolumePagesTest::a_twin_s_proposal_is_replaced_by_typing_data()
+{
+    // Keys from the outer diameter: "\t" is Tab, "→" the End key.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("boreLength");
+    QTest::addColumn<QString>("boreCount");
+
+    QTest::newRow("Tab past both proposals, then type over the count") << "25\t2\t6000\t300\t\t6000"
+                                                                       << "6000"
+                                                                       << "6000";
+    QTest::newRow("type over the length") << "25\t2\t6000\t300\t3000"
+                                          << "3000"
+                                          << "";
+    QTest::newRow("Tab keeps both proposals") << "25\t2\t6000\t300\t\t\t"
+                                              << "6000"
+                                              << "300";
+    QTest::newRow("End moves into the proposal to extend it")
+        << S(u"25\t2\t6000\t300\t→0") << "60000"
+        << "";
+}
+
+void VolumePagesTest::a_twin_s_proposal_is_replaced_by_typing()
+{
+    QFETCH(QString, keys);
+    Window w;
+    w.select(2);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.dlg));
+    w.dlg.activateWindow();
+    QWidget* od = w.page(2).GetDlgItem(TubePage::OuterDiameter);
+    od->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), od);
+    for (QChar c : keys) {
+        QWidget* at = QApplication::focusWidget();
+        if (c == QLatin1Char('\t'))
+            QTest::keyClick(at, Qt::Key_Tab);
+        else if (c == QChar(u'→'))
+            QTest::keyClick(at, Qt::Key_End);
+        else
+            QTest::keyClicks(at, QString(c));
+    }
+    QTEST(w.result(TubePage::BoreLength), "boreLength");
+    QTEST(w.result(TubePage::BoreCount), "boreCount");
+    QCOMPARE(w.result(TubePage::DisplacementLength), QStringLiteral("6000"));
+
+    // Entered by a click, the proposal is replaced all the same.
+    od->setFocus();
+    w.page(2).SetDlgItemText(TubePage::BoreLength, QString());
+    QTest::mouseClick(w.page(2).GetDlgItem(TubePage::BoreLength), Qt::LeftButton);
+    QCOMPARE(w.result(TubePage::BoreLength), QStringLiteral("6000"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5000"));
+    QCOMPARE(w.result(TubePage::BoreLength), QStringLiteral("5000"));
+}
+
+void VolumePagesTest::tab_goes_from_input_to_input_data()
+{
+    QTest::addColumn<int>("page"); // -1: the main form
+    QTest::addColumn<QList<int>>("order");
+
+    QTest::newRow("form: past p·V and the category")
+        << -1
+        << QList<int>{int(MainForm::ShellPressure), int(MainForm::ShellVolume),
+                      int(MainForm::TubePressure), int(MainForm::TubeVolume),
+                      int(MainForm::MediumToggle)};
+    QTest::newRow("tube page: past both volumes")
+        << 2 << QList<int>{int(TubePage::OuterDiameter),      int(TubePage::WallThickness),
+                           int(TubePage::DisplacementLength), int(TubePage::DisplacementCount),
+                           int(TubePage::BoreLength),         int(TubePage::BoreCount)};
+    QTest::newRow("U-bend page: past both subtotals")
+        << 3
+        << QList<int>{int(UBendPage::CountRange), int(UBendPage::CountDifference),
+                      int(UBendPage::Generate)};
+}
+
+void VolumePagesTest::tab_goes_from_input_to_input()
+{
+    QFETCH(int, page);
+    QFETCH(QList<int>, order);
+    Window w;
+    if (page >= 0)
+        w.select(page);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.dlg));
+    w.dlg.activateWindow();
+    CDialog& form = page >= 0 ? w.page(page) : static_cast<CDialog&>(w.dlg);
+    form.GetDlgItem(order.front())->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form.GetDlgItem(order.front()));
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::number(order[i]));
+    }
 }
 
 void VolumePagesTest::calculate_takes_every_page_into_both_volumes()
@@ -305,6 +402,9 @@ void VolumePagesTest::notes_text_is_read_only_but_can_be_copied()
     QCOMPARE(lines.at(0), QStringLiteral("Vescat 4.1"));
     QCOMPARE(lines.at(1), QString(46, QLatin1Char('_')));
     QCOMPARE(lines.at(2), QString());
+    // Both editions the program applies.
+    QCOMPARE(lines.at(3),
+             QString::fromUtf16(u"1.本软件根据 TSG 21-2016、TSG R0004-2009 划类图表编写"));
     QCOMPARE(lines.at(5), QString::fromUtf16(u"3.标准椭圆封头,Di\u22642000时h=25,Di>2000时h=40"));
     QCOMPARE(lines.at(9), QString::fromUtf16(u"累加按钮: 将当前标签上容积累加到已有容积"));
     QVERIFY(lines.at(12).contains(QStringLiteral("Orvane")));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRect>
+
+// Where a window goes beside another on a screen whose free area is `area`.
+
+// The side of the owner a window prefers.
+enum class BesideSide { Left, Right };
+
+// How a frame beside its owner keeps to the area from top to bottom.
+enum class BesideTop {
+    Inside,    // the whole frame inside the area where it fits
+    WithOwner, // the owner's top, moved down only where it would be above the area
+};
+
+// A frame of `size` against the owner's frame `owner`, its top at the owner's top: on the
+// preferred side when the whole frame fits across `area` there, else on the other side when it
+// fits there, else on the preferred side pushed into the area (over the owner if need be). An
+// empty area leaves the frame on the preferred side.
+QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, BesideSide preferred,
+                  BesideTop top = BesideTop::Inside);
