@@ -47,11 +47,21 @@ void PaintRegisterPages(QPagedPaintDevice& device, const ListRegister& reg)
                 best = qMax(best, fm.horizontalAdvance(QString::fromStdU16String(reg.rows[r][c])));
         w[static_cast<std::size_t>(c)] = qMin(best + mm(2), mm(60));
     }
-    qreal total = 0;
-    for (qreal x : w)
+    // Too wide for the page: the wide columns give way, the narrow ones (类别, 腔) keep their text
+    // on one line.
+    const qreal narrow = mm(22);
+    qreal total = 0, wide = 0;
+    for (qreal x : w) {
         total += x;
-    for (qreal& x : w)
-        x *= width / total;
+        wide += x > narrow ? x : 0;
+    }
+    const qreal fixed = total - wide;
+    for (qreal& x : w) {
+        if (total <= width || wide <= 0 || fixed >= width)
+            x *= width / total;
+        else if (x > narrow)
+            x *= (width - fixed) / wide;
+    }
     const qreal pad = mm(0.8);
     auto rowHeight = [&](const ListCells& cells, const QFont& font) {
         qreal h = QFontMetricsF(font).height();

@@ -251,6 +251,10 @@ CListWindow::CListWindow(QWidget* parent)
     toForm->setObjectName(Name(ListWindowControl::OpenInForm));
     toForm->setToolTip(QStringLiteral("在主窗口中打开当前行的设备（也可双击该行）"));
     connect(toForm, &QAction::triggered, this, [this] { OnDoubleClick(m_view->currentIndex()); });
+    QAction* fromForm = bar->addAction(QStringLiteral("加入主窗口设备"));
+    fromForm->setObjectName(Name(ListWindowControl::AddFromForm));
+    fromForm->setToolTip(QStringLiteral("把主窗口中的设备作为新行加入 (Ctrl+Shift+L)"));
+    connect(fromForm, &QAction::triggered, this, &CListWindow::AddFromFormRequested);
 
     // Copy and paste as tab-separated text, as spreadsheets exchange cells.
     auto* copy = new QAction(this);

@@ -46,6 +46,8 @@ signals:
     // A vessel to show in the main form; `chambers` is how many the list gives it.
     void OpenVesselRequested(const Vessel& vessel);
     void ListRead(bool ok, const QString& message);
+    // 加入主窗口设备: the owner answers with AddVessel of its form's vessel.
+    void AddFromFormRequested();
 
 private:
     struct Loaded

@@ -39,6 +39,7 @@ enum class MainForm : int {
     PickedMedium = 2007,    // name of the medium picked in the panel
     LastCommandNote = 2008, // what the last command changed (undo)
     CaseMenu = 2011,        // "文件…": 新建, 打开, 保存, 另存为, 项目信息
+    EquipmentList = 2045,   // "一览表": the equipment list window (设备一览表)
 };
 
 // The fields of the vessel's identity dialog (项目信息), built in code: their objectNames.
@@ -243,4 +244,5 @@ enum class ListWindowControl : int {
     Progress = 2042,
     MapTable = 2043, // the column-mapping dialog's table
     OpenInForm = 2044,
+    AddFromForm = 2046, // the main form's vessel as new rows
 };
