@@ -415,6 +415,15 @@ void CVescatDlg::NewCase()
     GetDlgItem(MainForm::ShellPressure)->setFocus();
 }
 
+void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath)
+{
+    LoadCase(formCase);
+    m_pCases->SetPath(casePath);
+    auto* pressure = Item<QLineEdit>(MainForm::ShellPressure);
+    pressure->setFocus();
+    pressure->setCursorPosition(pressure->text().size());
+}
+
 void CVescatDlg::ClearPages()
 {
     for (CDialog* page : m_pPages)
@@ -586,6 +595,8 @@ void CVescatDlg::OnCalculate()
     std::vector<VolumeTerm> shellTerms;
     std::vector<VolumeTerm> tubeTerms;
     QList<int> counted;
+    if (RefusedForNonFinite(QString::fromUtf16(u"计算"), {}))
+        return;
     for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
         if (auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i])) {
             const VolumeContribution c = volumes->Contribution();
@@ -613,6 +624,8 @@ void CVescatDlg::OnAccumulate()
     auto* volumes = qobject_cast<CVolumePage*>(m_pPages[m_nCurPage]);
     if (!volumes)
         return;
+    if (RefusedForNonFinite(QString::fromUtf16(u"累加 ") + PageName(m_nCurPage), {m_nCurPage}))
+        return;
     const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
     const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
     const VolumeContribution c = volumes->Contribution();
@@ -637,6 +650,27 @@ void CVescatDlg::OnAccumulate()
     SetNote(before.command + QStringLiteral(": ") + warning
             + sides.join(QString::fromUtf16(u"；")));
     KeepStep(std::move(before));
+}
+
+bool CVescatDlg::RefusedForNonFinite(const QString& command, const QList<int>& pages)
+{
+    // A result beyond the number range would read as nothing and empty a volume: the command
+    // leaves both volumes as they are and says which results to look at.
+    QStringList problems;
+    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
+        auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i]);
+        if (!volumes || (!pages.isEmpty() && !pages.contains(i)))
+            continue;
+        const QStringList results = volumes->NonFiniteResults();
+        if (!results.isEmpty())
+            problems << PageName(i) + QStringLiteral("页 ") + results.join(QStringLiteral("、"));
+    }
+    if (problems.isEmpty())
+        return false;
+    SetNote(command
+            + QString::fromUtf16(u": 未执行，%1 超出数值范围（输入的数过大），容积保持原样")
+                  .arg(problems.join(QStringLiteral("；"))));
+    return true;
 }
 
 VolumeStep CVescatDlg::StepBefore(const QString& command) const

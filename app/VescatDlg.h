@@ -105,6 +105,11 @@ public:
     QString CasePath() const { return m_pCases->Path(); }
     // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
     void NewCase();
+    // The form as a kept session left it, with the case file it had; the cursor goes to the
+    // shell pressure.
+    void RestoreCase(const FormCase& formCase, const QString& casePath);
+    // A line for the strip's note, where the last command's note goes.
+    void ShowNote(const QString& note) { SetNote(note); }
 
     // The medium picked in the medium panel, kept until the group is chosen by hand.
     std::optional<PickedMedium> PickedMediumInfo() const { return m_media.Shell(); }
@@ -173,6 +178,9 @@ private:
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);
     void SetNote(const QString& note);
+    // True, with a note, when a volume page among `pages` (all when empty) has a result beyond
+    // the number range.
+    bool RefusedForNonFinite(const QString& command, const QList<int>& pages);
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
