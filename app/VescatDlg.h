@@ -188,8 +188,8 @@ private:
     void KeepStep(VolumeStep before);
     // One of the form's two chambers as its fields give it.
     Chamber FormChamber(const char16_t* name, MediumGroup group, MainForm pressure, MainForm volume,
-                        const CVolumePage& scopePage,
-                        const std::optional<PickedMedium>& medium) const;
+                        MainForm state, const CVolumePage& scopePage,
+                        const std::vector<PickedMedium>& media) const;
     void ClearPages();
     void ShowCaseName(const QString& path);
     // The form's menu of the case file and the identity, with their keys.
@@ -199,6 +199,11 @@ private:
     void OnMediumPicked(const PickedMedium& medium);
     // The panel's 设为管程介质: the tube-side selector takes the medium's group.
     void OnTubeMediumPicked(const PickedMedium& medium);
+    // The panel's additions to a side's mixture: the side's group becomes the highest.
+    void OnMediumAdded(const PickedMedium& medium);
+    void OnTubeMediumAdded(const PickedMedium& medium);
+    void SetTubeSelector(MediumGroup group);
+    void SetState(MainForm id, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
     void ForgetPickedMedium();

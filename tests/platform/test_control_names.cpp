@@ -57,6 +57,8 @@ const Named kNamed[] = {
     NAMED(MainForm, CaseMenu, "button"),
     NAMED(MainForm, EquipmentList, "button"),
     NAMED(MainForm, PickedMedium, "static"),
+    NAMED(MainForm, ShellState, "combo"),
+    NAMED(MainForm, TubeState, "combo"),
     NAMED(MainForm, TubeMedium, "combo"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
