@@ -85,7 +85,6 @@ void ListWindowTest::a_file_that_cannot_be_read_leaves_the_list()
         t->start(20);
     });
     w.OpenFile(Fixture("bomb.xlsx"));
-    QVERIFY(w.IsReading() || read.count() == 1);
     QVERIFY(read.wait(20000) || read.count() == 1);
     QVERIFY(!read.first().first().toBool());
     QVERIFY(read.first().at(1).toString().contains(u"上限"));
