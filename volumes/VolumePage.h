@@ -82,6 +82,8 @@ signals:
     void chartRequested();
     // A diameter ScopeInnerDiameter reads has changed.
     void scopeDiameterChanged();
+    // A result field that Contribution reads has changed.
+    void sharesChanged();
 
 protected:
     template <ControlName Ids> void SetFieldText(Ids id, const std::u16string& text)
@@ -94,15 +96,16 @@ protected:
         if (text)
             SetFieldText(id, *text);
     }
-    // Adds the field's text, white space trimmed, under `label`; returns false and adds nothing
-    // for a blank field.
+    // Adds the field's text, white space trimmed, under `label`, with the reason of the field's
+    // mark; returns false and adds nothing for a blank field.
     template <ControlName Ids>
     bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
     {
         const QString text = GetDlgItemText(id).trimmed();
         if (text.isEmpty())
             return false;
-        lines.append({Q(label), text});
+        const auto* edit = qobject_cast<const CEdit*>(GetDlgItem(id));
+        lines.append({Q(label), text, edit ? edit->toolTip() : QString()});
         return true;
     }
     // "椭圆", "球形", "无", or "未选" when none of the three is checked.
@@ -145,10 +148,14 @@ protected:
             edit->WatchNumberText(rule);
         }
     }
+    // Gives each result field its hint; a change of any of them changes the page's shares.
     template <ControlName Ids> void DescribeResults(std::initializer_list<FieldHint<Ids>> fields)
     {
-        for (const FieldHint<Ids>& f : fields)
-            Item<CEdit>(f.id)->SetHint(QString::fromUtf16(f.hint));
+        for (const FieldHint<Ids>& f : fields) {
+            auto* edit = Item<CEdit>(f.id);
+            edit->SetHint(QString::fromUtf16(f.hint));
+            connect(edit, &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
+        }
     }
     // Adds a term that shows something.
     static void AddTerm(std::vector<VolumeTerm>& terms, std::u16string_view name, double litres)
