@@ -1,5 +1,6 @@
 #include "app/VescatApp.h"
 
+#include "app/Session.h"
 #include "app/Translations.h"
 #include "app/VescatDlg.h"
 #include "platform/Startup.h"
@@ -13,6 +14,9 @@ CVescatApp::CVescatApp(int& argc, char** argv) : QApplication(argc, argv)
 int CVescatApp::InitInstance()
 {
     CVescatDlg dlg;
+    // The form of the last run comes back once read, off the start's path.
+    CSessionKeeper session(&dlg);
+    session.Restore();
     dlg.exec();
     return 0;
 }

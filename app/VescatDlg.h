@@ -105,6 +105,11 @@ public:
     QString CasePath() const { return m_pCases->Path(); }
     // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
     void NewCase();
+    // The form as a kept session left it, with the case file it had; the cursor goes to the
+    // shell pressure.
+    void RestoreCase(const FormCase& formCase, const QString& casePath);
+    // A line for the strip's note, where the last command's note goes.
+    void ShowNote(const QString& note) { SetNote(note); }
 
     // The medium picked in the medium panel, kept until the group is chosen by hand.
     std::optional<PickedMedium> PickedMediumInfo() const { return m_media.Shell(); }
@@ -169,6 +174,9 @@ private:
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);
     void SetNote(const QString& note);
+    // True, with a note, when a volume page among `pages` (all when empty) has a result beyond
+    // the number range.
+    bool RefusedForNonFinite(const QString& command, const QList<int>& pages);
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
@@ -180,8 +188,8 @@ private:
     void KeepStep(VolumeStep before);
     // One of the form's two chambers as its fields give it.
     Chamber FormChamber(const char16_t* name, MediumGroup group, MainForm pressure, MainForm volume,
-                        const CVolumePage& scopePage,
-                        const std::optional<PickedMedium>& medium) const;
+                        MainForm state, const CVolumePage& scopePage,
+                        const std::vector<PickedMedium>& media) const;
     void ClearPages();
     void ShowCaseName(const QString& path);
     // The form's menu of the case file and the identity, with their keys.
@@ -191,6 +199,11 @@ private:
     void OnMediumPicked(const PickedMedium& medium);
     // The panel's 设为管程介质: the tube-side selector takes the medium's group.
     void OnTubeMediumPicked(const PickedMedium& medium);
+    // The panel's additions to a side's mixture: the side's group becomes the highest.
+    void OnMediumAdded(const PickedMedium& medium);
+    void OnTubeMediumAdded(const PickedMedium& medium);
+    void SetTubeSelector(MediumGroup group);
+    void SetState(MainForm id, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
     void ForgetPickedMedium();

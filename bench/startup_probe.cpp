@@ -1,7 +1,7 @@
 // Start-up probes: the process runs to the first paint of its main window, prints its peak
 // resident set and exits. Built twice: with the real main window, and with a bare dialog holding
 // the same number of controls (the toolkit's floor).
-#include "BenchSupport.h"
+#include "BenchPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,7 +10,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include "app/VescatDlg.h"
 #include "platform/DialogTemplate.h"
@@ -65,8 +71,15 @@ int main(int argc, char** argv)
     new FirstPaint(&dlg);
     dlg.show();
     app.exec();
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS usage{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &usage, sizeof usage);
+    std::fprintf(stderr, "peak working set %llu KiB\n",
+                 static_cast<unsigned long long>(usage.PeakWorkingSetSize / 1024));
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "peak RSS %ld KiB\n", usage.ru_maxrss);
+#endif
     return 0;
 }

@@ -261,7 +261,7 @@ public:
 
 } // namespace
 
-QByteArray WriteCase(const FormCase& formCase)
+QByteArray WriteCase(const FormCase& formCase, const QString& casePath)
 {
     const VesselIdentity& id = formCase.vessel.identity;
     QJsonArray chambers;
@@ -288,7 +288,7 @@ QByteArray WriteCase(const FormCase& formCase)
     QJsonArray pages;
     for (const PageInputs& page : formCase.pages)
         pages.append(PageObject(page));
-    const QJsonObject root{
+    QJsonObject root{
         {"format", kCaseFormat},
         {"version", kCaseVersion},
         {"identity", QJsonObject{{"project", Q16(id.project)},
@@ -304,6 +304,8 @@ QByteArray WriteCase(const FormCase& formCase)
         {"pages", pages},
         {"page", formCase.page},
     };
+    if (!casePath.isEmpty())
+        root.insert("casePath", casePath);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -358,7 +360,8 @@ CaseRead ParseCase(const QByteArray& bytes)
         || !r.Array(root.value("chambers"), QStringLiteral("chambers"), kCaseMaxChambers,
                     &chambers)
         || !r.Array(root.value("pages"), QStringLiteral("pages"), kCaseMaxPages, &pages)
-        || !r.Number(root.value("page"), QStringLiteral("page"), &page, 0.0)) {
+        || !r.Number(root.value("page"), QStringLiteral("page"), &page, 0.0)
+        || !r.Text(root.value("casePath"), QStringLiteral("casePath"), &read.casePath)) {
         read.error = r.error;
         return read;
     }

@@ -22,12 +22,14 @@ inline constexpr int kCaseMaxPages = 8;
 inline constexpr int kCaseMaxFields = 200;
 inline constexpr int kCaseMaxRows = 10000; // the U-bend page's own limit
 
-QByteArray WriteCase(const FormCase& formCase);
+// `casePath`, for the kept session only: the file the form was saved to or opened from.
+QByteArray WriteCase(const FormCase& formCase, const QString& casePath = {});
 
 struct CaseRead
 {
     std::optional<FormCase> formCase;
-    QString error; // why there is none: "不是 Vescat 案例文件", "“chambers[0].pressure” 应为文字"…
+    QString casePath; // the session's case file, when it names one
+    QString error;    // why there is none: "不是 Vescat 案例文件", "“chambers[0].pressure” 应为文字"…
 };
 
 CaseRead ParseCase(const QByteArray& bytes);

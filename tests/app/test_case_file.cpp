@@ -267,7 +267,7 @@ void CaseFileTest::what_is_not_a_file_changes_nothing_data()
     QTest::addColumn<int>("hazard");
     QTest::addColumn<QString>("reason");
     QTest::newRow("FIFO") << int(Hazard::Fifo) << S(u"不是普通文件");
-    QTest::newRow("link to /dev/zero") << int(Hazard::LinkToDevZero) << S(u"链接");
+    QTest::newRow("link to the zero device") << int(Hazard::LinkToDevZero) << S(u"链接");
     QTest::newRow("link to a case") << int(Hazard::LinkToFile) << S(u"链接");
     QTest::newRow("device") << int(Hazard::Device) << S(u"不是普通文件");
     QTest::newRow("folder") << int(Hazard::Folder) << S(u"不是普通文件");

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class CVescatDlg;
+
+// The main form kept between runs: written to the data folder whenever the window closes (Esc,
+// its ✕, the end of the desktop session), read back at the next start. The file is one of ours
+// (banner/OwnFile.h): only a regular file of the user's is read or replaced, and it is replaced
+// whole. A damaged file is set aside beside it and the form starts empty with a note in the
+// strip; nothing about it ever stops the start.
+class CSessionKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // `folder`: the folder the session file lives in; by default the user's data folder.
+    explicit CSessionKeeper(CVescatDlg* dlg, const QString& folder = DefaultFolder());
+
+    static QString DefaultFolder();
+    QString Path() const;
+    // Where a damaged session file is set aside.
+    QString SetAsidePath() const;
+
+    // Reads the kept form off the window's thread and puts it into the form when it arrives,
+    // unless the form was changed in the meantime. restored() follows in every case.
+    void Restore();
+    // Writes the form as it stands; false when the file could not be written.
+    bool Save();
+
+signals:
+    // `ok`: a kept form was put into the form.
+    void restored(bool ok);
+
+private:
+    void Apply(const QByteArray& formBefore, const struct SessionRead& read);
+
+    CVescatDlg* m_pDlg;
+    QString m_strFolder;
+};
