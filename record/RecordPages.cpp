@@ -73,7 +73,7 @@ class RecordLayout
 public:
     RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record);
 
-    void Paint(QPainter& painter, QPagedPaintDevice& device) const;
+    void Paint(QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress) const;
     // The labels of each page's blocks, in order.
     QList<QStringList> PageItems() const;
 
@@ -279,7 +279,8 @@ QList<QStringList> RecordLayout::PageItems() const
     return pages;
 }
 
-void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
+void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device,
+                         const PageProgress& progress) const
 {
     const int count = static_cast<int>(m_pages.size());
     for (int n = 0; n < count; ++n) {
@@ -293,6 +294,8 @@ void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
                                + QString::fromUtf16(u" · 第 %1 / %2 页").arg(n + 1).arg(count);
         painter.drawText(QRectF(0, m_bodyHeight, m_width, device.height() - m_bodyHeight),
                          Qt::AlignHCenter | Qt::AlignBottom, footer);
+        if (progress)
+            progress(n + 1, count);
     }
 }
 
@@ -304,13 +307,14 @@ QPageLayout RecordPageLayout()
                        QPageLayout::Millimeter);
 }
 
-void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record)
+void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
+                      const PageProgress& progress)
 {
     const RecordLayout layout(device, record);
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    layout.Paint(painter, device);
+    layout.Paint(painter, device, progress);
 }
 
 QList<QStringList> RecordPageItems(const QPagedPaintDevice& device, const DesignRecord& record)
@@ -338,7 +342,7 @@ QByteArray RecordXmp(const DesignRecord& record)
                                "</x:xmpmeta>\n<?xpacket end='w'?>");
 }
 
-QByteArray RecordPdf(const DesignRecord& record)
+QByteArray RecordPdf(const DesignRecord& record, const PageProgress& progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -350,7 +354,7 @@ QByteArray RecordPdf(const DesignRecord& record)
         writer.setTitle(record.documentTitle.isEmpty() ? record.title : record.documentTitle);
         writer.setCreator(QStringLiteral(VESCAT_TITLE));
         writer.setDocumentXmpMetadata(RecordXmp(record));
-        PaintRecordPages(writer, record);
+        PaintRecordPages(writer, record, progress);
     }
     return bytes;
 }
