@@ -27,6 +27,7 @@
 #include "volumes/Tab5.h"
 
 class CJiezhi;
+class CListWindow;
 class QPagedPaintDevice;
 class QTabWidget;
 
@@ -133,6 +134,10 @@ public:
     void OnExportPdf();
     // 打印… (Ctrl+P): the system's print dialog, then the record on the chosen printer.
     void OnPrint();
+    // 一览表 (Ctrl+L): the equipment list window, made on first use; Ctrl+Shift+L adds the form's
+    // vessel to it.
+    CListWindow* OpenEquipmentList();
+    void AddVesselToList();
 
 signals:
     // At the end of every recomputation of the categories.
@@ -227,6 +232,7 @@ private:
     VesselIdentity m_identity;
     CRecordActions* m_pRecordActions = nullptr;
     CCaseActions* m_pCases = nullptr;
+    QPointer<CListWindow> m_pList;
     CBanner m_banner;
     CVolumeUndo m_undo;
     QString m_strNote;
