@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "FullForm.h"
+#include "app/Session.h"
 #include "app/VescatDlg.h"
 #include "platform/DialogTemplate.h"
 #include "resources/ControlIds.h"
@@ -59,12 +62,42 @@ int main(int argc, char** argv)
         w->setGeometry(4 + (i % 8) * 70, 4 + (i / 8) * 26, 66, 22);
     }
     dlg.resize(565, 374);
-#else
+#elif defined(VESCAT_RESTORED_SESSION)
+    // The folder of a kept session of a full form, written first by `--write <folder>`.
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s [--write] <session folder>\n", argv[0]);
+        return 2;
+    }
+    if (args.size() > 2 && args.at(1) == QLatin1String("--write")) {
+        CVescatDlg full;
+        FillWholeForm(full);
+        return CSessionKeeper(&full, args.at(2)).Save() ? 0 : 1;
+    }
+    // As the program starts: the window shown once the kept form is in (or a moment has passed).
     CVescatDlg dlg;
-#endif
+    CSessionKeeper session(&dlg, args.at(1));
+    QObject::connect(&session, &CSessionKeeper::restored, &dlg, [](bool ok) {
+        if (!ok)
+            std::fprintf(stderr, "no session restored\n");
+    });
+    QElapsedTimer t;
+    t.start();
+    session.Restore();
+    session.AwaitRestore(150);
+    if (qEnvironmentVariableIsSet("VESCAT_PROBE_TIMES"))
+        std::fprintf(stderr, "restore %lld us\n", static_cast<long long>(t.nsecsElapsed() / 1000));
     new FirstPaint(&dlg);
     dlg.show();
     app.exec();
+#else
+    CVescatDlg dlg;
+#endif
+#ifndef VESCAT_RESTORED_SESSION
+    new FirstPaint(&dlg);
+    dlg.show();
+    app.exec();
+#endif
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "peak RSS %ld KiB\n", usage.ru_maxrss);
