@@ -7,8 +7,9 @@
 namespace {
 
 // One chamber's line of the category tooltip: its category as the line shows it, its pressure
-// grade, the test that decided and, where the diameter could not be checked, that it was not;
-// empty for a chamber without a category. The category comes again because the line is narrow
+// grade, the test that decided and, where the diameter or the medium's state could not be
+// checked, that it was not; then why it has its group, and what the table cannot know; empty for
+// a chamber without a category. The category comes again because the line is narrow
 // and two 类外 do not fit it.
 QString ChamberExplanation(const Chamber& chamber, const ChamberVerdict& verdict)
 {
@@ -16,7 +17,10 @@ QString ChamberExplanation(const Chamber& chamber, const ChamberVerdict& verdict
     if (d.code < kOutside)
         return {};
     QStringList parts;
-    for (const std::u16string& part : {PressureGradeName(chamber.p), d.test, d.diameterNote})
+    const std::u16string reason =
+        verdict.groupReason.empty() ? std::u16string() : u"组别依据：" + verdict.groupReason;
+    for (const std::u16string& part : {PressureGradeName(chamber.p), d.test, d.diameterNote,
+                                       verdict.stateNote, reason, verdict.groupHint})
         if (!part.empty())
             parts << Q(part);
     return Q(chamber.name) + QLatin1Char(':') + Q(CategoryLabel(d.code)) + Q(u" — ")

@@ -3,23 +3,34 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "media/PickedMedium.h"
 
 // The media picked in the medium panel for the two sides, and when they are forgotten: the
 // shell's when its group is chosen by hand or another group is picked, the tube side's when its
-// selector is set by hand to a group that is not the medium's.
+// selector is set by hand to a group that is not the media's. A side may hold several media (a
+// mixture): the first picked, then those added to it; its group is the highest of theirs.
 class CSideMedia
 {
 public:
     const std::optional<PickedMedium>& Shell() const { return m_shell; }
     const std::optional<PickedMedium>& Tube() const { return m_tube; }
 
-    void PickShell(const PickedMedium& medium) { m_shell = medium; }
-    void PickTube(const PickedMedium& medium) { m_tube = medium; }
+    void PickShell(const PickedMedium& medium);
+    void PickTube(const PickedMedium& medium);
+    // Adds a medium to a side's mixture (the first one when the side has none); a medium the
+    // side holds already is not added again.
+    void AddShell(const PickedMedium& medium);
+    void AddTube(const PickedMedium& medium);
+    // Every medium of a side, the first picked first.
+    std::vector<PickedMedium> ShellMedia() const;
+    std::vector<PickedMedium> TubeMedia() const;
+    // The highest group among `media`; none for none.
+    static MediumGroup HighestGroup(const std::vector<PickedMedium>& media);
     // The panel set the form's group: a message row gives no group and names no medium.
     void GroupPicked(MediumGroup group);
-    void ShellGroupChosenByHand() { m_shell.reset(); }
+    void ShellGroupChosenByHand();
     void TubeSelectorChosenByHand(MediumGroup selectorGroup);
     void Clear();
 
@@ -35,4 +46,6 @@ public:
 private:
     std::optional<PickedMedium> m_shell;
     std::optional<PickedMedium> m_tube;
+    std::vector<PickedMedium> m_shellAdded; // after m_shell, in the order added
+    std::vector<PickedMedium> m_tubeAdded;
 };

@@ -152,6 +152,19 @@ bool CVescatDlg::OnInitDialog()
     connect(tubeMedium, &QComboBox::currentIndexChanged, this, &CVescatDlg::ShowPickedMedium);
     connect(tubeMedium, &QComboBox::currentIndexChanged, this, &CVescatDlg::RecalcCategories);
     connect(tubeMedium, &QComboBox::activated, this, &CVescatDlg::OnTubeSelectorActivated);
+    // The medium's state of each side: 未指定 at every start, as the form has always classified.
+    for (MainForm id : {MainForm::ShellState, MainForm::TubeState}) {
+        auto* state = Item<QComboBox>(id);
+        // The choice in full, as a narrow box may cut it.
+        const auto tip = [state] {
+            state->setToolTip(state->currentText()
+                              + QString::fromUtf16(u"\n液化气体属第一组；最高工作温度低于标准沸点的"
+                                                   u"液体不在适用范围内"));
+        };
+        tip();
+        connect(state, &QComboBox::currentIndexChanged, this, tip);
+        connect(state, &QComboBox::currentIndexChanged, this, &CVescatDlg::RecalcCategories);
+    }
     connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
     connect(&m_tab2, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
 
@@ -267,14 +280,17 @@ SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
 }
 
 Chamber CVescatDlg::FormChamber(const char16_t* name, MediumGroup group, MainForm pressure,
-                                MainForm volume, const CVolumePage& scopePage,
-                                const std::optional<PickedMedium>& medium) const
+                                MainForm volume, MainForm state, const CVolumePage& scopePage,
+                                const std::vector<PickedMedium>& media) const
 {
     Chamber c;
     c.name = name;
     c.group = group;
-    if (medium)
-        c.media.push_back({medium->name, medium->hazards, medium->group});
+    for (const PickedMedium& m : media)
+        c.media.push_back(ChamberMediumOf(m));
+    const int stateIndex = Item<QComboBox>(state)->currentIndex();
+    if (stateIndex >= 0 && stateIndex < static_cast<int>(std::size(kMediumStates)))
+        c.state = kMediumStates[stateIndex];
     c.p = GetDlgItemNumber(pressure);
     c.v = GetDlgItemNumber(volume);
     const CVolumePage::ScopeDiameter diameter = scopePage.ScopeInnerDiameterField();
@@ -295,10 +311,11 @@ Vessel CVescatDlg::CurrentVessel() const
     vessel.identity = m_identity;
     vessel.regulation = m_eRegulation;
     vessel.chambers.push_back(FormChamber(u"壳程", shellGroup, MainForm::ShellPressure,
-                                          MainForm::ShellVolume, m_tab1, m_media.Shell()));
-    vessel.chambers.push_back(FormChamber(u"管程", apart ? ownTubeGroup : shellGroup,
-                                          MainForm::TubePressure, MainForm::TubeVolume, m_tab2,
-                                          apart ? m_media.Tube() : m_media.Shell()));
+                                          MainForm::ShellVolume, MainForm::ShellState, m_tab1,
+                                          m_media.ShellMedia()));
+    vessel.chambers.push_back(FormChamber(
+        u"管程", apart ? ownTubeGroup : shellGroup, MainForm::TubePressure, MainForm::TubeVolume,
+        MainForm::TubeState, m_tab2, apart ? m_media.TubeMedia() : m_media.ShellMedia()));
     return vessel;
 }
 
@@ -371,8 +388,9 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
         if (kTubeGroups[i] == formCase.tubeSelector)
             selector->setCurrentIndex(i);
     const std::vector<Chamber>& chambers = formCase.vessel.chambers;
-    if (IsChosen(formCase.tubeSelector) && chambers.size() > 1 && !chambers[1].media.empty())
-        m_media.PickTube(PickedMediumOf(chambers[1].media.front()));
+    if (IsChosen(formCase.tubeSelector) && chambers.size() > 1)
+        for (const ChamberMedium& m : chambers[1].media)
+            m_media.AddTube(PickedMediumOf(m));
     int i = 0;
     for (CDialog* page : m_pPages)
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
@@ -451,10 +469,13 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
         if (kTubeGroups[i] == (apart ? tube.group : MediumGroup::None))
             selector->setCurrentIndex(i);
-    if (!shell.media.empty())
-        m_media.PickShell(PickedMediumOf(shell.media.front()));
-    if (apart && !tube.media.empty())
-        m_media.PickTube(PickedMediumOf(tube.media.front()));
+    for (const ChamberMedium& m : shell.media)
+        m_media.AddShell(PickedMediumOf(m));
+    if (apart)
+        for (const ChamberMedium& m : tube.media)
+            m_media.AddTube(PickedMediumOf(m));
+    SetState(MainForm::ShellState, shell.state);
+    SetState(MainForm::TubeState, tube.state);
     SetDlgItemText(MainForm::ShellPressure, TypedOrNumber(shell.texts.pressure, shell.p));
     SetDlgItemText(MainForm::ShellVolume, TypedOrNumber(shell.texts.volume, shell.v));
     SetDlgItemText(MainForm::TubePressure, TypedOrNumber(tube.texts.pressure, tube.p));
@@ -549,11 +570,14 @@ void CVescatDlg::UpdateChart()
 {
     if (!m_pChart)
         return;
-    ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, m_eGroup, m_eRegulation};
+    // Each side's chart is that of the group it was classified with, which a liquefied gas makes
+    // the first whatever the buttons say.
+    const MediumGroup shellGroup = IsChosen(m_shell.group) ? m_shell.group : m_eGroup;
+    ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, shellGroup, m_eRegulation};
     shell.shellBeyond = ReasonBeyondChart(m_shell.decision, m_shell.innerDiameterMm);
     shell.tubeBeyond = ReasonBeyondChart(m_tube.decision, m_tube.innerDiameterMm);
-    const MediumGroup ownTubeGroup = TubeSelectorGroup();
-    if (!IsChosen(ownTubeGroup) || ownTubeGroup == m_eGroup) {
+    const MediumGroup ownTubeGroup = IsChosen(m_tube.group) ? m_tube.group : shellGroup;
+    if (ownTubeGroup == shellGroup) {
         m_pChart->SetChartData(shell);
         return;
     }
@@ -600,6 +624,8 @@ void CVescatDlg::OnCalculate()
     std::vector<VolumeTerm> shellTerms;
     std::vector<VolumeTerm> tubeTerms;
     QList<int> counted;
+    if (RefusedForNonFinite(QString::fromUtf16(u"计算"), {}))
+        return;
     for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
         if (auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i])) {
             const VolumeContribution c = volumes->Contribution();
@@ -627,6 +653,8 @@ void CVescatDlg::OnAccumulate()
     auto* volumes = qobject_cast<CVolumePage*>(m_pPages[m_nCurPage]);
     if (!volumes)
         return;
+    if (RefusedForNonFinite(QString::fromUtf16(u"累加 ") + PageName(m_nCurPage), {m_nCurPage}))
+        return;
     const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
     const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
     const VolumeContribution c = volumes->Contribution();
@@ -651,6 +679,27 @@ void CVescatDlg::OnAccumulate()
     SetNote(before.command + QStringLiteral(": ") + warning
             + sides.join(QString::fromUtf16(u"；")));
     KeepStep(std::move(before));
+}
+
+bool CVescatDlg::RefusedForNonFinite(const QString& command, const QList<int>& pages)
+{
+    // A result beyond the number range would read as nothing and empty a volume: the command
+    // leaves both volumes as they are and says which results to look at.
+    QStringList problems;
+    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
+        auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i]);
+        if (!volumes || (!pages.isEmpty() && !pages.contains(i)))
+            continue;
+        const QStringList results = volumes->NonFiniteResults();
+        if (!results.isEmpty())
+            problems << PageName(i) + QStringLiteral("页 ") + results.join(QStringLiteral("、"));
+    }
+    if (problems.isEmpty())
+        return false;
+    SetNote(command
+            + QString::fromUtf16(u": 未执行，%1 超出数值范围（输入的数过大），容积保持原样")
+                  .arg(problems.join(QStringLiteral("；"))));
+    return true;
 }
 
 VolumeStep CVescatDlg::StepBefore(const QString& command) const
@@ -731,6 +780,8 @@ CJiezhi* CVescatDlg::EnsureMediumPanel()
     connect(m_pJiezhi, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
     connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
     connect(m_pJiezhi, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
+    connect(m_pJiezhi, &CJiezhi::mediumAdded, this, &CVescatDlg::OnMediumAdded);
+    connect(m_pJiezhi, &CJiezhi::tubeMediumAdded, this, &CVescatDlg::OnTubeMediumAdded);
     connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
     DockMediumPanel();
     return m_pJiezhi;
@@ -823,10 +874,43 @@ void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
 void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
 {
     m_media.PickTube(medium);
+    SetTubeSelector(medium.group);
+    ShowPickedMedium();
+}
+
+void CVescatDlg::SetTubeSelector(MediumGroup group)
+{
     auto* selector = Item<QComboBox>(MainForm::TubeMedium);
     for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
-        if (kTubeGroups[i] == medium.group)
+        if (kTubeGroups[i] == group)
             selector->setCurrentIndex(i);
+}
+
+void CVescatDlg::SetState(MainForm id, MediumState state)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kMediumStates)); ++i)
+        if (kMediumStates[i] == state)
+            Item<QComboBox>(id)->setCurrentIndex(i);
+}
+
+void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
+{
+    m_media.AddShell(medium);
+    const MediumGroup group = CSideMedia::HighestGroup(m_media.ShellMedia());
+    CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
+    CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
+    ShowPickedMedium();
+    RecalcCategories();
+}
+
+void CVescatDlg::OnTubeMediumAdded(const PickedMedium& medium)
+{
+    // A tube side of the shell's medium starts its own mixture from the shell's media.
+    if (!IsChosen(TubeSelectorGroup()))
+        for (const PickedMedium& m : m_media.ShellMedia())
+            m_media.AddTube(m);
+    m_media.AddTube(medium);
+    SetTubeSelector(CSideMedia::HighestGroup(m_media.TubeMedia()));
     ShowPickedMedium();
 }
 
@@ -834,12 +918,15 @@ void CVescatDlg::OnTubeSelectorActivated()
 {
     m_media.TubeSelectorChosenByHand(TubeSelectorGroup());
     ShowPickedMedium();
+    // The media decide a side's group and its reason: without them it is 手选.
+    RecalcCategories();
 }
 
 void CVescatDlg::ForgetPickedMedium()
 {
     m_media.ShellGroupChosenByHand();
     ShowPickedMedium();
+    RecalcCategories();
 }
 
 void CVescatDlg::ShowPickedMedium()

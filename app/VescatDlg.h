@@ -176,6 +176,9 @@ private:
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);
     void SetNote(const QString& note);
+    // True, with a note, when a volume page among `pages` (all when empty) has a result beyond
+    // the number range.
+    bool RefusedForNonFinite(const QString& command, const QList<int>& pages);
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
@@ -183,8 +186,8 @@ private:
     void KeepStep(VolumeStep before);
     // One of the form's two chambers as its fields give it.
     Chamber FormChamber(const char16_t* name, MediumGroup group, MainForm pressure, MainForm volume,
-                        const CVolumePage& scopePage,
-                        const std::optional<PickedMedium>& medium) const;
+                        MainForm state, const CVolumePage& scopePage,
+                        const std::vector<PickedMedium>& media) const;
     void ClearPages();
     void ShowCaseName(const QString& path);
     // The form's menu of the case file and the identity, with their keys.
@@ -194,6 +197,11 @@ private:
     void OnMediumPicked(const PickedMedium& medium);
     // The panel's 设为管程介质: the tube-side selector takes the medium's group.
     void OnTubeMediumPicked(const PickedMedium& medium);
+    // The panel's additions to a side's mixture: the side's group becomes the highest.
+    void OnMediumAdded(const PickedMedium& medium);
+    void OnTubeMediumAdded(const PickedMedium& medium);
+    void SetTubeSelector(MediumGroup group);
+    void SetState(MainForm id, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
     void ForgetPickedMedium();

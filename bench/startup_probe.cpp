@@ -1,7 +1,8 @@
 // Start-up probes: the process runs to the first paint of its main window, prints its peak
-// resident set and exits. Built twice: with the real main window, and with a bare dialog holding
-// the same number of controls (the toolkit's floor).
-#include "BenchSupport.h"
+// resident set and exits. Built three times: with the real main window, with the real main window
+// restoring the kept session of a full form, and with a bare dialog holding the same number of
+// controls (the toolkit's floor).
+#include "BenchPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,7 +12,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include "FullForm.h"
 #include "app/Session.h"
@@ -87,19 +94,21 @@ int main(int argc, char** argv)
     session.AwaitRestore(150);
     if (qEnvironmentVariableIsSet("VESCAT_PROBE_TIMES"))
         std::fprintf(stderr, "restore %lld us\n", static_cast<long long>(t.nsecsElapsed() / 1000));
-    new FirstPaint(&dlg);
-    dlg.show();
-    app.exec();
 #else
     CVescatDlg dlg;
 #endif
-#ifndef VESCAT_RESTORED_SESSION
     new FirstPaint(&dlg);
     dlg.show();
     app.exec();
-#endif
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS usage{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &usage, sizeof usage);
+    std::fprintf(stderr, "peak working set %llu KiB\n",
+                 static_cast<unsigned long long>(usage.PeakWorkingSetSize / 1024));
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "peak RSS %ld KiB\n", usage.ru_maxrss);
+#endif
     return 0;
 }

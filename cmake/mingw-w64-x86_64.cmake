@@ -1,6 +1,8 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVESCAT_CORE_ONLY=ON
-# There is no Qt for Windows here, so only the core and its golden-output program build this way.
+# the core and its golden-output program alone, or, with the Qt that scripts/qt-mingw.sh
+# cross-builds, the whole program (scripts/windows-check.sh gives the arguments):
+#   -DCMAKE_PREFIX_PATH=<qt> -DQT_HOST_PATH=/usr -DVESCAT_MINGW_SHARED_RUNTIME=ON
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,5 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C++ runtime and the thread library linked in, so the executables run without MinGW's DLLs
-# beside them (under Wine too).
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# beside them (under Wine too). Not with Qt: its DLLs use MinGW's shared runtime, and a second
+# copy of it in the program would give the two sides different heaps and exception tables.
+if(NOT VESCAT_MINGW_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()

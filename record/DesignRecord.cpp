@@ -71,7 +71,7 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     RecordSection s{side.name, {}};
     if (in.sidesApart || r.group != in.group)
         s.lines.append({S(u"介质组别"), GroupText(r.group)});
-    if (in.sidesApart && side.medium)
+    if (in.sidesApart && side.medium && r.media.size() <= 1)
         s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText)});
     s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText)});
@@ -86,6 +86,48 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     return s;
 }
 
+// The lines of a side's medium that the opening block cannot hold for both sides: its state,
+// the media of a mixture, the list each medium's grading comes from, and why the side has its
+// group. Put after the group line.
+void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs& in)
+{
+    const SideResult& r = side.result;
+    QList<RecordLine> lines;
+    lines.append({S(u"介质状态"), r.state == MediumState::Unspecified
+                                      ? Q(kStateNotChecked)
+                                      : Q(MediumStateName(r.state))});
+    // A mixture names every medium; a single one is named where it always was.
+    if (r.media.size() > 1) {
+        QStringList names;
+        for (const ChamberMedium& m : r.media)
+            names << Q(PickedMediumText(PickedMediumOf(m)));
+        lines.append({S(u"介质"), names.join(S(u" + "))});
+    }
+    if (!r.media.empty()) {
+        QStringList editions;
+        for (const ChamberMedium& m : r.media) {
+            QString edition = Q(MediumListEdition(m));
+            if (m.own && !m.source.empty())
+                edition += S(u"（") % Q(m.source) % S(u"）");
+            if (r.media.size() > 1)
+                edition = Q(m.name) % S(u"：") % edition;
+            if (!editions.contains(edition))
+                editions << edition;
+        }
+        lines.append({S(u"介质分级依据"), editions.join(S(u"；"))});
+    }
+    lines.append({S(u"组别依据"), r.groupReason.empty() ? kNone : Q(r.groupReason)});
+    if (!r.groupHint.empty())
+        lines.append({S(u"提示"), Q(r.groupHint)});
+    // After the group and medium lines, when the side has them, else first.
+    qsizetype at = 0;
+    while (at < s.lines.size()
+           && (s.lines[at].label == S(u"介质组别") || s.lines[at].label == S(u"介质")))
+        ++at;
+    for (const RecordLine& line : lines)
+        s.lines.insert(at++, line);
+}
+
 } // namespace
 
 QString TypedOrNumber(const std::u16string& typed, double value)
@@ -97,7 +139,7 @@ QString TypedOrNumber(const std::u16string& typed, double value)
 
 PickedMedium PickedMediumOf(const ChamberMedium& medium)
 {
-    return {medium.name, medium.hazards, medium.group};
+    return {medium.name, medium.hazards, medium.group, medium.own, medium.source};
 }
 
 namespace {
@@ -193,7 +235,7 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     opening.lines.append({S(u"法规"), Q(RegulationName(in.regulation))});
     if (!in.sidesApart) {
         opening.lines.append({S(u"介质组别"), GroupText(in.group)});
-        if (in.medium)
+        if (in.medium && in.shell.result.media.size() <= 1)
             opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
     } else {
         opening.lines.append(
@@ -202,8 +244,11 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     }
     record.sections.append(opening);
 
-    record.sections.append(SideSection(in.shell, in));
-    record.sections.append(SideSection(in.tube, in));
+    for (const RecordSide* side : {&in.shell, &in.tube}) {
+        RecordSection s = SideSection(*side, in);
+        AddMediumLines(s, *side, in);
+        record.sections.append(s);
+    }
     record.sections.append({S(u"整台"),
                             {{S(u"整台类别"), CategoryText(in.wholeVesselCode)},
                              {S(u"判定"), S(u"取各压力腔中最高的类别")}}});

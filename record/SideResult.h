@@ -12,6 +12,12 @@ struct SideResult
     double innerDiameterMm = kDiameterNotKnown; // NaN when none filled
     MediumGroup group = MediumGroup::None;      // the group this side was classified with
     CategoryDecision decision;                  // code, scope, deciding test, diameter note
+    // The medium's state, the media and why the side has its group (ChamberVerdict's).
+    MediumState state = MediumState::Unspecified;
+    std::vector<ChamberMedium> media;
+    std::u16string groupReason;
+    std::u16string stateNote;
+    std::u16string groupHint;
 };
 
 // A side of empty fields in a form without a group, as the form starts.
@@ -26,5 +32,7 @@ inline SideResult UnclassifiedSide()
 // A chamber of the form's vessel as ClassifyVessel decided it.
 inline SideResult SideResultOf(const Chamber& chamber, const ChamberVerdict& verdict)
 {
-    return {chamber.p, chamber.v, chamber.innerDiameterMm, verdict.group, verdict.decision};
+    return {chamber.p,          chamber.v,           chamber.innerDiameterMm, verdict.group,
+            verdict.decision,   chamber.state,       chamber.media,           verdict.groupReason,
+            verdict.stateNote,  verdict.groupHint};
 }

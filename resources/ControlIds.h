@@ -38,7 +38,9 @@ enum class MainForm : int {
     TubeMedium = 2006,      // tube-side medium selector
     PickedMedium = 2007,    // name of the medium picked in the panel
     LastCommandNote = 2008, // what the last command changed (undo)
-    CaseMenu = 2011,        // "文件…": 新建, 打开, 保存, 另存为, 项目信息
+    ShellState = 2066, // the shell side's medium state (未指定, 气体, 液化气体, 液体…)
+    TubeState = 2067,  // the tube side's
+    CaseMenu = 2011,   // "文件…": 新建, 打开, 保存, 另存为, 项目信息
 };
 
 // The fields of the vessel's identity dialog (项目信息), built in code: their objectNames.

@@ -148,9 +148,9 @@ QList<RecordLine> CTab4::RecordLines() const
         lines.append({QString::fromUtf16(u"弯管壁厚 (mm)"), shown(m_strTubeWallThickness)});
         lines += rows;
         lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"),
-                      shown(GetDlgItemText(UBendPage::VolumeSubtotal))});
+                      shown(ShownText(UBendPage::VolumeSubtotal))});
         lines.append({QString::fromUtf16(u"容积小计 (L，累加到管箱容积)"),
-                      shown(GetDlgItemText(UBendPage::CapacitySubtotal))});
+                      shown(ShownText(UBendPage::CapacitySubtotal))});
     }
     return values ? lines : QList<RecordLine>();
 }
@@ -186,6 +186,14 @@ void CTab4::OnGenerate()
                           .arg(g.difference)
                           .arg(QString::fromUtf16(g.first > g.last ? u"负数" : u"正数")));
         return;
+    }
+    // A radius beyond the number range would fill the grid with "inf": say so and leave it.
+    for (const UBendRowText& row : g.rows) {
+        if (IsNonFiniteText(row.radius)) {
+            ShowRangeMark(QString::fromUtf16(u"%1：最小半径与每排间距给出的弯管半径过大，未生成")
+                              .arg(QString::fromUtf16(kNonFiniteNote)));
+            return;
+        }
     }
     const int rows = static_cast<int>(g.rows.size());
     m_pGrid->SetRowCount(1);

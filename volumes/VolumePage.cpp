@@ -10,6 +10,39 @@
 
 CVolumePage::CVolumePage(int templateId) : CDialog(templateId) {}
 
+bool CVolumePage::IsNonFiniteText(std::u16string_view text)
+{
+    // What a formatted infinity or NaN reads as; every finite result starts with a digit or '-'
+    // followed by one.
+    std::u16string_view t = text;
+    if (!t.empty() && t.front() == u'-')
+        t.remove_prefix(1);
+    return t == u"inf" || t == u"nan" || t == u"infinity";
+}
+
+void CVolumePage::MarkNonFinite(CEdit* result, bool nonFinite)
+{
+    const bool was = m_nonFinite.contains(result);
+    if (nonFinite == was)
+        return;
+    if (nonFinite) {
+        m_nonFinite.append(result);
+        result->SetMark(QString::fromUtf16(u"%1：输入的数过大，这一项的容积算不出来")
+                            .arg(QString::fromUtf16(kNonFiniteNote)));
+    } else {
+        m_nonFinite.removeAll(result);
+        result->SetMark(QString());
+    }
+}
+
+QStringList CVolumePage::NonFiniteResults() const
+{
+    QStringList hints;
+    for (const CEdit* result : m_nonFinite)
+        hints << result->Hint().section(QLatin1Char(' '), 0, 1);
+    return hints;
+}
+
 QString CVolumePage::HeadKindText(HeadKind kind)
 {
     switch (kind) {

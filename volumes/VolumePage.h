@@ -80,15 +80,22 @@ public:
     // a page not yet built takes them when it is built.
     virtual void SetInputs(const PageInputs& inputs);
 
+    // The results that are beyond what a number holds (an input too large for its formula), by
+    // their hints; 计算 and 累加 take nothing from a page that has one.
+    QStringList NonFiniteResults() const;
+
 signals:
     void chartRequested();
     // A diameter ScopeInnerDiameter reads has changed.
     void scopeDiameterChanged();
 
 protected:
+    // A result's text; one that is no finite number ("inf") gets the field's mark with the
+    // reason, and the page remembers it for NonFiniteResults.
     template <ControlName Ids> void SetFieldText(Ids id, const std::u16string& text)
     {
         SetDlgItemText(id, Q(text));
+        MarkNonFinite(Item<CEdit>(id), IsNonFiniteText(text));
     }
     // Leaves the field as it is when there is no text.
     template <ControlName Ids> void SetFieldText(Ids id, const std::optional<std::u16string>& text)
@@ -101,11 +108,21 @@ protected:
     template <ControlName Ids>
     bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
     {
-        const QString text = GetDlgItemText(id).trimmed();
+        const QString text = ShownText(id);
         if (text.isEmpty())
             return false;
         lines.append({Q(label), text});
         return true;
+    }
+    // A field's text, white space trimmed, for a record: a result beyond the number range says
+    // so before its text.
+    template <ControlName Ids> QString ShownText(Ids id) const
+    {
+        const QString text = GetDlgItemText(id).trimmed();
+        if (text.isEmpty() || !m_nonFinite.contains(Item<CEdit>(id)))
+            return text;
+        return QString::fromUtf16(kNonFiniteNote) + QStringLiteral("（") + text
+               + QStringLiteral("）");
     }
     // "椭圆", "球形", "无", or "未选" when none of the three is checked.
     static QString HeadKindText(HeadKind kind);
@@ -166,7 +183,13 @@ protected:
     // starts from, then puts in the inputs given before the page was built.
     void KeepFreshInputs();
 
+    // The mark of a result beyond the number range.
+    static constexpr const char16_t* kNonFiniteNote = u"超出数值范围";
+    static bool IsNonFiniteText(std::u16string_view text);
+    void MarkNonFinite(CEdit* result, bool nonFinite);
+
 private:
     PageInputs m_fresh;
     std::optional<PageInputs> m_pending;
+    QList<const CEdit*> m_nonFinite;
 };

@@ -754,33 +754,40 @@ void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
         << ""
         << "0.5"
         << "20"
-        << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 mm\n"
-             u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 适用范围内");
-    QTest::newRow("diameter checked") << Regulation::TSG21_2016 << MediumGroup::Second << "12"
-                                      << "100"
-                                      << "800"
-                                      << ""
-                                      << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa");
-    QTest::newRow("narrow shell")
-        << Regulation::TSG21_2016 << MediumGroup::Second << "2"
+        << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 "
+             u"mm；未核对介质状态；组别依据：手选\n"
+             u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 "
+             u"适用范围内；未核对介质状态；组别依据：手选");
+    QTest::newRow("diameter checked")
+        << Regulation::TSG21_2016 << MediumGroup::Second << "12"
         << "100"
-        << "140"
+        << "800"
         << ""
-        << "" << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG 21-2016 适用范围内");
+        << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa；未核对介质状态；组别依据：手选");
+    QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2"
+                                  << "100"
+                                  << "140"
+                                  << ""
+                                  << ""
+                                  << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG "
+                                       u"21-2016 适用范围内；未核对介质状态；组别依据：手选");
     QTest::newRow("below 0.1 MPa has no grade")
         << Regulation::TSG21_2016 << MediumGroup::Second << "0.05"
         << "1000"
         << ""
         << ""
-        << "" << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 适用范围内");
+        << ""
+        << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 "
+             u"适用范围内；未核对介质状态；组别依据：手选");
     QTest::newRow("older edition, small vessel")
         << Regulation::R0004_2009 << MediumGroup::First << "1.0"
         << "20"
         << ""
         << "120"
         << "1000"
-        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 MPa·L\n管程:Ⅲ — 超高压 U；p ≥ "
-             u"10 MPa");
+        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 "
+             u"MPa·L；未核对介质状态；组别依据：手选\n管程:Ⅲ — 超高压 U；p ≥ "
+             u"10 MPa；未核对介质状态；组别依据：手选");
     QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0"
                                         << ""
                                         << ""

@@ -56,6 +56,8 @@ const Named kNamed[] = {
     NAMED(MainForm, PrintRecord, "button"),
     NAMED(MainForm, CaseMenu, "button"),
     NAMED(MainForm, PickedMedium, "static"),
+    NAMED(MainForm, ShellState, "combo"),
+    NAMED(MainForm, TubeState, "combo"),
     NAMED(MainForm, TubeMedium, "combo"),
 
     NAMED(MediumPanel, HighHazard, "radio"),

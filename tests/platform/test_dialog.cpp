@@ -33,7 +33,7 @@ void DialogTest::dialog_units_follow_the_template_font()
     const int cy = fm.height();
     QCOMPARE(dlg.BaseUnits(), QSize(cx, cy));
     // 176 units of the form and the tabs, 48 of the strip below them.
-    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (224 * cy + 4) / 8));
+    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (240 * cy + 4) / 8));
     // The tab control at 126,30 194x144.
     const QRect tab = dlg.GetDlgItem(MainForm::VolumeTabs)->geometry();
     QCOMPARE(tab.topLeft(), QPoint((126 * cx + 2) / 4, (30 * cy + 4) / 8));

@@ -14,6 +14,8 @@
 #include "platform/Shell.h"
 #include "volumes/Tab4.h"
 
+#include <functional>
+
 namespace {
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
@@ -112,6 +114,9 @@ private slots:
     void partly_read_page_numbers_are_marked();
     void record_lines_hold_the_filled_fields_and_the_head_kinds();
     void u_bend_record_lines_hold_rows_and_subtotals_only_when_rows_exist();
+    void results_beyond_the_number_range_are_marked_and_not_taken_data();
+    void results_beyond_the_number_range_are_marked_and_not_taken();
+    void u_bend_radii_beyond_the_number_range_are_not_generated();
 };
 
 void VolumePagesTest::pages_start_empty_with_elliptical_heads()
@@ -538,6 +543,136 @@ void VolumePagesTest::u_bend_record_lines_hold_rows_and_subtotals_only_when_rows
 
     w.click(UBendPage::Clear);
     QCOMPARE(Lines(w.page(3)).size(), 2);
+}
+
+namespace {
+
+// An input too large for its formula, on each volume page, and the result it overflows.
+struct OverflowCase
+{
+    int tab;
+    std::function<void(Window&)> fill;
+    std::function<CEdit*(Window&)> result;
+    std::function<void(Window&)> mend;
+};
+
+const OverflowCase& Overflow(int i)
+{
+    static const OverflowCase cases[] = {
+        {0,
+         [](Window& w) {
+             w.type(ShellPage::Cylinder1Diameter, QStringLiteral("1e200"));
+             w.type(ShellPage::Cylinder1Length, QStringLiteral("1e308"));
+         },
+         [](Window& w) { return w.page<ShellPage>().Item<CEdit>(ShellPage::Cylinder1Volume); },
+         [](Window& w) {
+             w.type(ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
+             w.type(ShellPage::Cylinder1Length, QStringLiteral("2000"));
+         }},
+        {1,
+         [](Window& w) {
+             w.type(ChannelPage::Box1Diameter, QStringLiteral("1e200"));
+             w.type(ChannelPage::Box1Length, QStringLiteral("1e308"));
+         },
+         [](Window& w) {
+             return w.page<ChannelPage>().Item<CEdit>(ChannelPage::Box1CylinderVolume);
+         },
+         [](Window& w) {
+             w.type(ChannelPage::Box1Diameter, QStringLiteral("600"));
+             w.type(ChannelPage::Box1Length, QStringLiteral("400"));
+         }},
+        {2,
+         [](Window& w) {
+             w.type(TubePage::OuterDiameter, QStringLiteral("1e200"));
+             w.type(TubePage::WallThickness, QStringLiteral("1"));
+             w.type(TubePage::DisplacementLength, QStringLiteral("1e308"));
+             w.type(TubePage::DisplacementCount, QStringLiteral("1"));
+         },
+         [](Window& w) { return w.page<TubePage>().Item<CEdit>(TubePage::Displacement); },
+         [](Window& w) {
+             w.type(TubePage::OuterDiameter, QStringLiteral("25"));
+             w.type(TubePage::DisplacementLength, QStringLiteral("6000"));
+         }},
+        // The bends of a tube far too wide.
+        {3,
+         [](Window& w) {
+             w.select(2);
+             w.type(TubePage::OuterDiameter, QStringLiteral("1e200"));
+             w.type(TubePage::WallThickness, QStringLiteral("1"));
+             w.select(3);
+             w.type(UBendPage::MinRadius, QStringLiteral("50"));
+             w.type(UBendPage::RowPitch, QStringLiteral("30"));
+             w.type(UBendPage::CountRange, QStringLiteral("1-5"));
+             w.type(UBendPage::CountDifference, QStringLiteral("1"));
+             w.click(UBendPage::Generate);
+         },
+         [](Window& w) { return w.page<UBendPage>().Item<CEdit>(UBendPage::VolumeSubtotal); },
+         [](Window& w) {
+             w.select(2);
+             w.type(TubePage::OuterDiameter, QStringLiteral("25"));
+             w.select(3);
+         }},
+    };
+    return cases[i];
+}
+
+} // namespace
+
+void VolumePagesTest::results_beyond_the_number_range_are_marked_and_not_taken_data()
+{
+    QTest::addColumn<int>("overflow");
+    QTest::newRow("shell course") << 0;
+    QTest::newRow("channel box") << 1;
+    QTest::newRow("tube displacement") << 2;
+    QTest::newRow("U-bend subtotal") << 3;
+}
+
+void VolumePagesTest::results_beyond_the_number_range_are_marked_and_not_taken()
+{
+    QFETCH(int, overflow);
+    const OverflowCase& c = Overflow(overflow);
+    Window w;
+    w.select(c.tab);
+    c.fill(w);
+    CEdit* result = c.result(w);
+    QCOMPARE(result->text(), QStringLiteral("inf"));
+    QVERIFY(result->IsMarked());
+    QVERIFY2(result->ShownToolTip().contains(Q(u"超出数值范围")), qPrintable(result->toolTip()));
+    const QString record = Lines(w.page(c.tab)).join(QLatin1Char('\n'));
+    QVERIFY2(record.contains(Q(u"超出数值范围（inf）")), qPrintable(record));
+
+    // Neither command takes the page, and neither empties a volume.
+    w.dlg.SetDlgItemText(MainForm::ShellVolume, QStringLiteral("100"));
+    w.dlg.SetDlgItemText(MainForm::TubeVolume, QStringLiteral("10"));
+    for (MainForm command : {MainForm::Calculate, MainForm::Accumulate}) {
+        w.clickMain(command);
+        QCOMPARE(w.main(MainForm::ShellVolume), QStringLiteral("100"));
+        QCOMPARE(w.main(MainForm::TubeVolume), QStringLiteral("10"));
+        QVERIFY2(w.dlg.LastCommandNote().contains(Q(u"超出数值范围")),
+                 qPrintable(w.dlg.LastCommandNote()));
+    }
+    // Mended, the mark goes and the page counts again.
+    c.mend(w);
+    QVERIFY(!result->IsMarked());
+    w.clickMain(MainForm::Calculate);
+    QVERIFY(w.main(MainForm::ShellVolume) != QStringLiteral("100")
+            || w.main(MainForm::TubeVolume) != QStringLiteral("10"));
+}
+
+void VolumePagesTest::u_bend_radii_beyond_the_number_range_are_not_generated()
+{
+    Window w;
+    w.select(3);
+    w.type(UBendPage::MinRadius, QStringLiteral("1e308"));
+    w.type(UBendPage::RowPitch, QStringLiteral("1e308"));
+    w.type(UBendPage::CountRange, QStringLiteral("1-5"));
+    w.type(UBendPage::CountDifference, QStringLiteral("1"));
+    w.click(UBendPage::Generate);
+    auto* range = w.page<UBendPage>().Item<CEdit>(UBendPage::CountRange);
+    QVERIFY2(range->toolTip().contains(Q(u"超出数值范围")), qPrintable(range->toolTip()));
+    const QString record = Lines(w.page(3)).join(QLatin1Char('\n'));
+    QVERIFY2(!record.contains(QStringLiteral("inf")), qPrintable(record));
+    QCOMPARE(w.result(UBendPage::VolumeSubtotal), QString());
 }
 
 VESCAT_TEST_MAIN(VolumePagesTest)

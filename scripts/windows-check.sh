@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The Windows check. Cross-builds the program and every test with MinGW-w64 against the Qt that
+# scripts/qt-mingw.sh builds from Debian's own source, runs the whole suite under wine64 on a
+# virtual display with Qt's windows platform plugin, makes the ZIP (and the NSIS installer where
+# makensis is there) by the install step, unpacks the ZIP and starts vescat.exe from it in a fresh
+# Wine prefix with nothing else installed, and times the start against a bare Qt dialog.
+#   scripts/windows-check.sh [--no-suite]
+# Environment: WINDOWS_BUILD (folder, default <repo>/build-windows), JOBS (build jobs, default 5),
+# VESCAT_QT_MINGW (the Qt cache, see qt-mingw.sh), WINDOWS_SHOTS (a folder: screenshots of the
+# program started from the ZIP are put there). Every Wine run has a time bound and every Wine
+# server started here is ended at the exit.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${WINDOWS_BUILD:-$root/build-windows}
+jobs=${JOBS:-5}
+suite=1
+[ "${1:-}" = --no-suite ] && suite=0
+say() { echo "windows-check: $*" >&2; }
+fail() { say "$*"; exit 1; }
+t0=$(date +%s)
+elapsed() { echo "$(($(date +%s) - t0)) s"; }
+
+# poppler-utils: the design record's test reads its PDF back; x11-utils: the window is looked for.
+"$root/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 xvfb x11-utils imagemagick nsis \
+    poppler-utils ninja-build qt6-base-dev-tools
+qt=$("$root/scripts/qt-mingw.sh")
+wine_run=$root/scripts/wine-run.sh
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/vescat-windows.XXXXXX")
+prefixes=()
+xvfb=
+cleanup() {
+    local p
+    for p in "${prefixes[@]}"; do
+        WINEPREFIX=$p timeout 30 "$wineserver" -k 2>/dev/null || true
+    done
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+# A time bound from outside ends this script too: the Wine servers and the display go with it.
+trap 'exit 143' TERM INT
+
+# The DLLs of the cross-built Qt and of MinGW's runtime, for the programs of the build tree.
+gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+export VESCAT_WINE_PATH="$qt/bin:$gcc_dlls:$pthread_dlls"
+
+say "building into $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DVESCAT_MINGW_SHARED_RUNTIME=ON -DQT_HOST_PATH=/usr \
+    -DVESCAT_BUILD_TESTS=ON -DVESCAT_BUILD_STARTUP_PROBES=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >"$tmp/configure.log" 2>&1 \
+    || { tail -40 "$tmp/configure.log" >&2; fail "configure failed"; }
+cmake --build "$build" -j"$jobs" >"$build/build.log" 2>&1 \
+    || { grep -m5 -A8 'error' "$build/build.log" >&2 || tail -40 "$build/build.log" >&2; fail "build failed ($build/build.log)"; }
+say "built ($(elapsed))"
+
+# A virtual display of our own; Xvfb names a free one.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=:$(cat "$tmp/display")
+
+# new_prefix <folder> [fonts]: a Wine prefix set up from nothing; with "fonts", the CJK and Song
+# faces the tests measure text with are put into its fonts folder.
+new_prefix() {
+    local p=$1
+    rm -rf "$p"
+    mkdir -p "$p"
+    prefixes+=("$p")
+    WINEPREFIX=$p VESCAT_WINE_TIMEOUT=180 VESCAT_WINE_PATH= "$wine_run" wineboot -i \
+        >"$p.boot.log" 2>&1 || { cat "$p.boot.log" >&2; fail "wineboot in $p failed or hung"; }
+    WINEPREFIX=$p timeout 60 "$wineserver" -w || true
+    if [ "${2:-}" = fonts ]; then
+        cp /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+            /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc \
+            /usr/share/fonts/truetype/arphic/uming.ttc "$p/drive_c/windows/Fonts/"
+    fi
+}
+
+export WINEPREFIX=$tmp/prefix
+new_prefix "$WINEPREFIX" fonts
+say "Wine prefix ready ($(elapsed))"
+
+if [ $suite = 1 ]; then
+    s0=$(date +%s)
+    # CTest's emulator is wine-run.sh, which bounds each test; the whole run is bounded too.
+    if ! timeout -k 30 2400 ctest --test-dir "$build" --output-on-failure -j4 --timeout 300 \
+        >"$build/ctest.log" 2>&1; then
+        grep -E 'Failed|Timeout|\*\*\*|FAIL!' "$build/ctest.log" | head -40 >&2 || true
+        tail -5 "$build/ctest.log" >&2
+        fail "the suite failed under Wine ($build/ctest.log)"
+    fi
+    grep -E 'tests passed|Total Test time' "$build/ctest.log" >&2
+    # Every test that passed only in part names its reason: list the skips.
+    grep -h 'SKIP' "$build/ctest.log" | sort | uniq -c | sed 's/^/  skipped: /' >&2 || true
+    say "suite under Wine: $(($(date +%s) - s0)) s"
+fi
+
+# The ZIP and, where makensis is there, the installer: CPack runs the install step.
+rm -f "$build"/Vescat-*-win64.zip "$build"/Vescat-*-win64.exe
+(cd "$build" && timeout 600 cpack -C Release >"$build/cpack.log" 2>&1) \
+    || { tail -30 "$build/cpack.log" >&2; fail "packaging failed ($build/cpack.log)"; }
+zip=$(ls "$build"/Vescat-*-win64.zip)
+say "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB$(ls "$build"/Vescat-*-win64.exe >/dev/null 2>&1 && echo ", installer $(du -k "$build"/Vescat-*-win64.exe | cut -f1) KiB")"
+mkdir -p "$tmp/unzip"
+(cd "$tmp/unzip" && cmake -E tar xf "$zip")
+bin=$(dirname "$(find "$tmp/unzip" -name vescat.exe | head -1)")
+[ -f "$bin/vescat.exe" ] || fail "no vescat.exe in $zip"
+
+# starts <prefix> <shot.png|-> : vescat.exe from the unpacked ZIP, with no DLL path of the build,
+# shows its window within a minute and keeps running; the screen is kept when asked.
+starts() {
+    local p=$1 shot=$2 pid found=0
+    (cd "$bin" && WINEPREFIX=$p VESCAT_WINE_PATH= VESCAT_WINE_TIMEOUT=120 \
+        "$wine_run" vescat.exe >"$tmp/start.log" 2>&1) &
+    pid=$!
+    for _ in $(seq 120); do
+        if xwininfo -root -tree 2>/dev/null | grep -q '"vescat.exe"'; then
+            found=1
+            break
+        fi
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.5
+    done
+    if [ $found = 1 ]; then
+        sleep 3
+        kill -0 $pid 2>/dev/null || found=0
+        [ $found = 1 ] && [ "$shot" != - ] && import -window root "$shot"
+    fi
+    WINEPREFIX=$p timeout 30 "$wineserver" -k 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    [ $found = 1 ] || { cat "$tmp/start.log" >&2; return 1; }
+}
+
+new_prefix "$tmp/fresh"
+shots=${WINDOWS_SHOTS:-}
+[ -n "$shots" ] && mkdir -p "$shots"
+starts "$tmp/fresh" "${shots:+$shots/zip-fresh-prefix.png}" || fail "vescat.exe from the ZIP did not start in a fresh Wine prefix"
+say "vescat.exe from the ZIP starts in a fresh Wine prefix ($(elapsed))"
+[ -n "$shots" ] && starts "$WINEPREFIX" "$shots/zip-main-window.png"
+
+# Start-up against a bare dialog of as many controls, both built the same way: the median of
+# seven runs each, taking turns, the first of each thrown away (the prefix's caches warm up).
+probe() {
+    local s e
+    s=$(date +%s%N)
+    (cd "$build/bench" && VESCAT_WINE_TIMEOUT=120 "$wine_run" "$1.exe" >/dev/null 2>&1) || return 1
+    e=$(date +%s%N)
+    echo $(((e - s) / 1000000))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+: >"$tmp/vescat.ms"
+: >"$tmp/bare.ms"
+for i in $(seq 8); do
+    v=$(probe vescat_startup_probe) || fail "the start-up probe failed under Wine"
+    b=$(probe bare_dialog_startup_probe) || fail "the bare dialog probe failed under Wine"
+    [ "$i" -gt 1 ] && echo "$v" >>"$tmp/vescat.ms" && echo "$b" >>"$tmp/bare.ms"
+done
+mv=$(median <"$tmp/vescat.ms")
+mb=$(median <"$tmp/bare.ms")
+say "start-up under Wine to the first paint: vescat $mv ms, bare dialog $mb ms, ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
+say "passed ($(elapsed))"
