@@ -191,7 +191,7 @@ struct RowInput
 struct ChamberCells
 {
     std::u16string name;
-    std::optional<std::size_t> design, working, volume, diameter, medium, group;
+    std::optional<std::size_t> design, working, volume, diameter, medium, group, state;
     // The part of a "1.6/2.5" cell this chamber takes: -1 the whole cell.
     int part = -1;
 };
@@ -296,8 +296,21 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             AddNote(in.reason, prefix + u"介质组别“" + text + u"”无法识别");
         }
     }
+    if (cells.state) {
+        const std::u16string text = Trimmed(textOf(cells.state, false));
+        if (const std::optional<MediumState> state = ParseMediumState(text)) {
+            rc.chamber.state = *state;
+        } else {
+            in.marks.push_back({*cells.state, u"不是介质状态（应为 气体、液化气体、液体≥沸点 或 "
+                                              u"液体<沸点）"});
+            rc.readable = false;
+            AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别");
+        }
+    }
     if (IsChosen(given)) {
         rc.chamber.group = given;
+        // The list's own group stands beside its media.
+        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup;
         if (IsChosen(tableGroup) && tableGroup != given)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
@@ -326,6 +339,7 @@ RowInput ReadRow(const EquipmentList& list, const ListCells& row)
         c.diameter = col(ColumnMeaning::InnerDiameter);
         c.medium = col(ColumnMeaning::Medium);
         c.group = col(ColumnMeaning::Group);
+        c.state = col(ColumnMeaning::MediumState);
         return c;
     };
     auto ownFilled = [&](ColumnSide side) {
@@ -388,7 +402,7 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
                  bool vesselReadable, const std::u16string& vesselGaps)
 {
     std::vector<std::u16string> groups, grades, categories;
-    std::u16string basis;
+    std::u16string basis, groupBasis;
     out.classified = !out.chambers.empty();
     for (const RowChamber& rc : out.chambers) {
         const bool named = out.chambers.size() > 1 && !rc.chamber.name.empty();
@@ -401,6 +415,14 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
         }
         const ChamberVerdict& v = rc.verdict;
         groups.push_back(GroupText(v.group));
+        std::u16string why = v.groupReason;
+        if (!v.groupHint.empty())
+            why += (why.empty() ? u"" : u"，") + v.groupHint;
+        if (!why.empty()) {
+            if (!groupBasis.empty())
+                groupBasis += u"；";
+            groupBasis += (named ? rc.chamber.name + u"：" : std::u16string()) + why;
+        }
         grades.push_back(PressureGradeName(rc.designMPa));
         const int code = v.decision.code;
         categories.push_back(code >= kOutside ? CategoryLabel(code) : std::u16string());
@@ -431,6 +453,7 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.grade = Joined(grades);
     out.category = Joined(categories);
     out.basis = basis;
+    out.groupBasis = groupBasis;
     if (vesselReadable && vessel.wholeCode >= kOutside)
         out.whole = CategoryLabel(vessel.wholeCode);
     AddNote(out.reason, in.reason);
@@ -672,6 +695,8 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
         return row.whole;
     case ColumnMeaning::Basis:
         return row.basis;
+    case ColumnMeaning::GroupBasis:
+        return row.groupBasis;
     case ColumnMeaning::Remark:
         return row.remark;
     default:

@@ -52,6 +52,7 @@ struct RowVerdict
     bool classified = false; // every chamber of the row has a category
     // The result columns' texts, in ResultColumns() order.
     std::u16string group, grade, category, whole, basis, remark;
+    std::u16string groupBasis; // 组别依据: each chamber's reason
     // Why the row has no category (first reason), for the command line; empty when classified.
     std::u16string reason;
 };

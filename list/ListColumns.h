@@ -29,6 +29,8 @@ enum class ColumnMeaning {
     WholeCategory,   // 整台类别 (result)
     Basis,           // 判定依据 (result)
     Remark,          // 备注 (result)
+    MediumState,     // 介质状态: 气体, 液化气体, 液体（最高工作温度 ≥ / < 标准沸点）
+    GroupBasis,      // 组别依据 (result): why the group, "氢：爆炸危害 → 第一组"
 };
 
 enum class UnitFamily { None, Pressure, Volume, Length };
