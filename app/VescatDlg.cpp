@@ -210,6 +210,7 @@ bool CVescatDlg::OnInitDialog()
 
     // The design record. Ctrl+C stays with the text fields: 复制 has no key of its own.
     m_pRecordActions = new CRecordActions(this, [this] { return Record(); });
+    connect(m_pRecordActions, &CRecordActions::exportNote, this, &CVescatDlg::SetNote);
     connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this,
             &CVescatDlg::CopyRecord);
     connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this,
@@ -321,6 +322,8 @@ Vessel CVescatDlg::CurrentVessel() const
 
 void CVescatDlg::done(int result)
 {
+    // An export under way is waited for a short while, so that a failure is told over the form.
+    m_pRecordActions->FinishBeforeClose();
     // The form is written away before the window goes, whichever way it is closed.
     emit closing();
     CDialog::done(result);

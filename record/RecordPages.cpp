@@ -65,7 +65,7 @@ class RecordLayout
 public:
     RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record);
 
-    void Paint(QPainter& painter, QPagedPaintDevice& device) const;
+    void Paint(QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress) const;
 
 private:
     qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
@@ -228,7 +228,8 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
     }
 }
 
-void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
+void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device,
+                         const PageProgress& progress) const
 {
     const int count = static_cast<int>(m_pages.size());
     for (int n = 0; n < count; ++n) {
@@ -242,6 +243,8 @@ void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
                                + QString::fromUtf16(u" · 第 %1 / %2 页").arg(n + 1).arg(count);
         painter.drawText(QRectF(0, m_bodyHeight, m_width, device.height() - m_bodyHeight),
                          Qt::AlignHCenter | Qt::AlignBottom, footer);
+        if (progress)
+            progress(n + 1, count);
     }
 }
 
@@ -253,13 +256,14 @@ QPageLayout RecordPageLayout()
                        QPageLayout::Millimeter);
 }
 
-void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record)
+void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
+                      const PageProgress& progress)
 {
     const RecordLayout layout(device, record);
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    layout.Paint(painter, device);
+    layout.Paint(painter, device, progress);
 }
 
 QByteArray RecordXmp(const DesignRecord& record)
@@ -282,7 +286,7 @@ QByteArray RecordXmp(const DesignRecord& record)
                                "</x:xmpmeta>\n<?xpacket end='w'?>");
 }
 
-QByteArray RecordPdf(const DesignRecord& record)
+QByteArray RecordPdf(const DesignRecord& record, const PageProgress& progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -294,7 +298,7 @@ QByteArray RecordPdf(const DesignRecord& record)
         writer.setTitle(record.documentTitle.isEmpty() ? record.title : record.documentTitle);
         writer.setCreator(QStringLiteral(VESCAT_TITLE));
         writer.setDocumentXmpMetadata(RecordXmp(record));
-        PaintRecordPages(writer, record);
+        PaintRecordPages(writer, record, progress);
     }
     return bytes;
 }
