@@ -1,5 +1,7 @@
 #include "app/VescatDlg.h"
 
+#include "list/ListWindow.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -232,6 +234,17 @@ bool CVescatDlg::OnInitDialog()
                          .arg(printKey.toString(QKeySequence::NativeText)));
 
     AddCaseMenu();
+
+    // The equipment list: a vessel double-clicked there comes into the form.
+    connect(Item<QPushButton>(MainForm::EquipmentList), &QPushButton::clicked, this,
+            &CVescatDlg::OpenEquipmentList);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this,
+            &CVescatDlg::OpenEquipmentList);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this),
+            &QShortcut::activated, this, &CVescatDlg::AddVesselToList);
+    GetDlgItem(MainForm::EquipmentList)
+        ->setToolTip(QString::fromUtf16(u"设备一览表：整个装置的设备逐行判定 (Ctrl+L)；"
+                                        u"Ctrl+Shift+L 把本窗口的设备加入一览表"));
 
     // The banner takes the picture strip's place once it has something to show.
     connect(&m_banner, &CBanner::shown, this,
@@ -547,6 +560,8 @@ void CVescatDlg::OnEditionChanged(int index)
         if (name == Q(RegulationName(r)))
             m_eRegulation = r;
     RecalcCategories();
+    if (m_pList)
+        m_pList->SetRegulation(m_eRegulation);
 }
 
 void CVescatDlg::ShowProduct(MainForm id, double pv)
@@ -963,6 +978,27 @@ void CVescatDlg::CopyRecord() const { m_pRecordActions->Copy(); }
 bool CVescatDlg::ExportRecordPdf(const QString& path) { return m_pRecordActions->ExportPdf(path); }
 
 void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const { m_pRecordActions->Print(printer); }
+
+CListWindow* CVescatDlg::OpenEquipmentList()
+{
+    if (!m_pList) {
+        m_pList = new CListWindow(this);
+        m_pList->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(m_pList, &CListWindow::OpenVesselRequested, this, [this](const Vessel& vessel) {
+            LoadVessel(vessel);
+            raise();
+            activateWindow();
+        });
+        connect(m_pList, &CListWindow::AddFromFormRequested, this, &CVescatDlg::AddVesselToList);
+    }
+    m_pList->SetRegulation(m_eRegulation);
+    m_pList->show();
+    m_pList->raise();
+    m_pList->activateWindow();
+    return m_pList;
+}
+
+void CVescatDlg::AddVesselToList() { OpenEquipmentList()->AddVessel(CurrentVessel()); }
 
 void CVescatDlg::OnExportPdf() { m_pRecordActions->AskAndExportPdf(); }
 

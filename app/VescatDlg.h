@@ -27,6 +27,7 @@
 #include "volumes/Tab5.h"
 
 class CJiezhi;
+class CListWindow;
 class QPagedPaintDevice;
 class QTabWidget;
 
@@ -136,6 +137,10 @@ public:
     void OnExportPdf();
     // 打印… (Ctrl+P): the system's print dialog, then the record on the chosen printer.
     void OnPrint();
+    // 一览表 (Ctrl+L): the equipment list window, made on first use; Ctrl+Shift+L adds the form's
+    // vessel to it.
+    CListWindow* OpenEquipmentList();
+    void AddVesselToList();
 
 signals:
     // At the end of every recomputation of the categories.
@@ -232,6 +237,7 @@ private:
     CCaseActions* m_pCases = nullptr;
     // Above zero while a vessel or a case is being put into the form.
     int m_nLoading = 0;
+    QPointer<CListWindow> m_pList;
     CBanner m_banner;
     CVolumeUndo m_undo;
     QString m_strNote;

@@ -251,10 +251,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         rc.readable = false;
         AddNote(in.reason, prefix + u"容积为负");
     }
-    if (design.reading == Reading::Vacuum) {
+    // A vacuum has no internal pressure to classify by: the chamber is classified with none, and
+    // its row says it is a vacuum.
+    if (design.reading == Reading::Vacuum)
         rc.vacuum = true;
-        AddNote(in.notes, prefix + u"真空（外压），按无内压判定");
-    }
     rc.designMPa = design.reading == Reading::Number ? design.value : 0.0;
     rc.workingMPa = working.reading == Reading::Number ? working.value : -1.0;
     rc.chamber.p = rc.designMPa;

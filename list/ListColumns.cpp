@@ -474,3 +474,19 @@ std::u16string HeaderProblem(const ListHeader& header)
     }
     return s;
 }
+
+std::u16string UnitAssumptions(const ListHeader& header)
+{
+    std::u16string s;
+    for (std::size_t c = 0; c < header.keys.size(); ++c) {
+        const ColumnKey& key = header.keys[c];
+        const UnitFamily family = MeaningInfo(key.meaning).units;
+        if (family == UnitFamily::None || key.unit != ListUnit::None)
+            continue;
+        if (!s.empty())
+            s += u"；";
+        s += u"“" + (c < header.texts.size() ? header.texts[c] : std::u16string()) + u"”未注单位，按 "
+             + std::u16string(UnitText(DefaultUnit(family))) + u" 读取";
+    }
+    return s;
+}

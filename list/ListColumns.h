@@ -109,5 +109,9 @@ ListHeader FindHeader(const ListTable& table, std::size_t searchRows = 30);
 // meanings found again.
 void CheckHeader(ListHeader& header);
 
+// The units taken where a column's header names none ("容积列未注单位，按 m³ 读取"), so that a
+// reading the header did not state is said; empty when every unit is named.
+std::u16string UnitAssumptions(const ListHeader& header);
+
 // What is wrong with the header, for the message ("缺少列：设计压力；两列都表示：容积（第 5、6 列）").
 std::u16string HeaderProblem(const ListHeader& header);
