@@ -407,6 +407,7 @@ FormCase CVescatDlg::CurrentCase() const
 
 void CVescatDlg::LoadCase(const FormCase& formCase)
 {
+    ++m_nLoading;
     LoadVessel(formCase.vessel);
     auto* selector = Item<QComboBox>(MainForm::TubeMedium);
     for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
@@ -425,7 +426,20 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
     m_undo.Clear();
     m_countedPages.clear();
     ShowPickedMedium();
+    --m_nLoading;
     RecalcCategories();
+}
+
+QString CVescatDlg::FormFingerprint() const
+{
+    QStringList parts;
+    for (MainForm id : {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::TubePressure,
+                        MainForm::TubeVolume})
+        parts << GetDlgItemText(id);
+    parts << QString::number(static_cast<int>(CheckedGroup()))
+          << QString::number(static_cast<int>(TubeSelectorGroup())) << QString::number(m_nCurPage)
+          << CasePath();
+    return parts.join(QChar(0x1f));
 }
 
 bool CVescatDlg::SaveCase(const QString& path) { return m_pCases->Save(path); }
@@ -464,6 +478,7 @@ void CVescatDlg::ClearPages()
 
 void CVescatDlg::LoadVessel(const Vessel& vessel)
 {
+    ++m_nLoading;
     ClearPages();
     m_identity = vessel.identity;
     m_media.Clear();
@@ -501,12 +516,17 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     };
     m_tab1.SetInputs(diameter(static_cast<int>(ShellPage::Cylinder1Diameter), shell));
     m_tab2.SetInputs(diameter(static_cast<int>(ChannelPage::Box1Diameter), tube));
+    m_undo.Clear();
     ShowPickedMedium();
+    --m_nLoading;
     RecalcCategories();
 }
 
 void CVescatDlg::RecalcCategories()
 {
+    // A form being loaded is classified once, when all of it is in.
+    if (m_nLoading > 0)
+        return;
     // The group recorded is what the chart draws.
     const MediumGroup shellGroup = CheckedGroup();
     if (IsChosen(shellGroup))

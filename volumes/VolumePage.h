@@ -72,10 +72,12 @@ public:
     // of the page holds a value.
     virtual QList<RecordLine> RecordLines() const = 0;
 
-    // The page's inputs as they stand, without building a page that was never shown.
+    // The page's inputs as they stand, without building a page that was never shown (whose inputs
+    // are those it was given, if any).
     virtual PageInputs Inputs() const;
     // Puts `inputs` in place of what the page holds: a field or a choice they do not name takes
-    // its state of a fresh page, so empty inputs clear the page. The results follow as if typed.
+    // its state of a fresh page, so empty inputs clear the page. The results follow as if typed;
+    // a page not yet built takes them when it is built.
     virtual void SetInputs(const PageInputs& inputs);
 
     // The results that are beyond what a number holds (an input too large for its formula), by
@@ -184,9 +186,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-    // Called last by each page's OnInitDialog: the state of a fresh page, which SetInputs starts
-    // from.
-    void KeepFreshInputs() { m_fresh = Inputs(); }
+    // Called last by each page's OnInitDialog: keeps the state of a fresh page, which SetInputs
+    // starts from, then puts in the inputs given before the page was built.
+    void KeepFreshInputs();
 
     // The mark of a result beyond the number range.
     static constexpr const char16_t* kNonFiniteNote = u"超出数值范围";
@@ -195,5 +197,6 @@ protected:
 
 private:
     PageInputs m_fresh;
+    std::optional<PageInputs> m_pending;
     QList<const CEdit*> m_nonFinite;
 };
