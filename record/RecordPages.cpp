@@ -110,17 +110,25 @@ private:
 
 struct Block
 {
-    enum class Kind { Title, Heading, Row, Chart };
+    enum class Kind { Title, Notice, Heading, Row, Chart };
     Kind kind = Kind::Row;
-    QString label; // title, heading or row label
+    QString label; // title, notice, heading or row label
     QString value; // row value
     qreal height = 0;
-    bool keepWithNext = false;
+    // The blocks after this one that must share its page (a heading's first rows).
+    int keepWithNext = 0;
     qsizetype chart = -1; // a chart's place in the record
-    // A row's two cells, shaped once for both the height and the drawing.
+    QString mark; // a row's flag, under its value
+    // A row's cells (and its flag), shaped once for both the height and the drawing.
     std::shared_ptr<const CellText> labelText;
     std::shared_ptr<const CellText> valueText;
+    std::shared_ptr<const CellText> flagText;
 };
+
+// Rows a heading keeps on its page: a heading alone at the foot of a page says nothing.
+constexpr int kRowsWithHeading = 2;
+
+const QColor kMarkRed(192, 0, 0);
 
 struct PlacedBlock
 {
@@ -134,6 +142,8 @@ public:
     RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record);
 
     void Paint(QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress) const;
+    // The labels of each page's blocks, in order.
+    QList<QStringList> PageItems() const;
 
 private:
     qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
@@ -175,21 +185,30 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
          record.title,
          {},
          QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm),
-         false});
+         0});
+    if (!record.notice.isEmpty())
+        Add({Block::Kind::Notice, record.notice, {},
+             TextHeight(m_body, m_width, record.notice) + Mm(kHeadingSpaceMm), 0});
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             Add({Block::Kind::Heading,
                  section.heading,
                  {},
                  QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
-                 true});
+                 static_cast<int>(qMin<qsizetype>(kRowsWithHeading, section.lines.size()))});
         for (const RecordLine& line : section.lines) {
-            Block row{Block::Kind::Row, line.label, line.value, 0, false};
+            const qreal valueWidth = ValueRect(0, 0).width() - 2 * pad;
+            Block row{Block::Kind::Row, line.label, line.value, 0, 0};
+            row.mark = line.mark;
             row.labelText =
                 std::make_shared<CellText>(line.label, m_body, LabelRect(0, 0).width() - 2 * pad);
-            row.valueText =
-                std::make_shared<CellText>(line.value, m_body, ValueRect(0, 0).width() - 2 * pad);
-            row.height = qMax(row.labelText->Height(), row.valueText->Height()) + 2 * pad;
+            row.valueText = std::make_shared<CellText>(line.value, m_body, valueWidth);
+            qreal value = row.valueText->Height();
+            if (!line.mark.isEmpty()) {
+                row.flagText = std::make_shared<CellText>(MarkFlag(line.mark), m_body, valueWidth);
+                value += row.flagText->Height();
+            }
+            row.height = qMax(row.labelText->Height(), value) + 2 * pad;
             Add(std::move(row));
         }
     }
@@ -197,13 +216,13 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
          QString::fromUtf16(u"划类图"),
          {},
          QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
-         true});
+         1});
     for (qsizetype i = 0; i < m_charts.size(); ++i)
         Add({Block::Kind::Chart,
              m_charts[i].title,
              {},
              m_width * kChartClient.height() / kChartClient.width(),
-             false,
+             0,
              i});
     Paginate();
 }
@@ -234,10 +253,12 @@ void RecordLayout::Paginate()
         const Block& b = m_blocks[i];
         if (b.kind == Block::Kind::Heading)
             heading = &b;
-        // A heading goes with the block after it.
+        // A heading goes with its first rows (the chart after its heading).
         qreal need = b.height;
-        if (b.keepWithNext && i + 1 < m_blocks.size())
-            need += m_blocks[i + 1].height;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(b.keepWithNext)
+                                && i + k < m_blocks.size();
+             ++k)
+            need += m_blocks[i + k].height;
         if (y > 0 && y + need > m_bodyHeight) {
             m_pages.emplace_back();
             y = 0;
@@ -261,6 +282,12 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawText(QRectF(0, y, m_width, QFontMetricsF(m_title).height()),
                          Qt::AlignHCenter | Qt::AlignTop, b.label);
         return;
+    case Block::Kind::Notice:
+        painter.setFont(m_body);
+        painter.setPen(kMarkRed);
+        painter.drawText(QRectF(0, y, m_width, b.height), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                         b.label);
+        return;
     case Block::Kind::Heading: {
         painter.setFont(m_heading);
         painter.setPen(Qt::black);
@@ -279,7 +306,17 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.setFont(m_body);
         painter.setPen(Qt::black);
         b.labelText->Draw(painter, label.adjusted(pad, pad, -pad, -pad));
-        b.valueText->Draw(painter, value.adjusted(pad, pad, -pad, -pad));
+        const QRectF inner = value.adjusted(pad, pad, -pad, -pad);
+        if (!b.flagText) {
+            b.valueText->Draw(painter, inner);
+            return;
+        }
+        // The value, and under it its flag in red.
+        const qreal valueHeight = b.valueText->Height();
+        b.valueText->Draw(painter, QRectF(inner.left(), inner.top(), inner.width(), valueHeight));
+        painter.setPen(kMarkRed);
+        b.flagText->Draw(painter, QRectF(inner.left(), inner.top() + valueHeight, inner.width(),
+                                         b.flagText->Height()));
         return;
     }
     case Block::Kind::Chart: {
@@ -296,6 +333,18 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         return;
     }
     }
+}
+
+QList<QStringList> RecordLayout::PageItems() const
+{
+    QList<QStringList> pages;
+    for (const std::vector<PlacedBlock>& page : m_pages) {
+        QStringList items;
+        for (const PlacedBlock& placed : page)
+            items << placed.block->label;
+        pages << items;
+    }
+    return pages;
 }
 
 void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device,
@@ -334,6 +383,11 @@ void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     layout.Paint(painter, device, progress);
+}
+
+QList<QStringList> RecordPageItems(const QPagedPaintDevice& device, const DesignRecord& record)
+{
+    return RecordLayout(device, record).PageItems();
 }
 
 QByteArray RecordXmp(const DesignRecord& record)
