@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -187,6 +188,10 @@ private:
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
+    // The volume pages' shares summed; `counted` gets the pages that gave something.
+    VolumeContribution PageShares(QList<int>* counted = nullptr) const;
+    // Each side's VolumeDisagreement with its pages, the shell side first.
+    QStringList VolumeChecks() const;
     // Keeps `before` for undo when the command changed a volume field.
     void KeepStep(VolumeStep before);
     // One of the form's two chambers as its fields give it.

@@ -88,6 +88,8 @@ signals:
     void chartRequested();
     // A diameter ScopeInnerDiameter reads has changed.
     void scopeDiameterChanged();
+    // A result field that Contribution reads has changed.
+    void sharesChanged();
 
 protected:
     // A result's text; one that is no finite number ("inf") gets the field's mark with the
@@ -103,15 +105,16 @@ protected:
         if (text)
             SetFieldText(id, *text);
     }
-    // Adds the field's text, white space trimmed, under `label`; returns false and adds nothing
-    // for a blank field.
+    // Adds the field's text, white space trimmed, under `label`, with the reason of the field's
+    // mark; returns false and adds nothing for a blank field.
     template <ControlName Ids>
     bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
     {
         const QString text = ShownText(id);
         if (text.isEmpty())
             return false;
-        lines.append({Q(label), text});
+        const auto* edit = qobject_cast<const CEdit*>(GetDlgItem(id));
+        lines.append({Q(label), text, edit ? edit->toolTip() : QString()});
         return true;
     }
     // A field's text, white space trimmed, for a record: a result beyond the number range says
@@ -164,10 +167,14 @@ protected:
             edit->WatchNumberText(rule);
         }
     }
+    // Gives each result field its hint; a change of any of them changes the page's shares.
     template <ControlName Ids> void DescribeResults(std::initializer_list<FieldHint<Ids>> fields)
     {
-        for (const FieldHint<Ids>& f : fields)
-            Item<CEdit>(f.id)->SetHint(QString::fromUtf16(f.hint));
+        for (const FieldHint<Ids>& f : fields) {
+            auto* edit = Item<CEdit>(f.id);
+            edit->SetHint(QString::fromUtf16(f.hint));
+            connect(edit, &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
+        }
     }
     // Adds a term that shows something.
     static void AddTerm(std::vector<VolumeTerm>& terms, std::u16string_view name, double litres)
