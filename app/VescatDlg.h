@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -103,6 +104,9 @@ public:
     // The file the form was last saved to or opened from; empty for none. Its name is in the
     // title.
     QString CasePath() const { return m_pCases->Path(); }
+    // A short text that changes with everything the user can type or choose before the pages
+    // are shown: the main form's fields, groups, selector and the tab.
+    QString FormFingerprint() const;
     // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
     void NewCase();
     // The form as a kept session left it, with the case file it had; the cursor goes to the
@@ -184,6 +188,10 @@ private:
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
+    // The volume pages' shares summed; `counted` gets the pages that gave something.
+    VolumeContribution PageShares(QList<int>* counted = nullptr) const;
+    // Each side's VolumeDisagreement with its pages, the shell side first.
+    QStringList VolumeChecks() const;
     // Keeps `before` for undo when the command changed a volume field.
     void KeepStep(VolumeStep before);
     // One of the form's two chambers as its fields give it.
@@ -232,6 +240,8 @@ private:
     VesselIdentity m_identity;
     CRecordActions* m_pRecordActions = nullptr;
     CCaseActions* m_pCases = nullptr;
+    // Above zero while a vessel or a case is being put into the form.
+    int m_nLoading = 0;
     QPointer<CListWindow> m_pList;
     CBanner m_banner;
     CVolumeUndo m_undo;

@@ -45,14 +45,22 @@ QFont PageFont(qreal points, qreal dpi)
 
 struct Block
 {
-    enum class Kind { Title, Heading, Row, Chart };
+    enum class Kind { Title, Notice, Heading, Row, Chart };
     Kind kind = Kind::Row;
-    QString label; // title, heading or row label
+    QString label; // title, notice, heading or row label
     QString value; // row value
     qreal height = 0;
-    bool keepWithNext = false;
+    // The blocks after this one that must share its page (a heading's first rows).
+    int keepWithNext = 0;
     qsizetype chart = -1; // a chart's place in the record
+    QString mark;         // a row's flag, under its value
+    qreal valueHeight = 0; // the value's own height above the flag
 };
+
+// Rows a heading keeps on its page: a heading alone at the foot of a page says nothing.
+constexpr int kRowsWithHeading = 2;
+
+const QColor kMarkRed(192, 0, 0);
 
 struct PlacedBlock
 {
@@ -66,6 +74,8 @@ public:
     RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record);
 
     void Paint(QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress) const;
+    // The labels of each page's blocks, in order.
+    QList<QStringList> PageItems() const;
 
 private:
     qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
@@ -107,31 +117,41 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
          record.title,
          {},
          QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm),
-         false});
+         0});
+    if (!record.notice.isEmpty())
+        Add({Block::Kind::Notice, record.notice, {},
+             TextHeight(m_body, m_width, record.notice) + Mm(kHeadingSpaceMm), 0});
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             Add({Block::Kind::Heading,
                  section.heading,
                  {},
                  QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
-                 true});
+                 static_cast<int>(qMin<qsizetype>(kRowsWithHeading, section.lines.size()))});
         for (const RecordLine& line : section.lines) {
-            const qreal h = qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label),
-                                 TextHeight(m_body, ValueRect(0, 0).width() - 2 * pad, line.value));
-            Add({Block::Kind::Row, line.label, line.value, h + 2 * pad, false});
+            const qreal valueWidth = ValueRect(0, 0).width() - 2 * pad;
+            const qreal value = TextHeight(m_body, valueWidth, line.value);
+            const qreal flag =
+                line.mark.isEmpty() ? 0 : TextHeight(m_body, valueWidth, MarkFlag(line.mark));
+            const qreal h =
+                qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label), value + flag);
+            Block row{Block::Kind::Row, line.label, line.value, h + 2 * pad, 0};
+            row.mark = line.mark;
+            row.valueHeight = value;
+            Add(std::move(row));
         }
     }
     Add({Block::Kind::Heading,
          QString::fromUtf16(u"划类图"),
          {},
          QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
-         true});
+         1});
     for (qsizetype i = 0; i < m_charts.size(); ++i)
         Add({Block::Kind::Chart,
              m_charts[i].title,
              {},
              m_width * kChartClient.height() / kChartClient.width(),
-             false,
+             0,
              i});
     Paginate();
 }
@@ -162,10 +182,12 @@ void RecordLayout::Paginate()
         const Block& b = m_blocks[i];
         if (b.kind == Block::Kind::Heading)
             heading = &b;
-        // A heading goes with the block after it.
+        // A heading goes with its first rows (the chart after its heading).
         qreal need = b.height;
-        if (b.keepWithNext && i + 1 < m_blocks.size())
-            need += m_blocks[i + 1].height;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(b.keepWithNext)
+                                && i + k < m_blocks.size();
+             ++k)
+            need += m_blocks[i + k].height;
         if (y > 0 && y + need > m_bodyHeight) {
             m_pages.emplace_back();
             y = 0;
@@ -189,6 +211,12 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawText(QRectF(0, y, m_width, QFontMetricsF(m_title).height()),
                          Qt::AlignHCenter | Qt::AlignTop, b.label);
         return;
+    case Block::Kind::Notice:
+        painter.setFont(m_body);
+        painter.setPen(kMarkRed);
+        painter.drawText(QRectF(0, y, m_width, b.height), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                         b.label);
+        return;
     case Block::Kind::Heading: {
         painter.setFont(m_heading);
         painter.setPen(Qt::black);
@@ -208,8 +236,19 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.setPen(Qt::black);
         painter.drawText(label.adjusted(pad, pad, -pad, -pad),
                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.label);
-        painter.drawText(value.adjusted(pad, pad, -pad, -pad),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.value);
+        if (b.mark.isEmpty()) {
+            painter.drawText(value.adjusted(pad, pad, -pad, -pad),
+                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.value);
+            return;
+        }
+        // The value, and under it its flag in red.
+        const QRectF inner = value.adjusted(pad, pad, -pad, -pad);
+        painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), b.valueHeight),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, b.value);
+        painter.setPen(kMarkRed);
+        painter.drawText(QRectF(inner.left(), inner.top() + b.valueHeight, inner.width(),
+                                inner.height() - b.valueHeight),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, MarkFlag(b.mark));
         return;
     }
     case Block::Kind::Chart: {
@@ -226,6 +265,18 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         return;
     }
     }
+}
+
+QList<QStringList> RecordLayout::PageItems() const
+{
+    QList<QStringList> pages;
+    for (const std::vector<PlacedBlock>& page : m_pages) {
+        QStringList items;
+        for (const PlacedBlock& placed : page)
+            items << placed.block->label;
+        pages << items;
+    }
+    return pages;
 }
 
 void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device,
@@ -264,6 +315,11 @@ void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     layout.Paint(painter, device, progress);
+}
+
+QList<QStringList> RecordPageItems(const QPagedPaintDevice& device, const DesignRecord& record)
+{
+    return RecordLayout(device, record).PageItems();
 }
 
 QByteArray RecordXmp(const DesignRecord& record)

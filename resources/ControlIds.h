@@ -124,7 +124,7 @@ enum class ChannelPage : int {
 // their bore, added to the tube side.
 enum class TubePage : int {
     DisplacementCount = 1011, // "数量:" under "体积 (从壳体容积扣除)"
-    BoreLength = 1014,        // "长度:" under "容积 (累加到管箱容积)"
+    BoreLength = 1014,        // "长度:" under "容积 (累加到管程容积)"
     OuterDiameter = 1044,     // "外径:"
     WallThickness = 1045,     // "壁厚:"
     DisplacementLength = 1046,
