@@ -32,9 +32,9 @@
 #include "platform/Controls.h"
 #include "platform/DialogStyle.h"
 #include "platform/FieldText.h"
-#include "platform/Shell.h"
 #include "platform/Startup.h"
 #include "platform/Text.h"
+#include "platform/WebAddress.h"
 #include "platform/WindowDrag.h"
 #include "platform/WindowPlace.h"
 

@@ -11,7 +11,7 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build/bench"
-benches=(main_window_bench media_bench chart_bench ubend_bench list_bench case_bench)
+benches=(main_window_bench media_bench chart_bench ubend_bench list_bench list_window_bench case_bench)
 [ "${1:-}" = startup ] && benches=()
 for b in "${benches[@]}"; do
   echo "== $b"

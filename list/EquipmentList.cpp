@@ -468,8 +468,10 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.remark = remark;
 }
 
-void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out,
-                        std::vector<RowInput>& inputs, std::size_t vesselIndex)
+// `inputs` holds (at least) the rows of the vessel, by row: all rows, or only those read again.
+template <class Inputs>
+void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
+                        std::size_t vesselIndex)
 {
     const std::vector<std::size_t>& rows = out.vesselRows[vesselIndex];
     Vessel& vessel = out.vessels[vesselIndex];
@@ -624,6 +626,7 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
     for (std::size_t v = 0; v < out.vessels.size(); ++v)
         ClassifyVesselRows(list, out, inputs, v);
     CountUnclassified(out);
+    out.vesselOfTag = std::move(byTag);
     return out;
 }
 
@@ -631,34 +634,36 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 {
     if (row >= list.rows.size())
         return;
-    // The vessel the row belonged to, and the one its tag names now, are both classified again.
-    if (classified.rows.size() < list.rows.size())
+    // The vessel the row belonged to, and the one its tag names now, are both classified again;
+    // nothing else is read, so an edit costs the rows of its vessels alone.
+    const std::size_t known = classified.rows.size();
+    if (known < list.rows.size())
         classified.rows.resize(list.rows.size());
+    auto& byTag = classified.vesselOfTag;
     const std::u16string tag =
         Trimmed(CellAt(list.rows[row], list.header.Column(ColumnMeaning::Tag)));
-    std::vector<std::size_t> touched;
-    std::size_t old = SIZE_MAX;
-    for (std::size_t v = 0; v < classified.vesselRows.size(); ++v) {
-        auto& rows = classified.vesselRows[v];
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i] == row) {
-                rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-                old = v;
-                break;
-            }
-        if (old != SIZE_MAX)
-            break;
+    std::size_t old = row < known ? classified.rows[row].vessel : SIZE_MAX;
+    if (old < classified.vesselRows.size()) {
+        auto& rows = classified.vesselRows[old];
+        const auto at = std::lower_bound(rows.begin(), rows.end(), row);
+        if (at != rows.end() && *at == row)
+            rows.erase(at);
+        else
+            old = SIZE_MAX;
+    } else {
+        old = SIZE_MAX;
     }
-    if (old != SIZE_MAX)
-        touched.push_back(old);
+    if (old != SIZE_MAX && classified.vesselRows[old].empty()) {
+        const auto it = byTag.find(classified.vessels[old].identity.tag);
+        if (it != byTag.end() && it->second == old)
+            byTag.erase(it);
+    }
     std::size_t target = SIZE_MAX;
-    if (!tag.empty())
-        for (std::size_t v = 0; v < classified.vesselRows.size() && target == SIZE_MAX; ++v)
-            for (std::size_t r : classified.vesselRows[v])
-                if (Trimmed(CellAt(list.rows[r], list.header.Column(ColumnMeaning::Tag))) == tag) {
-                    target = v;
-                    break;
-                }
+    if (!tag.empty()) {
+        const auto it = byTag.find(tag);
+        if (it != byTag.end() && !classified.vesselRows[it->second].empty())
+            target = it->second;
+    }
     if (target == SIZE_MAX) {
         if (old != SIZE_MAX && classified.vesselRows[old].empty()) {
             target = old;
@@ -668,11 +673,14 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
             classified.vesselRows.emplace_back();
         }
     }
+    if (!tag.empty())
+        byTag[tag] = target;
     auto& rows = classified.vesselRows[target];
     rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
-    if (target != old)
-        touched.push_back(target);
-    std::vector<RowInput> inputs(list.rows.size());
+    std::vector<std::size_t> touched{target};
+    if (old != SIZE_MAX && old != target)
+        touched.push_back(old);
+    std::unordered_map<std::size_t, RowInput> inputs;
     for (std::size_t v : touched) {
         for (std::size_t r : classified.vesselRows[v])
             inputs[r] = ReadRowWithGroupText(list, r);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classify/Vessel.h"
@@ -63,6 +64,7 @@ struct ClassifiedList
     std::vector<RowVerdict> rows;
     std::vector<Vessel> vessels;
     std::vector<std::vector<std::size_t>> vesselRows; // each vessel's rows, in list order
+    std::unordered_map<std::u16string, std::size_t> vesselOfTag; // a tag's vessel
     std::size_t unclassified = 0;
 };
 

@@ -11,7 +11,7 @@
 #include "chart/Chart.h"
 #include "platform/Controls.h"
 #include "platform/GridCtrl.h"
-#include "platform/Shell.h"
+#include "platform/WebAddress.h"
 #include "volumes/Tab4.h"
 
 #include <functional>
