@@ -159,6 +159,8 @@ void CRecordActions::ExportInBackground(const QString& path)
     if (large)
         connect(watcher, &QFutureWatcher<QString>::progressValueChanged, this,
                 [this, watcher, shown](int page) {
+                    if (page <= 0 || watcher->progressMaximum() <= 0)
+                        return; // the watcher's start, before the first page
                     emit exportNote(QString::fromUtf16(u"导出PDF: 正在生成 %1，第 %2 / %3 页…")
                                         .arg(shown)
                                         .arg(page)
@@ -190,7 +192,8 @@ void CRecordActions::FinishBeforeClose()
 {
     if (m_running.isEmpty())
         return;
-    QProgressDialog note(QString::fromUtf16(u"正在保存…"), QString(), 0, 0, m_pWindow);
+    QProgressDialog note(QString::fromUtf16(u"正在保存…\nPDF 文件写完后窗口关闭"), QString(), 0, 0,
+                         m_pWindow);
     note.setWindowTitle(QString::fromUtf16(u"导出PDF"));
     note.setWindowModality(Qt::WindowModal);
     note.setMinimumDuration(0);

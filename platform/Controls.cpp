@@ -84,6 +84,13 @@ bool CEdit::event(QEvent* e)
             e->ignore();
             return QWidget::event(e);
         }
+        // X11 desktops bind Ctrl+E to the end of the line, which End also reaches; in this
+        // program it is the window's 导出PDF, wherever the cursor is.
+        if (const auto* key = static_cast<QKeyEvent*>(e);
+            key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+            e->ignore();
+            return QWidget::event(e);
+        }
         break;
     default:
         break;

@@ -6,8 +6,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "VescatVersion.h"
@@ -43,6 +45,69 @@ QFont PageFont(qreal points, qreal dpi)
     return font;
 }
 
+// A table cell's text, shaped once: laid out for the cell's width when the record is laid out,
+// and drawn as laid out. Text that would run beyond kMaxCellLines ends in "…" (the record's plain
+// text keeps it whole); a word too long for the width breaks anywhere rather than run out of
+// the cell.
+constexpr int kMaxCellLines = 12;
+
+class CellText
+{
+public:
+    CellText(const QString& text, const QFont& font, qreal width) : m_width(width)
+    {
+        Shape(text, font);
+        if (m_layout->lineCount() <= kMaxCellLines)
+            return;
+        // The last line kept ends in an ellipsis.
+        const QTextLine last = m_layout->lineAt(kMaxCellLines - 1);
+        const QString lastText = text.mid(last.textStart());
+        const QString elided =
+            QFontMetricsF(font).elidedText(lastText, Qt::ElideRight, m_width, Qt::TextSingleLine);
+        QString cut = text.left(last.textStart()) + elided;
+        if (!cut.endsWith(QChar(0x2026)))
+            cut += QChar(0x2026);
+        Shape(cut, font);
+        m_cut = true;
+    }
+    qreal Height() const { return m_height; }
+    bool IsCut() const { return m_cut; }
+    // Drawn in `box`, centred from top to bottom.
+    void Draw(QPainter& painter, const QRectF& box) const
+    {
+        m_layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - m_height) / 2));
+    }
+
+private:
+    void Shape(const QString& text, const QFont& font)
+    {
+        m_layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        qreal y = 0;
+        // One line past the bound tells that the text was cut.
+        while (m_layout->lineCount() <= kMaxCellLines) {
+            QTextLine line = m_layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(m_width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout->endLayout();
+        m_height = 0;
+        for (int i = 0; i < qMin(m_layout->lineCount(), kMaxCellLines); ++i)
+            m_height += m_layout->lineAt(i).height();
+    }
+
+    std::shared_ptr<QTextLayout> m_layout;
+    qreal m_width;
+    qreal m_height = 0;
+    bool m_cut = false;
+};
+
 struct Block
 {
     enum class Kind { Title, Notice, Heading, Row, Chart };
@@ -53,8 +118,11 @@ struct Block
     // The blocks after this one that must share its page (a heading's first rows).
     int keepWithNext = 0;
     qsizetype chart = -1; // a chart's place in the record
-    QString mark;         // a row's flag, under its value
-    qreal valueHeight = 0; // the value's own height above the flag
+    QString mark; // a row's flag, under its value
+    // A row's cells (and its flag), shaped once for both the height and the drawing.
+    std::shared_ptr<const CellText> labelText;
+    std::shared_ptr<const CellText> valueText;
+    std::shared_ptr<const CellText> flagText;
 };
 
 // Rows a heading keeps on its page: a heading alone at the foot of a page says nothing.
@@ -130,14 +198,17 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
                  static_cast<int>(qMin<qsizetype>(kRowsWithHeading, section.lines.size()))});
         for (const RecordLine& line : section.lines) {
             const qreal valueWidth = ValueRect(0, 0).width() - 2 * pad;
-            const qreal value = TextHeight(m_body, valueWidth, line.value);
-            const qreal flag =
-                line.mark.isEmpty() ? 0 : TextHeight(m_body, valueWidth, MarkFlag(line.mark));
-            const qreal h =
-                qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label), value + flag);
-            Block row{Block::Kind::Row, line.label, line.value, h + 2 * pad, 0};
+            Block row{Block::Kind::Row, line.label, line.value, 0, 0};
             row.mark = line.mark;
-            row.valueHeight = value;
+            row.labelText =
+                std::make_shared<CellText>(line.label, m_body, LabelRect(0, 0).width() - 2 * pad);
+            row.valueText = std::make_shared<CellText>(line.value, m_body, valueWidth);
+            qreal value = row.valueText->Height();
+            if (!line.mark.isEmpty()) {
+                row.flagText = std::make_shared<CellText>(MarkFlag(line.mark), m_body, valueWidth);
+                value += row.flagText->Height();
+            }
+            row.height = qMax(row.labelText->Height(), value) + 2 * pad;
             Add(std::move(row));
         }
     }
@@ -234,21 +305,18 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawRect(value);
         painter.setFont(m_body);
         painter.setPen(Qt::black);
-        painter.drawText(label.adjusted(pad, pad, -pad, -pad),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.label);
-        if (b.mark.isEmpty()) {
-            painter.drawText(value.adjusted(pad, pad, -pad, -pad),
-                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.value);
+        b.labelText->Draw(painter, label.adjusted(pad, pad, -pad, -pad));
+        const QRectF inner = value.adjusted(pad, pad, -pad, -pad);
+        if (!b.flagText) {
+            b.valueText->Draw(painter, inner);
             return;
         }
         // The value, and under it its flag in red.
-        const QRectF inner = value.adjusted(pad, pad, -pad, -pad);
-        painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), b.valueHeight),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, b.value);
+        const qreal valueHeight = b.valueText->Height();
+        b.valueText->Draw(painter, QRectF(inner.left(), inner.top(), inner.width(), valueHeight));
         painter.setPen(kMarkRed);
-        painter.drawText(QRectF(inner.left(), inner.top() + b.valueHeight, inner.width(),
-                                inner.height() - b.valueHeight),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, MarkFlag(b.mark));
+        b.flagText->Draw(painter, QRectF(inner.left(), inner.top() + valueHeight, inner.width(),
+                                         b.flagText->Height()));
         return;
     }
     case Block::Kind::Chart: {

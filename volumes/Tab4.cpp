@@ -150,9 +150,11 @@ QList<RecordLine> CTab4::RecordLines() const
         lines.append({QString::fromUtf16(u"弯管壁厚 (mm)"), shown(m_strTubeWallThickness)});
         lines += rows;
         lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"),
-                      shown(ShownText(UBendPage::VolumeSubtotal))});
+                      shown(GetDlgItemText(UBendPage::VolumeSubtotal)),
+                      FieldMark(UBendPage::VolumeSubtotal)});
         lines.append({QString::fromUtf16(u"容积小计 (L，累加到管程容积)"),
-                      shown(ShownText(UBendPage::CapacitySubtotal))});
+                      shown(GetDlgItemText(UBendPage::CapacitySubtotal)),
+                      FieldMark(UBendPage::CapacitySubtotal)});
     }
     return values ? lines : QList<RecordLine>();
 }

@@ -110,22 +110,17 @@ protected:
     template <ControlName Ids>
     bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
     {
-        const QString text = ShownText(id);
+        const QString text = GetDlgItemText(id).trimmed();
         if (text.isEmpty())
             return false;
-        const auto* edit = qobject_cast<const CEdit*>(GetDlgItem(id));
-        lines.append({Q(label), text, edit ? edit->toolTip() : QString()});
+        lines.append({Q(label), text, FieldMark(id)});
         return true;
     }
-    // A field's text, white space trimmed, for a record: a result beyond the number range says
-    // so before its text.
-    template <ControlName Ids> QString ShownText(Ids id) const
+    // The reason of the field's mark (a partly read input, a result beyond the number range).
+    template <ControlName Ids> QString FieldMark(Ids id) const
     {
-        const QString text = GetDlgItemText(id).trimmed();
-        if (text.isEmpty() || !m_nonFinite.contains(Item<CEdit>(id)))
-            return text;
-        return QString::fromUtf16(kNonFiniteNote) + QStringLiteral("（") + text
-               + QStringLiteral("）");
+        const auto* edit = qobject_cast<const CEdit*>(GetDlgItem(id));
+        return edit ? edit->toolTip() : QString();
     }
     // "椭圆", "球形", "无", or "未选" when none of the three is checked.
     static QString HeadKindText(HeadKind kind);

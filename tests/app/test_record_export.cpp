@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -76,6 +78,23 @@ struct Form
     }
 };
 
+// The PDF's text as poppler reads it; empty with the reason when it cannot be read.
+QString PdfText(const QString& path, QString* why)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        *why = QStringLiteral("pdftotext (poppler-utils) is not installed");
+        return {};
+    }
+    QProcess p;
+    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        *why = QStringLiteral("pdftotext failed");
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestRecordExport : public QObject
@@ -91,6 +110,7 @@ private slots:
     void a_large_record_is_composed_with_a_note_of_its_pages();
     void closing_waits_for_a_running_export_data();
     void closing_waits_for_a_running_export();
+    void a_value_too_long_for_its_cell_ends_in_an_ellipsis();
 };
 
 void TestRecordExport::targets_data()
@@ -275,6 +295,33 @@ void TestRecordExport::closing_waits_for_a_running_export()
         QVERIFY(!message || !message->seen());
         QVERIFY(Contents(path).startsWith("%PDF"));
     }
+}
+
+void TestRecordExport::a_value_too_long_for_its_cell_ends_in_an_ellipsis()
+{
+    QTemporaryDir dir;
+    Form f;
+    const QString digits = QStringLiteral("1.") + QString(9998, QLatin1Char('7'));
+    Form::type(*f.dlg.Page(0), ShellPage::Cylinder1Diameter, digits);
+    QVERIFY(f.dlg.RecordText().contains(digits)); // the plain text keeps it whole
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(f.dlg.ExportRecordPdf(path));
+    QString why;
+    const QString text = PdfText(path, &why);
+    if (text.isEmpty())
+        QSKIP(qPrintable(why));
+    // Wrapped over the cell's lines rather than cut at its edge, and the cut said with "…".
+    QString flat = text;
+    flat.remove(QLatin1Char('\n'));
+    const qsizetype start = flat.indexOf(QStringLiteral("1.777"));
+    QVERIFY2(start >= 0, qPrintable(text.left(2000)));
+    qsizetype end = start + 2;
+    while (end < flat.size() && flat[end] == QLatin1Char('7'))
+        ++end;
+    QVERIFY2(end - start > 300, qPrintable(QString::number(end - start)));
+    QVERIFY(end - start < digits.size());
+    QCOMPARE(flat.mid(end, 1), QString(QChar(0x2026)));
+    QVERIFY(text.contains(QString::fromUtf8("筒体1 长度")));
 }
 
 VESCAT_TEST_MAIN(TestRecordExport)

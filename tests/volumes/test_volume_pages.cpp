@@ -638,8 +638,11 @@ void VolumePagesTest::results_beyond_the_number_range_are_marked_and_not_taken()
     QCOMPARE(result->text(), QStringLiteral("inf"));
     QVERIFY(result->IsMarked());
     QVERIFY2(result->ShownToolTip().contains(Q(u"超出数值范围")), qPrintable(result->toolTip()));
-    const QString record = Lines(w.page(c.tab)).join(QLatin1Char('\n'));
-    QVERIFY2(record.contains(Q(u"超出数值范围（inf）")), qPrintable(record));
+    // The record carries the mark's reason beside the value.
+    bool flagged = false;
+    for (const RecordLine& line : static_cast<const CVolumePage&>(w.page(c.tab)).RecordLines())
+        flagged |= line.value == QStringLiteral("inf") && line.mark.contains(Q(u"超出数值范围"));
+    QVERIFY(flagged);
 
     // Neither command takes the page, and neither empties a volume.
     w.dlg.SetDlgItemText(MainForm::ShellVolume, QStringLiteral("100"));
