@@ -599,7 +599,8 @@ EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header
     return list;
 }
 
-ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
+ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
+                            const std::function<void(std::size_t, std::size_t)>& progress)
 {
     ClassifiedList out;
     out.regulation = regulation;
@@ -608,6 +609,8 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
     out.rows.resize(list.rows.size());
     std::unordered_map<std::u16string, std::size_t> byTag;
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
+        if (progress && r % 4096 == 0)
+            progress(r / 2, list.rows.size());
         inputs.push_back(ReadRowWithGroupText(list, r));
         const std::u16string& tag = inputs.back().tag;
         std::size_t v;
@@ -623,8 +626,11 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
         }
         out.vesselRows[v].push_back(r);
     }
-    for (std::size_t v = 0; v < out.vessels.size(); ++v)
+    for (std::size_t v = 0; v < out.vessels.size(); ++v) {
+        if (progress && v % 4096 == 0)
+            progress((list.rows.size() + out.vesselRows[v].front()) / 2, list.rows.size());
         ClassifyVesselRows(list, out, inputs, v);
+    }
     CountUnclassified(out);
     out.vesselOfTag = std::move(byTag);
     return out;
