@@ -500,8 +500,9 @@ void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& 
         RowVerdict& rv = out.rows[r];
         rv = RowVerdict{};
         rv.vessel = vesselIndex;
-        rv.chambers = inputs[r].chambers;
-        rv.marks = inputs[r].marks;
+        // Each row's reading is used once: its chambers and marks move into the verdict.
+        rv.chambers = std::move(inputs[r].chambers);
+        rv.marks = std::move(inputs[r].marks);
         for (RowChamber& rc : rv.chambers)
             rc.verdict = verdict.chambers[k++];
         FillResults(rv, inputs[r], verdict, readable, gaps);
@@ -608,6 +609,7 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
     inputs.reserve(list.rows.size());
     out.rows.resize(list.rows.size());
     std::unordered_map<std::u16string, std::size_t> byTag;
+    byTag.reserve(list.rows.size());
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         if (progress && r % 4096 == 0)
             progress(r / 2, list.rows.size());
