@@ -29,6 +29,7 @@
 #include "list/Csv.h"
 #include "list/ListRegister.h"
 #include "list/Xlsx.h"
+#include "media/OwnMediaStore.h"
 #include "record/RecordPages.h"
 #include "resources/ControlIds.h"
 
@@ -323,13 +324,17 @@ void CListWindow::OpenFile(const QString& path)
         Loaded l;
         l.opened = OpenList(file);
         promise.setProgressValue(30);
-        if (l.opened.ok && l.opened.header.Usable()) {
+        // The user's own media grade the names the built-in table lacks.
+        std::vector<OwnMedium> own = ReadOwnMediaFile(OwnMediaPath());
+        if (l.opened.ok && l.opened.header.Usable())
             l.list = MakeEquipmentList(l.opened.table, l.opened.header);
+        l.list.ownMedia = std::move(own);
+        if (l.opened.ok && l.opened.header.Usable())
             l.classified =
                 ClassifyList(l.list, regulation, [&promise](std::size_t done, std::size_t all) {
-                    promise.setProgressValue(30 + static_cast<int>(70 * done / std::max<std::size_t>(all, 1)));
+                    promise.setProgressValue(
+                        30 + static_cast<int>(70 * done / std::max<std::size_t>(all, 1)));
                 });
-        }
         promise.setProgressValue(100);
         promise.addResult(std::move(l));
     }));
@@ -361,7 +366,9 @@ void CListWindow::OnRead()
             return;
         }
         l.opened.header = *mapped;
+        std::vector<OwnMedium> own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
+        l.list.ownMedia = std::move(own);
         l.classified = ClassifyList(l.list, m_model->CurrentRegulation());
     }
     Accept(std::move(l));
