@@ -46,6 +46,21 @@ QString SideNote(std::u16string_view side, const QString& written, std::optional
     return note;
 }
 
+QString KeptVolumeNote(std::u16string_view side, const QString& kept)
+{
+    return Q(side)
+           + (kept.isEmpty() ? QString::fromUtf16(u" 未填")
+                             : QString::fromUtf16(u" 保留 ") + kept + QStringLiteral(" L"))
+           + QString::fromUtf16(u"（各页没有") + Q(side) + QString::fromUtf16(u"容积）");
+}
+
+QString TypedVolumeNote(std::u16string_view side, const QString& typed)
+{
+    return QString::fromUtf16(u"手动输入: ") + Q(side) + QString::fromUtf16(u"容积")
+           + (typed.isEmpty() ? QString::fromUtf16(u" 已清空")
+                              : u' ' + typed + QStringLiteral(" L"));
+}
+
 QString UndoNote(const QString& command, const QString& shell, const QString& tube)
 {
     return QString::fromUtf16(u"撤销 ") + command + QStringLiteral(": ") + Restored(u"壳程", shell)

@@ -17,5 +17,13 @@
 QString SideNote(std::u16string_view side, const QString& written, std::optional<double> before,
                  const std::vector<VolumeTerm>& terms);
 
+// Calculate found nothing for a side on the pages and left its volume: "壳程 保留 1728.4
+// L（各页没有
+//壳程容积）", or "壳程 未填（各页没有壳程容积）".
+QString KeptVolumeNote(std::u16string_view side, const QString& kept);
+
+// A volume typed by hand: "手动输入: 壳程容积 1728.4 L", or "… 已清空".
+QString TypedVolumeNote(std::u16string_view side, const QString& typed);
+
 // After an undo: "撤销 计算: 壳程恢复为 123 L，管程恢复为空".
 QString UndoNote(const QString& command, const QString& shell, const QString& tube);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "classify/NumberText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -29,7 +30,8 @@ QString ChamberExplanation(const Chamber& chamber, const ChamberVerdict& verdict
 
 } // namespace
 
-FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& verdict)
+FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& verdict,
+                                    const QStringList& volumeChecks)
 {
     FormVerdictTexts texts;
     const auto code = [&](std::size_t i) {
@@ -41,6 +43,12 @@ FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& v
         const QString line = ChamberExplanation(vessel.chambers[i], verdict.chambers[i]);
         if (!line.isEmpty())
             explanation << line;
+    }
+    for (std::size_t i = 0; i < vessel.chambers.size(); ++i) {
+        const QString check = volumeChecks.value(static_cast<qsizetype>(i));
+        if (!check.isEmpty())
+            explanation << Q(vessel.chambers[i].name) + Q(u":容积 ")
+                               + Q(FormatOneDecimal(vessel.chambers[i].v)) + Q(u" L ") + check;
     }
     if (!explanation.isEmpty())
         explanation.prepend(Q(RegulationName(verdict.regulation)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "classify/Vessel.h"
 
@@ -18,4 +19,7 @@ struct FormVerdictTexts
 };
 
 // `vessel` has the form's two chambers, the shell side first; `verdict` is ClassifyVessel's.
-FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& verdict);
+// `volumeChecks`, one a chamber, says where a chamber's volume is not what its volume pages add
+// up to (VolumeDisagreement): the tooltip says so too.
+FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& verdict,
+                                    const QStringList& volumeChecks = {});

@@ -1,12 +1,14 @@
 #include "app/Session.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/VescatDlg.h"
@@ -84,7 +86,7 @@ QString CSessionKeeper::SetAsidePath() const
 
 void CSessionKeeper::Restore()
 {
-    const QByteArray before = WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath());
+    const QString before = m_pDlg->FormFingerprint();
     auto* watcher = new QFutureWatcher<SessionRead>(this);
     connect(watcher, &QFutureWatcher<SessionRead>::finished, this, [this, watcher, before] {
         const SessionRead read = watcher->result();
@@ -94,8 +96,9 @@ void CSessionKeeper::Restore()
     watcher->setFuture(QtConcurrent::run(ReadSession, Path(), SetAsidePath()));
 }
 
-void CSessionKeeper::Apply(const QByteArray& formBefore, const SessionRead& s)
+void CSessionKeeper::Apply(const QString& formBefore, const SessionRead& s)
 {
+    m_bRestoreDone = true;
     if (s.missing) {
         emit restored(false);
         return;
@@ -109,12 +112,22 @@ void CSessionKeeper::Apply(const QByteArray& formBefore, const SessionRead& s)
         return;
     }
     // What the user began in the meantime is not overwritten.
-    if (WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath()) != formBefore) {
+    if (m_pDlg->FormFingerprint() != formBefore) {
         emit restored(false);
         return;
     }
     m_pDlg->RestoreCase(*s.read.formCase, s.read.casePath);
     emit restored(true);
+}
+
+void CSessionKeeper::AwaitRestore(int ms)
+{
+    if (m_bRestoreDone)
+        return;
+    QEventLoop wait;
+    connect(this, &CSessionKeeper::restored, &wait, &QEventLoop::quit);
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 bool CSessionKeeper::Save()

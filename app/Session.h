@@ -26,6 +26,10 @@ public:
     // Reads the kept form off the window's thread and puts it into the form when it arrives,
     // unless the form was changed in the meantime. restored() follows in every case.
     void Restore();
+    // Runs the window's events until the kept form has come or `ms` have passed, whichever is
+    // first, so that a window shown next paints the restored form once rather than an empty one
+    // first; a slow disk delays the window by `ms` at most, and the form still comes after.
+    void AwaitRestore(int ms);
     // Writes the form as it stands; false when the file could not be written.
     bool Save();
 
@@ -34,7 +38,8 @@ signals:
     void restored(bool ok);
 
 private:
-    void Apply(const QByteArray& formBefore, const struct SessionRead& read);
+    bool m_bRestoreDone = false;
+    void Apply(const QString& formBefore, const struct SessionRead& read);
 
     CVescatDlg* m_pDlg;
     QString m_strFolder;

@@ -11,12 +11,21 @@ CVescatApp::CVescatApp(int& argc, char** argv) : QApplication(argc, argv)
     InstallToolkitTranslations(*this);
 }
 
+namespace {
+
+// Far above a local disk's few milliseconds, far below what a user notices as a slow start.
+constexpr int kSessionWait = 150;
+
+} // namespace
+
 int CVescatApp::InitInstance()
 {
     CVescatDlg dlg;
-    // The form of the last run comes back once read, off the start's path.
+    // The form of the last run is read off the window's thread; the window waits for it a
+    // moment only, so that it is painted once, filled.
     CSessionKeeper session(&dlg);
     session.Restore();
+    session.AwaitRestore(kSessionWait);
     dlg.exec();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/VescatDlg.h"
 
+#include "list/ListWindow.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -30,9 +32,9 @@
 #include "platform/Controls.h"
 #include "platform/DialogStyle.h"
 #include "platform/FieldText.h"
-#include "platform/Shell.h"
 #include "platform/Startup.h"
 #include "platform/Text.h"
+#include "platform/WebAddress.h"
 #include "platform/WindowDrag.h"
 #include "platform/WindowPlace.h"
 
@@ -166,6 +168,10 @@ bool CVescatDlg::OnInitDialog()
         connect(state, &QComboBox::currentIndexChanged, this, &CVescatDlg::RecalcCategories);
     }
     connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
+    // The category's tooltip says where a volume is not what the pages add up to.
+    for (CDialog* page : m_pPages)
+        if (auto* volumes = qobject_cast<CVolumePage*>(page))
+            connect(volumes, &CVolumePage::sharesChanged, this, &CVescatDlg::RecalcCategories);
     connect(&m_tab2, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
 
     connect(Item<QRadioButton>(MainForm::FirstGroup), &QRadioButton::clicked, this,
@@ -186,8 +192,12 @@ bool CVescatDlg::OnInitDialog()
             &CVescatDlg::RecalcCategories);
     // A volume typed by hand no longer holds what Calculate counted.
     for (MainForm id : {MainForm::ShellVolume, MainForm::TubeVolume})
-        connect(Item<QLineEdit>(id), &QLineEdit::textEdited, this,
-                [this] { m_countedPages.clear(); });
+        connect(Item<QLineEdit>(id), &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            m_countedPages.clear();
+            // The note tells the last change, not a command the typing has overtaken.
+            SetNote(
+                TypedVolumeNote(id == MainForm::ShellVolume ? u"壳程" : u"管程", text.trimmed()));
+        });
     for (const FormHint& h : kInputHints) {
         auto* edit = Item<CEdit>(h.id);
         edit->SetHint(QString::fromUtf16(h.hint));
@@ -210,8 +220,11 @@ bool CVescatDlg::OnInitDialog()
 
     // The design record. Ctrl+C stays with the text fields: 复制 has no key of its own.
     m_pRecordActions = new CRecordActions(this, [this] { return Record(); });
-    connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this,
-            &CVescatDlg::CopyRecord);
+    connect(m_pRecordActions, &CRecordActions::exportNote, this, &CVescatDlg::SetNote);
+    connect(Item<QPushButton>(MainForm::CopyRecord), &QPushButton::clicked, this, [this] {
+        CopyRecord();
+        SetNote(QString::fromUtf16(u"复制: 判定记录已在剪贴板上（文字、表格和划类图）"));
+    });
     connect(Item<QPushButton>(MainForm::ExportPdf), &QPushButton::clicked, this,
             &CVescatDlg::OnExportPdf);
     connect(Item<QPushButton>(MainForm::PrintRecord), &QPushButton::clicked, this,
@@ -231,6 +244,17 @@ bool CVescatDlg::OnInitDialog()
                          .arg(printKey.toString(QKeySequence::NativeText)));
 
     AddCaseMenu();
+
+    // The equipment list: a vessel double-clicked there comes into the form.
+    connect(Item<QPushButton>(MainForm::EquipmentList), &QPushButton::clicked, this,
+            &CVescatDlg::OpenEquipmentList);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this,
+            &CVescatDlg::OpenEquipmentList);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this),
+            &QShortcut::activated, this, &CVescatDlg::AddVesselToList);
+    GetDlgItem(MainForm::EquipmentList)
+        ->setToolTip(QString::fromUtf16(u"设备一览表：整个装置的设备逐行判定 (Ctrl+L)；"
+                                        u"Ctrl+Shift+L 把本窗口的设备加入一览表"));
 
     // The banner takes the picture strip's place once it has something to show.
     connect(&m_banner, &CBanner::shown, this,
@@ -321,6 +345,8 @@ Vessel CVescatDlg::CurrentVessel() const
 
 void CVescatDlg::done(int result)
 {
+    // An export under way is waited for a short while, so that a failure is told over the form.
+    m_pRecordActions->FinishBeforeClose();
     // The form is written away before the window goes, whichever way it is closed.
     emit closing();
     CDialog::done(result);
@@ -381,6 +407,7 @@ FormCase CVescatDlg::CurrentCase() const
 
 void CVescatDlg::LoadCase(const FormCase& formCase)
 {
+    ++m_nLoading;
     LoadVessel(formCase.vessel);
     auto* selector = Item<QComboBox>(MainForm::TubeMedium);
     for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
@@ -399,7 +426,20 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
     m_undo.Clear();
     m_countedPages.clear();
     ShowPickedMedium();
+    --m_nLoading;
     RecalcCategories();
+}
+
+QString CVescatDlg::FormFingerprint() const
+{
+    QStringList parts;
+    for (MainForm id : {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::TubePressure,
+                        MainForm::TubeVolume})
+        parts << GetDlgItemText(id);
+    parts << QString::number(static_cast<int>(CheckedGroup()))
+          << QString::number(static_cast<int>(TubeSelectorGroup())) << QString::number(m_nCurPage)
+          << CasePath();
+    return parts.join(QChar(0x1f));
 }
 
 bool CVescatDlg::SaveCase(const QString& path) { return m_pCases->Save(path); }
@@ -438,6 +478,7 @@ void CVescatDlg::ClearPages()
 
 void CVescatDlg::LoadVessel(const Vessel& vessel)
 {
+    ++m_nLoading;
     ClearPages();
     m_identity = vessel.identity;
     m_media.Clear();
@@ -475,12 +516,17 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     };
     m_tab1.SetInputs(diameter(static_cast<int>(ShellPage::Cylinder1Diameter), shell));
     m_tab2.SetInputs(diameter(static_cast<int>(ChannelPage::Box1Diameter), tube));
+    m_undo.Clear();
     ShowPickedMedium();
+    --m_nLoading;
     RecalcCategories();
 }
 
 void CVescatDlg::RecalcCategories()
 {
+    // A form being loaded is classified once, when all of it is in.
+    if (m_nLoading > 0)
+        return;
     // The group recorded is what the chart draws.
     const MediumGroup shellGroup = CheckedGroup();
     if (IsChosen(shellGroup))
@@ -495,7 +541,7 @@ void CVescatDlg::RecalcCategories()
 
     // Written only when they change: most keystrokes leave them as they were, and a field's
     // text costs a new layout.
-    const FormVerdictTexts texts = FormVerdictTextsOf(vessel, verdict);
+    const FormVerdictTexts texts = FormVerdictTextsOf(vessel, verdict, VolumeChecks());
     if (GetDlgItemText(MainForm::CategoryLine) != texts.categoryLine)
         SetDlgItemText(MainForm::CategoryLine, texts.categoryLine);
     QWidget* line = GetDlgItem(MainForm::CategoryLine);
@@ -524,17 +570,14 @@ void CVescatDlg::OnEditionChanged(int index)
         if (name == Q(RegulationName(r)))
             m_eRegulation = r;
     RecalcCategories();
+    if (m_pList)
+        m_pList->SetRegulation(m_eRegulation);
 }
 
 void CVescatDlg::ShowProduct(MainForm id, double pv)
 {
     SetDlgItemText(id, Q(FormatProduct(pv)));
-    QString why;
-    if (std::isnan(pv))
-        why = QString::fromUtf16(u"p·V 无法计算（无穷大 × 0），不定类别");
-    else if (std::isinf(pv))
-        why = QString::fromUtf16(u"p·V 超出程序能容纳的范围，按无穷大计");
-    Item<CEdit>(id)->SetMark(why);
+    Item<CEdit>(id)->SetMark(Q(ProductNote(pv)));
 }
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)
@@ -595,36 +638,55 @@ void CVescatDlg::SetVolumeField(MainForm id, double value, bool blankWhenZero)
     SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
 }
 
-void CVescatDlg::OnCalculate()
+VolumeContribution CVescatDlg::PageShares(QList<int>* counted) const
 {
     // Every volume page's share, in tab order; the shell total can end negative when the
-    // tubes displace more than the shell parts hold.
-    double shell = 0.0;
-    double tube = 0.0;
-    std::vector<VolumeTerm> shellTerms;
-    std::vector<VolumeTerm> tubeTerms;
-    QList<int> counted;
+    // tubes displace more than the shell parts hold. A page never shown holds nothing and is
+    // not built for the question.
+    VolumeContribution sum;
+    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
+        const auto* volumes = qobject_cast<const CVolumePage*>(m_pPages[i]);
+        if (!volumes || volumes->ControlsPending())
+            continue;
+        const VolumeContribution c = volumes->Contribution();
+        sum.shellTerms.insert(sum.shellTerms.end(), c.shellTerms.begin(), c.shellTerms.end());
+        sum.tubeTerms.insert(sum.tubeTerms.end(), c.tubeTerms.begin(), c.tubeTerms.end());
+        if (!c.shellTerms.empty())
+            sum.shell = sum.shell.value_or(0.0) + c.shell.value_or(0.0);
+        if (!c.tubeTerms.empty())
+            sum.tube = sum.tube.value_or(0.0) + c.tube.value_or(0.0);
+        if (counted && (!c.shellTerms.empty() || !c.tubeTerms.empty()))
+            *counted << i;
+    }
+    return sum;
+}
+
+QStringList CVescatDlg::VolumeChecks() const
+{
+    const VolumeContribution pages = PageShares();
+    return {VolumeDisagreement(m_shell.v, pages.shell), VolumeDisagreement(m_tube.v, pages.tube)};
+}
+
+void CVescatDlg::OnCalculate()
+{
     if (RefusedForNonFinite(QString::fromUtf16(u"计算"), {}))
         return;
-    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
-        if (auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i])) {
-            const VolumeContribution c = volumes->Contribution();
-            shell += c.shell.value_or(0.0);
-            tube += c.tube.value_or(0.0);
-            shellTerms.insert(shellTerms.end(), c.shellTerms.begin(), c.shellTerms.end());
-            tubeTerms.insert(tubeTerms.end(), c.tubeTerms.begin(), c.tubeTerms.end());
-            if (!c.shellTerms.empty() || !c.tubeTerms.empty())
-                counted << i;
-        }
-    }
+    QList<int> counted;
+    const VolumeContribution pages = PageShares(&counted);
     VolumeStep before = StepBefore(QString::fromUtf16(u"计算"));
-    SetVolumeField(MainForm::ShellVolume, shell, true);
-    SetVolumeField(MainForm::TubeVolume, tube, true);
+    // A side the pages give nothing keeps the volume typed for it (Enter runs Calculate from
+    // every field).
+    const auto side = [this](const char16_t* name, MainForm id, const std::optional<double>& sum,
+                             const std::vector<VolumeTerm>& terms) {
+        if (!sum)
+            return KeptVolumeNote(name, GetDlgItemText(id).trimmed());
+        SetVolumeField(id, *sum, true);
+        return SideNote(name, GetDlgItemText(id), std::nullopt, terms);
+    };
+    const QString shellNote = side(u"壳程", MainForm::ShellVolume, pages.shell, pages.shellTerms);
+    const QString tubeNote = side(u"管程", MainForm::TubeVolume, pages.tube, pages.tubeTerms);
     m_countedPages = counted;
-    SetNote(QString::fromUtf16(u"计算: ")
-            + SideNote(u"壳程", GetDlgItemText(MainForm::ShellVolume), std::nullopt, shellTerms)
-            + QString::fromUtf16(u"；")
-            + SideNote(u"管程", GetDlgItemText(MainForm::TubeVolume), std::nullopt, tubeTerms));
+    SetNote(QString::fromUtf16(u"计算: ") + shellNote + QString::fromUtf16(u"；") + tubeNote);
     KeepStep(std::move(before));
 }
 
@@ -921,6 +983,9 @@ DesignRecord CVescatDlg::Record() const
 {
     const Vessel vessel = CurrentVessel();
     RecordInputs in = RecordInputsOf(vessel, ClassifyVessel(vessel), IsChosen(TubeSelectorGroup()));
+    const QStringList checks = VolumeChecks();
+    in.shell.volumeCheck = checks.value(0);
+    in.tube.volumeCheck = checks.value(1);
     in.when = QDateTime::currentDateTime();
     in.program = QStringLiteral(VESCAT_TITLE);
     for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
@@ -940,6 +1005,27 @@ void CVescatDlg::CopyRecord() const { m_pRecordActions->Copy(); }
 bool CVescatDlg::ExportRecordPdf(const QString& path) { return m_pRecordActions->ExportPdf(path); }
 
 void CVescatDlg::PrintRecord(QPagedPaintDevice& printer) const { m_pRecordActions->Print(printer); }
+
+CListWindow* CVescatDlg::OpenEquipmentList()
+{
+    if (!m_pList) {
+        m_pList = new CListWindow(this);
+        m_pList->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(m_pList, &CListWindow::OpenVesselRequested, this, [this](const Vessel& vessel) {
+            LoadVessel(vessel);
+            raise();
+            activateWindow();
+        });
+        connect(m_pList, &CListWindow::AddFromFormRequested, this, &CVescatDlg::AddVesselToList);
+    }
+    m_pList->SetRegulation(m_eRegulation);
+    m_pList->show();
+    m_pList->raise();
+    m_pList->activateWindow();
+    return m_pList;
+}
+
+void CVescatDlg::AddVesselToList() { OpenEquipmentList()->AddVessel(CurrentVessel()); }
 
 void CVescatDlg::OnExportPdf() { m_pRecordActions->AskAndExportPdf(); }
 

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,6 +28,7 @@
 #include "volumes/Tab5.h"
 
 class CJiezhi;
+class CListWindow;
 class QPagedPaintDevice;
 class QTabWidget;
 
@@ -102,6 +104,9 @@ public:
     // The file the form was last saved to or opened from; empty for none. Its name is in the
     // title.
     QString CasePath() const { return m_pCases->Path(); }
+    // A short text that changes with everything the user can type or choose before the pages
+    // are shown: the main form's fields, groups, selector and the tab.
+    QString FormFingerprint() const;
     // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
     void NewCase();
     // The form as a kept session left it, with the case file it had; the cursor goes to the
@@ -133,6 +138,10 @@ public:
     void OnExportPdf();
     // 打印… (Ctrl+P): the system's print dialog, then the record on the chosen printer.
     void OnPrint();
+    // 一览表 (Ctrl+L): the equipment list window, made on first use; Ctrl+Shift+L adds the form's
+    // vessel to it.
+    CListWindow* OpenEquipmentList();
+    void AddVesselToList();
 
 signals:
     // At the end of every recomputation of the categories.
@@ -179,6 +188,10 @@ private:
 
     // The volume fields before one command, with what the window knew then.
     VolumeStep StepBefore(const QString& command) const;
+    // The volume pages' shares summed; `counted` gets the pages that gave something.
+    VolumeContribution PageShares(QList<int>* counted = nullptr) const;
+    // Each side's VolumeDisagreement with its pages, the shell side first.
+    QStringList VolumeChecks() const;
     // Keeps `before` for undo when the command changed a volume field.
     void KeepStep(VolumeStep before);
     // One of the form's two chambers as its fields give it.
@@ -227,6 +240,9 @@ private:
     VesselIdentity m_identity;
     CRecordActions* m_pRecordActions = nullptr;
     CCaseActions* m_pCases = nullptr;
+    // Above zero while a vessel or a case is being put into the form.
+    int m_nLoading = 0;
+    QPointer<CListWindow> m_pList;
     CBanner m_banner;
     CVolumeUndo m_undo;
     QString m_strNote;

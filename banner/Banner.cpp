@@ -1,5 +1,7 @@
 #include "banner/Banner.h"
 
+#include <QLoggingCategory>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,10 @@ void CBanner::keyPressEvent(QKeyEvent* e)
     e->ignore();
 }
 
+// Why a body is or is not shown, one line at each decision: debug lines, off unless asked for
+// (QT_LOGGING_RULES="vescat.banner.debug=true"); what the user should know of is info.
+Q_LOGGING_CATEGORY(lcBanner, "vescat.banner", QtInfoMsg)
+
 void CBanner::OnDocumentComplete()
 {
     if (m_bFilled)
@@ -85,16 +91,25 @@ void CBanner::OnDocumentComplete()
     // The cache first: without a body to show, the page's markup need not be searched at all.
     const QString cachePath = BannerCachePath();
     const CacheRead cache = ReadCacheText(cachePath);
-    if (cache.state != CacheState::Read)
+    if (cache.state != CacheState::Read) {
+        qCDebug(lcBanner) << "no body shown: the cache is missing, refused or damaged"
+                          << static_cast<int>(cache.state);
         return;
+    }
     const std::u16string body = BannerBody(cache.text);
-    if (body.size() <= 2)
+    if (body.size() <= 2) {
+        qCDebug(lcBanner) << "no body shown: the cached text holds no body between the markers";
         return;
-    if (WithInnerHtml(m_strPage, QString()).isEmpty())
+    }
+    if (WithInnerHtml(m_strPage, QString()).isEmpty()) {
+        qCDebug(lcBanner) << "no body shown: the page has no place for it";
         return;
+    }
     const QString page = WithInnerHtml(m_strPage, Q(body));
-    if (!IsBannerMarkupSafe(page.toStdU16String()))
+    if (!IsBannerMarkupSafe(page.toStdU16String())) {
+        qCDebug(lcBanner) << "no body shown: its markup is nested or sized beyond the bounds";
         return;
+    }
 
     // From here on Qt reads and lays out the body: marked, so that a crash in there is not
     // repeated at every start. A body whose layout died rests for a while and is tried again once.
@@ -104,16 +119,16 @@ void CBanner::OnDocumentComplete()
     const QString markProblem =
         step.write ? WriteBannerLayoutMark(cachePath, *step.write) : QString();
     if (!step.layOut) {
-        qInfo().noquote() << "banner: the cached body is not shown, the layout of it died"
-                          << (!step.write || step.write->state == LayoutMarkState::Dead
-                                  ? "twice; refused until the server sends another"
-                                  : "at a recent start; tried again later");
+        qCInfo(lcBanner).noquote() << "banner: the cached body is not shown, the layout of it died"
+                                   << (!step.write || step.write->state == LayoutMarkState::Dead
+                                           ? "twice; refused until the server sends another"
+                                           : "at a recent start; tried again later");
         return;
     }
     if (!markProblem.isEmpty())
-        qInfo().noquote() << "banner: no crash-guard mark can be written at"
-                          << QDir::toNativeSeparators(BannerLayoutMarkPath(cachePath)) << "("
-                          << markProblem << "); the body is shown unguarded";
+        qCInfo(lcBanner).noquote() << "banner: no crash-guard mark can be written at"
+                                   << QDir::toNativeSeparators(BannerLayoutMarkPath(cachePath))
+                                   << "(" << markProblem << "); the body is shown unguarded";
     const bool fits = CBannerView::IsWithinLayoutBounds(page);
     if (fits) {
         CBannerView* view = View();
@@ -122,8 +137,10 @@ void CBanner::OnDocumentComplete()
         view->LayOutNow();
     }
     ClearBannerLayoutMark(cachePath);
-    if (!fits)
+    if (!fits) {
+        qCDebug(lcBanner) << "no body shown: its laid-out size is beyond the strip's bounds";
         return;
+    }
     ShowWindow(this, ShowCmd::Show);
     emit shown();
 }

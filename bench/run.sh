@@ -11,11 +11,11 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build/bench"
-benches=(main_window_bench media_bench chart_bench ubend_bench list_bench)
+benches=(main_window_bench media_bench chart_bench ubend_bench list_bench list_window_bench case_bench)
 [ "${1:-}" = startup ] && benches=()
 for b in "${benches[@]}"; do
   echo "== $b"
-  "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference|List)'
+  "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference|List|SaveCase|OpenCase)'
 done
 echo "== start-up to the first painted main window"
 vescat=./vescat_startup_probe
@@ -23,15 +23,22 @@ bare=./bare_dialog_startup_probe
 hyperfine -N -w 5 -r 40 "$vescat" "$bare" 2>/dev/null | grep -E 'Benchmark|Time|Range'
 # The machine's other work drifts over seconds: for the ratio the two probes take turns, run by
 # run, and each one's median is compared.
+# The third probe starts with the kept session of a fully filled form and ends with its first
+# paint, the form restored.
+session_dir=$(mktemp -d)
+./session_startup_probe --write "$session_dir"
+session="./session_startup_probe $session_dir"
 runs=200
 : >"$build/startup-vescat.us"
 : >"$build/startup-bare.us"
+: >"$build/startup-session.us"
 for ((i = 0; i < runs + 5; i++)); do
-  for p in vescat bare; do
+  for p in vescat bare session; do
     probe=$vescat
     [ $p = bare ] && probe=$bare
+    [ $p = session ] && probe=$session
     start=$EPOCHREALTIME
-    "$probe" 2>/dev/null
+    $probe 2>/dev/null
     end=$EPOCHREALTIME
     ((i < 5)) || echo $((${end/[.,]/} - ${start/[.,]/})) >>"$build/startup-$p.us"
   done
@@ -42,8 +49,12 @@ mb=$(median "$build/startup-bare.us")
 awk -v runs=$runs -v v="$mv" -v b="$mb" 'BEGIN {
   printf "taking turns, %d runs each: vescat median %.1f ms, bare dialog median %.1f ms: %.2f x\n",
          runs, v, b, v / b }'
-for p in $vescat $bare; do
-  printf '%s: ' "$p"; "$p" 2>&1 | grep 'peak RSS'
+ms=$(median "$build/startup-session.us")
+awk -v runs=$runs -v v="$ms" -v b="$mb" 'BEGIN {
+  printf "taking turns, %d runs each: restored full session median %.1f ms: %.2f x the bare dialog\n",
+         runs, v, v / b }'
+for p in "$vescat" "$bare" "$session"; do
+  printf '%s: ' "$p"; $p 2>&1 | grep 'peak RSS'
 done
 # Instructions do not drift: the same comparison under callgrind.
 for p in $vescat $bare; do

@@ -1,10 +1,12 @@
 // Start-up probes: the process runs to the first paint of its main window, prints its peak
-// resident set and exits. Built twice: with the real main window, and with a bare dialog holding
-// the same number of controls (the toolkit's floor).
+// resident set and exits. Built three times: with the real main window, with the real main window
+// restoring the kept session of a full form, and with a bare dialog holding the same number of
+// controls (the toolkit's floor).
 #include "BenchPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -18,6 +20,8 @@
 #include <sys/resource.h>
 #endif
 
+#include "FullForm.h"
+#include "app/Session.h"
 #include "app/VescatDlg.h"
 #include "platform/DialogTemplate.h"
 #include "resources/ControlIds.h"
@@ -65,6 +69,31 @@ int main(int argc, char** argv)
         w->setGeometry(4 + (i % 8) * 70, 4 + (i / 8) * 26, 66, 22);
     }
     dlg.resize(565, 374);
+#elif defined(VESCAT_RESTORED_SESSION)
+    // The folder of a kept session of a full form, written first by `--write <folder>`.
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s [--write] <session folder>\n", argv[0]);
+        return 2;
+    }
+    if (args.size() > 2 && args.at(1) == QLatin1String("--write")) {
+        CVescatDlg full;
+        FillWholeForm(full);
+        return CSessionKeeper(&full, args.at(2)).Save() ? 0 : 1;
+    }
+    // As the program starts: the window shown once the kept form is in (or a moment has passed).
+    CVescatDlg dlg;
+    CSessionKeeper session(&dlg, args.at(1));
+    QObject::connect(&session, &CSessionKeeper::restored, &dlg, [](bool ok) {
+        if (!ok)
+            std::fprintf(stderr, "no session restored\n");
+    });
+    QElapsedTimer t;
+    t.start();
+    session.Restore();
+    session.AwaitRestore(150);
+    if (qEnvironmentVariableIsSet("VESCAT_PROBE_TIMES"))
+        std::fprintf(stderr, "restore %lld us\n", static_cast<long long>(t.nsecsElapsed() / 1000));
 #else
     CVescatDlg dlg;
 #endif

@@ -171,9 +171,16 @@ public:
         if (!v.isObject())
             return Fail(where, S(u"应为对象"));
         o = v.toObject();
+        // A medium of the user's own list says so, with its source; the table's say nothing.
+        const QJsonValue own = o.value("own");
+        if (!own.isUndefined() && !own.isBool())
+            return Fail(where + ".own", S(u"应为 true 或 false"));
+        out->own = own.toBool();
         return Text16(o.value("name"), where + ".name", &out->name)
                && Text16(o.value("hazards"), where + ".hazards", &out->hazards)
-               && Group(o.value("group"), where + ".group", &out->group);
+               && Group(o.value("group"), where + ".group", &out->group)
+               && (o.value("source").isUndefined()
+                   || Text16(o.value("source"), where + ".source", &out->source));
     }
 
     bool OneChamber(const QJsonValue& v, const QString& where, Chamber* out)
@@ -267,10 +274,16 @@ QByteArray WriteCase(const FormCase& formCase, const QString& casePath)
     QJsonArray chambers;
     for (const Chamber& c : formCase.vessel.chambers) {
         QJsonArray media;
-        for (const ChamberMedium& m : c.media)
-            media.append(QJsonObject{{"name", Q16(m.name)},
-                                     {"hazards", Q16(m.hazards)},
-                                     {"group", GroupKey(m.group)}});
+        for (const ChamberMedium& m : c.media) {
+            QJsonObject medium{{"name", Q16(m.name)},
+                               {"hazards", Q16(m.hazards)},
+                               {"group", GroupKey(m.group)}};
+            if (m.own) {
+                medium.insert("own", true);
+                medium.insert("source", Q16(m.source));
+            }
+            media.append(medium);
+        }
         chambers.append(QJsonObject{
             {"name", Q16(c.name)},
             {"group", GroupKey(c.group)},

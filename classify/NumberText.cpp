@@ -350,6 +350,15 @@ std::u16string FormatProduct(double value)
     return TrimTrailingZeros(FormatOneDecimal(value));
 }
 
+std::u16string ProductNote(double value)
+{
+    if (std::isnan(value))
+        return u"p·V 无法计算（无穷大 × 0），不定类别";
+    if (std::isinf(value))
+        return u"p·V 超出程序能容纳的范围，按无穷大计";
+    return {};
+}
+
 std::u16string FormatPageResult(double value)
 {
     if (value == 0.0 || std::isnan(value))

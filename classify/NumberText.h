@@ -67,6 +67,9 @@ std::u16string TrimTrailingZeros(std::u16string text);
 // trimmed (12.0 -> "12").
 std::u16string FormatProduct(double value);
 
+// Why a p·V needs a look: no number (∞ × 0) or beyond the double range; empty otherwise.
+std::u16string ProductNote(double value);
+
 // The volume pages' result display: empty for exactly 0 and for no number, otherwise the
 // one-decimal text untrimmed.
 std::u16string FormatPageResult(double value);

@@ -135,7 +135,8 @@ ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bo
     // The media decide the group when there are any; a mixture takes the highest, named by the
     // first medium that reaches it.
     MediumGroup group = chamber.group;
-    for (std::size_t i = 0; i < chamber.media.size(); ++i) {
+    const bool byHand = chamber.groupByHand && IsChosen(chamber.group);
+    for (std::size_t i = 0; i < chamber.media.size() && !byHand; ++i) {
         const MediumGroup g = chamber.media[i].group;
         if (verdict.decidingMedium < 0 ? IsChosen(g) : Outranks(g, group)) {
             group = g;

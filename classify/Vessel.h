@@ -99,6 +99,9 @@ struct Chamber
     // The media the group came from, in the order they were picked; empty when the group was
     // chosen by hand.
     std::vector<ChamberMedium> media;
+    // The group was given by hand beside the media (a list's 介质组别 column): it stands, with
+    // the reason 手选, whatever the media give. A liquefied gas is still the first group.
+    bool groupByHand = false;
     MediumState state = MediumState::Unspecified;
     double p = 0.0;                             // MPa
     double v = 0.0;                             // L

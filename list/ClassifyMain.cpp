@@ -166,6 +166,9 @@ int main(int argc, char** argv)
         return 2;
     }
     std::fprintf(stderr, "法规 / edition: %s\n", Utf8(RegulationName(regulation)).c_str());
+    const std::u16string assumed = UnitAssumptions(opened.header);
+    if (!assumed.empty())
+        std::fprintf(stderr, "单位 / units: %s\n", Utf8(assumed).c_str());
     const EquipmentList list = MakeEquipmentList(opened.table, opened.header);
     const ClassifiedList classified = ClassifyList(list, regulation);
     for (std::size_t r = 0; r < classified.rows.size(); ++r)

@@ -191,7 +191,7 @@ struct RowInput
 struct ChamberCells
 {
     std::u16string name;
-    std::optional<std::size_t> design, working, volume, diameter, medium, group;
+    std::optional<std::size_t> design, working, volume, diameter, medium, group, state;
     // The part of a "1.6/2.5" cell this chamber takes: -1 the whole cell.
     int part = -1;
 };
@@ -251,10 +251,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         rc.readable = false;
         AddNote(in.reason, prefix + u"容积为负");
     }
-    if (design.reading == Reading::Vacuum) {
+    // A vacuum has no internal pressure to classify by: the chamber is classified with none, and
+    // its row says it is a vacuum.
+    if (design.reading == Reading::Vacuum)
         rc.vacuum = true;
-        AddNote(in.notes, prefix + u"真空（外压），按无内压判定");
-    }
     rc.designMPa = design.reading == Reading::Number ? design.value : 0.0;
     rc.workingMPa = working.reading == Reading::Number ? working.value : -1.0;
     rc.chamber.p = rc.designMPa;
@@ -296,8 +296,21 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             AddNote(in.reason, prefix + u"介质组别“" + text + u"”无法识别");
         }
     }
+    if (cells.state) {
+        const std::u16string text = Trimmed(textOf(cells.state, false));
+        if (const std::optional<MediumState> state = ParseMediumState(text)) {
+            rc.chamber.state = *state;
+        } else {
+            in.marks.push_back({*cells.state, u"不是介质状态（应为 气体、液化气体、液体≥沸点 或 "
+                                              u"液体<沸点）"});
+            rc.readable = false;
+            AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别");
+        }
+    }
     if (IsChosen(given)) {
         rc.chamber.group = given;
+        // The list's own group stands beside its media.
+        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup;
         if (IsChosen(tableGroup) && tableGroup != given)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
@@ -326,6 +339,7 @@ RowInput ReadRow(const EquipmentList& list, const ListCells& row)
         c.diameter = col(ColumnMeaning::InnerDiameter);
         c.medium = col(ColumnMeaning::Medium);
         c.group = col(ColumnMeaning::Group);
+        c.state = col(ColumnMeaning::MediumState);
         return c;
     };
     auto ownFilled = [&](ColumnSide side) {
@@ -388,7 +402,7 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
                  bool vesselReadable, const std::u16string& vesselGaps)
 {
     std::vector<std::u16string> groups, grades, categories;
-    std::u16string basis;
+    std::u16string basis, groupBasis;
     out.classified = !out.chambers.empty();
     for (const RowChamber& rc : out.chambers) {
         const bool named = out.chambers.size() > 1 && !rc.chamber.name.empty();
@@ -401,6 +415,14 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
         }
         const ChamberVerdict& v = rc.verdict;
         groups.push_back(GroupText(v.group));
+        std::u16string why = v.groupReason;
+        if (!v.groupHint.empty())
+            why += (why.empty() ? u"" : u"，") + v.groupHint;
+        if (!why.empty()) {
+            if (!groupBasis.empty())
+                groupBasis += u"；";
+            groupBasis += (named ? rc.chamber.name + u"：" : std::u16string()) + why;
+        }
         grades.push_back(PressureGradeName(rc.designMPa));
         const int code = v.decision.code;
         categories.push_back(code >= kOutside ? CategoryLabel(code) : std::u16string());
@@ -431,6 +453,7 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.grade = Joined(grades);
     out.category = Joined(categories);
     out.basis = basis;
+    out.groupBasis = groupBasis;
     if (vesselReadable && vessel.wholeCode >= kOutside)
         out.whole = CategoryLabel(vessel.wholeCode);
     AddNote(out.reason, in.reason);
@@ -445,8 +468,10 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.remark = remark;
 }
 
-void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out,
-                        std::vector<RowInput>& inputs, std::size_t vesselIndex)
+// `inputs` holds (at least) the rows of the vessel, by row: all rows, or only those read again.
+template <class Inputs>
+void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
+                        std::size_t vesselIndex)
 {
     const std::vector<std::size_t>& rows = out.vesselRows[vesselIndex];
     Vessel& vessel = out.vessels[vesselIndex];
@@ -601,6 +626,7 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
     for (std::size_t v = 0; v < out.vessels.size(); ++v)
         ClassifyVesselRows(list, out, inputs, v);
     CountUnclassified(out);
+    out.vesselOfTag = std::move(byTag);
     return out;
 }
 
@@ -608,34 +634,36 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 {
     if (row >= list.rows.size())
         return;
-    // The vessel the row belonged to, and the one its tag names now, are both classified again.
-    if (classified.rows.size() < list.rows.size())
+    // The vessel the row belonged to, and the one its tag names now, are both classified again;
+    // nothing else is read, so an edit costs the rows of its vessels alone.
+    const std::size_t known = classified.rows.size();
+    if (known < list.rows.size())
         classified.rows.resize(list.rows.size());
+    auto& byTag = classified.vesselOfTag;
     const std::u16string tag =
         Trimmed(CellAt(list.rows[row], list.header.Column(ColumnMeaning::Tag)));
-    std::vector<std::size_t> touched;
-    std::size_t old = SIZE_MAX;
-    for (std::size_t v = 0; v < classified.vesselRows.size(); ++v) {
-        auto& rows = classified.vesselRows[v];
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i] == row) {
-                rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-                old = v;
-                break;
-            }
-        if (old != SIZE_MAX)
-            break;
+    std::size_t old = row < known ? classified.rows[row].vessel : SIZE_MAX;
+    if (old < classified.vesselRows.size()) {
+        auto& rows = classified.vesselRows[old];
+        const auto at = std::lower_bound(rows.begin(), rows.end(), row);
+        if (at != rows.end() && *at == row)
+            rows.erase(at);
+        else
+            old = SIZE_MAX;
+    } else {
+        old = SIZE_MAX;
     }
-    if (old != SIZE_MAX)
-        touched.push_back(old);
+    if (old != SIZE_MAX && classified.vesselRows[old].empty()) {
+        const auto it = byTag.find(classified.vessels[old].identity.tag);
+        if (it != byTag.end() && it->second == old)
+            byTag.erase(it);
+    }
     std::size_t target = SIZE_MAX;
-    if (!tag.empty())
-        for (std::size_t v = 0; v < classified.vesselRows.size() && target == SIZE_MAX; ++v)
-            for (std::size_t r : classified.vesselRows[v])
-                if (Trimmed(CellAt(list.rows[r], list.header.Column(ColumnMeaning::Tag))) == tag) {
-                    target = v;
-                    break;
-                }
+    if (!tag.empty()) {
+        const auto it = byTag.find(tag);
+        if (it != byTag.end() && !classified.vesselRows[it->second].empty())
+            target = it->second;
+    }
     if (target == SIZE_MAX) {
         if (old != SIZE_MAX && classified.vesselRows[old].empty()) {
             target = old;
@@ -645,11 +673,14 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
             classified.vesselRows.emplace_back();
         }
     }
+    if (!tag.empty())
+        byTag[tag] = target;
     auto& rows = classified.vesselRows[target];
     rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
-    if (target != old)
-        touched.push_back(target);
-    std::vector<RowInput> inputs(list.rows.size());
+    std::vector<std::size_t> touched{target};
+    if (old != SIZE_MAX && old != target)
+        touched.push_back(old);
+    std::unordered_map<std::size_t, RowInput> inputs;
     for (std::size_t v : touched) {
         for (std::size_t r : classified.vesselRows[v])
             inputs[r] = ReadRowWithGroupText(list, r);
@@ -672,6 +703,8 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
         return row.whole;
     case ColumnMeaning::Basis:
         return row.basis;
+    case ColumnMeaning::GroupBasis:
+        return row.groupBasis;
     case ColumnMeaning::Remark:
         return row.remark;
     default:

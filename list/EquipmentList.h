@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classify/Vessel.h"
@@ -52,6 +53,7 @@ struct RowVerdict
     bool classified = false; // every chamber of the row has a category
     // The result columns' texts, in ResultColumns() order.
     std::u16string group, grade, category, whole, basis, remark;
+    std::u16string groupBasis; // 组别依据: each chamber's reason
     // Why the row has no category (first reason), for the command line; empty when classified.
     std::u16string reason;
 };
@@ -62,6 +64,7 @@ struct ClassifiedList
     std::vector<RowVerdict> rows;
     std::vector<Vessel> vessels;
     std::vector<std::vector<std::size_t>> vesselRows; // each vessel's rows, in list order
+    std::unordered_map<std::u16string, std::size_t> vesselOfTag; // a tag's vessel
     std::size_t unclassified = 0;
 };
 

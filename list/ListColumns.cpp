@@ -30,6 +30,11 @@ constexpr std::u16string_view kCategoryNames[] = {u"类别"sv, u"容器类别"sv
 constexpr std::u16string_view kWholeNames[] = {u"整台类别"sv, u"wholecategory"sv,
                                                u"vesselcategory"sv};
 constexpr std::u16string_view kBasisNames[] = {u"判定依据"sv, u"basis"sv};
+constexpr std::u16string_view kStateNames[] = {u"介质状态"sv,   u"状态"sv,         u"相态"sv,
+                                               u"介质相态"sv,   u"mediumstate"sv,  u"fluidstate"sv,
+                                               u"state"sv,      u"phase"sv};
+constexpr std::u16string_view kGroupBasisNames[] = {u"组别依据"sv, u"groupbasis"sv,
+                                                    u"groupreason"sv};
 constexpr std::u16string_view kRemarkNames[] = {u"备注"sv, u"remark"sv, u"remarks"sv,
                                                 u"note"sv, u"notes"sv};
 
@@ -49,9 +54,12 @@ constexpr ColumnMeaningInfo kMeanings[] = {
     {ColumnMeaning::WholeCategory, u"整台类别", kWholeNames, UnitFamily::None, true, false},
     {ColumnMeaning::Basis, u"判定依据", kBasisNames, UnitFamily::None, true, false},
     {ColumnMeaning::Remark, u"备注", kRemarkNames, UnitFamily::None, true, false},
+    {ColumnMeaning::MediumState, u"介质状态", kStateNames, UnitFamily::None, false, false},
+    {ColumnMeaning::GroupBasis, u"组别依据", kGroupBasisNames, UnitFamily::None, true, false},
 };
 
-constexpr ColumnMeaning kResults[] = {ColumnMeaning::Group,         ColumnMeaning::PressureGrade,
+constexpr ColumnMeaning kResults[] = {ColumnMeaning::Group,         ColumnMeaning::GroupBasis,
+                                      ColumnMeaning::PressureGrade,
                                       ColumnMeaning::Category,      ColumnMeaning::WholeCategory,
                                       ColumnMeaning::Basis,         ColumnMeaning::Remark};
 
@@ -463,6 +471,22 @@ std::u16string HeaderProblem(const ListHeader& header)
         s += u"两列都表示" + std::u16string(MeaningInfo(header.keys[c].meaning).header) + u"（第 "
              + Utf8ToU16(std::to_string(first + 1)) + u"、" + Utf8ToU16(std::to_string(c + 1))
              + u" 列：“" + header.texts[first] + u"”、“" + header.texts[c] + u"”）";
+    }
+    return s;
+}
+
+std::u16string UnitAssumptions(const ListHeader& header)
+{
+    std::u16string s;
+    for (std::size_t c = 0; c < header.keys.size(); ++c) {
+        const ColumnKey& key = header.keys[c];
+        const UnitFamily family = MeaningInfo(key.meaning).units;
+        if (family == UnitFamily::None || key.unit != ListUnit::None)
+            continue;
+        if (!s.empty())
+            s += u"；";
+        s += u"“" + (c < header.texts.size() ? header.texts[c] : std::u16string()) + u"”未注单位，按 "
+             + std::u16string(UnitText(DefaultUnit(family))) + u" 读取";
     }
     return s;
 }

@@ -29,6 +29,8 @@ enum class ColumnMeaning {
     WholeCategory,   // 整台类别 (result)
     Basis,           // 判定依据 (result)
     Remark,          // 备注 (result)
+    MediumState,     // 介质状态: 气体, 液化气体, 液体（最高工作温度 ≥ / < 标准沸点）
+    GroupBasis,      // 组别依据 (result): why the group, "氢：爆炸危害 → 第一组"
 };
 
 enum class UnitFamily { None, Pressure, Volume, Length };
@@ -106,6 +108,10 @@ ListHeader FindHeader(const ListTable& table, std::size_t searchRows = 30);
 // The header with its keys set by hand (the column-mapping dialog), its duplicates and missing
 // meanings found again.
 void CheckHeader(ListHeader& header);
+
+// The units taken where a column's header names none ("容积列未注单位，按 m³ 读取"), so that a
+// reading the header did not state is said; empty when every unit is named.
+std::u16string UnitAssumptions(const ListHeader& header);
 
 // What is wrong with the header, for the message ("缺少列：设计压力；两列都表示：容积（第 5、6 列）").
 std::u16string HeaderProblem(const ListHeader& header);

@@ -2,6 +2,7 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/ChartLayout.h"
@@ -65,6 +66,14 @@ QString GradeText(double p)
     return grade.isEmpty() ? S(u"无（p < 0.1 MPa）") : grade;
 }
 
+// Two reasons of one field's mark, one after the other.
+QString BothMarks(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first % S(u"；") % second;
+}
+
 RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
 {
     const SideResult& r = side.result;
@@ -73,12 +82,16 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
         s.lines.append({S(u"介质组别"), GroupText(r.group)});
     if (in.sidesApart && side.medium && r.media.size() <= 1)
         s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
-    s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText)});
-    s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText)});
-    s.lines.append(
-        {S(u"容积 V (m³)"), side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v)});
-    s.lines.append({S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText});
-    s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText)});
+    // A value read otherwise than typed carries its reason in every line that shows it.
+    const QString volumeMark = BothMarks(side.volumeMark, side.volumeCheck);
+    s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText), side.pressureMark});
+    s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText), volumeMark});
+    s.lines.append({S(u"容积 V (m³)"),
+                    side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v), volumeMark});
+    s.lines.append({S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText,
+                    BothMarks(BothMarks(side.pressureMark, side.volumeMark),
+                              Q(ProductNote(r.p * r.v)))});
+    s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText), side.diameterMark});
     s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p)});
     s.lines.append({S(u"适用范围"), ScopeText(r.decision, in.regulation)});
     s.lines.append({S(u"类别"), CategoryText(r.decision.code)});
@@ -151,12 +164,22 @@ std::optional<PickedMedium> FirstMedium(const Chamber& chamber)
     return PickedMediumOf(chamber.media.front());
 }
 
+// The reason of the mark a field of this text has, as the form reads it.
+QString MarkOf(const std::u16string& typed)
+{
+    return Q(ReadingNote(typed, ReadFieldNumber(typed)));
+}
+
 RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict)
 {
     RecordSide side;
     side.name = Q(chamber.name);
     side.pressureText = TypedOrNumber(chamber.texts.pressure, chamber.p);
     side.volumeText = TypedOrNumber(chamber.texts.volume, chamber.v);
+    side.pressureMark = MarkOf(chamber.texts.pressure);
+    side.volumeMark = MarkOf(chamber.texts.volume);
+    if (chamber.innerDiameterMm > 0)
+        side.diameterMark = MarkOf(chamber.texts.innerDiameter);
     side.productText = Q(FormatProduct(chamber.p * chamber.v));
     side.diameterText = chamber.innerDiameterMm > 0
                             ? TypedOrNumber(chamber.texts.innerDiameter, chamber.innerDiameterMm)
@@ -191,6 +214,18 @@ RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, 
         in.tube.medium = FirstMedium(chamber(1));
     }
     return in;
+}
+
+QString MarkFlag(const QString& mark) { return S(u"※ ") % mark; }
+
+QString VolumeDisagreement(double volume, std::optional<double> pagesSum)
+{
+    if (!pagesSum)
+        return {};
+    const QString pages = Q(FormatOneDecimal(*pagesSum));
+    if (Q(FormatOneDecimal(volume)) == pages)
+        return {};
+    return S(u"与容积计算页之和 ") % pages % S(u" L 不一致");
 }
 
 QString CubicMetresText(double litres)
@@ -245,6 +280,10 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     record.sections.append(opening);
 
     for (const RecordSide* side : {&in.shell, &in.tube}) {
+        // A vessel of one chamber has no tube side to state.
+        if (side == &in.tube && in.tube.pressureText.isEmpty() && in.tube.volumeText.isEmpty()
+            && !in.sidesApart)
+            continue;
         RecordSection s = SideSection(*side, in);
         AddMediumLines(s, *side, in);
         record.sections.append(s);
@@ -255,6 +294,15 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
 
     for (const RecordPage& page : in.pages)
         record.sections.append({S(u"容积计算：") % page.name, page.lines});
+
+    const bool marked = std::any_of(
+        record.sections.begin(), record.sections.end(), [](const RecordSection& section) {
+            return std::any_of(section.lines.begin(), section.lines.end(),
+                               [](const RecordLine& line) { return !line.mark.isEmpty(); });
+        });
+    if (marked)
+        record.notice = S(u"注意：本记录含有带标记的数值（※ 处），其读取方式或来源见标记说明，"
+                          u"请核对后使用");
 
     ChartData chart{in.shell.result.v, in.shell.result.p,     in.tube.result.v,
                     in.tube.result.p,  in.shell.result.group, in.regulation};
@@ -273,11 +321,16 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
 QString RecordPlainText(const DesignRecord& record)
 {
     QString text = record.title + QLatin1Char('\n');
+    if (!record.notice.isEmpty())
+        text += record.notice + QLatin1Char('\n');
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             text += section.heading + QLatin1Char('\n');
+        // A mark in a third column, so that a pasted table keeps it beside its value.
         for (const RecordLine& line : section.lines)
-            text += line.label + QLatin1Char('\t') + line.value + QLatin1Char('\n');
+            text += line.label + QLatin1Char('\t') + line.value
+                    + (line.mark.isEmpty() ? QString() : QLatin1Char('\t') + MarkFlag(line.mark))
+                    + QLatin1Char('\n');
     }
     text += S(u"划类图") + QLatin1Char('\n');
     for (const RecordChart& chart : record.charts)
@@ -294,13 +347,21 @@ QString RecordHtml(const DesignRecord& record)
             "</title></head><body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n")
         % QStringLiteral("<tr><th colspan=\"2\">") % cell(record.title)
         % QStringLiteral("</th></tr>\n");
+    if (!record.notice.isEmpty())
+        html += QStringLiteral("<tr><td colspan=\"2\"><font color=\"#c00000\">") % cell(record.notice)
+                % QStringLiteral("</font></td></tr>\n");
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(section.heading)
                     % QStringLiteral("</th></tr>\n");
         for (const RecordLine& line : section.lines)
             html += QStringLiteral("<tr><td>") % cell(line.label) % QStringLiteral("</td><td>")
-                    % cell(line.value) % QStringLiteral("</td></tr>\n");
+                    % cell(line.value)
+                    % (line.mark.isEmpty()
+                           ? QString()
+                           : QStringLiteral("<br><font color=\"#c00000\">")
+                                 % cell(MarkFlag(line.mark)) % QStringLiteral("</font>"))
+                    % QStringLiteral("</td></tr>\n");
     }
     html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(S(u"划类图"))
             % QStringLiteral("</th></tr>\n");

@@ -28,6 +28,13 @@ struct RecordSide
     QString volumeText;
     QString productText;  // the form's p·V text
     QString diameterText; // the page field the scope diameter was taken from; empty when none
+    // The reasons of the fields' marks, as the form gives them; empty for a field that reads whole.
+    QString pressureMark;
+    QString volumeMark;
+    QString diameterMark;
+    // Where the volume is not what the side's volume pages add up to:
+    // "与容积计算页之和 1728.4 L 不一致" (VolumeDisagreement); empty otherwise.
+    QString volumeCheck;
     SideResult result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
     std::optional<PickedMedium> medium;
@@ -88,6 +95,9 @@ struct RecordChart
 struct DesignRecord
 {
     QString title;
+    // Under the title while a value of the record carries a mark: that the record holds marked
+    // values and how they are flagged; empty otherwise.
+    QString notice;
     // The file's own title and subject (a PDF's metadata): the record's title with the vessel's
     // tag and name, and the vessel's identity with the edition.
     QString documentTitle;
@@ -106,6 +116,14 @@ QString RecordPlainText(const DesignRecord& record);
 
 // The same items as one HTML table of two columns, headings across both.
 QString RecordHtml(const DesignRecord& record);
+
+// The flag of a marked value in every form of the record: "※ " and the mark's reason.
+QString MarkFlag(const QString& mark);
+
+// Why a side's volume is not what its volume pages add up to: "与容积计算页之和 1728.4 L 不一致"
+// where the pages give the side a share (`pagesSum`) whose one-decimal text differs from the
+// volume's; empty otherwise.
+QString VolumeDisagreement(double volume, std::optional<double> pagesSum);
 
 // Litres as cubic metres, exact to a tenth of a millilitre and without trailing zeros
 // (1574.3 L -> "1.5743", 30 L -> "0.03").

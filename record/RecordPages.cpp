@@ -6,8 +6,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "VescatVersion.h"
@@ -43,16 +45,90 @@ QFont PageFont(qreal points, qreal dpi)
     return font;
 }
 
+// A table cell's text, shaped once: laid out for the cell's width when the record is laid out,
+// and drawn as laid out. Text that would run beyond kMaxCellLines ends in "…" (the record's plain
+// text keeps it whole); a word too long for the width breaks anywhere rather than run out of
+// the cell.
+constexpr int kMaxCellLines = 12;
+
+class CellText
+{
+public:
+    CellText(const QString& text, const QFont& font, qreal width) : m_width(width)
+    {
+        Shape(text, font);
+        if (m_layout->lineCount() <= kMaxCellLines)
+            return;
+        // The last line kept ends in an ellipsis.
+        const QTextLine last = m_layout->lineAt(kMaxCellLines - 1);
+        const QString lastText = text.mid(last.textStart());
+        const QString elided =
+            QFontMetricsF(font).elidedText(lastText, Qt::ElideRight, m_width, Qt::TextSingleLine);
+        QString cut = text.left(last.textStart()) + elided;
+        if (!cut.endsWith(QChar(0x2026)))
+            cut += QChar(0x2026);
+        Shape(cut, font);
+        m_cut = true;
+    }
+    qreal Height() const { return m_height; }
+    bool IsCut() const { return m_cut; }
+    // Drawn in `box`, centred from top to bottom.
+    void Draw(QPainter& painter, const QRectF& box) const
+    {
+        m_layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - m_height) / 2));
+    }
+
+private:
+    void Shape(const QString& text, const QFont& font)
+    {
+        m_layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        qreal y = 0;
+        // One line past the bound tells that the text was cut.
+        while (m_layout->lineCount() <= kMaxCellLines) {
+            QTextLine line = m_layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(m_width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout->endLayout();
+        m_height = 0;
+        for (int i = 0; i < qMin(m_layout->lineCount(), kMaxCellLines); ++i)
+            m_height += m_layout->lineAt(i).height();
+    }
+
+    std::shared_ptr<QTextLayout> m_layout;
+    qreal m_width;
+    qreal m_height = 0;
+    bool m_cut = false;
+};
+
 struct Block
 {
-    enum class Kind { Title, Heading, Row, Chart };
+    enum class Kind { Title, Notice, Heading, Row, Chart };
     Kind kind = Kind::Row;
-    QString label; // title, heading or row label
+    QString label; // title, notice, heading or row label
     QString value; // row value
     qreal height = 0;
-    bool keepWithNext = false;
+    // The blocks after this one that must share its page (a heading's first rows).
+    int keepWithNext = 0;
     qsizetype chart = -1; // a chart's place in the record
+    QString mark; // a row's flag, under its value
+    // A row's cells (and its flag), shaped once for both the height and the drawing.
+    std::shared_ptr<const CellText> labelText;
+    std::shared_ptr<const CellText> valueText;
+    std::shared_ptr<const CellText> flagText;
 };
+
+// Rows a heading keeps on its page: a heading alone at the foot of a page says nothing.
+constexpr int kRowsWithHeading = 2;
+
+const QColor kMarkRed(192, 0, 0);
 
 struct PlacedBlock
 {
@@ -65,7 +141,9 @@ class RecordLayout
 public:
     RecordLayout(const QPagedPaintDevice& device, const DesignRecord& record);
 
-    void Paint(QPainter& painter, QPagedPaintDevice& device) const;
+    void Paint(QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress) const;
+    // The labels of each page's blocks, in order.
+    QList<QStringList> PageItems() const;
 
 private:
     qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
@@ -107,31 +185,44 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
          record.title,
          {},
          QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm),
-         false});
+         0});
+    if (!record.notice.isEmpty())
+        Add({Block::Kind::Notice, record.notice, {},
+             TextHeight(m_body, m_width, record.notice) + Mm(kHeadingSpaceMm), 0});
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             Add({Block::Kind::Heading,
                  section.heading,
                  {},
                  QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
-                 true});
+                 static_cast<int>(qMin<qsizetype>(kRowsWithHeading, section.lines.size()))});
         for (const RecordLine& line : section.lines) {
-            const qreal h = qMax(TextHeight(m_body, LabelRect(0, 0).width() - 2 * pad, line.label),
-                                 TextHeight(m_body, ValueRect(0, 0).width() - 2 * pad, line.value));
-            Add({Block::Kind::Row, line.label, line.value, h + 2 * pad, false});
+            const qreal valueWidth = ValueRect(0, 0).width() - 2 * pad;
+            Block row{Block::Kind::Row, line.label, line.value, 0, 0};
+            row.mark = line.mark;
+            row.labelText =
+                std::make_shared<CellText>(line.label, m_body, LabelRect(0, 0).width() - 2 * pad);
+            row.valueText = std::make_shared<CellText>(line.value, m_body, valueWidth);
+            qreal value = row.valueText->Height();
+            if (!line.mark.isEmpty()) {
+                row.flagText = std::make_shared<CellText>(MarkFlag(line.mark), m_body, valueWidth);
+                value += row.flagText->Height();
+            }
+            row.height = qMax(row.labelText->Height(), value) + 2 * pad;
+            Add(std::move(row));
         }
     }
     Add({Block::Kind::Heading,
          QString::fromUtf16(u"划类图"),
          {},
          QFontMetricsF(m_heading).height() + Mm(kHeadingSpaceMm),
-         true});
+         1});
     for (qsizetype i = 0; i < m_charts.size(); ++i)
         Add({Block::Kind::Chart,
              m_charts[i].title,
              {},
              m_width * kChartClient.height() / kChartClient.width(),
-             false,
+             0,
              i});
     Paginate();
 }
@@ -162,10 +253,12 @@ void RecordLayout::Paginate()
         const Block& b = m_blocks[i];
         if (b.kind == Block::Kind::Heading)
             heading = &b;
-        // A heading goes with the block after it.
+        // A heading goes with its first rows (the chart after its heading).
         qreal need = b.height;
-        if (b.keepWithNext && i + 1 < m_blocks.size())
-            need += m_blocks[i + 1].height;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(b.keepWithNext)
+                                && i + k < m_blocks.size();
+             ++k)
+            need += m_blocks[i + k].height;
         if (y > 0 && y + need > m_bodyHeight) {
             m_pages.emplace_back();
             y = 0;
@@ -189,6 +282,12 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawText(QRectF(0, y, m_width, QFontMetricsF(m_title).height()),
                          Qt::AlignHCenter | Qt::AlignTop, b.label);
         return;
+    case Block::Kind::Notice:
+        painter.setFont(m_body);
+        painter.setPen(kMarkRed);
+        painter.drawText(QRectF(0, y, m_width, b.height), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                         b.label);
+        return;
     case Block::Kind::Heading: {
         painter.setFont(m_heading);
         painter.setPen(Qt::black);
@@ -206,10 +305,18 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
         painter.drawRect(value);
         painter.setFont(m_body);
         painter.setPen(Qt::black);
-        painter.drawText(label.adjusted(pad, pad, -pad, -pad),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.label);
-        painter.drawText(value.adjusted(pad, pad, -pad, -pad),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, b.value);
+        b.labelText->Draw(painter, label.adjusted(pad, pad, -pad, -pad));
+        const QRectF inner = value.adjusted(pad, pad, -pad, -pad);
+        if (!b.flagText) {
+            b.valueText->Draw(painter, inner);
+            return;
+        }
+        // The value, and under it its flag in red.
+        const qreal valueHeight = b.valueText->Height();
+        b.valueText->Draw(painter, QRectF(inner.left(), inner.top(), inner.width(), valueHeight));
+        painter.setPen(kMarkRed);
+        b.flagText->Draw(painter, QRectF(inner.left(), inner.top() + valueHeight, inner.width(),
+                                         b.flagText->Height()));
         return;
     }
     case Block::Kind::Chart: {
@@ -228,7 +335,20 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
     }
 }
 
-void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
+QList<QStringList> RecordLayout::PageItems() const
+{
+    QList<QStringList> pages;
+    for (const std::vector<PlacedBlock>& page : m_pages) {
+        QStringList items;
+        for (const PlacedBlock& placed : page)
+            items << placed.block->label;
+        pages << items;
+    }
+    return pages;
+}
+
+void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device,
+                         const PageProgress& progress) const
 {
     const int count = static_cast<int>(m_pages.size());
     for (int n = 0; n < count; ++n) {
@@ -242,6 +362,8 @@ void RecordLayout::Paint(QPainter& painter, QPagedPaintDevice& device) const
                                + QString::fromUtf16(u" · 第 %1 / %2 页").arg(n + 1).arg(count);
         painter.drawText(QRectF(0, m_bodyHeight, m_width, device.height() - m_bodyHeight),
                          Qt::AlignHCenter | Qt::AlignBottom, footer);
+        if (progress)
+            progress(n + 1, count);
     }
 }
 
@@ -253,13 +375,19 @@ QPageLayout RecordPageLayout()
                        QPageLayout::Millimeter);
 }
 
-void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record)
+void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
+                      const PageProgress& progress)
 {
     const RecordLayout layout(device, record);
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    layout.Paint(painter, device);
+    layout.Paint(painter, device, progress);
+}
+
+QList<QStringList> RecordPageItems(const QPagedPaintDevice& device, const DesignRecord& record)
+{
+    return RecordLayout(device, record).PageItems();
 }
 
 QByteArray RecordXmp(const DesignRecord& record)
@@ -282,7 +410,7 @@ QByteArray RecordXmp(const DesignRecord& record)
                                "</x:xmpmeta>\n<?xpacket end='w'?>");
 }
 
-QByteArray RecordPdf(const DesignRecord& record)
+QByteArray RecordPdf(const DesignRecord& record, const PageProgress& progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -294,7 +422,7 @@ QByteArray RecordPdf(const DesignRecord& record)
         writer.setTitle(record.documentTitle.isEmpty() ? record.title : record.documentTitle);
         writer.setCreator(QStringLiteral(VESCAT_TITLE));
         writer.setDocumentXmpMetadata(RecordXmp(record));
-        PaintRecordPages(writer, record);
+        PaintRecordPages(writer, record, progress);
     }
     return bytes;
 }

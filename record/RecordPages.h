@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QStringList>
 #include <QPageLayout>
 #include <QString>
+
+#include <functional>
 
 #include "record/DesignRecord.h"
 
@@ -15,17 +19,26 @@ class QPagedPaintDevice;
 QPageLayout RecordPageLayout();
 
 // Lays the record out on the pages of `device` (the PDF writer's A4, the printer's paper) and
-// paints it: the title, the sections as two-column tables, then the charts of the record, drawn
+// paints it: the title, the notice of marked values, the sections as two-column tables (a marked
+// value with its flag under it in red; a heading never without its first rows), then the charts of the record, drawn
 // by the chart's own painter as lines and text; a footer with the page number on every page.
 // Texts stay text, so a PDF can be searched and copied.
-void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record);
+// `progress(page, pages)`, when given, is told after each page is painted.
+using PageProgress = std::function<void(int page, int pages)>;
+void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
+                      const PageProgress& progress = {});
+
+// What each page holds as laid out for `device`: the title, the notice, the headings (a heading
+// run on carries "（续）"), the row labels and the chart titles, in order.
+QList<QStringList> RecordPageItems(const QPagedPaintDevice& device, const DesignRecord& record);
 
 // The PDF's XMP metadata: its title (the record's with the vessel's tag and name), its subject
 // (the vessel's identity and the edition) and the program that made it.
 QByteArray RecordXmp(const DesignRecord& record);
 
 // The whole PDF of the record, in memory; its metadata name the vessel.
-QByteArray RecordPdf(const DesignRecord& record);
+// Plain data in, bytes out: it may run on any thread.
+QByteArray RecordPdf(const DesignRecord& record, const PageProgress& progress = {});
 
 // The charts of the record as one picture, one under the other, each as the chart window shows
 // it at its first size.

@@ -41,6 +41,7 @@ enum class MainForm : int {
     ShellState = 2066, // the shell side's medium state (未指定, 气体, 液化气体, 液体…)
     TubeState = 2067,  // the tube side's
     CaseMenu = 2011,   // "文件…": 新建, 打开, 保存, 另存为, 项目信息
+    EquipmentList = 2045, // "一览表": the equipment list window (设备一览表)
 };
 
 // The fields of the vessel's identity dialog (项目信息), built in code: their objectNames.
@@ -123,7 +124,7 @@ enum class ChannelPage : int {
 // their bore, added to the tube side.
 enum class TubePage : int {
     DisplacementCount = 1011, // "数量:" under "体积 (从壳体容积扣除)"
-    BoreLength = 1014,        // "长度:" under "容积 (累加到管箱容积)"
+    BoreLength = 1014,        // "长度:" under "容积 (累加到管程容积)"
     OuterDiameter = 1044,     // "外径:"
     WallThickness = 1045,     // "壁厚:"
     DisplacementLength = 1046,
@@ -228,3 +229,22 @@ concept ControlName = std::is_enum_v<Ids> && requires
 };
 
 template <class Ids> inline constexpr int kTemplateOf = TemplateOf<Ids>::id;
+
+// The equipment list window (设备一览表): built in code, its controls named by number.
+enum class ListWindowControl : int {
+    Table = 2031,
+    Filter = 2032,
+    Open = 2033,
+    Save = 2034,
+    SaveAs = 2035,
+    ExportPdf = 2036,
+    AddRow = 2037,
+    DeleteRow = 2038,
+    Undo = 2039,
+    Redo = 2040,
+    Status = 2041,
+    Progress = 2042,
+    MapTable = 2043, // the column-mapping dialog's table
+    OpenInForm = 2044,
+    AddFromForm = 2046, // the main form's vessel as new rows
+};

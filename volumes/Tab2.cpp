@@ -85,23 +85,31 @@ CTab2::ScopeDiameter CTab2::ScopeInnerDiameterField() const
 
 QList<RecordLine> CTab2::RecordLines() const
 {
+    // Each box with its head kind, and only a box that holds values: a vessel with one channel box
+    // shows no second one.
     QList<RecordLine> lines;
-    bool values = false;
-    values |= AddFieldLine(lines, u"管箱1 内径 (mm)", ChannelPage::Box1Diameter);
-    values |= AddFieldLine(lines, u"管箱1 长度 (mm)", ChannelPage::Box1Length);
-    values |= AddFieldLine(lines, u"管箱1 筒体容积 (L)", ChannelPage::Box1CylinderVolume);
-    lines.append(
-        {QString::fromUtf16(u"管箱1 封头形式"),
-         HeadKindText(CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
-                                  ChannelPage::Box1HeadNone))});
-    values |= AddFieldLine(lines, u"管箱1 封头容积 (L)", ChannelPage::Box1HeadVolume);
-    values |= AddFieldLine(lines, u"管箱2 内径 (mm)", ChannelPage::Box2Diameter);
-    values |= AddFieldLine(lines, u"管箱2 长度 (mm)", ChannelPage::Box2Length);
-    values |= AddFieldLine(lines, u"管箱2 筒体容积 (L)", ChannelPage::Box2CylinderVolume);
-    lines.append(
-        {QString::fromUtf16(u"管箱2 封头形式"),
-         HeadKindText(CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
-                                  ChannelPage::Box2HeadNone))});
-    values |= AddFieldLine(lines, u"管箱2 封头容积 (L)", ChannelPage::Box2HeadVolume);
-    return values ? lines : QList<RecordLine>();
+    const auto box = [&](const char16_t* course[3], const char16_t* headKind,
+                         const char16_t* headVolume, const ChannelPage(&ids)[4], HeadKind kind) {
+        QList<RecordLine> part;
+        bool filled = false;
+        for (int i = 0; i < 3; ++i)
+            filled |= AddFieldLine(part, course[i], ids[i]);
+        part.append({QString::fromUtf16(headKind), HeadKindText(kind)});
+        filled |= AddFieldLine(part, headVolume, ids[3]);
+        if (filled)
+            lines += part;
+    };
+    const char16_t* box1[3] = {u"管箱1 内径 (mm)", u"管箱1 长度 (mm)", u"管箱1 筒体容积 (L)"};
+    const char16_t* box2[3] = {u"管箱2 内径 (mm)", u"管箱2 长度 (mm)", u"管箱2 筒体容积 (L)"};
+    box(box1, u"管箱1 封头形式", u"管箱1 封头容积 (L)",
+        {ChannelPage::Box1Diameter, ChannelPage::Box1Length, ChannelPage::Box1CylinderVolume,
+         ChannelPage::Box1HeadVolume},
+        CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
+                    ChannelPage::Box1HeadNone));
+    box(box2, u"管箱2 封头形式", u"管箱2 封头容积 (L)",
+        {ChannelPage::Box2Diameter, ChannelPage::Box2Length, ChannelPage::Box2CylinderVolume,
+         ChannelPage::Box2HeadVolume},
+        CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
+                    ChannelPage::Box2HeadNone));
+    return lines;
 }

@@ -75,6 +75,6 @@ QList<RecordLine> CTab3::RecordLines() const
     values |= AddFieldLine(lines, u"体积 (L，从壳体容积扣除)", TubePage::Displacement);
     values |= AddFieldLine(lines, u"容积组 长度 (mm)", TubePage::BoreLength);
     values |= AddFieldLine(lines, u"容积组 数量", TubePage::BoreCount);
-    values |= AddFieldLine(lines, u"容积 (L，累加到管箱容积)", TubePage::BoreCapacity);
+    values |= AddFieldLine(lines, u"容积 (L，累加到管程容积)", TubePage::BoreCapacity);
     return values ? lines : QList<RecordLine>();
 }

@@ -53,6 +53,8 @@ bool CTab4::OnInitDialog()
     connect(m_pGrid, &CGridCtrl::editEnded, this, &CTab4::UpdateSubtotals);
     connect(Item<QPushButton>(UBendPage::Generate), &QPushButton::clicked, this,
             &CTab4::OnGenerate);
+    for (UBendPage id : {UBendPage::VolumeSubtotal, UBendPage::CapacitySubtotal})
+        connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
     connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
     connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
     // The mark at the range is about the range and the difference as they were.
@@ -148,9 +150,11 @@ QList<RecordLine> CTab4::RecordLines() const
         lines.append({QString::fromUtf16(u"弯管壁厚 (mm)"), shown(m_strTubeWallThickness)});
         lines += rows;
         lines.append({QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)"),
-                      shown(ShownText(UBendPage::VolumeSubtotal))});
-        lines.append({QString::fromUtf16(u"容积小计 (L，累加到管箱容积)"),
-                      shown(ShownText(UBendPage::CapacitySubtotal))});
+                      shown(GetDlgItemText(UBendPage::VolumeSubtotal)),
+                      FieldMark(UBendPage::VolumeSubtotal)});
+        lines.append({QString::fromUtf16(u"容积小计 (L，累加到管程容积)"),
+                      shown(GetDlgItemText(UBendPage::CapacitySubtotal)),
+                      FieldMark(UBendPage::CapacitySubtotal)});
     }
     return values ? lines : QList<RecordLine>();
 }

@@ -2,7 +2,7 @@
 
 #include "VescatVersion.h"
 #include "platform/Controls.h"
-#include "platform/Shell.h"
+#include "platform/WebAddress.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
+#include <utility>
+
 #include "platform/WindowDrag.h"
 
 CVolumePage::CVolumePage(int templateId) : CDialog(templateId) {}
@@ -78,7 +80,7 @@ PageInputs CVolumePage::Inputs() const
 {
     PageInputs in;
     if (ControlsPending())
-        return in;
+        return m_pending.value_or(in);
     for (int id : ItemIds()) {
         QWidget* w = GetDlgItem(id);
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly())
@@ -91,10 +93,12 @@ PageInputs CVolumePage::Inputs() const
 
 void CVolumePage::SetInputs(const PageInputs& inputs)
 {
-    // A page never built holds its defaults already.
-    if (ControlsPending() && inputs.IsEmpty())
+    // A page not yet built takes its inputs when it is: a restored form builds no page it does
+    // not show.
+    if (ControlsPending()) {
+        m_pending = inputs.IsEmpty() ? std::nullopt : std::optional<PageInputs>(inputs);
         return;
-    GetDlgItem(0); // builds the controls of a page not yet shown
+    }
     for (int id : ItemIds()) {
         QWidget* w = GetDlgItem(id);
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly()) {
@@ -107,4 +111,11 @@ void CVolumePage::SetInputs(const PageInputs& inputs)
                 choice->click();
         }
     }
+}
+
+void CVolumePage::KeepFreshInputs()
+{
+    m_fresh = Inputs();
+    if (std::optional<PageInputs> pending = std::exchange(m_pending, std::nullopt))
+        SetInputs(*pending);
 }

@@ -72,10 +72,12 @@ public:
     // of the page holds a value.
     virtual QList<RecordLine> RecordLines() const = 0;
 
-    // The page's inputs as they stand, without building a page that was never shown.
+    // The page's inputs as they stand, without building a page that was never shown (whose inputs
+    // are those it was given, if any).
     virtual PageInputs Inputs() const;
     // Puts `inputs` in place of what the page holds: a field or a choice they do not name takes
-    // its state of a fresh page, so empty inputs clear the page. The results follow as if typed.
+    // its state of a fresh page, so empty inputs clear the page. The results follow as if typed;
+    // a page not yet built takes them when it is built.
     virtual void SetInputs(const PageInputs& inputs);
 
     // The results that are beyond what a number holds (an input too large for its formula), by
@@ -86,6 +88,8 @@ signals:
     void chartRequested();
     // A diameter ScopeInnerDiameter reads has changed.
     void scopeDiameterChanged();
+    // A result field that Contribution reads has changed.
+    void sharesChanged();
 
 protected:
     // A result's text; one that is no finite number ("inf") gets the field's mark with the
@@ -101,26 +105,22 @@ protected:
         if (text)
             SetFieldText(id, *text);
     }
-    // Adds the field's text, white space trimmed, under `label`; returns false and adds nothing
-    // for a blank field.
+    // Adds the field's text, white space trimmed, under `label`, with the reason of the field's
+    // mark; returns false and adds nothing for a blank field.
     template <ControlName Ids>
     bool AddFieldLine(QList<RecordLine>& lines, std::u16string_view label, Ids id) const
     {
-        const QString text = ShownText(id);
+        const QString text = GetDlgItemText(id).trimmed();
         if (text.isEmpty())
             return false;
-        lines.append({Q(label), text});
+        lines.append({Q(label), text, FieldMark(id)});
         return true;
     }
-    // A field's text, white space trimmed, for a record: a result beyond the number range says
-    // so before its text.
-    template <ControlName Ids> QString ShownText(Ids id) const
+    // The reason of the field's mark (a partly read input, a result beyond the number range).
+    template <ControlName Ids> QString FieldMark(Ids id) const
     {
-        const QString text = GetDlgItemText(id).trimmed();
-        if (text.isEmpty() || !m_nonFinite.contains(Item<CEdit>(id)))
-            return text;
-        return QString::fromUtf16(kNonFiniteNote) + QStringLiteral("（") + text
-               + QStringLiteral("）");
+        const auto* edit = qobject_cast<const CEdit*>(GetDlgItem(id));
+        return edit ? edit->toolTip() : QString();
     }
     // "椭圆", "球形", "无", or "未选" when none of the three is checked.
     static QString HeadKindText(HeadKind kind);
@@ -162,10 +162,14 @@ protected:
             edit->WatchNumberText(rule);
         }
     }
+    // Gives each result field its hint; a change of any of them changes the page's shares.
     template <ControlName Ids> void DescribeResults(std::initializer_list<FieldHint<Ids>> fields)
     {
-        for (const FieldHint<Ids>& f : fields)
-            Item<CEdit>(f.id)->SetHint(QString::fromUtf16(f.hint));
+        for (const FieldHint<Ids>& f : fields) {
+            auto* edit = Item<CEdit>(f.id);
+            edit->SetHint(QString::fromUtf16(f.hint));
+            connect(edit, &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
+        }
     }
     // Adds a term that shows something.
     static void AddTerm(std::vector<VolumeTerm>& terms, std::u16string_view name, double litres)
@@ -177,9 +181,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-    // Called last by each page's OnInitDialog: the state of a fresh page, which SetInputs starts
-    // from.
-    void KeepFreshInputs() { m_fresh = Inputs(); }
+    // Called last by each page's OnInitDialog: keeps the state of a fresh page, which SetInputs
+    // starts from, then puts in the inputs given before the page was built.
+    void KeepFreshInputs();
 
     // The mark of a result beyond the number range.
     static constexpr const char16_t* kNonFiniteNote = u"超出数值范围";
@@ -188,5 +192,6 @@ protected:
 
 private:
     PageInputs m_fresh;
+    std::optional<PageInputs> m_pending;
     QList<const CEdit*> m_nonFinite;
 };

@@ -152,8 +152,10 @@ void CaseFileTest::the_record_shows_its_header_and_the_pdf_names_the_vessel()
     FillEverything(dlg);
     const QString text = dlg.RecordText();
     const QStringList lines = text.split(QLatin1Char('\n'));
-    // Right under the title, in the order a filed record has them.
-    QCOMPARE(lines.mid(1, 6),
+    // Right under the title and the notice of its marked values (the shell pressure is read in
+    // part), in the order a filed record has them.
+    QVERIFY(lines.at(1).startsWith(S(u"注意：本记录含有带标记的数值")));
+    QCOMPARE(lines.mid(2, 6),
              (QStringList{S(u"项目\t乙烯装置"), S(u"位号\tE-101"), S(u"设备名称\t急冷水冷却器"),
                           S(u"设计\t张工"), S(u"校核\t李工"), S(u"设计条件日期\t2026-12-01")}));
     QVERIFY(RecordHtml(dlg.Record()).contains(S(u"<td>位号</td><td>E-101</td>")));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -27,6 +29,7 @@
 #include "app/VescatDlg.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
+#include "record/RecordPages.h"
 #include "volumes/Tab4.h"
 
 namespace {
@@ -260,6 +263,9 @@ private slots:
     void record_of_a_filled_form_holds_every_item_data();
     void record_of_a_filled_form_holds_every_item();
     void empty_form_gives_a_record_that_says_what_is_missing();
+    void marked_values_are_flagged_in_every_form_of_the_record_data();
+    void marked_values_are_flagged_in_every_form_of_the_record();
+    void a_heading_keeps_its_first_rows_on_its_page();
     void picked_medium_is_kept_until_the_group_is_chosen_by_hand_data();
     void picked_medium_is_kept_until_the_group_is_chosen_by_hand();
     void pdf_and_print_carry_the_record_as_searchable_text_data();
@@ -375,16 +381,129 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item()
     QVERIFY(!r.has(shellPage, S(u"锥段 容积 (L)")));
     QCOMPARE(r.value(tubePage, S(u"体积 (L，从壳体容积扣除)")), QStringLiteral("294.5"));
     QCOMPARE(r.value(tubePage, S(u"容积组 长度 (mm)")), boreLength);
-    QCOMPARE(r.value(tubePage, S(u"容积 (L，累加到管箱容积)")),
+    QCOMPARE(r.value(tubePage, S(u"容积 (L，累加到管程容积)")),
              f.dlg.Page(2)->GetDlgItemText(TubePage::BoreCapacity));
     QCOMPARE(r.value(ubendPage, S(u"第 1 排 半径 (mm) / 数量")), QStringLiteral("50.0 / 1"));
     QCOMPARE(r.value(ubendPage, S(u"第 5 排 半径 (mm) / 数量")), QStringLiteral("170.0 / 5"));
     QVERIFY(!r.has(ubendPage, S(u"第 6 排 半径 (mm) / 数量")));
     QCOMPARE(r.value(ubendPage, S(u"弯管外径 (mm)")), QStringLiteral("25"));
     QCOMPARE(r.value(ubendPage, S(u"体积小计 (L，从壳体容积扣除)")), QStringLiteral("3.0"));
-    QCOMPARE(r.value(ubendPage, S(u"容积小计 (L，累加到管箱容积)")), QStringLiteral("2.1"));
+    QCOMPARE(r.value(ubendPage, S(u"容积小计 (L，累加到管程容积)")), QStringLiteral("2.1"));
     QVERIFY2(!r.headings.contains(S(u"容积计算：管箱")), qPrintable(r.headings.join(u',')));
     QTEST(r.value(S(u"划类图"), S(u"图名")), "chartTitle");
+}
+
+void DesignRecordTest::marked_values_are_flagged_in_every_form_of_the_record_data()
+{
+    QTest::addColumn<QString>("pressure");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("cylinderLength"); // the shell page's, with a diameter of 1000 mm
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("mark"); // empty: the record has no marked value
+
+    const QString shell = S(u"壳程");
+    QTest::newRow("comma for the point")
+        << "1,6"
+        << "1000" << QString() << shell << S(u"压力 p (MPa)") << S(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("beyond the range") << "1e999"
+                                      << "1000" << QString() << shell << S(u"压力 p (MPa)")
+                                      << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
+    // The shell page gives 1570.8 + 2 × 150.5 (two elliptical heads) = 1871.8 L.
+    QTest::newRow("a volume the pages contradict")
+        << "1.6"
+        << "0.05"
+        << "2000" << shell << S(u"容积 V (L)") << S(u"与容积计算页之和 1871.8 L 不一致");
+    QTest::newRow("a page field read in part")
+        << "1.6"
+        << "1871.8" << S(u"2000mm") << S(u"容积计算：壳体") << S(u"筒体1 长度 (mm)")
+        << S(u"只读取了 2000；其后的“mm”未读取");
+    QTest::newRow("nothing marked") << "1.6"
+                                    << "1000" << QString() << shell << QString() << QString();
+}
+
+// The mark of a field reaches the record's text, its HTML and its pages, and the record says
+// under its title that it holds marked values.
+void DesignRecordTest::marked_values_are_flagged_in_every_form_of_the_record()
+{
+    QFETCH(QString, pressure);
+    QFETCH(QString, volume);
+    QFETCH(QString, cylinderLength);
+    QFETCH(QString, heading);
+    QFETCH(QString, label);
+    QFETCH(QString, mark);
+    CVescatDlg dlg;
+    dlg.CheckDlgButton(MainForm::SecondGroup, true);
+    dlg.SetDlgItemText(MainForm::ShellPressure, pressure);
+    dlg.SetDlgItemText(MainForm::ShellVolume, volume);
+    if (!cylinderLength.isEmpty()) {
+        dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Diameter, QStringLiteral("1000"));
+        dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Length, cylinderLength);
+    }
+    const DesignRecord record = dlg.Record();
+    const QString text = RecordPlainText(record);
+    const QString html = RecordHtml(record);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(RecordPageLayout());
+    const QList<QStringList> pages = RecordPageItems(pdf, record);
+    if (mark.isEmpty()) {
+        QVERIFY(record.notice.isEmpty());
+        QVERIFY2(!text.contains(S(u"※")), qPrintable(text));
+        QVERIFY(!html.contains(S(u"※")));
+        return;
+    }
+    const QString notice = S(u"注意：本记录含有带标记的数值");
+    QVERIFY(record.notice.startsWith(notice));
+    QCOMPARE(text.split(QLatin1Char('\n')).at(1), record.notice);
+    QCOMPARE(pages.first().at(1), record.notice);
+    QVERIFY(html.contains(record.notice.toHtmlEscaped()));
+    // The flag stands in a column of its own beside the value in the text, under it in HTML.
+    const QString value = Parse(text).value(heading, label);
+    QVERIFY2(value.endsWith(S(u"\t※ ") + mark), qPrintable(value));
+    QVERIFY2(html.contains(S(u"※ ") + mark.toHtmlEscaped()), qPrintable(html));
+    if (label == S(u"容积 V (L)")) {
+        // The category's tooltip says it as well.
+        QVERIFY2(dlg.GetDlgItem(MainForm::CategoryLine)->toolTip().contains(mark),
+                 qPrintable(dlg.GetDlgItem(MainForm::CategoryLine)->toolTip()));
+    }
+}
+
+// However long the section before it, a heading never stands alone at the foot of a page: its
+// first two rows are on its page, or it starts the next one.
+void DesignRecordTest::a_heading_keeps_its_first_rows_on_its_page()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(RecordPageLayout());
+    pdf.setResolution(600);
+    const QString channel = S(u"容积计算：管箱");
+    for (int filler = 30; filler < 110; ++filler) {
+        DesignRecord record;
+        record.title = Q(kRecordTitle);
+        RecordSection first{S(u"壳程"), {}};
+        for (int i = 0; i < filler; ++i)
+            first.lines.append({QStringLiteral("row %1").arg(i), QStringLiteral("1")});
+        RecordSection second{channel, {}};
+        for (int i = 0; i < 5; ++i)
+            second.lines.append({QStringLiteral("box %1").arg(i), QStringLiteral("2")});
+        record.sections = {first, second};
+        const QList<QStringList> pages = RecordPageItems(pdf, record);
+        bool seen = false;
+        for (const QStringList& page : pages) {
+            const qsizetype at = page.indexOf(channel);
+            if (at < 0)
+                continue;
+            seen = true;
+            QVERIFY2(at + 2 < page.size() && page.at(at + 1) == QStringLiteral("box 0")
+                         && page.at(at + 2) == QStringLiteral("box 1"),
+                     qPrintable(QStringLiteral("%1 rows before: ").arg(filler)
+                                + page.mid(at).join(QLatin1Char('|'))));
+        }
+        QVERIFY(seen);
+    }
 }
 
 void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
@@ -394,7 +513,9 @@ void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
     QCOMPARE(r.value({}, S(u"法规")), S(u"TSG R0004-2009")); // the first start's edition
     QCOMPARE(r.value({}, S(u"介质组别")), S(u"未选择"));
     QVERIFY(!r.has({}, S(u"介质")));
-    for (const QString& side : {S(u"壳程"), S(u"管程")}) {
+    // An empty tube side is left out, as for a vessel of one chamber.
+    QVERIFY(!r.has(S(u"管程"), S(u"压力 p (MPa)")));
+    for (const QString& side : {S(u"壳程")}) {
         QCOMPARE(r.value(side, S(u"压力 p (MPa)")), S(u"未填"));
         QCOMPARE(r.value(side, S(u"容积 V (m³)")), S(u"未填"));
         QCOMPARE(r.value(side, S(u"p·V (MPa·L)")), S(u"—"));

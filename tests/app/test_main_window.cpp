@@ -94,6 +94,7 @@ private slots:
     void out_of_range_text_neither_hangs_nor_crashes();
     void enter_runs_calculate_and_escape_closes();
     void calculate_sums_the_pages();
+    void the_note_tells_the_last_change();
     void accumulate_adds_the_page_on_show();
     // Named so that QtTest runs it: a name ending in "_data" is taken for a data function.
     void the_u_bend_page_takes_the_tube_size_as_it_changes();
@@ -294,14 +295,35 @@ void MainWindowTest::enter_runs_calculate_and_escape_closes()
     QVERIFY(!f.dlg.isVisible());
 }
 
+void MainWindowTest::the_note_tells_the_last_change()
+{
+    Form f;
+    f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("300"));
+    f.click(MainForm::Calculate);
+    QVERIFY(f.dlg.LastCommandNote().startsWith(S(u"计算: 壳程 300.0 L")));
+    // Typing a volume overtakes what the last Calculate wrote.
+    f.edit(MainForm::ShellVolume)->clear();
+    QTest::keyClicks(f.edit(MainForm::ShellVolume), QStringLiteral("1728.4"));
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"手动输入: 壳程容积 1728.4 L"));
+    QTest::keyClick(f.edit(MainForm::TubeVolume), Qt::Key_5);
+    QTest::keyClick(f.edit(MainForm::TubeVolume), Qt::Key_Backspace);
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"手动输入: 管程容积 已清空"));
+    // 复制 says that it worked.
+    f.click(MainForm::CopyRecord);
+    QCOMPARE(f.dlg.LastCommandNote(), S(u"复制: 判定记录已在剪贴板上（文字、表格和划类图）"));
+}
+
 void MainWindowTest::calculate_sums_the_pages()
 {
     Form f;
     f.type(MainForm::ShellVolume, QStringLiteral("123"));
     f.type(MainForm::TubeVolume, QStringLiteral("456"));
+    // Pages that hold nothing leave a typed volume as it is, and the note says so.
     f.click(MainForm::Calculate);
-    QCOMPARE(f.text(MainForm::ShellVolume), QString());
-    QCOMPARE(f.text(MainForm::TubeVolume), QString());
+    QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("123"));
+    QCOMPARE(f.text(MainForm::TubeVolume), QStringLiteral("456"));
+    QCOMPARE(f.dlg.LastCommandNote(),
+             S(u"计算: 壳程 保留 123 L（各页没有壳程容积）；管程 保留 456 L（各页没有管程容积）"));
 
     // Page fields are read from each page's own window, never from the main form.
     f.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("300"));
@@ -765,14 +787,17 @@ void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
         << "100"
         << "800"
         << ""
-        << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa；未核对介质状态；组别依据：手选");
+        << ""
+        << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa；未核对介质状态；组别依据：手选\n"
+             u"壳程:容积 100.0 L 与容积计算页之和 159.2 L 不一致");
     QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2"
                                   << "100"
                                   << "140"
                                   << ""
                                   << ""
                                   << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG "
-                                       u"21-2016 适用范围内；未核对介质状态；组别依据：手选");
+                                       u"21-2016 适用范围内；未核对介质状态；组别依据：手选\n"
+                                       u"壳程:容积 100.0 L 与容积计算页之和 1.4 L 不一致");
     QTest::newRow("below 0.1 MPa has no grade")
         << Regulation::TSG21_2016 << MediumGroup::Second << "0.05"
         << "1000"
@@ -1069,14 +1094,16 @@ void MainWindowTest::ctrl_z_undoes_calculate_and_accumulate_step_by_step()
     QCOMPARE(f.text(MainForm::ShellVolume), QStringLiteral("10"));
     QCOMPARE(f.dlg.LastCommandNote(), S(u"没有可撤销的计算或累加"));
 
-    // Calculate with empty pages empties both fields; undo gives them back.
+    // Calculate with pages that give only the shell side keeps the typed tube volume and is one
+    // step; undo gives the shell volume back.
     Form g;
     g.activate();
     g.type(MainForm::ShellVolume, QStringLiteral("123"));
     g.type(MainForm::TubeVolume, QStringLiteral("456"));
+    g.dlg.Page(0)->SetDlgItemText(ShellPage::Cylinder1Volume, QStringLiteral("300"));
     g.click(MainForm::Calculate);
-    QCOMPARE(g.text(MainForm::ShellVolume), QString());
-    QCOMPARE(g.dlg.LastCommandNote(), S(u"计算: 壳程 清空；管程 清空"));
+    QCOMPARE(g.text(MainForm::ShellVolume), QStringLiteral("300.0"));
+    QCOMPARE(g.text(MainForm::TubeVolume), QStringLiteral("456"));
     g.undo();
     QCOMPARE(g.text(MainForm::ShellVolume), QStringLiteral("123"));
     QCOMPARE(g.text(MainForm::TubeVolume), QStringLiteral("456"));

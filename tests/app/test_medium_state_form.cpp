@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
+#include "cases/CaseFile.h"
 #include "media/Jiezhi.h"
 #include "media/MediumSearch.h"
 #include "platform/Controls.h"
@@ -60,6 +61,7 @@ private slots:
     void a_mixture_takes_the_higher_group_with_its_reason();
     void record_of_liquefied_shell_and_cold_water_tubes();
     void a_loaded_vessel_keeps_its_states();
+    void a_case_keeps_states_and_own_mixtures();
 };
 
 void MediumStateFormTest::each_state_gives_its_group_or_scope_data()
@@ -208,6 +210,38 @@ void MediumStateFormTest::a_loaded_vessel_keeps_its_states()
     QCOMPARE(int(back.chambers[1].state), int(MediumState::Gas));
     QCOMPARE(dlg.ShellResult().decision.code, int(kCategory2));
     QCOMPARE(dlg.TubeResult().decision.code, int(kCategory1));
+}
+
+void MediumStateFormTest::a_case_keeps_states_and_own_mixtures()
+{
+    CVescatDlg dlg;
+    Vessel v;
+    Chamber shell;
+    shell.name = u"壳程";
+    shell.group = MediumGroup::First;
+    shell.state = MediumState::LiquidAtOrAboveBoiling;
+    shell.media = {{u"氨", u"中度危害", MediumGroup::Second},
+                   {u"某介质", u"高度危害", MediumGroup::First, true, u"企业介质表"}};
+    shell.p = 1.0;
+    shell.v = 100.0;
+    Chamber tube = shell;
+    tube.name = u"管程";
+    tube.media.clear();
+    tube.group = MediumGroup::Second;
+    tube.state = MediumState::LiquidBelowBoiling;
+    v.chambers = {shell, tube};
+    dlg.LoadVessel(v);
+    const CaseRead read = ParseCase(WriteCase(dlg.CurrentCase()));
+    QVERIFY2(read.formCase, qPrintable(read.error));
+    CVescatDlg again;
+    again.LoadCase(*read.formCase);
+    const Vessel back = again.CurrentVessel();
+    QCOMPARE(int(back.chambers[0].state), int(MediumState::LiquidAtOrAboveBoiling));
+    QCOMPARE(int(back.chambers[1].state), int(MediumState::LiquidBelowBoiling));
+    QVERIFY(back.chambers[0].media == shell.media);
+    QCOMPARE(S(again.ShellResult().groupReason),
+             S(u"自定义 某介质：高度危害 → 第一组（多种介质取较高组别）"));
+    QCOMPARE(again.TubeResult().decision.code, int(kOutside));
 }
 
 VESCAT_TEST_MAIN(MediumStateFormTest)

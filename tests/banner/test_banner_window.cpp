@@ -17,7 +17,7 @@
 #include "banner/BannerFile.h"
 #include "banner/BannerMarkup.h"
 #include "banner/BannerView.h"
-#include "platform/Shell.h"
+#include "platform/WebAddress.h"
 
 namespace {
 

@@ -55,6 +55,7 @@ const Named kNamed[] = {
     NAMED(MainForm, ExportPdf, "button"),
     NAMED(MainForm, PrintRecord, "button"),
     NAMED(MainForm, CaseMenu, "button"),
+    NAMED(MainForm, EquipmentList, "button"),
     NAMED(MainForm, PickedMedium, "static"),
     NAMED(MainForm, ShellState, "combo"),
     NAMED(MainForm, TubeState, "combo"),

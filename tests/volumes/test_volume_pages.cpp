@@ -11,7 +11,7 @@
 #include "chart/Chart.h"
 #include "platform/Controls.h"
 #include "platform/GridCtrl.h"
-#include "platform/Shell.h"
+#include "platform/WebAddress.h"
 #include "volumes/Tab4.h"
 
 #include <functional>
@@ -502,8 +502,8 @@ void VolumePagesTest::record_lines_hold_the_filled_fields_and_the_head_kinds()
     w.type(ChannelPage::Box2Diameter, QStringLiteral(" 2200 "));
     w.type(ChannelPage::Box2Length, QStringLiteral("1000"));
     w.click(ChannelPage::Box2HeadNone);
-    QCOMPARE(Lines(w.page(1)), (QStringList{QString::fromUtf16(u"管箱1 封头形式=椭圆"),
-                                            QString::fromUtf16(u"管箱2 内径 (mm)=2200"),
+    // An unused first box leaves no head kind behind.
+    QCOMPARE(Lines(w.page(1)), (QStringList{QString::fromUtf16(u"管箱2 内径 (mm)=2200"),
                                             QString::fromUtf16(u"管箱2 长度 (mm)=1000"),
                                             QString::fromUtf16(u"管箱2 筒体容积 (L)=3801.3"),
                                             QString::fromUtf16(u"管箱2 封头形式=无")}));
@@ -539,7 +539,7 @@ void VolumePagesTest::u_bend_record_lines_hold_rows_and_subtotals_only_when_rows
                                         QString::fromUtf16(u"弯管壁厚 (mm)=—"),
                                         QString::fromUtf16(u"第 2 排 半径 (mm) / 数量=80 / —"),
                                         QString::fromUtf16(u"体积小计 (L，从壳体容积扣除)=—"),
-                                        QString::fromUtf16(u"容积小计 (L，累加到管箱容积)=—")}));
+                                        QString::fromUtf16(u"容积小计 (L，累加到管程容积)=—")}));
 
     w.click(UBendPage::Clear);
     QCOMPARE(Lines(w.page(3)).size(), 2);
@@ -638,8 +638,11 @@ void VolumePagesTest::results_beyond_the_number_range_are_marked_and_not_taken()
     QCOMPARE(result->text(), QStringLiteral("inf"));
     QVERIFY(result->IsMarked());
     QVERIFY2(result->ShownToolTip().contains(Q(u"超出数值范围")), qPrintable(result->toolTip()));
-    const QString record = Lines(w.page(c.tab)).join(QLatin1Char('\n'));
-    QVERIFY2(record.contains(Q(u"超出数值范围（inf）")), qPrintable(record));
+    // The record carries the mark's reason beside the value.
+    bool flagged = false;
+    for (const RecordLine& line : static_cast<const CVolumePage&>(w.page(c.tab)).RecordLines())
+        flagged |= line.value == QStringLiteral("inf") && line.mark.contains(Q(u"超出数值范围"));
+    QVERIFY(flagged);
 
     // Neither command takes the page, and neither empties a volume.
     w.dlg.SetDlgItemText(MainForm::ShellVolume, QStringLiteral("100"));

@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "platform/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QUrl>

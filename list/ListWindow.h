@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include "list/ListModel.h"
+#include "list/ListOpen.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTableView;
+class QUndoStack;
+
+// The window 设备一览表: a plant's equipment list, a row per chamber with its results, under the
+// edition of the main window. Lists are read off the user-interface thread; the open list stays
+// as it was until a new one is read whole.
+class CListWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CListWindow(QWidget* parent = nullptr);
+    ~CListWindow() override;
+
+    void SetRegulation(Regulation regulation);
+    // Reads the file in the background; ListRead follows with the outcome.
+    void OpenFile(const QString& path);
+    // The vessel's chambers as new rows (tag, name, chamber, media, group, p, V, Di).
+    void AddVessel(const Vessel& vessel);
+    // Writes the list back in its format (or as `path`); empty text on success, otherwise why not.
+    QString SaveTo(const QString& path, ListFormat format);
+    bool IsReading() const;
+
+    CListModel* Model() const { return m_model; }
+    QTableView* View() const { return m_view; }
+    QString FilePath() const { return m_path; }
+    // The register as PDF bytes: A4 landscape, the header on every page, page numbers, the edition
+    // and the date.
+    QByteArray RegisterPdf() const;
+    // The rows selected (or the current one) as tab-separated text, and a paste at the current cell.
+    QString SelectionText() const;
+    void PasteText(const QString& text);
+    void SetFilter(const QString& category);
+
+signals:
+    // A vessel to show in the main form; `chambers` is how many the list gives it.
+    void OpenVesselRequested(const Vessel& vessel);
+    void ListRead(bool ok, const QString& message);
+    // 加入主窗口设备: the owner answers with AddVessel of its form's vessel.
+    void AddFromFormRequested();
+
+private:
+    struct Loaded
+    {
+        OpenedList opened;
+        EquipmentList list;
+        ClassifiedList classified;
+    };
+    void OnOpen();
+    void OnSave();
+    void OnSaveAs();
+    void OnExportPdf();
+    void OnRead();
+    void OnDoubleClick(const QModelIndex& index);
+    void Accept(Loaded loaded);
+    void UpdateStatus();
+    std::vector<int> SelectedSourceRows() const;
+    void Message(const QString& text);
+
+    QUndoStack* m_undo;
+    CListModel* m_model;
+    CListFilter* m_filter;
+    QTableView* m_view;
+    QComboBox* m_filterBox;
+    QLabel* m_status;
+    QProgressBar* m_progress;
+    QFutureWatcher<Loaded>* m_reading;
+    QString m_path;
+    ListFormat m_format = ListFormat::Csv;
+    std::vector<std::u16string> m_unkept;
+    QString m_readingPath;
+    QString m_note; // units taken, encoding
+};
+
+// The column-mapping dialog: each column's header with the meaning chosen for it. Returns the
+// header mapped and checked, or none when cancelled.
+std::optional<ListHeader> MapColumns(QWidget* parent, const ListHeader& header);

@@ -1,0 +1,104 @@
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "list/Csv.h"
+#include "list/EquipmentList.h"
+
+namespace {
+
+QString Q16(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+ClassifiedList Classify(const std::string& csv, const EquipmentList** listOut = nullptr)
+{
+    static EquipmentList list;
+    const CsvRead read = ReadCsv(csv);
+    list = MakeEquipmentList(read.table, FindHeader(read.table));
+    if (listOut)
+        *listOut = &list;
+    return ClassifyList(list, Regulation::TSG21_2016);
+}
+
+} // namespace
+
+class ListMediumTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void state_column_and_group_basis_data();
+    void state_column_and_group_basis();
+    void result_columns_name_the_group_basis();
+};
+
+void ListMediumTest::state_column_and_group_basis_data()
+{
+    QTest::addColumn<QString>("row"); // 位号,介质,介质状态,介质组别,设计压力 MPa,容积 m3
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("basis"); // 组别依据
+    QTest::addColumn<int>("marked");    // the marked column, -1 none
+    // 1.0 MPa x 3 m³: Ⅱ as first group, Ⅰ as second.
+    // clang-format off
+    QTest::newRow("liquid ammonia, short form") << "A,氨,液化气,,1.0,3" << "Ⅱ" << "第一组" << "液化气体 → 第一组" << -1;
+    QTest::newRow("ammonia as a gas")           << "A,氨,气,,1.0,3" << "Ⅰ" << "第二组" << "氨：中度危害，非易爆 → 第二组" << -1;
+    QTest::newRow("state not stated: the hint") << "A,氨,,,1.0,3" << "Ⅰ" << "第二组"
+                                                << "氨：中度危害，非易爆 → 第二组，若为液化气体，则属第一组" << -1;
+    QTest::newRow("English state")              << "A,氨,Liquefied gas,,1.0,3" << "Ⅱ" << "第一组" << "液化气体 → 第一组" << -1;
+    QTest::newRow("cooling water, full name")   << "A,水,液体（最高工作温度 < 标准沸点）,2,1.0,3" << "类外" << "2" << "手选" << -1;
+    QTest::newRow("mixture with +")             << "A,氨+氢,气体,,1.0,3" << "Ⅱ" << "第一组"
+                                                << "氢：爆炸危害 → 第一组（多种介质取较高组别）" << -1;
+    QTest::newRow("mixture with 、")            << "A,氨、甲烷,气体,,1.0,3" << "Ⅱ" << "第一组"
+                                                << "甲烷：爆炸危害 → 第一组（多种介质取较高组别）" << -1;
+    // The list's own group beside its media stands, as it always did.
+    QTest::newRow("group given against the table") << "A,氢,气体,2,1.0,3" << "Ⅰ" << "2" << "手选" << -1;
+    // A liquid that does not say which side of its boiling point is not guessed at.
+    QTest::newRow("bare 液体")                  << "A,氨,液体,,1.0,3" << "" << "第二组" << "" << 2;
+    // clang-format on
+}
+
+void ListMediumTest::state_column_and_group_basis()
+{
+    QFETCH(QString, row);
+    QFETCH(int, marked);
+    const ClassifiedList c =
+        Classify("位号,介质,介质状态,介质组别,设计压力 MPa,容积 m3\n" + row.toStdString() + "\n");
+    QCOMPARE(c.rows.size(), std::size_t(1));
+    const RowVerdict& r = c.rows[0];
+    QTEST(Q16(r.category), "category");
+    QTEST(Q16(r.group), "group");
+    QTEST(Q16(r.groupBasis), "basis");
+    if (marked >= 0) {
+        QCOMPARE(r.marks.size(), std::size_t(1));
+        QCOMPARE(int(r.marks[0].column), marked);
+        QVERIFY(Q16(r.remark).contains(QStringLiteral("介质状态“液体”无法识别")));
+    } else {
+        QVERIFY2(r.marks.empty(), qPrintable(Q16(r.remark)));
+    }
+}
+
+void ListMediumTest::result_columns_name_the_group_basis()
+{
+    QCOMPARE(RecognizeHeader(u"介质状态").meaning, ColumnMeaning::MediumState);
+    QCOMPARE(RecognizeHeader(u"Medium state").meaning, ColumnMeaning::MediumState);
+    QCOMPARE(RecognizeHeader(u"组别依据").meaning, ColumnMeaning::GroupBasis);
+    // A list of two sides in column pairs: each side's reason, named.
+    const EquipmentList* list = nullptr;
+    const ClassifiedList c = Classify("位号,壳程介质,壳程介质状态,壳程设计压力 MPa,壳程容积 m3,"
+                                      "管程介质,管程介质状态,管程设计压力 MPa,管程容积 m3\n"
+                                      "E-1,氨,液化气体,2.0,30,水,液<沸点,0.6,0.8\n",
+                                      &list);
+    QCOMPARE(c.rows.size(), std::size_t(1));
+    QCOMPARE(Q16(c.rows[0].category), QStringLiteral("Ⅲ/类外"));
+    QVERIFY2(Q16(c.rows[0].groupBasis).startsWith(QStringLiteral("壳程：液化气体 → 第一组")),
+             qPrintable(Q16(c.rows[0].groupBasis)));
+    // The written list has the column 组别依据 right after 介质组别.
+    const ListTable t = ResultTable(*list, c);
+    const ListCells& header = t.rows.front();
+    const auto at = [&](std::u16string_view name) {
+        return int(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    QVERIFY(at(u"组别依据") < int(header.size()));
+    QCOMPARE(at(u"组别依据"), at(u"介质组别") + 1);
+}
+
+QTEST_APPLESS_MAIN(ListMediumTest)
+#include "test_list_medium.moc"

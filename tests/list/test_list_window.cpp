@@ -1,0 +1,209 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "list/ListWindow.h"
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(VESCAT_LIST_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+// The window with a fixture read to the end.
+bool Open(CListWindow& w, const QString& path)
+{
+    QSignalSpy read(&w, &CListWindow::ListRead);
+    w.OpenFile(path);
+    return read.wait(20000) && read.first().first().toBool();
+}
+
+int Column(const CListModel& m, const QString& header)
+{
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == header)
+            return c;
+    return -1;
+}
+
+QString Text(const CListModel& m, int row, const QString& header)
+{
+    return m.index(row, Column(m, header)).data().toString();
+}
+
+} // namespace
+
+class ListWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opens_in_the_background_and_shows_results();
+    void a_file_that_cannot_be_read_leaves_the_list();
+    void edits_reclassify_and_undo();
+    void paste_copy_filter_and_rows();
+    void register_pdf_and_pictures();
+};
+
+void ListWindowTest::opens_in_the_background_and_shows_results()
+{
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("chambers_gb18030.csv")));
+    const CListModel& m = *w.Model();
+    QCOMPARE(m.rowCount(), 5);
+    // The user's columns in their order, then the results.
+    QCOMPARE(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("位号"));
+    for (const char16_t* h : {u"介质组别", u"压力等级", u"类别", u"整台类别", u"判定依据", u"备注"})
+        QVERIFY2(Column(m, QString::fromUtf16(h)) >= 8, qPrintable(QString::fromUtf16(h)));
+    QCOMPARE(Text(m, 0, "类别"), QStringLiteral("Ⅱ"));
+    // The cell "1,6" is marked with its reason, its row says why it has no category.
+    const QModelIndex bad = m.index(4, 4);
+    QVERIFY(bad.data(Qt::UserRole).toBool());
+    QVERIFY(bad.data(Qt::ToolTipRole).toString().contains(u"只读取了 1"));
+    QVERIFY(Text(m, 4, "类别").isEmpty());
+    QVERIFY(Text(m, 4, "备注").contains(u"设计压力"));
+}
+
+void ListWindowTest::a_file_that_cannot_be_read_leaves_the_list()
+{
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("exchanger_slash.csv")));
+    QSignalSpy read(&w, &CListWindow::ListRead);
+    // The message box of the failure closes itself.
+    QTimer::singleShot(0, &w, [] {
+        QTimer* t = new QTimer(qApp);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+                t->deleteLater();
+            }
+        });
+        t->start(20);
+    });
+    w.OpenFile(Fixture("bomb.xlsx"));
+    QVERIFY(read.wait(20000) || read.count() == 1);
+    QVERIFY(!read.first().first().toBool());
+    QVERIFY(read.first().at(1).toString().contains(u"上限"));
+    QCOMPARE(w.Model()->rowCount(), 1);
+    QCOMPARE(Text(*w.Model(), 0, "位号"), QStringLiteral("E-601"));
+}
+
+void ListWindowTest::edits_reclassify_and_undo()
+{
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("chambers_utf8_bom.csv")));
+    CListModel& m = *w.Model();
+    const int pressure = 4, group = Column(m, "介质组别");
+    QVERIFY(group > 7);
+    // The tube side of E-201 (water, not in the table) given a group: its row and its vessel's
+    // whole category follow at once.
+    QVERIFY(Text(m, 1, "整台类别").isEmpty());
+    QVERIFY(!m.flags(m.index(2, group)).testFlag(Qt::ItemIsEditable));
+    // The list has no group column: a group comes with the medium.
+    QVERIFY(m.setData(m.index(2, 3), QStringLiteral("氨"), Qt::EditRole));
+    QCOMPARE(Text(m, 2, "类别"), QStringLiteral("Ⅱ"));
+    QCOMPARE(Text(m, 1, "整台类别"), QStringLiteral("Ⅱ"));
+    // The bad cell mended.
+    QVERIFY(m.setData(m.index(4, pressure), QStringLiteral("1.6"), Qt::EditRole));
+    QCOMPARE(Text(m, 4, "类别"), QStringLiteral("Ⅱ"));
+    QVERIFY(!m.index(4, pressure).data(Qt::UserRole).toBool());
+    // Undone step by step.
+    QUndoStack* undo = w.findChild<QUndoStack*>();
+    QVERIFY(undo);
+    undo->undo();
+    QVERIFY(Text(m, 4, "类别").isEmpty());
+    undo->undo();
+    QVERIFY(Text(m, 1, "整台类别").isEmpty());
+    // The edition of the main window.
+    w.SetRegulation(Regulation::R0004_2009);
+    QVERIFY(Text(m, 3, "判定依据").isEmpty() || !Text(m, 3, "判定依据").contains(u"TSG 21"));
+}
+
+void ListWindowTest::paste_copy_filter_and_rows()
+{
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("kpa_semicolon.csv")));
+    CListModel& m = *w.Model();
+    QTableView* view = w.View();
+    // A block pasted from a spreadsheet: two rows of pressure and volume.
+    view->setCurrentIndex(view->model()->index(0, 3));
+    w.PasteText(QStringLiteral("200\t1\n\"1,0\"\t2\n"));
+    QCOMPARE(m.index(0, 3).data().toString(), QStringLiteral("200"));
+    QCOMPARE(m.index(1, 4).data().toString(), QStringLiteral("2"));
+    QVERIFY(m.index(1, 3).data(Qt::UserRole).toBool()); // "1,0" marked
+    // Copied back as tab-separated text.
+    view->selectionModel()->select(
+        QItemSelection(view->model()->index(0, 0), view->model()->index(1, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(w.SelectionText(),
+             QStringLiteral("V-401\t\"Flash drum\n(2nd stage)\"\nV-402\tAir receiver\n"));
+    // Filtered by rows that could not be classified.
+    w.SetFilter(QStringLiteral("未分类"));
+    QCOMPARE(view->model()->rowCount(), 2);
+    w.SetFilter(QStringLiteral("全部"));
+    // Rows added and deleted, undone.
+    m.AddRows(3, 2);
+    QCOMPARE(m.rowCount(), 5);
+    m.DeleteRows({0, 4});
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("V-402"));
+    QUndoStack* undo = w.findChild<QUndoStack*>();
+    undo->undo();
+    QCOMPARE(m.rowCount(), 5);
+    QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("V-401"));
+    // A vessel from the main form comes in as rows of its chambers.
+    Vessel v;
+    v.identity.tag = u"E-9";
+    Chamber shell;
+    shell.name = u"壳程";
+    shell.group = MediumGroup::Second;
+    shell.p = 1.6;
+    shell.v = 2000;
+    Chamber tube = shell;
+    tube.name = u"管程";
+    tube.p = 0.8;
+    v.chambers = {shell, tube};
+    w.AddVessel(v);
+    QCOMPARE(m.rowCount(), 7);
+    QCOMPARE(m.index(5, 3).data().toString(), QStringLiteral("1600")); // kPa, the list's unit
+    QCOMPARE(Text(m, 6, "整台类别"), QStringLiteral("Ⅱ"));
+}
+
+void ListWindowTest::register_pdf_and_pictures()
+{
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("plant_40.csv")));
+    QCOMPARE(w.Model()->rowCount(), 50);
+    const QByteArray pdf = w.RegisterPdf();
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.contains("/Count 2") || pdf.contains("/Count 3"));
+    // VESCAT_LIST_SHOTS=<folder>: the window and the register as pictures, to be looked at.
+    const QString shots = qEnvironmentVariable("VESCAT_LIST_SHOTS");
+    if (!shots.isEmpty()) {
+        w.resize(1260, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.grab().save(shots + QStringLiteral("/list-window.png"));
+        w.SetFilter(QStringLiteral("未分类"));
+        QTest::qWait(50);
+        w.grab().save(shots + QStringLiteral("/list-window-unclassified.png"));
+        QFile f(shots + QStringLiteral("/list-register.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    PrepareTestEnvironment();
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    ListWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_list_window.moc"
