@@ -205,6 +205,8 @@ bool CVescatDlg::OnInitDialog()
     }
     for (const FormHint& h : kResultHints)
         Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
+    // Two 类外 do not fit the narrow line in its own face; the tooltip names both sides in full.
+    Item<CEdit>(MainForm::CategoryLine)->FitTextToWidth();
     for (const FormHint& h : kCommandTips)
         GetDlgItem(h.id)->setToolTip(QString::fromUtf16(h.hint));
     connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this,
@@ -621,8 +623,8 @@ void CVescatDlg::OnPressureChanged(MainForm id)
         return;
     }
     // A typed minus sign vanishes: drop the minus characters (either width) after any leading
-    // blanks. What is
-    // left reads as zero or more, so the write-back's own change notification recomputes once.
+    // blanks. What is left reads as zero or more, so the write-back's own change notification
+    // recomputes once.
     qsizetype start = 0;
     while (start < text.size() && IsWideSpace(text.at(start).unicode()))
         ++start;
@@ -887,6 +889,9 @@ void CVescatDlg::OpenChart()
     if (!m_pChart) {
         m_pChart = new CChart;
         m_pChart->Create(this);
+        // Beside the form and the panel docked at it, whichever side the panel took.
+        if (m_pJiezhi && m_pJiezhi->isVisible())
+            m_pChart->OpenBeside(frameGeometry().united(m_pJiezhi->frameGeometry()));
     }
     UpdateChart();
     if (m_pChart->isMinimized()) {

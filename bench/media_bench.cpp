@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "classify/NumberText.h"
 #include "media/Jiezhi.h"
@@ -169,7 +170,9 @@ BENCHMARK_CAPTURE(KeystrokeWithOwn, jia_and_paint, u"甲", true)->Unit(benchmark
 int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
-    // The own media written by the runs go to a test data folder, not the user's.
+    // The own media written by the runs go to a data folder of this run, not the user's.
+    static QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     SetUpApplication(app);

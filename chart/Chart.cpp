@@ -91,16 +91,20 @@ bool CChart::OnInitDialog()
     ShowWindow(bar, ShowCmd::Hide);
     connect(bar, &QTabBar::currentChanged, this, &CChart::OnSideSwitched);
 
-    // Beside the owner, so that the form stays in sight: on its right (the medium panel docks on
-    // its left), on its left without room there, kept on the owner's screen.
-    if (QWidget* owner = parentWidget()) {
-        const QScreen* screen = owner->screen();
-        const QRect frame =
-            PlaceBeside(owner->frameGeometry(), frameGeometry().size(),
-                        screen ? screen->availableGeometry() : QRect(), BesideSide::Right);
-        move(frame.topLeft());
-    }
+    if (QWidget* owner = parentWidget())
+        OpenBeside(owner->frameGeometry());
     return true;
+}
+
+void CChart::OpenBeside(const QRect& owners)
+{
+    // So that the form stays in sight: on its right (the medium panel docks on its left), on its
+    // left without room there, kept on the owner's screen.
+    const QWidget* owner = parentWidget();
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    move(PlaceBeside(owners, frameGeometry().size(), screen ? screen->availableGeometry() : QRect(),
+                     BesideSide::Right)
+             .topLeft());
 }
 
 void CChart::paintEvent(QPaintEvent*)

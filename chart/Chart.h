@@ -29,6 +29,10 @@ public:
     // The side whose chart is shown; none while one chart serves both.
     std::optional<VesselSide> ShownSide() const;
 
+    // Moves the window beside `owners`, the frames it must leave in sight (the main window, with
+    // the medium panel where it is shown).
+    void OpenBeside(const QRect& owners);
+
     // The chart as it is painted into a client area of `size` pixels.
     QImage RenderChart(const QSize& size) const;
 

@@ -112,21 +112,26 @@ void COwnMediaDlg::SetMedia(std::vector<OwnMedium> media)
         Fill();
 }
 
+// One row of the list: 名称, 毒性, 易爆, 组别, 来源.
+static QList<QStandardItem*> ListRow(const OwnMedium& m)
+{
+    QList<QStandardItem*> row{
+        new QStandardItem(Q(m.name)), new QStandardItem(Q(OwnToxicityText(m.toxicity))),
+        new QStandardItem(m.explosive ? QStringLiteral("是") : QStringLiteral("否")),
+        new QStandardItem(GroupText(m)), new QStandardItem(Q(m.source))};
+    if (!m.aliases.empty())
+        row[0]->setToolTip(QStringLiteral("别名：") + JoinAliases(m.aliases));
+    return row;
+}
+
 void COwnMediaDlg::Fill()
 {
     m_pModel->clear();
     m_pModel->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("毒性"),
                                          QStringLiteral("易爆"), QStringLiteral("组别"),
                                          QStringLiteral("来源")});
-    for (const OwnMedium& m : m_media) {
-        QList<QStandardItem*> row{
-            new QStandardItem(Q(m.name)), new QStandardItem(Q(OwnToxicityText(m.toxicity))),
-            new QStandardItem(m.explosive ? QStringLiteral("是") : QStringLiteral("否")),
-            new QStandardItem(GroupText(m)), new QStandardItem(Q(m.source))};
-        if (!m.aliases.empty())
-            row[0]->setToolTip(QStringLiteral("别名：") + JoinAliases(m.aliases));
-        m_pModel->appendRow(row);
-    }
+    for (const OwnMedium& m : m_media)
+        m_pModel->appendRow(ListRow(m));
     auto* list = Item<CListCtrl>(OwnMediaForm::List);
     for (int c = 0; c < int(std::size(kColumnWidths)); ++c)
         list->setColumnWidth(c, kColumnWidths[c]);
@@ -199,13 +204,25 @@ void COwnMediaDlg::Commit()
     emit mediaChanged(m_media);
 }
 
+void COwnMediaDlg::CommitRow(int row, bool added)
+{
+    // One row changes: a list of thousands is not built again for it.
+    const QList<QStandardItem*> items = ListRow(m_media[std::size_t(row)]);
+    if (added)
+        m_pModel->appendRow(items);
+    else
+        for (int c = 0; c < items.size(); ++c)
+            m_pModel->setItem(row, c, items[c]);
+    emit mediaChanged(m_media);
+}
+
 void COwnMediaDlg::OnAdd()
 {
     const OwnMedium m = FieldsMedium();
     if (!Accept(m, -1))
         return;
     m_media.push_back(m);
-    Commit();
+    CommitRow(int(m_media.size()) - 1, true);
     // Selecting the new row fills the fields from it, and clears the message line: first.
     Item<CListCtrl>(OwnMediaForm::List)->selectRow(int(m_media.size()) - 1);
     QString text = QStringLiteral("已添加“%1”：%2").arg(Q(m.name), GroupText(m));
@@ -225,7 +242,7 @@ void COwnMediaDlg::OnChange()
     if (!Accept(m, row))
         return;
     m_media[std::size_t(row)] = m;
-    Commit();
+    CommitRow(row, false);
     Item<CListCtrl>(OwnMediaForm::List)->selectRow(row);
     Say(QStringLiteral("已修改“%1”：%2").arg(Q(m.name), GroupText(m)), false);
 }
@@ -239,7 +256,8 @@ void COwnMediaDlg::OnRemove()
     }
     const QString name = Q(m_media[std::size_t(row)].name);
     m_media.erase(m_media.begin() + row);
-    Commit();
+    m_pModel->removeRow(row);
+    emit mediaChanged(m_media);
     Say(QStringLiteral("已删除“%1”。").arg(name), false);
 }
 

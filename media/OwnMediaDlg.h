@@ -53,6 +53,8 @@ private:
     bool Accept(const OwnMedium& m, int replacing);
     void Say(const QString& text, bool fault);
     void Commit();
+    // Row `row` was added (at the end) or changed.
+    void CommitRow(int row, bool added);
     int SelectedRow() const;
 
     std::vector<OwnMedium> m_media;

@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 
 #include "platform/FieldText.h"
@@ -13,6 +15,47 @@
 CEdit::CEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { m_prefilled = false; });
+}
+
+void CEdit::FitTextToWidth()
+{
+    m_fit = true;
+    m_fullFont = font();
+    connect(this, &QLineEdit::textChanged, this, &CEdit::UpdateFit, Qt::UniqueConnection);
+    UpdateFit();
+}
+
+void CEdit::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    if (m_fit)
+        UpdateFit();
+}
+
+void CEdit::UpdateFit()
+{
+    // The room the line edit leaves its text: inside its frame, less its own margin of two
+    // pixels on each side and the text margins.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    const int room = contents.width() - 4 - margins.left() - margins.right();
+    QFont fitted = m_fullFont;
+    const bool points = m_fullFont.pointSizeF() > 0;
+    const qreal full = points ? m_fullFont.pointSizeF() : m_fullFont.pixelSize();
+    // Half a point (a pixel) at a time, down to 60 % of the face: below that it is no longer read.
+    const qreal step = points ? 0.5 : 1.0;
+    for (qreal size = full; size >= full * 0.6; size -= step) {
+        if (points)
+            fitted.setPointSizeF(size);
+        else
+            fitted.setPixelSize(qRound(size));
+        if (QFontMetrics(fitted).horizontalAdvance(text()) <= room)
+            break;
+    }
+    if (font() != fitted)
+        setFont(fitted);
 }
 
 void CEdit::Prefill(const QString& text)
@@ -81,6 +124,13 @@ bool CEdit::event(QEvent* e)
     case QEvent::ShortcutOverride:
         // Nothing of its own to undo: the key is left to the window (its undo of Calculate).
         if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Undo) && !isUndoAvailable()) {
+            e->ignore();
+            return QWidget::event(e);
+        }
+        // X11 desktops bind Ctrl+E to the end of the line, which End also reaches; in this
+        // program it is the window's 导出PDF, wherever the cursor is.
+        if (const auto* key = static_cast<QKeyEvent*>(e);
+            key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
             e->ignore();
             return QWidget::event(e);
         }

@@ -38,6 +38,10 @@ public:
     // with something after it, no number at all, or one beyond what the rule can hold.
     void WatchNumberText(NumberRule rule);
 
+    // From now on the text is drawn in a smaller face where the field's own would clip it, down
+    // to a readable least; the text itself stays whole.
+    void FitTextToWidth();
+
     // Puts a proposed value into the field, selected: the first character typed replaces the
     // whole proposal, however the field was entered (Tab, a click), rather than joining it. A
     // cursor key moves into the proposal to work on it; an edit or leaving the field ends it.
@@ -54,10 +58,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
 
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void UpdateNumberMark();
+    void UpdateFit();
 
     QString m_hint;
+    bool m_fit = false;
+    QFont m_fullFont;
     NumberRule m_rule = NumberRule::Decimal;
     bool m_prefilled = false;
 };

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <QComboBox>
 #include <QDir>
@@ -95,6 +97,8 @@ private slots:
     void enter_runs_calculate_and_escape_closes();
     void calculate_sums_the_pages();
     void the_note_tells_the_last_change();
+    void the_category_line_shows_its_whole_text_data();
+    void the_category_line_shows_its_whole_text();
     void accumulate_adds_the_page_on_show();
     // Named so that QtTest runs it: a name ending in "_data" is taken for a data function.
     void the_u_bend_page_takes_the_tube_size_as_it_changes();
@@ -293,6 +297,51 @@ void MainWindowTest::enter_runs_calculate_and_escape_closes()
     QVERIFY(f.dlg.isVisible());
     QTest::keyClick(f.edit(MainForm::ShellPressure), Qt::Key_Escape);
     QVERIFY(!f.dlg.isVisible());
+}
+
+void MainWindowTest::the_category_line_shows_its_whole_text_data()
+{
+    QTest::addColumn<QString>("shellV");
+    QTest::addColumn<QString>("tubeV");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("smaller"); // drawn in a smaller face than the form's
+    // TSG 21-2016, second group, 1.6 MPa on both sides.
+    QTest::newRow("one side") << "1000"
+                              << "" << S(u"壳程:Ⅱ") << false;
+    QTest::newRow("both sides in a category") << "1000"
+                                              << "1000" << S(u"壳程:Ⅱ, 管程:Ⅱ") << false;
+    QTest::newRow("both sides outside") << "20"
+                                        << "20" << S(u"壳程:类外, 管程:类外") << true;
+}
+
+void MainWindowTest::the_category_line_shows_its_whole_text()
+{
+    QFETCH(QString, shellV);
+    QFETCH(QString, tubeV);
+    QFETCH(bool, smaller);
+    Form f;
+    f.dlg.SetRegulation(Regulation::TSG21_2016);
+    f.click(MainForm::SecondGroup);
+    f.type(MainForm::ShellPressure, QStringLiteral("1.6"));
+    f.type(MainForm::ShellVolume, shellV);
+    f.type(MainForm::TubePressure, tubeV.isEmpty() ? QString() : QStringLiteral("1.6"));
+    f.type(MainForm::TubeVolume, tubeV);
+    QTEST(f.text(MainForm::CategoryLine), "line");
+    CEdit* line = f.field(MainForm::CategoryLine);
+    QStyleOptionFrame option;
+    option.initFrom(line);
+    option.lineWidth =
+        line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const int room =
+        line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).width() - 4;
+    QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(line->text()) <= room,
+             qPrintable(line->text()));
+    QCOMPARE(line->font().pointSizeF() < f.dlg.font().pointSizeF(), smaller);
+    // Back to a short text, the form's own face again.
+    f.type(MainForm::TubeVolume, QString());
+    f.type(MainForm::TubePressure, QString());
+    f.type(MainForm::ShellVolume, QStringLiteral("1000"));
+    QCOMPARE(line->font().pointSizeF(), f.dlg.font().pointSizeF());
 }
 
 void MainWindowTest::the_note_tells_the_last_change()

@@ -6,7 +6,9 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "app/VescatDlg.h"
 #include "list/ListWindow.h"
+#include "resources/ControlIds.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ private slots:
     void edits_reclassify_and_undo();
     void paste_copy_filter_and_rows();
     void register_pdf_and_pictures();
+    void vessels_between_the_list_and_the_form();
 };
 
 void ListWindowTest::opens_in_the_background_and_shows_results()
@@ -197,13 +200,38 @@ void ListWindowTest::register_pdf_and_pictures()
     }
 }
 
-int main(int argc, char** argv)
+void ListWindowTest::vessels_between_the_list_and_the_form()
 {
-    PrepareTestEnvironment();
-    QApplication app(argc, argv);
-    SetUpApplication(app);
-    ListWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    CVescatDlg dlg;
+    dlg.show();
+    CListWindow* list = dlg.OpenEquipmentList();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(Open(*list, Fixture("exchanger_slash.csv")));
+    // 在主窗口打开 (as a double-click) on the exchanger's row: shell 1.6 MPa 2500 L of the first
+    // group, tube 1.0 MPa 800 L of the second, in the form.
+    QTableView* view = list->View();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QSignalSpy opened(list, &CListWindow::OpenVesselRequested);
+    list->findChild<QAction*>(QString::number(int(ListWindowControl::OpenInForm)))->trigger();
+    QCOMPARE(opened.count(), 1);
+    const Vessel v = dlg.CurrentVessel();
+    QCOMPARE(v.chambers.size(), std::size_t(2));
+    QCOMPARE(v.chambers[0].p, 1.6);
+    QCOMPARE(v.chambers[0].v, 2500.0);
+    QCOMPARE(v.chambers[0].group, MediumGroup::First);
+    QCOMPARE(v.chambers[1].p, 1.0);
+    QCOMPARE(v.chambers[1].v, 800.0);
+    QCOMPARE(v.chambers[1].group, MediumGroup::Second);
+    QCOMPARE(dlg.WholeVesselCode(), int(kCategory2));
+    // The form's vessel back into the list: two more rows, classified alike.
+    dlg.AddVesselToList();
+    QCOMPARE(list->Model()->rowCount(), 3);
+    QCOMPARE(Text(*list->Model(), 2, "整台类别"), QStringLiteral("Ⅱ"));
+    // The main window's edition is the list's.
+    dlg.SetRegulation(Regulation::R0004_2009);
+    QCOMPARE(list->Model()->CurrentRegulation(), Regulation::R0004_2009);
 }
+
+VESCAT_TEST_MAIN(ListWindowTest)
 
 #include "test_list_window.moc"

@@ -72,13 +72,16 @@ private:
     // The row of the own medium `name`, -1 when none.
     int OwnRow(const QString& name) const;
 
+    QTemporaryDir m_home;
     std::unique_ptr<CVescatDlg> m_main;
     CJiezhi* m_panel = nullptr;
 };
 
 void OwnMediaPanelTest::initTestCase()
 {
-    // The own media file goes to the test's data folder, never the user's.
+    // The own media file goes to a data folder of this run, never the user's nor another test's.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
 }
 
