@@ -52,7 +52,7 @@ int VesselCategory(MediumGroup group, double p, double v)
 
 int VesselCategory(int group, double p, double v)
 {
-    return VesselCategory(static_cast<MediumGroup>(group), p, v);
+    return VesselCategory(MediumGroupOf(group), p, v);
 }
 
 std::u16string CategoryLabel(int code)

@@ -17,6 +17,12 @@ enum VesselCategoryCode : int {
 // value beyond First and Second counts as none.
 enum class MediumGroup : int { None = 0, First = 1, Second = 2 };
 
+// The group of a number: 1 first, 2 second, anything else none chosen.
+inline constexpr MediumGroup MediumGroupOf(int group)
+{
+    return group == 1 ? MediumGroup::First : group == 2 ? MediumGroup::Second : MediumGroup::None;
+}
+
 inline constexpr bool IsChosen(MediumGroup group)
 {
     return group == MediumGroup::First || group == MediumGroup::Second;

@@ -53,7 +53,7 @@ constexpr BandTexts kSecondGroup[] = {
 };
 
 // The test that put a space of volume v (at or above the small-vessel limit) into `code`.
-std::u16string StaircaseTest(Regulation regulation, int group, double v, int code)
+std::u16string StaircaseTest(Regulation regulation, MediumGroup group, double v, int code)
 {
     if (code < kOutside || code > kCategory3)
         return {};
@@ -64,7 +64,7 @@ std::u16string StaircaseTest(Regulation regulation, int group, double v, int cod
                 band = &b;
         return regulation == Regulation::TSG21_2016 ? band->tsg21[code] : band->r0004[code];
     };
-    const char16_t* text = group == 1 ? pick(kFirstGroup) : pick(kSecondGroup);
+    const char16_t* text = group == MediumGroup::First ? pick(kFirstGroup) : pick(kSecondGroup);
     return text ? std::u16string(text) : std::u16string();
 }
 
@@ -82,7 +82,7 @@ std::u16string_view RegulationName(Regulation regulation)
     return regulation == Regulation::TSG21_2016 ? u"TSG 21-2016" : u"TSG R0004-2009";
 }
 
-CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres,
+CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
                                 double innerDiameterMm)
 {
     CategoryDecision d;
@@ -136,7 +136,7 @@ CategoryDecision DecideCategory(Regulation regulation, int group, double p, doub
     return d;
 }
 
-int VesselCategory(Regulation regulation, int group, double p, double vLitres,
+int VesselCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
                    double innerDiameterMm)
 {
     if (regulation == Regulation::R0004_2009)

@@ -42,26 +42,29 @@ struct CategoryDecision
     std::u16string diameterNote;
 };
 
-// Classifies one space with medium group `group` (1 first, 2 second, anything else none chosen),
-// working pressure p in MPa, volume vLitres and inner diameter innerDiameterMm (the largest inner
-// dimension of a non-circular section). A diameter that is NaN, zero or negative is not known:
-// the diameter test is not made and the decision says so.
-CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres,
+// Classifies one space with medium group `group`, working pressure p in MPa, volume vLitres and
+// inner diameter innerDiameterMm (the largest inner dimension of a non-circular section). A
+// diameter that is NaN, zero or negative is not known: the diameter test is not made and the
+// decision says so. A chamber's decision goes through ClassifyChamber (classify/Vessel.h), which
+// adds what the medium's state decides.
+CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
                                 double innerDiameterMm);
-inline CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p,
-                                       double vLitres, double innerDiameterMm)
+// The same with the group as a number, as older callers give it: 1 first, 2 second, anything
+// else none chosen.
+inline CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres,
+                                       double innerDiameterMm)
 {
-    return DecideCategory(regulation, static_cast<int>(group), p, vLitres, innerDiameterMm);
+    return DecideCategory(regulation, MediumGroupOf(group), p, vLitres, innerDiameterMm);
 }
 
 // The code of DecideCategory. For TSG R0004-2009 it is VesselCategory(group, p, vLitres), which
 // keeps that meaning.
-int VesselCategory(Regulation regulation, int group, double p, double vLitres,
+int VesselCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
                    double innerDiameterMm);
-inline int VesselCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
+inline int VesselCategory(Regulation regulation, int group, double p, double vLitres,
                           double innerDiameterMm)
 {
-    return VesselCategory(regulation, static_cast<int>(group), p, vLitres, innerDiameterMm);
+    return VesselCategory(regulation, MediumGroupOf(group), p, vLitres, innerDiameterMm);
 }
 
 // The category of a vessel of several spaces: the highest among the sides that have one

@@ -180,21 +180,18 @@ void CaseFileTest::the_record_shows_its_header_and_the_pdf_names_the_vessel()
 
 void CaseFileTest::a_file_that_is_no_case_changes_nothing_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
 
     const QByteArray whole = CaseWith([](QJsonObject&) {});
-    QTest::newRow("truncated") << whole.left(whole.size() / 2) << S(u"已损坏或不完整");
-    QTest::newRow("not UTF-8") << QByteArray("{\"format\": \"vescat-case\xff\"}")
-                               << S(u"不是 UTF-8");
-    QTest::newRow("not JSON") << QByteArray("项目: E-101\n") << S(u"已损坏");
-    QTest::newRow("another program's JSON")
-        << QByteArray(R"({"format": "other", "version": 1})") << S(u"不是 Vescat 案例文件");
-    QTest::newRow("a JSON array") << QByteArray("[1, 2]") << S(u"不是 Vescat 案例文件");
-    QTest::newRow("newer version")
-        << CaseWith([](QJsonObject& o) { o["version"] = 2; }) << S(u"较新版本");
-    QTest::newRow("version as text")
-        << CaseWith([](QJsonObject& o) { o["version"] = "1"; }) << S(u"“version”");
+    QTest::newRow("truncated")              << whole.left(whole.size() / 2) << S(u"已损坏或不完整");
+    QTest::newRow("not UTF-8")              << QByteArray("{\"format\": \"vescat-case\xff\"}") << S(u"不是 UTF-8");
+    QTest::newRow("not JSON")               << QByteArray("项目: E-101\n") << S(u"已损坏");
+    QTest::newRow("another program's JSON") << QByteArray(R"({"format": "other", "version": 1})") << S(u"不是 Vescat 案例文件");
+    QTest::newRow("a JSON array")           << QByteArray("[1, 2]") << S(u"不是 Vescat 案例文件");
+    QTest::newRow("newer version")          << CaseWith([](QJsonObject& o) { o["version"] = 2; }) << S(u"较新版本");
+    QTest::newRow("version as text")        << CaseWith([](QJsonObject& o) { o["version"] = "1"; }) << S(u"“version”");
     QTest::newRow("number as text") << CaseWith([](QJsonObject& o) {
         QJsonArray chambers = o["chambers"].toArray();
         QJsonObject shell = chambers[0].toObject();
@@ -209,10 +206,8 @@ void CaseFileTest::a_file_that_is_no_case_changes_nothing_data()
         chambers[1] = tube;
         o["chambers"] = chambers;
     }) << S(u"“chambers[1].pressure” 应为文字");
-    QTest::newRow("unknown edition")
-        << CaseWith([](QJsonObject& o) { o["regulation"] = "GB 150"; }) << S(u"“regulation”");
-    QTest::newRow("a page number out of range")
-        << CaseWith([](QJsonObject& o) { o["page"] = 7; }) << S(u"“page”");
+    QTest::newRow("unknown edition")            << CaseWith([](QJsonObject& o) { o["regulation"] = "GB 150"; }) << S(u"“regulation”");
+    QTest::newRow("a page number out of range") << CaseWith([](QJsonObject& o) { o["page"] = 7; }) << S(u"“page”");
     QTest::newRow("a key that is no control") << CaseWith([](QJsonObject& o) {
         QJsonArray pages = o["pages"].toArray();
         QJsonObject shell = pages[0].toObject();
@@ -227,12 +222,10 @@ void CaseFileTest::a_file_that_is_no_case_changes_nothing_data()
     for (int i = 0; i < 1000000; ++i)
         rows += i ? ",[]" : "[]";
     rows += "]";
-    QTest::newRow("a million U-bend rows")
-        << QByteArray(R"({"format":"vescat-case","version":1,"pages":[{},{},{},{"rows":)") + rows
+    QTest::newRow("a million U-bend rows") << QByteArray(R"({"format":"vescat-case","version":1,"pages":[{},{},{},{"rows":)") + rows
                + "}]}"
         << S(u"超过上限 10000");
-    QTest::newRow("larger than a few MB")
-        << QByteArray(R"({"format":"vescat-case","version":1,"identity":{"project":")")
+    QTest::newRow("larger than a few MB") << QByteArray(R"({"format":"vescat-case","version":1,"identity":{"project":")")
                + QByteArray(5 * 1024 * 1024, 'x') + "\"}}"
         << S(u"大于 4 MB");
     QTest::newRow("a 2000-character cell") << CaseWith([](QJsonObject& o) {
@@ -240,6 +233,7 @@ void CaseFileTest::a_file_that_is_no_case_changes_nothing_data()
         id["tag"] = QString(2000, QLatin1Char('E'));
         o["identity"] = id;
     }) << S(u"“identity.tag” 超过 1000 个字符");
+    // clang-format on
 }
 
 void CaseFileTest::a_file_that_is_no_case_changes_nothing()

@@ -395,6 +395,7 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item()
 
 void DesignRecordTest::marked_values_are_flagged_in_every_form_of_the_record_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("pressure");
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("cylinderLength"); // the shell page's, with a diameter of 1000 mm
@@ -403,23 +404,13 @@ void DesignRecordTest::marked_values_are_flagged_in_every_form_of_the_record_dat
     QTest::addColumn<QString>("mark"); // empty: the record has no marked value
 
     const QString shell = S(u"壳程");
-    QTest::newRow("comma for the point")
-        << "1,6"
-        << "1000" << QString() << shell << S(u"压力 p (MPa)") << S(u"只读取了 1；小数点请用半角 .");
-    QTest::newRow("beyond the range") << "1e999"
-                                      << "1000" << QString() << shell << S(u"压力 p (MPa)")
-                                      << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
+    QTest::newRow("comma for the point") << "1,6" << "1000" << QString() << shell << S(u"压力 p (MPa)") << S(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("beyond the range")    << "1e999" << "1000" << QString() << shell << S(u"压力 p (MPa)") << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
     // The shell page gives 1570.8 + 2 × 150.5 (two elliptical heads) = 1871.8 L.
-    QTest::newRow("a volume the pages contradict")
-        << "1.6"
-        << "0.05"
-        << "2000" << shell << S(u"容积 V (L)") << S(u"与容积计算页之和 1871.8 L 不一致");
-    QTest::newRow("a page field read in part")
-        << "1.6"
-        << "1871.8" << S(u"2000mm") << S(u"容积计算：壳体") << S(u"筒体1 长度 (mm)")
-        << S(u"只读取了 2000；其后的“mm”未读取");
-    QTest::newRow("nothing marked") << "1.6"
-                                    << "1000" << QString() << shell << QString() << QString();
+    QTest::newRow("a volume the pages contradict") << "1.6" << "0.05" << "2000" << shell << S(u"容积 V (L)") << S(u"与容积计算页之和 1871.8 L 不一致");
+    QTest::newRow("a page field read in part")     << "1.6" << "1871.8" << S(u"2000mm") << S(u"容积计算：壳体") << S(u"筒体1 长度 (mm)") << S(u"只读取了 2000；其后的“mm”未读取");
+    QTest::newRow("nothing marked")                << "1.6" << "1000" << QString() << shell << QString() << QString();
+    // clang-format on
 }
 
 // The mark of a field reaches the record's text, its HTML and its pages, and the record says
@@ -530,17 +521,16 @@ void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
 
 void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("then");
     QTest::addColumn<QString>("line");      // the strip's medium line afterwards
     QTest::addColumn<MediumGroup>("group"); // the form's group afterwards
-    QTest::newRow("nothing else") << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）")
-                                  << MediumGroup::First;
-    QTest::newRow("the same group clicked by hand") << "first" << QString() << MediumGroup::First;
-    QTest::newRow("the other group clicked by hand")
-        << "second" << QString() << MediumGroup::Second;
-    QTest::newRow("another medium picked")
-        << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
-    QTest::newRow("a message row picked") << "message" << QString() << MediumGroup::None;
+    QTest::newRow("nothing else")                    << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）") << MediumGroup::First;
+    QTest::newRow("the same group clicked by hand")  << "first" << QString() << MediumGroup::First;
+    QTest::newRow("the other group clicked by hand") << "second" << QString() << MediumGroup::Second;
+    QTest::newRow("another medium picked")           << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
+    QTest::newRow("a message row picked")            << "message" << QString() << MediumGroup::None;
+    // clang-format on
 }
 
 void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()

@@ -55,6 +55,7 @@ private slots:
 
 void FormPartsTest::verdict_texts_data()
 {
+    // clang-format off
     QTest::addColumn<Vessel>("vessel");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("toolTip");
@@ -64,23 +65,20 @@ void FormPartsTest::verdict_texts_data()
     QTest::newRow("empty form") << TwoSides(Regulation::R0004_2009, Side(u"壳程", {}, 0, 0),
                                             Side(u"管程", {}, 0, 0))
                                 << S(u"介质组别未确定") << QString() << QString();
-    QTest::newRow("both sides, R0004")
-        << TwoSides(Regulation::R0004_2009, Side(u"壳程", first, 1.6, 1574.3),
+    QTest::newRow("both sides, R0004") << TwoSides(Regulation::R0004_2009, Side(u"壳程", first, 1.6, 1574.3),
                     Side(u"管程", first, 0.6, 22.9))
-        << Q(CategoryLine(kCategory2, kCategory1))
-        << S(u"TSG R0004-2009\n壳程:Ⅱ — 中压 M；p < 10 MPa；未核对介质状态；组别依据：手选\n管程:Ⅰ "
+        << Q(CategoryLine(kCategory2, kCategory1)) << S(u"TSG R0004-2009\n壳程:Ⅱ — 中压 M；p < 10 MPa；未核对介质状态；组别依据：手选\n管程:Ⅰ "
              u"— 低压 L；V < 25 L，pV ≥ 2.5 MPa·L；未核对介质状态；组别依据：手选")
         << S(u"整台: Ⅱ");
     // Outside the scope by its volume, and a diameter the scope could not check.
-    QTest::newRow("TSG 21, small tube side, shell without a diameter")
-        << TwoSides(Regulation::TSG21_2016, Side(u"壳程", first, 1.6, 1574.3),
+    QTest::newRow("TSG 21, small tube side, shell without a diameter") << TwoSides(Regulation::TSG21_2016, Side(u"壳程", first, 1.6, 1574.3),
                     Side(u"管程", first, 0.6, 22.9))
-        << Q(CategoryLine(kCategory2, kOutside))
-        << S(u"TSG 21-2016\n壳程:Ⅱ — 中压 M；p < 10 MPa；未填内径，未核对 Di ≥ 150 "
+        << Q(CategoryLine(kCategory2, kOutside)) << S(u"TSG 21-2016\n壳程:Ⅱ — 中压 M；p < 10 MPa；未填内径，未核对 Di ≥ 150 "
              u"mm；未核对介质状态；组别依据：手选\n"
              u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 "
              u"适用范围内；未核对介质状态；组别依据：手选")
         << S(u"整台: Ⅱ");
+    // clang-format on
 }
 
 void FormPartsTest::verdict_texts()

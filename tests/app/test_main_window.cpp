@@ -153,6 +153,7 @@ void MainWindowTest::starts_empty_with_no_group()
 
 void MainWindowTest::form_recomputes_on_every_change_data()
 {
+    // clang-format off
     QTest::addColumn<MediumGroup>("group"); // None: no radio clicked
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
@@ -162,60 +163,16 @@ void MainWindowTest::form_recomputes_on_every_change_data()
     QTest::addColumn<QString>("tubePV");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("shell only") << MediumGroup::First << "1.6"
-                                << "1000"
-                                << ""
-                                << ""
-                                << "1600"
-                                << "" << S(u"壳程:Ⅱ");
-    QTest::newRow("tube pressure alone adds nothing") << MediumGroup::First << "1.6"
-                                                      << "1000"
-                                                      << "0.5"
-                                                      << ""
-                                                      << "1600"
-                                                      << "" << S(u"壳程:Ⅱ");
-    QTest::newRow("both sides") << MediumGroup::First << "1.6"
-                                << "1000"
-                                << "0.5"
-                                << "2000"
-                                << "1600"
-                                << "1000" << S(u"壳程:Ⅱ, 管程:Ⅱ");
-    QTest::newRow("tube only") << MediumGroup::Second << ""
-                               << ""
-                               << "5"
-                               << "1000"
-                               << ""
-                               << "5000" << S(u"管程:Ⅱ");
-    QTest::newRow("no group with values") << MediumGroup::None << "1"
-                                          << "100"
-                                          << "2"
-                                          << "30"
-                                          << "100"
-                                          << "60" << S(u"介质组别未确定");
-    QTest::newRow("half rounds away from zero") << MediumGroup::First << "0.5"
-                                                << "0.5"
-                                                << ""
-                                                << ""
-                                                << "0.3"
-                                                << "" << S(u"壳程:类外");
-    QTest::newRow("tiny product shows 0") << MediumGroup::First << "0.01"
-                                          << "2"
-                                          << ""
-                                          << ""
-                                          << "0"
-                                          << "" << S(u"壳程:类外");
-    QTest::newRow("negative volume is outside") << MediumGroup::Second << "1"
-                                                << "-5"
-                                                << ""
-                                                << ""
-                                                << "-5"
-                                                << "" << S(u"壳程:类外");
-    QTest::newRow("text that is no number") << MediumGroup::First << "abc"
-                                            << "100"
-                                            << ""
-                                            << ""
-                                            << ""
-                                            << "" << QString();
+    QTest::newRow("shell only")                       << MediumGroup::First << "1.6" << "1000" << "" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("tube pressure alone adds nothing") << MediumGroup::First << "1.6" << "1000" << "0.5" << "" << "1600" << "" << S(u"壳程:Ⅱ");
+    QTest::newRow("both sides")                       << MediumGroup::First << "1.6" << "1000" << "0.5" << "2000" << "1600" << "1000" << S(u"壳程:Ⅱ, 管程:Ⅱ");
+    QTest::newRow("tube only")                        << MediumGroup::Second << "" << "" << "5" << "1000" << "" << "5000" << S(u"管程:Ⅱ");
+    QTest::newRow("no group with values")             << MediumGroup::None << "1" << "100" << "2" << "30" << "100" << "60" << S(u"介质组别未确定");
+    QTest::newRow("half rounds away from zero")       << MediumGroup::First << "0.5" << "0.5" << "" << "" << "0.3" << "" << S(u"壳程:类外");
+    QTest::newRow("tiny product shows 0")             << MediumGroup::First << "0.01" << "2" << "" << "" << "0" << "" << S(u"壳程:类外");
+    QTest::newRow("negative volume is outside")       << MediumGroup::Second << "1" << "-5" << "" << "" << "-5" << "" << S(u"壳程:类外");
+    QTest::newRow("text that is no number")           << MediumGroup::First << "abc" << "100" << "" << "" << "" << "" << QString();
+    // clang-format on
 }
 
 void MainWindowTest::form_recomputes_on_every_change()
@@ -654,6 +611,7 @@ void MainWindowTest::first_start_follows_the_older_edition_and_a_pick_is_kept_ac
 
 void MainWindowTest::both_editions_classify_the_form_data()
 {
+    // clang-format off
     QTest::addColumn<MediumGroup>("group"); // None: no radio clicked
     QTest::addColumn<QString>("shellP");
     QTest::addColumn<QString>("shellV");
@@ -666,9 +624,7 @@ void MainWindowTest::both_editions_classify_the_form_data()
 
     const auto one = [](const char* name, MediumGroup group, const char* p, const char* v,
                         const char16_t* older, const char16_t* newer) {
-        QTest::newRow(name) << group << p << v << ""
-                            << "" << S(u"壳程:") + S(older) << S(u"整台: ") + S(older)
-                            << S(u"壳程:") + S(newer) << S(u"整台: ") + S(newer);
+        QTest::newRow(name) << group << p << v << "" << "" << S(u"壳程:") + S(older) << S(u"整台: ") + S(older) << S(u"壳程:") + S(newer) << S(u"整台: ") + S(newer);
     };
     one("small vessel, first group", MediumGroup::First, "1.0", "20", u"Ⅰ", u"类外");
     one("under 30 L, first group", MediumGroup::First, "0.5", "28", u"Ⅱ", u"类外");
@@ -680,37 +636,13 @@ void MainWindowTest::both_editions_classify_the_form_data()
     one("second group on 1.6 MPa", MediumGroup::Second, "1.6", "2000", u"Ⅱ", u"Ⅱ");
     one("small high-pressure vessel, second group", MediumGroup::Second, "20", "10", u"Ⅰ", u"类外");
     one("below 0.1 MPa", MediumGroup::Second, "0.05", "1000", u"类外", u"类外");
-    QTest::newRow("two sides, whole vessel takes the higher")
-        << MediumGroup::Second << "1.0"
-        << "3000"
-        << "2.5"
-        << "1200" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
-    QTest::newRow("one side outside the newer scope")
-        << MediumGroup::First << "1.0"
-        << "20"
-        << "1.6"
-        << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:类外, 管程:Ⅱ")
-        << S(u"整台: Ⅱ");
-    QTest::newRow("tube side alone")
-        << MediumGroup::Second << ""
-        << ""
-        << "0.05"
-        << "1000" << S(u"管程:类外") << S(u"整台: 类外") << S(u"管程:类外") << S(u"整台: 类外");
-    QTest::newRow("empty volume gives no text")
-        << MediumGroup::First << "1.0"
-        << ""
-        << ""
-        << "" << QString() << QString() << QString() << QString();
-    QTest::newRow("zero pressure gives no text")
-        << MediumGroup::Second << "0"
-        << "50"
-        << ""
-        << "" << QString() << QString() << QString() << QString();
-    QTest::newRow("no group") << MediumGroup::None << "1.0"
-                              << "20"
-                              << ""
-                              << "" << S(u"介质组别未确定") << QString() << S(u"介质组别未确定")
-                              << QString();
+    QTest::newRow("two sides, whole vessel takes the higher") << MediumGroup::Second << "1.0" << "3000" << "2.5" << "1200" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
+    QTest::newRow("one side outside the newer scope")         << MediumGroup::First << "1.0" << "20" << "1.6" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ") << S(u"壳程:类外, 管程:Ⅱ") << S(u"整台: Ⅱ");
+    QTest::newRow("tube side alone")                          << MediumGroup::Second << "" << "" << "0.05" << "1000" << S(u"管程:类外") << S(u"整台: 类外") << S(u"管程:类外") << S(u"整台: 类外");
+    QTest::newRow("empty volume gives no text")               << MediumGroup::First << "1.0" << "" << "" << "" << QString() << QString() << QString() << QString();
+    QTest::newRow("zero pressure gives no text")              << MediumGroup::Second << "0" << "50" << "" << "" << QString() << QString() << QString() << QString();
+    QTest::newRow("no group")                                 << MediumGroup::None << "1.0" << "20" << "" << "" << S(u"介质组别未确定") << QString() << S(u"介质组别未确定") << QString();
+    // clang-format on
 }
 
 void MainWindowTest::both_editions_classify_the_form()
@@ -813,6 +745,7 @@ void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages()
 
 void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
 {
+    // clang-format off
     QTest::addColumn<Regulation>("regulation");
     QTest::addColumn<MediumGroup>("group");
     QTest::addColumn<QString>("shellP");
@@ -821,59 +754,23 @@ void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test_data()
     QTest::addColumn<QString>("tubeP");
     QTest::addColumn<QString>("tubeV");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("both sides, diameter not filled")
-        << Regulation::TSG21_2016 << MediumGroup::First << "1.6"
-        << "50000"
-        << ""
-        << "0.5"
-        << "20"
-        << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 "
+    QTest::newRow("both sides, diameter not filled") << Regulation::TSG21_2016 << MediumGroup::First << "1.6" << "50000" << "" << "0.5" << "20" << S(u"TSG 21-2016\n壳程:Ⅲ — 中压 M；p ≥ 1.6 MPa；未填内径，未核对 Di ≥ 150 "
              u"mm；未核对介质状态；组别依据：手选\n"
              u"管程:类外 — 低压 L；V < 30 L，不在 TSG 21-2016 "
              u"适用范围内；未核对介质状态；组别依据：手选");
-    QTest::newRow("diameter checked")
-        << Regulation::TSG21_2016 << MediumGroup::Second << "12"
-        << "100"
-        << "800"
-        << ""
-        << ""
-        << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa；未核对介质状态；组别依据：手选\n"
+    QTest::newRow("diameter checked") << Regulation::TSG21_2016 << MediumGroup::Second << "12" << "100" << "800" << "" << "" << S(u"TSG 21-2016\n壳程:Ⅲ — 高压 H；p ≥ 10 MPa；未核对介质状态；组别依据：手选\n"
              u"壳程:容积 100.0 L 与容积计算页之和 159.2 L 不一致");
-    QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2"
-                                  << "100"
-                                  << "140"
-                                  << ""
-                                  << ""
-                                  << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG "
+    QTest::newRow("narrow shell") << Regulation::TSG21_2016 << MediumGroup::Second << "2" << "100" << "140" << "" << "" << S(u"TSG 21-2016\n壳程:类外 — 中压 M；Di < 150 mm，不在 TSG "
                                        u"21-2016 适用范围内；未核对介质状态；组别依据：手选\n"
                                        u"壳程:容积 100.0 L 与容积计算页之和 1.4 L 不一致");
-    QTest::newRow("below 0.1 MPa has no grade")
-        << Regulation::TSG21_2016 << MediumGroup::Second << "0.05"
-        << "1000"
-        << ""
-        << ""
-        << ""
-        << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 "
+    QTest::newRow("below 0.1 MPa has no grade") << Regulation::TSG21_2016 << MediumGroup::Second << "0.05" << "1000" << "" << "" << "" << S(u"TSG 21-2016\n壳程:类外 — p < 0.1 MPa，不在 TSG 21-2016 "
              u"适用范围内；未核对介质状态；组别依据：手选");
-    QTest::newRow("older edition, small vessel")
-        << Regulation::R0004_2009 << MediumGroup::First << "1.0"
-        << "20"
-        << ""
-        << "120"
-        << "1000"
-        << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 "
+    QTest::newRow("older edition, small vessel") << Regulation::R0004_2009 << MediumGroup::First << "1.0" << "20" << "" << "120" << "1000" << S(u"TSG R0004-2009\n壳程:Ⅰ — 低压 L；V < 25 L，pV ≥ 2.5 "
              u"MPa·L；未核对介质状态；组别依据：手选\n管程:Ⅲ — 超高压 U；p ≥ "
              u"10 MPa；未核对介质状态；组别依据：手选");
-    QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0"
-                                        << ""
-                                        << ""
-                                        << ""
-                                        << "" << QString();
-    QTest::newRow("no group") << Regulation::TSG21_2016 << MediumGroup::None << "1.0"
-                              << "100"
-                              << ""
-                              << ""
-                              << "" << QString();
+    QTest::newRow("nothing to explain") << Regulation::TSG21_2016 << MediumGroup::First << "1.0" << "" << "" << "" << "" << QString();
+    QTest::newRow("no group")           << Regulation::TSG21_2016 << MediumGroup::None << "1.0" << "100" << "" << "" << "" << QString();
+    // clang-format on
 }
 
 void MainWindowTest::the_category_tooltip_gives_grade_and_deciding_test()
@@ -924,6 +821,7 @@ void MainWindowTest::the_chart_follows_the_edition_at_once()
 
 void MainWindowTest::each_side_is_classified_with_its_own_group_data()
 {
+    // clang-format off
     QTest::addColumn<Regulation>("regulation");
     QTest::addColumn<MediumGroup>("group"); // the form's buttons; None: none clicked
     QTest::addColumn<QString>("tubeGroup"); // the tube-side selector
@@ -939,48 +837,17 @@ void MainWindowTest::each_side_is_classified_with_its_own_group_data()
     // the first group, Ⅰ in the second.
     for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016}) {
         const QByteArray edition = r == Regulation::R0004_2009 ? "R0004: " : "TSG 21: ";
-        QTest::newRow(edition + "shell second group, tube first group")
-            << r << MediumGroup::Second << first << "1.0"
-            << "3000"
-            << "1.0"
-            << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
-        QTest::newRow(edition + "shell first group, tube second group")
-            << r << MediumGroup::First << second << "1.0"
-            << "3000"
-            << "1.0"
-            << "1000" << S(u"壳程:Ⅱ, 管程:Ⅰ") << S(u"整台: Ⅱ");
-        QTest::newRow(edition + "same as the shell follows the buttons")
-            << r << MediumGroup::Second << same << "1.0"
-            << "3000"
-            << "1.0"
-            << "1000" << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
-        QTest::newRow(edition + "an empty shell without a group asks for nothing")
-            << r << MediumGroup::None << first << ""
-            << ""
-            << "1.0"
-            << "1000" << S(u"管程:Ⅱ") << S(u"整台: Ⅱ");
-        QTest::newRow(edition + "a shell with values still asks for its group")
-            << r << MediumGroup::None << first << "1.0"
-            << ""
-            << "1.0"
-            << "1000" << S(u"介质组别未确定") << QString();
-        QTest::newRow(edition + "same as the shell without a group asks for it")
-            << r << MediumGroup::None << same << ""
-            << ""
-            << "1.0"
-            << "1000" << S(u"介质组别未确定") << QString();
+        QTest::newRow(edition + "shell second group, tube first group") << r << MediumGroup::Second << first << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅱ") << S(u"整台: Ⅱ");
+        QTest::newRow(edition + "shell first group, tube second group") << r << MediumGroup::First << second << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅱ, 管程:Ⅰ") << S(u"整台: Ⅱ");
+        QTest::newRow(edition + "same as the shell follows the buttons") << r << MediumGroup::Second << same << "1.0" << "3000" << "1.0" << "1000" << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
+        QTest::newRow(edition + "an empty shell without a group asks for nothing") << r << MediumGroup::None << first << "" << "" << "1.0" << "1000" << S(u"管程:Ⅱ") << S(u"整台: Ⅱ");
+        QTest::newRow(edition + "a shell with values still asks for its group") << r << MediumGroup::None << first << "1.0" << "" << "1.0" << "1000" << S(u"介质组别未确定") << QString();
+        QTest::newRow(edition + "same as the shell without a group asks for it") << r << MediumGroup::None << same << "" << "" << "1.0" << "1000" << S(u"介质组别未确定") << QString();
     }
     // A small tube side of the first group: Ⅰ by the older small-vessel rule, outside TSG 21.
-    QTest::newRow("R0004: small tube side of the first group")
-        << Regulation::R0004_2009 << MediumGroup::Second << first << "0.8"
-        << "2000"
-        << "1.0"
-        << "20" << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
-    QTest::newRow("TSG 21: small tube side of the first group")
-        << Regulation::TSG21_2016 << MediumGroup::Second << first << "0.8"
-        << "2000"
-        << "1.0"
-        << "20" << S(u"壳程:Ⅰ, 管程:类外") << S(u"整台: Ⅰ");
+    QTest::newRow("R0004: small tube side of the first group")  << Regulation::R0004_2009 << MediumGroup::Second << first << "0.8" << "2000" << "1.0" << "20" << S(u"壳程:Ⅰ, 管程:Ⅰ") << S(u"整台: Ⅰ");
+    QTest::newRow("TSG 21: small tube side of the first group") << Regulation::TSG21_2016 << MediumGroup::Second << first << "0.8" << "2000" << "1.0" << "20" << S(u"壳程:Ⅰ, 管程:类外") << S(u"整台: Ⅰ");
+    // clang-format on
 }
 
 void MainWindowTest::each_side_is_classified_with_its_own_group()
@@ -1218,6 +1085,7 @@ void MainWindowTest::accumulate_of_a_page_calculate_counted_says_so()
 
 void MainWindowTest::partly_read_numbers_are_marked_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("pressure");
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("pressureMark"); // empty: not marked
@@ -1226,30 +1094,15 @@ void MainWindowTest::partly_read_numbers_are_marked_data()
     QTest::addColumn<QString>("line");
 
     const QString none;
-    QTest::newRow("number") << "1.6"
-                            << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("comma for the point keeps its rule")
-        << "1,6"
-        << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("full-width digits read as typed by an input method")
-        << kFullWidth16 << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("thousands before a point in the volume")
-        << "1.6"
-        << "1,000.0" << none << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("trailing unit")
-        << "1.6MPa"
-        << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("ten thousand nines without a volume")
-        << QString(10000, QLatin1Char('9')) << ""
-        << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << ""
-        << S(u"p·V 无法计算（无穷大 × 0），不定类别") << QString();
-    QTest::newRow("beyond the range with a volume")
-        << "1e309"
-        << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf"
-        << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
-    QTest::newRow("product beyond the range of two numbers that fit")
-        << "1e200"
-        << "1e200" << none << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+    QTest::newRow("number")                                             << "1.6" << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("comma for the point keeps its rule")                 << "1,6" << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("full-width digits read as typed by an input method") << kFullWidth16 << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("thousands before a point in the volume")             << "1.6" << "1,000.0" << none << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("trailing unit")                                      << "1.6MPa" << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("ten thousand nines without a volume")                << QString(10000, QLatin1Char('9')) << "" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "" << S(u"p·V 无法计算（无穷大 × 0），不定类别") << QString();
+    QTest::newRow("beyond the range with a volume")                     << "1e309" << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+    QTest::newRow("product beyond the range of two numbers that fit")   << "1e200" << "1e200" << none << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+    // clang-format on
 }
 
 void MainWindowTest::partly_read_numbers_are_marked()

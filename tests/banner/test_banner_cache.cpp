@@ -43,55 +43,24 @@ private slots:
 
 void TestBannerCache::extract_between_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("begin");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("between the markers") << "x[BODY]<b>hi</b>[/BODY]y"
-                                         << "[BODY]"
-                                         << "[/BODY]"
-                                         << "<b>hi</b>";
-    QTest::newRow("empty source") << ""
-                                  << "[BODY]"
-                                  << "[/BODY]"
-                                  << "";
-    QTest::newRow("no begin: from its length on") << "abcdefghij[/BODY]"
-                                                  << "[BODY]"
-                                                  << "[/BODY]"
-                                                  << "ghij";
-    QTest::newRow("no begin, short source: empty") << "abc"
-                                                   << "[BODY]"
-                                                   << "[/BODY]"
-                                                   << "";
-    QTest::newRow("no end: to the end") << "[BODY]<b>hi"
-                                        << "[BODY]"
-                                        << "[/BODY]"
-                                        << "<b>hi";
-    QTest::newRow("end only before begin: to the end") << "[/BODY]x[BODY]y"
-                                                       << "[BODY]"
-                                                       << "[/BODY]"
-                                                       << "y";
-    QTest::newRow("empty begin") << "ab[/BODY]"
-                                 << ""
-                                 << "[/BODY]"
-                                 << "ab";
-    QTest::newRow("empty end: to the end") << "[BODY]ab[/BODY]"
-                                           << "[BODY]"
-                                           << ""
-                                           << "ab[/BODY]";
-    QTest::newRow("end at position 0: to the end") << "[/BODY]ab"
-                                                   << ""
-                                                   << "[/BODY]"
-                                                   << "[/BODY]ab";
-    QTest::newRow("empty body") << "[BODY][/BODY]"
-                                << "[BODY]"
-                                << "[/BODY]"
-                                << "";
-    QTest::newRow("first of several") << "[BODY]a[/BODY][BODY]b[/BODY]"
-                                      << "[BODY]"
-                                      << "[/BODY]"
-                                      << "a";
+    QTest::newRow("between the markers")               << "x[BODY]<b>hi</b>[/BODY]y" << "[BODY]" << "[/BODY]" << "<b>hi</b>";
+    QTest::newRow("empty source")                      << "" << "[BODY]" << "[/BODY]" << "";
+    QTest::newRow("no begin: from its length on")      << "abcdefghij[/BODY]" << "[BODY]" << "[/BODY]" << "ghij";
+    QTest::newRow("no begin, short source: empty")     << "abc" << "[BODY]" << "[/BODY]" << "";
+    QTest::newRow("no end: to the end")                << "[BODY]<b>hi" << "[BODY]" << "[/BODY]" << "<b>hi";
+    QTest::newRow("end only before begin: to the end") << "[/BODY]x[BODY]y" << "[BODY]" << "[/BODY]" << "y";
+    QTest::newRow("empty begin")                       << "ab[/BODY]" << "" << "[/BODY]" << "ab";
+    QTest::newRow("empty end: to the end")             << "[BODY]ab[/BODY]" << "[BODY]" << "" << "ab[/BODY]";
+    QTest::newRow("end at position 0: to the end")     << "[/BODY]ab" << "" << "[/BODY]" << "[/BODY]ab";
+    QTest::newRow("empty body")                        << "[BODY][/BODY]" << "[BODY]" << "[/BODY]" << "";
+    QTest::newRow("first of several")                  << "[BODY]a[/BODY][BODY]b[/BODY]" << "[BODY]" << "[/BODY]" << "a";
+    // clang-format on
 }
 
 void TestBannerCache::extract_between()
@@ -261,6 +230,7 @@ void TestBannerCache::refresh_asks_only_when_stale_and_writes_only_a_new_marked_
 
 void TestBannerCache::layout_mark_through_starts_data()
 {
+    // clang-format off
     using S = LayoutMarkState;
     QTest::addColumn<int>("found"); // LayoutMarkState
     QTest::addColumn<bool>("sameBody");
@@ -271,28 +241,17 @@ void TestBannerCache::layout_mark_through_starts_data()
     QTest::addColumn<int>("writtenStarts");
     const qint64 now = 1'800'000'000;
     const qint64 day = kLayoutRetrySeconds;
-    QTest::newRow("no mark: laid out, marked first")
-        << int(S::None) << true << 0LL << 0 << true << int(S::Laying) << 0;
-    QTest::newRow("another body's mark of any kind")
-        << int(S::Dead) << false << 0LL << 0 << true << int(S::Laying) << 0;
-    QTest::newRow("died in the layout: refused from now")
-        << int(S::Laying) << true << 0LL << 0 << false << int(S::Refused) << 1;
-    QTest::newRow("refused, a start later")
-        << int(S::Refused) << true << now - 60 << 1 << false << int(S::Refused) << 2;
-    QTest::newRow("refused for the last start before the retry")
-        << int(S::Refused) << true << now - 60 << kLayoutRetryStarts - 1 << false << int(S::Refused)
-        << kLayoutRetryStarts;
-    QTest::newRow("enough starts: tried again")
-        << int(S::Refused) << true << now - 60 << kLayoutRetryStarts << true << int(S::Retrying)
-        << 0;
-    QTest::newRow("a day gone by: tried again")
-        << int(S::Refused) << true << now - day << 1 << true << int(S::Retrying) << 0;
-    QTest::newRow("clock set back: tried again")
-        << int(S::Refused) << true << now + 3600 << 1 << true << int(S::Retrying) << 0;
-    QTest::newRow("died again when tried again: refused for good")
-        << int(S::Retrying) << true << 0LL << 0 << false << int(S::Dead) << 0;
-    QTest::newRow("refused for good stays so")
-        << int(S::Dead) << true << 0LL << 0 << false << -1 << 0;
+    QTest::newRow("no mark: laid out, marked first")               << int(S::None) << true << 0LL << 0 << true << int(S::Laying) << 0;
+    QTest::newRow("another body's mark of any kind")               << int(S::Dead) << false << 0LL << 0 << true << int(S::Laying) << 0;
+    QTest::newRow("died in the layout: refused from now")          << int(S::Laying) << true << 0LL << 0 << false << int(S::Refused) << 1;
+    QTest::newRow("refused, a start later")                        << int(S::Refused) << true << now - 60 << 1 << false << int(S::Refused) << 2;
+    QTest::newRow("refused for the last start before the retry")   << int(S::Refused) << true << now - 60 << kLayoutRetryStarts - 1 << false << int(S::Refused) << kLayoutRetryStarts;
+    QTest::newRow("enough starts: tried again")                    << int(S::Refused) << true << now - 60 << kLayoutRetryStarts << true << int(S::Retrying) << 0;
+    QTest::newRow("a day gone by: tried again")                    << int(S::Refused) << true << now - day << 1 << true << int(S::Retrying) << 0;
+    QTest::newRow("clock set back: tried again")                   << int(S::Refused) << true << now + 3600 << 1 << true << int(S::Retrying) << 0;
+    QTest::newRow("died again when tried again: refused for good") << int(S::Retrying) << true << 0LL << 0 << false << int(S::Dead) << 0;
+    QTest::newRow("refused for good stays so")                     << int(S::Dead) << true << 0LL << 0 << false << -1 << 0;
+    // clang-format on
 }
 
 void TestBannerCache::layout_mark_through_starts()

@@ -131,6 +131,7 @@ void TestBannerRefresh::initTestCase()
 
 void TestBannerRefresh::refresh_against_the_server_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("cache"); // file bytes; empty for no file
     QTest::addColumn<int>("server");
     QTest::addColumn<QByteArray>("response");
@@ -141,46 +142,26 @@ void TestBannerRefresh::refresh_against_the_server_data()
     const QByteArray fresh = TestHttpServer::Response(200, Marked("<b>new</b> banner"));
     const int reply = int(Server::Reply), hang = int(Server::Hang), none = int(Server::None);
 
-    QTest::newRow("stamp 7200 s old: nothing asked")
-        << RecordBytes(kNow - 7200, "old banner") << reply << fresh << 0 << "-";
-    QTest::newRow("stamp 7201 s old: asked, new body written")
-        << old << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("stamp 7200 s ahead: nothing asked")
-        << RecordBytes(kNow + 7200, "old banner") << reply << fresh << 0 << "-";
-    QTest::newRow("stamp 7201 s ahead: asked")
-        << RecordBytes(kNow + 7201, "old banner") << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("same body: bytes and time untouched")
-        << old << reply << TestHttpServer::Response(200, Marked("old banner")) << 1 << "-";
-    QTest::newRow("no title marker: nothing written")
-        << old << reply << TestHttpServer::Response(200, "[BODY]new[/BODY]") << 1 << "-";
-    QTest::newRow("status 404 with marker and body: nothing written")
-        << old << reply << TestHttpServer::Response(404, Marked("new")) << 1 << "-";
-    QTest::newRow("no server: nothing written") << old << none << QByteArray() << 0 << "-";
-    QTest::newRow("hanging server: timed out, nothing written")
-        << old << hang << QByteArray() << 1 << "-";
-    QTest::newRow("reply over 64 KiB: nothing written")
-        << old << reply << TestHttpServer::Response(200, Marked("new") + QByteArray(64 * 1024, 'x'))
-        << 1 << "-";
+    QTest::newRow("stamp 7200 s old: nothing asked")                  << RecordBytes(kNow - 7200, "old banner") << reply << fresh << 0 << "-";
+    QTest::newRow("stamp 7201 s old: asked, new body written")        << old << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("stamp 7200 s ahead: nothing asked")                << RecordBytes(kNow + 7200, "old banner") << reply << fresh << 0 << "-";
+    QTest::newRow("stamp 7201 s ahead: asked")                        << RecordBytes(kNow + 7201, "old banner") << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("same body: bytes and time untouched")              << old << reply << TestHttpServer::Response(200, Marked("old banner")) << 1 << "-";
+    QTest::newRow("no title marker: nothing written")                 << old << reply << TestHttpServer::Response(200, "[BODY]new[/BODY]") << 1 << "-";
+    QTest::newRow("status 404 with marker and body: nothing written") << old << reply << TestHttpServer::Response(404, Marked("new")) << 1 << "-";
+    QTest::newRow("no server: nothing written")                       << old << none << QByteArray() << 0 << "-";
+    QTest::newRow("hanging server: timed out, nothing written")       << old << hang << QByteArray() << 1 << "-";
+    QTest::newRow("reply over 64 KiB: nothing written")               << old << reply << TestHttpServer::Response(200, Marked("new") + QByteArray(64 * 1024, 'x')) << 1 << "-";
     const QByteArray head = Marked("cap");
-    QTest::newRow("reply of exactly 64 KiB: written")
-        << old << reply
-        << TestHttpServer::Response(200, head + QByteArray(64 * 1024 - head.size(), 'x')) << 1
-        << "cap";
-    QTest::newRow("reply without [/BODY]: body runs to its end")
-        << old << reply << TestHttpServer::Response(200, "[TITLE]BANNER-Vescat[/TITLE][BODY]a\nb\n")
-        << 1 << "a\r\nb";
-    QTest::newRow("no cache file: asked, written")
-        << QByteArray() << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("N = 0: stamp 0, asked")
-        << FileBytes("") << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("negative count: read as absent")
-        << QByteArray("\xFF\xFF\xFF\xFF\x41\x00", 6) << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("count beyond the data: read as absent")
-        << QByteArray("\x10\x00\x00\x00\x41\x00", 6) << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("odd byte count: read as absent") << QByteArray("\x01\x00\x00\x00\x41\x00\x42", 7)
-                                                    << reply << fresh << 1 << "<b>new</b> banner";
-    QTest::newRow("no cache file, empty body: nothing written")
-        << QByteArray() << reply << TestHttpServer::Response(200, Marked("")) << 1 << "-";
+    QTest::newRow("reply of exactly 64 KiB: written")            << old << reply << TestHttpServer::Response(200, head + QByteArray(64 * 1024 - head.size(), 'x')) << 1 << "cap";
+    QTest::newRow("reply without [/BODY]: body runs to its end") << old << reply << TestHttpServer::Response(200, "[TITLE]BANNER-Vescat[/TITLE][BODY]a\nb\n") << 1 << "a\r\nb";
+    QTest::newRow("no cache file: asked, written")               << QByteArray() << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("N = 0: stamp 0, asked")                       << FileBytes("") << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("negative count: read as absent")              << QByteArray("\xFF\xFF\xFF\xFF\x41\x00", 6) << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("count beyond the data: read as absent")       << QByteArray("\x10\x00\x00\x00\x41\x00", 6) << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("odd byte count: read as absent")              << QByteArray("\x01\x00\x00\x00\x41\x00\x42", 7) << reply << fresh << 1 << "<b>new</b> banner";
+    QTest::newRow("no cache file, empty body: nothing written")  << QByteArray() << reply << TestHttpServer::Response(200, Marked("")) << 1 << "-";
+    // clang-format on
 }
 
 void TestBannerRefresh::refresh_against_the_server()
@@ -369,6 +350,7 @@ void TestBannerRefresh::refresh_touches_only_regular_files_of_ours()
 
 void TestBannerRefresh::redirects_stay_on_the_banner_server_data()
 {
+    // clang-format off
     // "{A}" stands for the banner server's port, "{B}" for another server's on the same machine.
     QTest::addColumn<QList<QByteArray>>("responses");
     QTest::addColumn<int>("connections");
@@ -379,29 +361,15 @@ void TestBannerRefresh::redirects_stay_on_the_banner_server_data()
     auto hop = [](int n) {
         return TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/" + QByteArray::number(n));
     };
-    QTest::newRow("to another port on 127.0.0.1: not followed, nothing cached")
-        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 1 << 0 << "-";
-    QTest::newRow("permanent, to another port: not followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/", 301)} << 1 << 0
-        << "-";
-    QTest::newRow("to https on the same port: not followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("https://127.0.0.1:{A}/ad/")} << 1 << 0
-        << "-";
-    QTest::newRow("same server, another path: followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/moved"), moved} << 2
-        << 0 << "moved banner";
-    QTest::newRow("relative address: followed")
-        << QList<QByteArray>{TestHttpServer::Redirect("/ad/moved", 307), moved} << 2 << 0
-        << "moved banner";
-    QTest::newRow("five on the same server: followed")
-        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), moved} << 6 << 0
-        << "moved banner";
-    QTest::newRow("a sixth: not followed")
-        << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), hop(6), moved} << 6 << 0
-        << "-";
-    QTest::newRow("same server, then another port: not followed")
-        << QList<QByteArray>{hop(1), TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 2 << 0
-        << "-";
+    QTest::newRow("to another port on 127.0.0.1: not followed, nothing cached") << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 1 << 0 << "-";
+    QTest::newRow("permanent, to another port: not followed")                   << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/", 301)} << 1 << 0 << "-";
+    QTest::newRow("to https on the same port: not followed")                    << QList<QByteArray>{TestHttpServer::Redirect("https://127.0.0.1:{A}/ad/")} << 1 << 0 << "-";
+    QTest::newRow("same server, another path: followed")                        << QList<QByteArray>{TestHttpServer::Redirect("http://127.0.0.1:{A}/ad/moved"), moved} << 2 << 0 << "moved banner";
+    QTest::newRow("relative address: followed")                                 << QList<QByteArray>{TestHttpServer::Redirect("/ad/moved", 307), moved} << 2 << 0 << "moved banner";
+    QTest::newRow("five on the same server: followed")                          << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), moved} << 6 << 0 << "moved banner";
+    QTest::newRow("a sixth: not followed")                                      << QList<QByteArray>{hop(1), hop(2), hop(3), hop(4), hop(5), hop(6), moved} << 6 << 0 << "-";
+    QTest::newRow("same server, then another port: not followed")               << QList<QByteArray>{hop(1), TestHttpServer::Redirect("http://127.0.0.1:{B}/ad/")} << 2 << 0 << "-";
+    // clang-format on
 }
 
 void TestBannerRefresh::redirects_stay_on_the_banner_server()
@@ -453,32 +421,30 @@ void TestBannerRefresh::request_has_the_fixed_path_query_and_headers()
 
 void TestBannerRefresh::reply_text_data()
 {
+    // clang-format off
     QTest::addColumn<int>("server");
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<QString>("text");
 
     const int reply = int(Server::Reply);
     auto ok = [](const QByteArray& body) { return TestHttpServer::Response(200, body); };
-    QTest::newRow("lines joined by CR LF") << reply << ok("a\r\nb\nc") << "a\r\nb\r\nc";
+    QTest::newRow("lines joined by CR LF")          << reply << ok("a\r\nb\nc") << "a\r\nb\r\nc";
     QTest::newRow("a final line feed adds no line") << reply << ok("a\n") << "a";
-    QTest::newRow("an empty first line stays") << reply << ok("\nx") << "\r\nx";
-    QTest::newRow("carriage returns dropped") << reply << ok("a\rb\r\n") << "ab";
+    QTest::newRow("an empty first line stays")      << reply << ok("\nx") << "\r\nx";
+    QTest::newRow("carriage returns dropped")       << reply << ok("a\rb\r\n") << "ab";
     const QByteArray utf8("\xE4\xB8\xAD\xE6\x96\x87"), gbk("\xD6\xD0\xCE\xC4");
-    QTest::newRow("UTF-8 text: read as such on Unix, in the ANSI code page on Windows")
-        << reply << ok(utf8) << LocalText(utf8, QStringLiteral("中文"));
+    QTest::newRow("UTF-8 text: read as such on Unix, in the ANSI code page on Windows") << reply << ok(utf8) << LocalText(utf8, QStringLiteral("中文"));
     QTest::newRow(
         "GBK text: one replacement character a byte on Unix, the ANSI code page on Windows")
         << reply << ok(gbk) << LocalText(gbk, QString(4, QChar::ReplacementCharacter));
-    QTest::newRow("empty reply: empty") << reply << ok("") << "";
-    QTest::newRow("status 404: empty") << reply << TestHttpServer::Response(404, "a") << "";
-    QTest::newRow("status 204: empty") << reply << TestHttpServer::Response(204, "") << "";
-    QTest::newRow("no server: failed") << int(Server::None) << QByteArray() << "\r\r";
-    QTest::newRow("hanging server: failed") << int(Server::Hang) << QByteArray() << "\r\r";
-    QTest::newRow("connection cut mid-reply: failed")
-        << reply
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort")
-        << "\r\r";
-    QTest::newRow("over the cap: failed") << reply << ok(QByteArray(64 * 1024 + 1, 'x')) << "\r\r";
+    QTest::newRow("empty reply: empty")               << reply << ok("") << "";
+    QTest::newRow("status 404: empty")                << reply << TestHttpServer::Response(404, "a") << "";
+    QTest::newRow("status 204: empty")                << reply << TestHttpServer::Response(204, "") << "";
+    QTest::newRow("no server: failed")                << int(Server::None) << QByteArray() << "\r\r";
+    QTest::newRow("hanging server: failed")           << int(Server::Hang) << QByteArray() << "\r\r";
+    QTest::newRow("connection cut mid-reply: failed") << reply << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort") << "\r\r";
+    QTest::newRow("over the cap: failed")             << reply << ok(QByteArray(64 * 1024 + 1, 'x')) << "\r\r";
+    // clang-format on
 }
 
 void TestBannerRefresh::reply_text()

@@ -190,33 +190,21 @@ void ChartLayoutTest::format_chart_number()
 
 void ChartLayoutTest::exponent_follows_the_base_columns_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("exponent");
     QTest::addColumn<int>("offset");
     // The multiplication sign is two columns, as under the Chinese code page.
-    QTest::newRow("label with multiplication sign")
-        << QString::fromUtf16(u"pV=5×10^4") << QString::fromUtf16(u"pV=5×10") << "4" << 57;
-    QTest::newRow("tick label") << "10^2"
-                                << "10"
-                                << "2" << 15;
-    QTest::newRow("right-aligned tick label") << "  10^2"
-                                              << "  10"
-                                              << "2" << 29;
-    QTest::newRow("only the first caret splits") << "a^b^c"
-                                                 << "a"
-                                                 << "b^c" << 8;
-    QTest::newRow("caret at the start is a character") << "^2"
-                                                       << "^2"
-                                                       << "" << 15;
-    QTest::newRow("no caret") << "p=10"
-                              << "p=10"
-                              << "" << 29;
-    QTest::newRow("empty") << ""
-                           << ""
-                           << "" << 1;
-    QTest::newRow("Chinese characters are two columns")
-        << QString::fromUtf16(u"第一组^2") << QString::fromUtf16(u"第一组") << "2" << 43;
+    QTest::newRow("label with multiplication sign")     << QString::fromUtf16(u"pV=5×10^4") << QString::fromUtf16(u"pV=5×10") << "4" << 57;
+    QTest::newRow("tick label")                         << "10^2" << "10" << "2" << 15;
+    QTest::newRow("right-aligned tick label")           << "  10^2" << "  10" << "2" << 29;
+    QTest::newRow("only the first caret splits")        << "a^b^c" << "a" << "b^c" << 8;
+    QTest::newRow("caret at the start is a character")  << "^2" << "^2" << "" << 15;
+    QTest::newRow("no caret")                           << "p=10" << "p=10" << "" << 29;
+    QTest::newRow("empty")                              << "" << "" << "" << 1;
+    QTest::newRow("Chinese characters are two columns") << QString::fromUtf16(u"第一组^2") << QString::fromUtf16(u"第一组") << "2" << 43;
+    // clang-format on
 }
 
 void ChartLayoutTest::exponent_follows_the_base_columns()
@@ -400,28 +388,19 @@ void ChartLayoutTest::tsg21_labels_mark_the_scope_edge()
 
 void ChartLayoutTest::title_names_the_edition_data()
 {
+    // clang-format off
     QTest::addColumn<Regulation>("regulation");
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("title");
     QTest::addColumn<double>("x");
     // The fifteen columns of "TSG R0004-2009 " are 105 px; the title moves left by half of them.
-    QTest::newRow("older, first group")
-        << Regulation::R0004_2009 << 1
-        << QString::fromUtf16(u"TSG R0004-2009 压力容器类别划分图 -- 第一组介质")
-        << 0.4 * 740 - 52.5;
-    QTest::newRow("older, no group")
-        << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"TSG R0004-2009 压力容器类别划分图")
-        << 0.45 * 740 - 52.5;
+    QTest::newRow("older, first group") << Regulation::R0004_2009 << 1 << QString::fromUtf16(u"TSG R0004-2009 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 52.5;
+    QTest::newRow("older, no group")    << Regulation::R0004_2009 << 0 << QString::fromUtf16(u"TSG R0004-2009 压力容器类别划分图") << 0.45 * 740 - 52.5;
     // The twelve columns of "TSG 21-2016 " are 84 px; the title moves left by half of them.
-    QTest::newRow("newer, first group")
-        << Regulation::TSG21_2016 << 1
-        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 42;
-    QTest::newRow("newer, second group")
-        << Regulation::TSG21_2016 << 2
-        << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质") << 0.4 * 740 - 42;
-    QTest::newRow("newer, no group")
-        << Regulation::TSG21_2016 << 0 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图")
-        << 0.45 * 740 - 42;
+    QTest::newRow("newer, first group")  << Regulation::TSG21_2016 << 1 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第一组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, second group") << Regulation::TSG21_2016 << 2 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质") << 0.4 * 740 - 42;
+    QTest::newRow("newer, no group")     << Regulation::TSG21_2016 << 0 << QString::fromUtf16(u"TSG 21-2016 压力容器类别划分图") << 0.45 * 740 - 42;
+    // clang-format on
 }
 
 void ChartLayoutTest::title_names_the_edition()

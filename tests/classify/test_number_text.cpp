@@ -116,6 +116,7 @@ void NumberTextTest::parse_int()
 
 void NumberTextTest::reading_tells_what_was_read_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("integer"); // the integer rule instead of the decimal one
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("read"); // the part of the text the value came from
@@ -125,100 +126,42 @@ void NumberTextTest::reading_tells_what_was_read_data()
     using R = FieldReading::Range;
     const QString overflow =
         QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计");
-    QTest::newRow("empty") << false << ""
-                           << "" << R::Inside << "";
-    QTest::newRow("blanks only") << false << QString::fromUtf16(u" \u3000") << "" << R::Inside
-                                 << "";
-    QTest::newRow("number") << false << "1.6"
-                            << "1.6" << R::Inside << "";
-    QTest::newRow("blanks around") << false << " 12 "
-                                   << "12" << R::Inside << "";
-    QTest::newRow("point last") << false << "5."
-                                << "5." << R::Inside << "";
-    QTest::newRow("zeros with huge exponent") << false << "0.000e99999"
-                                              << "0.000e99999" << R::Inside << "";
-    QTest::newRow("comma for the point")
-        << false << "1,6"
-        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("empty")                    << false << "" << "" << R::Inside << "";
+    QTest::newRow("blanks only")              << false << QString::fromUtf16(u" \u3000") << "" << R::Inside << "";
+    QTest::newRow("number")                   << false << "1.6" << "1.6" << R::Inside << "";
+    QTest::newRow("blanks around")            << false << " 12 " << "12" << R::Inside << "";
+    QTest::newRow("point last")               << false << "5." << "5." << R::Inside << "";
+    QTest::newRow("zeros with huge exponent") << false << "0.000e99999" << "0.000e99999" << R::Inside << "";
+    QTest::newRow("comma for the point")      << false << "1,6" << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
     // An input method's full-width mode types the same number in other code points.
-    QTest::newRow("full-width digits and point")
-        << false << QString::fromUtf16(u"\uFF11\uFF0E\uFF16")
-        << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << R::Inside << "";
-    QTest::newRow("full-width sign and exponent")
-        << false << QString::fromUtf16(u"\uFF0D\uFF12\uFF45\uFF13")
-        << QString::fromUtf16(u"\uFF0D\uFF12\uFF45\uFF13") << R::Inside << "";
-    QTest::newRow("thousands before a point") << false << "1,728.4"
-                                              << "1,728.4" << R::Inside << "";
-    QTest::newRow("several thousands, full-width")
-        << false << QString::fromUtf16(u"12\uFF0C345,678\uFF0E9")
-        << QString::fromUtf16(u"12\uFF0C345,678\uFF0E9") << R::Inside << "";
-    QTest::newRow("thousands without a point stay ambiguous")
-        << false << "1,728"
-        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
-    QTest::newRow("a group of two digits is no thousands group")
-        << false << "1,72.4"
-        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
-    QTest::newRow("four leading digits take no group")
-        << false << "1728,400.5"
-        << "1728" << R::Inside << QString::fromUtf16(u"只读取了 1728；小数点请用半角 .");
-    QTest::newRow("full-width comma alone")
-        << false << QString::fromUtf16(u"1\uFF0C6") << "1" << R::Inside
-        << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
-    QTest::newRow("ideographic comma after digits")
-        << false << QString::fromUtf16(u"2\u30015") << "2" << R::Inside
-        << QString::fromUtf16(u"只读取了 2；小数点请用半角 .");
-    QTest::newRow("trailing letters")
-        << false << "12abc"
-        << "12" << R::Inside << QString::fromUtf16(u"只读取了 12；其后的“abc”未读取");
-    QTest::newRow("incomplete exponent")
-        << false << "1e"
-        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；其后的“e”未读取");
-    QTest::newRow("long rest is cut")
-        << false << "1 abcdefghijklmnop"
-        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；其后的“abcdefghijkl…”未读取");
-    QTest::newRow("no number") << false << "abc"
-                               << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
-    QTest::newRow("lone minus") << false << "-"
-                                << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
-    QTest::newRow("overflow") << false << "1e309"
-                              << "1e309" << R::Overflow << overflow;
-    QTest::newRow("ten thousand nines")
-        << false << QString(10000, QLatin1Char('9')) << QString(10000, QLatin1Char('9'))
-        << R::Overflow << overflow;
-    QTest::newRow("negative overflow")
-        << false << "-1e999"
-        << "-1e999" << R::Overflow
-        << QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按负无穷大计");
-    QTest::newRow("overflow with a rest")
-        << false << "1e999x"
-        << "1e999" << R::Overflow
-        << QString::fromUtf16(u"只读取了 1e999；其后的“x”未读取；") + overflow;
-    QTest::newRow("underflow") << false << "1e-999"
-                               << "1e-999" << R::Underflow
-                               << QString::fromUtf16(u"数值小于程序能容纳的最小值，按 0 计");
+    QTest::newRow("full-width digits and point")                 << false << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << QString::fromUtf16(u"\uFF11\uFF0E\uFF16") << R::Inside << "";
+    QTest::newRow("full-width sign and exponent")                << false << QString::fromUtf16(u"\uFF0D\uFF12\uFF45\uFF13") << QString::fromUtf16(u"\uFF0D\uFF12\uFF45\uFF13") << R::Inside << "";
+    QTest::newRow("thousands before a point")                    << false << "1,728.4" << "1,728.4" << R::Inside << "";
+    QTest::newRow("several thousands, full-width")               << false << QString::fromUtf16(u"12\uFF0C345,678\uFF0E9") << QString::fromUtf16(u"12\uFF0C345,678\uFF0E9") << R::Inside << "";
+    QTest::newRow("thousands without a point stay ambiguous")    << false << "1,728" << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("a group of two digits is no thousands group") << false << "1,72.4" << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("four leading digits take no group")           << false << "1728,400.5" << "1728" << R::Inside << QString::fromUtf16(u"只读取了 1728；小数点请用半角 .");
+    QTest::newRow("full-width comma alone")                      << false << QString::fromUtf16(u"1\uFF0C6") << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("ideographic comma after digits")              << false << QString::fromUtf16(u"2\u30015") << "2" << R::Inside << QString::fromUtf16(u"只读取了 2；小数点请用半角 .");
+    QTest::newRow("trailing letters")                            << false << "12abc" << "12" << R::Inside << QString::fromUtf16(u"只读取了 12；其后的“abc”未读取");
+    QTest::newRow("incomplete exponent")                         << false << "1e" << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；其后的“e”未读取");
+    QTest::newRow("long rest is cut")                            << false << "1 abcdefghijklmnop" << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；其后的“abcdefghijkl…”未读取");
+    QTest::newRow("no number")                                   << false << "abc" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("lone minus")                                  << false << "-" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("overflow")                                    << false << "1e309" << "1e309" << R::Overflow << overflow;
+    QTest::newRow("ten thousand nines")                          << false << QString(10000, QLatin1Char('9')) << QString(10000, QLatin1Char('9')) << R::Overflow << overflow;
+    QTest::newRow("negative overflow")                           << false << "-1e999" << "-1e999" << R::Overflow << QString::fromUtf16(u"数值超出程序能容纳的范围（约 ±1.8e308），按负无穷大计");
+    QTest::newRow("overflow with a rest")                        << false << "1e999x" << "1e999" << R::Overflow << QString::fromUtf16(u"只读取了 1e999；其后的“x”未读取；") + overflow;
+    QTest::newRow("underflow")                                   << false << "1e-999" << "1e-999" << R::Underflow << QString::fromUtf16(u"数值小于程序能容纳的最小值，按 0 计");
 
-    QTest::newRow("integer") << true << " 7 "
-                             << "7" << R::Inside << "";
-    QTest::newRow("integer stops at the point")
-        << true << "2.5"
-        << "2" << R::Inside << QString::fromUtf16(u"只读取了 2；其后的“.5”未读取");
-    QTest::newRow("integer overflow clamps")
-        << true << "99999999999"
-        << "99999999999" << R::Overflow
-        << QString::fromUtf16(u"数值超出整数范围，按 2147483647 计");
-    QTest::newRow("integer underflow clamps")
-        << true << "-99999999999"
-        << "-99999999999" << R::Overflow
-        << QString::fromUtf16(u"数值超出整数范围，按 -2147483648 计");
-    QTest::newRow("integer in full width")
-        << true << QString::fromUtf16(u"\uFF0B\uFF11\uFF10\uFF10")
-        << QString::fromUtf16(u"\uFF0B\uFF11\uFF10\uFF10") << R::Inside << "";
-    QTest::newRow("integer takes no thousands")
-        << true << "1,000"
-        << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
-    QTest::newRow("integer sign alone")
-        << true << "+"
-        << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    QTest::newRow("integer")                    << true << " 7 " << "7" << R::Inside << "";
+    QTest::newRow("integer stops at the point") << true << "2.5" << "2" << R::Inside << QString::fromUtf16(u"只读取了 2；其后的“.5”未读取");
+    QTest::newRow("integer overflow clamps")    << true << "99999999999" << "99999999999" << R::Overflow << QString::fromUtf16(u"数值超出整数范围，按 2147483647 计");
+    QTest::newRow("integer underflow clamps")   << true << "-99999999999" << "-99999999999" << R::Overflow << QString::fromUtf16(u"数值超出整数范围，按 -2147483648 计");
+    QTest::newRow("integer in full width")      << true << QString::fromUtf16(u"\uFF0B\uFF11\uFF10\uFF10") << QString::fromUtf16(u"\uFF0B\uFF11\uFF10\uFF10") << R::Inside << "";
+    QTest::newRow("integer takes no thousands") << true << "1,000" << "1" << R::Inside << QString::fromUtf16(u"只读取了 1；小数点请用半角 .");
+    QTest::newRow("integer sign alone")         << true << "+" << "" << R::Inside << QString::fromUtf16(u"没有读到数字，按 0 计");
+    // clang-format on
 }
 
 void NumberTextTest::reading_tells_what_was_read()

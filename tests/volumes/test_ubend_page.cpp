@@ -127,6 +127,7 @@ void UBendPageTest::generate_with_empty_fields_only_fills_in_the_sample_range()
 
 void UBendPageTest::generate_fills_rows_and_subtotals_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("diff");
     QTest::addColumn<QString>("rows");
@@ -134,29 +135,13 @@ void UBendPageTest::generate_fills_rows_and_subtotals_data()
     QTest::addColumn<QString>("capacity");
 
     const QString five = QStringLiteral("50.0:1 80.0:2 110.0:3 140.0:4 170.0:5");
-    QTest::newRow("1-5 by 1") << "1-5"
-                              << "1" << five << "3.0"
-                              << "2.1";
-    QTest::newRow("1-5 by 2") << "1-5"
-                              << "2"
-                              << "50.0:1 80.0:3 110.0:5"
-                              << "1.3"
-                              << "0.9";
-    QTest::newRow("1-6 by 2") << "1-6"
-                              << "2"
-                              << "50.0:1 80.0:3 110.0:5"
-                              << "1.3"
-                              << "0.9";
-    QTest::newRow("10-2 by -2") << "10-2"
-                                << "-2"
-                                << "50.0:10 80.0:8 110.0:6 140.0:4 170.0:2"
-                                << "4.2"
-                                << "2.9";
-    QTest::newRow("1~5") << "1~5"
-                         << "1" << five << "3.0"
-                         << "2.1";
-    QTest::newRow("1，5") << QString::fromUtf16(u"1，5") << "1" << five << "3.0"
-                          << "2.1";
+    QTest::newRow("1-5 by 1")   << "1-5" << "1" << five << "3.0" << "2.1";
+    QTest::newRow("1-5 by 2")   << "1-5" << "2" << "50.0:1 80.0:3 110.0:5" << "1.3" << "0.9";
+    QTest::newRow("1-6 by 2")   << "1-6" << "2" << "50.0:1 80.0:3 110.0:5" << "1.3" << "0.9";
+    QTest::newRow("10-2 by -2") << "10-2" << "-2" << "50.0:10 80.0:8 110.0:6 140.0:4 170.0:2" << "4.2" << "2.9";
+    QTest::newRow("1~5")        << "1~5" << "1" << five << "3.0" << "2.1";
+    QTest::newRow("1，5")        << QString::fromUtf16(u"1，5") << "1" << five << "3.0" << "2.1";
+    // clang-format on
 }
 
 void UBendPageTest::generate_fills_rows_and_subtotals()
@@ -207,22 +192,16 @@ void UBendPageTest::generation_keeps_at_least_ten_data_rows()
 
 void UBendPageTest::a_range_that_gives_no_rows_is_marked_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("diff");
     QTest::addColumn<QString>("why");
 
-    QTest::newRow("count falls, difference rises")
-        << "18-6"
-        << "1" << S(u"数量范围 18-6 按每排数差 1 给不出任何一排：从 18 到 6 每排数差应为负数");
-    QTest::newRow("count rises, difference falls")
-        << "2-9"
-        << "-3" << S(u"数量范围 2-9 按每排数差 -3 给不出任何一排：从 2 到 9 每排数差应为正数");
-    QTest::newRow("zero difference")
-        << "1-5"
-        << "0" << S(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排弯管数之差");
-    QTest::newRow("empty difference")
-        << "1-5"
-        << "" << S(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排弯管数之差");
+    QTest::newRow("count falls, difference rises") << "18-6" << "1" << S(u"数量范围 18-6 按每排数差 1 给不出任何一排：从 18 到 6 每排数差应为负数");
+    QTest::newRow("count rises, difference falls") << "2-9" << "-3" << S(u"数量范围 2-9 按每排数差 -3 给不出任何一排：从 2 到 9 每排数差应为正数");
+    QTest::newRow("zero difference")               << "1-5" << "0" << S(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排弯管数之差");
+    QTest::newRow("empty difference")              << "1-5" << "" << S(u"每排数差为 0，排与排之间没有可递增的数量：请填相邻两排弯管数之差");
+    // clang-format on
 }
 
 void UBendPageTest::a_range_that_gives_no_rows_is_marked()

@@ -210,23 +210,17 @@ void VolumePagesTest::tube_page_fills_an_empty_twin_on_focus()
 
 void VolumePagesTest::a_twin_s_proposal_is_replaced_by_typing_data()
 {
+    // clang-format off
     // Keys from the outer diameter: "\t" is Tab, "→" the End key.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("boreLength");
     QTest::addColumn<QString>("boreCount");
 
-    QTest::newRow("Tab past both proposals, then type over the count") << "25\t2\t6000\t300\t\t6000"
-                                                                       << "6000"
-                                                                       << "6000";
-    QTest::newRow("type over the length") << "25\t2\t6000\t300\t3000"
-                                          << "3000"
-                                          << "";
-    QTest::newRow("Tab keeps both proposals") << "25\t2\t6000\t300\t\t\t"
-                                              << "6000"
-                                              << "300";
-    QTest::newRow("End moves into the proposal to extend it")
-        << S(u"25\t2\t6000\t300\t→0") << "60000"
-        << "";
+    QTest::newRow("Tab past both proposals, then type over the count") << "25\t2\t6000\t300\t\t6000" << "6000" << "6000";
+    QTest::newRow("type over the length")                              << "25\t2\t6000\t300\t3000" << "3000" << "";
+    QTest::newRow("Tab keeps both proposals")                          << "25\t2\t6000\t300\t\t\t" << "6000" << "300";
+    QTest::newRow("End moves into the proposal to extend it")          << S(u"25\t2\t6000\t300\t→0") << "60000" << "";
+    // clang-format on
 }
 
 void VolumePagesTest::a_twin_s_proposal_is_replaced_by_typing()
@@ -263,22 +257,19 @@ void VolumePagesTest::a_twin_s_proposal_is_replaced_by_typing()
 
 void VolumePagesTest::tab_goes_from_input_to_input_data()
 {
+    // clang-format off
     QTest::addColumn<int>("page"); // -1: the main form
     QTest::addColumn<QList<int>>("order");
 
-    QTest::newRow("form: past p·V and the category")
-        << -1
-        << QList<int>{int(MainForm::ShellPressure), int(MainForm::ShellVolume),
+    QTest::newRow("form: past p·V and the category") << -1 << QList<int>{int(MainForm::ShellPressure), int(MainForm::ShellVolume),
                       int(MainForm::TubePressure), int(MainForm::TubeVolume),
                       int(MainForm::MediumToggle)};
-    QTest::newRow("tube page: past both volumes")
-        << 2 << QList<int>{int(TubePage::OuterDiameter),      int(TubePage::WallThickness),
+    QTest::newRow("tube page: past both volumes") << 2 << QList<int>{int(TubePage::OuterDiameter),      int(TubePage::WallThickness),
                            int(TubePage::DisplacementLength), int(TubePage::DisplacementCount),
                            int(TubePage::BoreLength),         int(TubePage::BoreCount)};
-    QTest::newRow("U-bend page: past both subtotals")
-        << 3
-        << QList<int>{int(UBendPage::CountRange), int(UBendPage::CountDifference),
+    QTest::newRow("U-bend page: past both subtotals") << 3 << QList<int>{int(UBendPage::CountRange), int(UBendPage::CountDifference),
                       int(UBendPage::Generate)};
+    // clang-format on
 }
 
 void VolumePagesTest::tab_goes_from_input_to_input()
@@ -312,20 +303,17 @@ void VolumePagesTest::calculate_takes_every_page_into_both_volumes()
 
 void VolumePagesTest::accumulate_adds_the_page_on_show_data()
 {
+    // clang-format off
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("shell");
     QTest::addColumn<QString>("tube");
 
-    QTest::newRow("shell page") << 0 << "1971.8"
-                                << "10";
-    QTest::newRow("channel page") << 1 << "100"
-                                  << "158.4";
-    QTest::newRow("tube page") << 2 << "-194.5"
-                               << "217.8";
-    QTest::newRow("U-bend page") << 3 << "97.0"
-                                 << "12.1";
-    QTest::newRow("notes page") << 4 << "100"
-                                << "10";
+    QTest::newRow("shell page")   << 0 << "1971.8" << "10";
+    QTest::newRow("channel page") << 1 << "100" << "158.4";
+    QTest::newRow("tube page")    << 2 << "-194.5" << "217.8";
+    QTest::newRow("U-bend page")  << 3 << "97.0" << "12.1";
+    QTest::newRow("notes page")   << 4 << "100" << "10";
+    // clang-format on
 }
 
 void VolumePagesTest::accumulate_adds_the_page_on_show()
@@ -446,6 +434,7 @@ void VolumePagesTest::notes_link_opens_the_site_once_per_click()
 
 void VolumePagesTest::partly_read_page_numbers_are_marked_data()
 {
+    // clang-format off
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
@@ -453,21 +442,12 @@ void VolumePagesTest::partly_read_page_numbers_are_marked_data()
     QTest::addColumn<int>("resultField");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("comma in a diameter")
-        << 0 << int(ShellPage::Cylinder1Diameter) << "1000,5"
-        << Q(u"只读取了 1000；小数点请用半角 .") << int(ShellPage::Cylinder1Volume) << "1570.8";
-    QTest::newRow("unit after a count")
-        << 2 << int(TubePage::DisplacementCount) << Q(u"100根")
-        << Q(u"只读取了 100；其后的“根”未读取") << int(TubePage::Displacement) << "294.5";
-    QTest::newRow("diameter beyond the range, no length")
-        << 1 << int(ChannelPage::Box2Diameter) << "1e999"
-        << Q(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计")
-        << int(ChannelPage::Box2CylinderVolume) << "";
-    QTest::newRow("count difference read as an integer")
-        << 3 << int(UBendPage::CountDifference) << "2.5" << Q(u"只读取了 2；其后的“.5”未读取")
-        << int(UBendPage::CountDifference) << "2.5";
-    QTest::newRow("a whole number") << 0 << int(ShellPage::ConeHeight) << "500"
-                                    << "" << int(ShellPage::ConeHeight) << "500";
+    QTest::newRow("comma in a diameter")                  << 0 << int(ShellPage::Cylinder1Diameter) << "1000,5" << Q(u"只读取了 1000；小数点请用半角 .") << int(ShellPage::Cylinder1Volume) << "1570.8";
+    QTest::newRow("unit after a count")                   << 2 << int(TubePage::DisplacementCount) << Q(u"100根") << Q(u"只读取了 100；其后的“根”未读取") << int(TubePage::Displacement) << "294.5";
+    QTest::newRow("diameter beyond the range, no length") << 1 << int(ChannelPage::Box2Diameter) << "1e999" << Q(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << int(ChannelPage::Box2CylinderVolume) << "";
+    QTest::newRow("count difference read as an integer")  << 3 << int(UBendPage::CountDifference) << "2.5" << Q(u"只读取了 2；其后的“.5”未读取") << int(UBendPage::CountDifference) << "2.5";
+    QTest::newRow("a whole number")                       << 0 << int(ShellPage::ConeHeight) << "500" << "" << int(ShellPage::ConeHeight) << "500";
+    // clang-format on
 }
 
 void VolumePagesTest::partly_read_page_numbers_are_marked()
