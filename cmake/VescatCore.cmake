@@ -20,6 +20,7 @@ set(VESCAT_CORE_SOURCES
   volumes/UBend.h volumes/UBend.cpp
   banner/BannerCache.h banner/BannerCache.cpp
   banner/BannerMarkup.h banner/BannerMarkup.cpp
+  banner/OwnFile.h banner/OwnFile.cpp
   list/ListText.h list/ListText.cpp
   list/ListTable.h
   list/Csv.h list/Csv.cpp

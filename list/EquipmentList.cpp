@@ -277,7 +277,14 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     if (cells.medium) {
         const std::u16string text = textOf(cells.medium, false);
         for (const std::u16string& name : SplitMedia(text)) {
-            if (auto m = LookUpMedium(name)) {
+            const OwnMedium* own = FindOwnMedium(list.ownMedia, name);
+            std::optional<ChamberMedium> m = LookUpMedium(name);
+            if (m && own)
+                AddNote(in.notes, u"介质“" + name + u"”另有自定义分级，按 HG 20660-2000 表");
+            if (!m && own)
+                m = ChamberMedium{own->name, OwnMediumHazards(*own), OwnMediumGroup(*own), true,
+                                  own->source};
+            if (m) {
                 rc.chamber.media.push_back(*m);
                 if (tableGroup != MediumGroup::First)
                     tableGroup = m->group;

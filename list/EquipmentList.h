@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classify/Vessel.h"
+#include "media/OwnMedia.h"
 #include "list/ListColumns.h"
 #include "list/ListTable.h"
 
@@ -20,6 +21,9 @@ struct EquipmentList
     ListHeader header;
     std::vector<ListCells> rows;         // data rows, each as wide as the header
     std::vector<std::size_t> sourceRows; // each data row's row number in the file, from 1
+    // The user's own media, for a medium the built-in table does not hold; the table's grading
+    // is used for every name it has.
+    std::vector<OwnMedium> ownMedia;
 };
 
 // The list of a read table with its header found. Blank rows are left out; a row is padded or

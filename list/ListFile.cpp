@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "banner/OwnFile.h"
 #include "list/ListTable.h"
 #include "list/ListText.h"
 
@@ -78,26 +79,7 @@ ListFileRead ReadListFile(const std::filesystem::path& path, std::size_t maxByte
 
 std::u16string WriteListFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::filesystem::path temp = path;
-    temp += ".vescat-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return u"无法创建文件（文件夹不可写？）";
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return u"写入失败（磁盘已满？）";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return u"无法替换原文件";
-    }
-    return {};
+    // Whole or not at all, flushed and size-checked, and only over a regular file of the user's.
+    const WholeFileResult written = WriteFileWhole(path, bytes, WholeFileFolder::Chosen);
+    return written.ok ? std::u16string() : Utf8ToU16(written.reason);
 }

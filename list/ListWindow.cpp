@@ -29,6 +29,7 @@
 #include "list/Csv.h"
 #include "list/ListRegister.h"
 #include "list/Xlsx.h"
+#include "media/OwnMediaStore.h"
 #include "record/RecordPages.h"
 #include "resources/ControlIds.h"
 
@@ -317,10 +318,13 @@ void CListWindow::OpenFile(const QString& path)
     m_reading->setFuture(QtConcurrent::run([file, regulation] {
         Loaded l;
         l.opened = OpenList(file);
-        if (l.opened.ok && l.opened.header.Usable()) {
+        // The user's own media grade the names the built-in table lacks.
+        std::vector<OwnMedium> own = ReadOwnMediaFile(OwnMediaPath());
+        if (l.opened.ok && l.opened.header.Usable())
             l.list = MakeEquipmentList(l.opened.table, l.opened.header);
+        l.list.ownMedia = std::move(own);
+        if (l.opened.ok && l.opened.header.Usable())
             l.classified = ClassifyList(l.list, regulation);
-        }
         return l;
     }));
 }
@@ -351,7 +355,9 @@ void CListWindow::OnRead()
             return;
         }
         l.opened.header = *mapped;
+        std::vector<OwnMedium> own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
+        l.list.ownMedia = std::move(own);
         l.classified = ClassifyList(l.list, m_model->CurrentRegulation());
     }
     Accept(std::move(l));

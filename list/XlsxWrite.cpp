@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include <xlsxwriter.h>
 
+#include "banner/OwnFile.h"
 #include "classify/NumberText.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
@@ -107,10 +110,18 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
         std::filesystem::remove(temp, ec);
         return u"写入 XLSX 失败：" + Utf8ToU16(lxw_strerror(e));
     }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return u"无法替换原文件";
+    // The workbook takes the target's place through the one whole-file writer: flushed to the
+    // disk, its size checked, and only over a regular file of the user's.
+    std::string bytes;
+    {
+        std::ifstream in(temp, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            std::filesystem::remove(temp, ec);
+            return u"无法读回刚写出的临时文件";
+        }
     }
-    return {};
+    std::filesystem::remove(temp, ec);
+    const WholeFileResult written = WriteFileWhole(path, bytes, WholeFileFolder::Chosen);
+    return written.ok ? std::u16string() : Utf8ToU16(written.reason);
 }

@@ -617,6 +617,19 @@ OwnMediaRead ReadOwnMedia(std::string_view utf8)
     return read;
 }
 
+const OwnMedium* FindOwnMedium(const std::vector<OwnMedium>& media, std::u16string_view name)
+{
+    const std::u16string_view key = TrimWideSpace(name);
+    for (const OwnMedium& m : media)
+        if (m.name == key)
+            return &m;
+    for (const OwnMedium& m : media)
+        for (const std::u16string& alias : m.aliases)
+            if (alias == key)
+                return &m;
+    return nullptr;
+}
+
 std::string WriteOwnMedia(const std::vector<OwnMedium>& media)
 {
     std::string out = "{\n  \"format\": \"";

@@ -61,6 +61,9 @@ struct OwnMediaRead
 // whole by its caller, never half read.
 OwnMediaRead ReadOwnMedia(std::string_view utf8);
 
+// The own medium of that name or other name, as a chamber holds it; none when there is none.
+const OwnMedium* FindOwnMedium(const std::vector<OwnMedium>& media, std::u16string_view name);
+
 // The file's text: UTF-8 JSON, format name and version first, one entry a line.
 std::string WriteOwnMedia(const std::vector<OwnMedium>& media);
 

@@ -69,6 +69,15 @@ OwnMediaLoad LoadOwnMediaFile(const QString& path)
     return load;
 }
 
+std::vector<OwnMedium> ReadOwnMediaFile(const QString& path)
+{
+    const OwnFileRead file = ReadOwnFile(FsPath(path), kMaxOwnMediaFileBytes);
+    if (file.status != OwnFileStatus::Ok)
+        return {};
+    OwnMediaRead read = ReadOwnMedia(file.bytes);
+    return read.ok ? std::move(read.media) : std::vector<OwnMedium>();
+}
+
 QString SaveOwnMediaFile(const QString& path, const std::vector<OwnMedium>& media)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -28,6 +28,10 @@ struct OwnMediaLoad
 // other than a regular file of the user's in its place is left alone.
 OwnMediaLoad LoadOwnMediaFile(const QString& path);
 
+// The media of the file for a reader that must not move it (an equipment list's): none when the
+// file is missing or cannot be taken whole; the panel tells of that.
+std::vector<OwnMedium> ReadOwnMediaFile(const QString& path);
+
 // Writes the list whole; the reason in words when it could not.
 QString SaveOwnMediaFile(const QString& path, const std::vector<OwnMedium>& media);
 

@@ -5,6 +5,8 @@
 
 #include "FileHazards.h"
 #include "banner/OwnFile.h"
+#include "list/ListFile.h"
+#include "list/Xlsx.h"
 #include "platform/WholeFile.h"
 
 #ifndef _WIN32
@@ -50,6 +52,7 @@ private slots:
     void folder_rules();
     void failed_writes_keep_the_earlier_file_and_say_why_data();
     void failed_writes_keep_the_earlier_file_and_say_why();
+    void equipment_lists_are_written_whole();
 };
 
 void TestWholeFile::refuses_what_is_not_a_regular_file_of_ours_data()
@@ -182,6 +185,27 @@ void TestWholeFile::failed_writes_keep_the_earlier_file_and_say_why()
     QCOMPARE(Contents(path), earlier);
     QCOMPARE(Leftovers(mount, {QStringLiteral("Vescat.ini"), QStringLiteral("filler")}),
              QStringList());
+}
+
+void TestWholeFile::equipment_lists_are_written_whole()
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("list.csv"));
+    if (const QString why = MakeHazard(Hazard::Fifo, csv); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const std::u16string refused = WriteListFile(QFileInfo(csv).filesystemFilePath(), "a,b\n");
+    QVERIFY(QString::fromStdU16String(refused).contains(QString::fromUtf8("目标不是普通文件")));
+    QCOMPARE(EntryKind(csv), QStringLiteral("fifo"));
+#ifdef VESCAT_HAVE_XLSX
+    const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.xlsx")), xlsx));
+    ListTable table;
+    table.rows = {{u"位号"}, {u"E-101"}};
+    const std::u16string linked =
+        WriteXlsx(QFile::encodeName(xlsx).toStdString(), table, 0, 1, u"Sheet1");
+    QVERIFY(QString::fromStdU16String(linked).contains(QString::fromUtf8("链接")));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere.xlsx"))));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

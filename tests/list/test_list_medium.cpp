@@ -27,6 +27,7 @@ private slots:
     void state_column_and_group_basis_data();
     void state_column_and_group_basis();
     void result_columns_name_the_group_basis();
+    void own_media_grade_what_the_table_lacks();
 };
 
 void ListMediumTest::state_column_and_group_basis_data()
@@ -98,6 +99,24 @@ void ListMediumTest::result_columns_name_the_group_basis()
     };
     QVERIFY(at(u"组别依据") < int(header.size()));
     QCOMPARE(at(u"组别依据"), at(u"介质组别") + 1);
+}
+
+void ListMediumTest::own_media_grade_what_the_table_lacks()
+{
+    const CsvRead read = ReadCsv("位号,介质,介质状态,设计压力 MPa,容积 m3\n"
+                                 "A,某溶剂,气体,1.0,3\n" // by an other name
+                                 "B,氨,气体,1.0,3\n"     // the table's own name: the table's
+                                 "C,某溶剂+氢,气体,1.0,3\n");
+    EquipmentList list = MakeEquipmentList(read.table, FindHeader(read.table));
+    list.ownMedia = {{u"溶剂X", {u"某溶剂"}, OwnToxicity::High, false, u"企业介质表"},
+                     {u"氨", {}, OwnToxicity::Extreme, false, {}}};
+    const ClassifiedList c = ClassifyList(list, Regulation::TSG21_2016);
+    QCOMPARE(Q16(c.rows[0].groupBasis), QStringLiteral("自定义 溶剂X：高度危害 → 第一组"));
+    QVERIFY(c.rows[0].chambers[0].chamber.media.at(0).own);
+    QCOMPARE(Q16(c.rows[1].groupBasis), QStringLiteral("氨：中度危害，非易爆 → 第二组"));
+    QVERIFY(Q16(c.rows[1].remark).contains(QStringLiteral("另有自定义分级")));
+    QCOMPARE(Q16(c.rows[2].groupBasis),
+             QStringLiteral("自定义 溶剂X：高度危害 → 第一组（多种介质取较高组别）"));
 }
 
 QTEST_APPLESS_MAIN(ListMediumTest)
