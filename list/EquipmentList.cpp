@@ -507,8 +507,9 @@ void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& 
         RowVerdict& rv = out.rows[r];
         rv = RowVerdict{};
         rv.vessel = vesselIndex;
-        rv.chambers = inputs[r].chambers;
-        rv.marks = inputs[r].marks;
+        // Each row's reading is used once: its chambers and marks move into the verdict.
+        rv.chambers = std::move(inputs[r].chambers);
+        rv.marks = std::move(inputs[r].marks);
         for (RowChamber& rc : rv.chambers)
             rc.verdict = verdict.chambers[k++];
         FillResults(rv, inputs[r], verdict, readable, gaps);
@@ -606,7 +607,8 @@ EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header
     return list;
 }
 
-ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
+ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
+                            const std::function<void(std::size_t, std::size_t)>& progress)
 {
     ClassifiedList out;
     out.regulation = regulation;
@@ -614,7 +616,10 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
     inputs.reserve(list.rows.size());
     out.rows.resize(list.rows.size());
     std::unordered_map<std::u16string, std::size_t> byTag;
+    byTag.reserve(list.rows.size());
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
+        if (progress && r % 4096 == 0)
+            progress(r / 2, list.rows.size());
         inputs.push_back(ReadRowWithGroupText(list, r));
         const std::u16string& tag = inputs.back().tag;
         std::size_t v;
@@ -630,8 +635,11 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation)
         }
         out.vesselRows[v].push_back(r);
     }
-    for (std::size_t v = 0; v < out.vessels.size(); ++v)
+    for (std::size_t v = 0; v < out.vessels.size(); ++v) {
+        if (progress && v % 4096 == 0)
+            progress((list.rows.size() + out.vesselRows[v].front()) / 2, list.rows.size());
         ClassifyVesselRows(list, out, inputs, v);
+    }
     CountUnclassified(out);
     out.vesselOfTag = std::move(byTag);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,8 +73,10 @@ struct ClassifiedList
     std::size_t unclassified = 0;
 };
 
-// Every row classified under `regulation`.
-ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation);
+// Every row classified under `regulation`. `progress`, when given, is told the rows done of all
+// now and then, for a list read in the background.
+ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
+                            const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 // The rows of one vessel (those sharing a row's 位号) classified again after an edit of `row`;
 // the vessel indices of other rows stay. Rows added since ClassifyList are classified too.

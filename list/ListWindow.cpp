@@ -273,7 +273,7 @@ CListWindow::CListWindow(QWidget* parent)
 
     m_status->setObjectName(Name(ListWindowControl::Status));
     m_progress->setObjectName(Name(ListWindowControl::Progress));
-    m_progress->setRange(0, 0);
+    m_progress->setRange(0, 100);
     m_progress->setMaximumWidth(160);
     m_progress->hide();
     auto* statusRow = new QHBoxLayout;
@@ -285,6 +285,8 @@ CListWindow::CListWindow(QWidget* parent)
     layout->addWidget(m_view, 1);
     layout->addLayout(statusRow);
     connect(m_reading, &QFutureWatcher<Loaded>::finished, this, &CListWindow::OnRead);
+    connect(m_reading, &QFutureWatcher<Loaded>::progressValueChanged, m_progress,
+            &QProgressBar::setValue);
     connect(m_model, &CListModel::Reclassified, this, &CListWindow::UpdateStatus);
 
     m_model->SetList(EmptyList(), Regulation::TSG21_2016);
@@ -311,21 +313,30 @@ void CListWindow::OpenFile(const QString& path)
     if (IsReading())
         return;
     m_readingPath = path;
+    m_progress->setValue(0);
     m_progress->show();
     Message(QStringLiteral("正在读取 %1 …").arg(path));
     const Regulation regulation = m_model->CurrentRegulation();
     const std::filesystem::path file = path.toStdU16String();
-    m_reading->setFuture(QtConcurrent::run([file, regulation] {
+    // The file read, then its rows classified, with the share done as the bar's value.
+    m_reading->setFuture(QtConcurrent::run([file, regulation](QPromise<Loaded>& promise) {
+        promise.setProgressRange(0, 100);
         Loaded l;
         l.opened = OpenList(file);
+        promise.setProgressValue(30);
         // The user's own media grade the names the built-in table lacks.
         std::vector<OwnMedium> own = ReadOwnMediaFile(OwnMediaPath());
         if (l.opened.ok && l.opened.header.Usable())
             l.list = MakeEquipmentList(l.opened.table, l.opened.header);
         l.list.ownMedia = std::move(own);
         if (l.opened.ok && l.opened.header.Usable())
-            l.classified = ClassifyList(l.list, regulation);
-        return l;
+            l.classified =
+                ClassifyList(l.list, regulation, [&promise](std::size_t done, std::size_t all) {
+                    promise.setProgressValue(
+                        30 + static_cast<int>(70 * done / std::max<std::size_t>(all, 1)));
+                });
+        promise.setProgressValue(100);
+        promise.addResult(std::move(l));
     }));
 }
 

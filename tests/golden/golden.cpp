@@ -817,6 +817,26 @@ void ChartRows(Golden& g)
     for (const auto& [v, p] : points)
         g.Row("VesselPoint", v, p, HasVesselPoint(v, p), PointValueText(v, p),
               PointProductText(v, p));
+
+    g.Section("chart: the places of its texts");
+    ChartData hollow{1574.3, 1.6, 1728.4, 1.6, MediumGroup::Second, Regulation::TSG21_2016};
+    hollow.tubeBeyond = u"类外：Di 140 mm < 150 mm";
+    const ChartData scenes[] = {
+        {1574.3, 1.6, 1728.4, 1.6, MediumGroup::Second, Regulation::R0004_2009},
+        hollow,
+        {5e9, 200, 0.05, 0.005, MediumGroup::First, Regulation::R0004_2009},
+        {0, 0, 1, 2.5, MediumGroup::First, Regulation::R0004_2009, ChartPoints::TubeOnly},
+    };
+    for (const ChartData& d : scenes) {
+        for (const auto& [w, h] : {std::pair{800, 450}, std::pair{380, 260}}) {
+            const ChartScene scene = LayOutChart(w, h, d, {105, 0, 60, 20});
+            g.Row("ChartTitle", w, h, scene.title.text, scene.title.x);
+            for (const PointMark& m : scene.points)
+                g.Row("PointMark", static_cast<int>(m.side), m.x, m.y, m.toX, m.toY, m.hollow);
+            for (const SceneText& t : scene.texts)
+                g.Row("SceneText", static_cast<int>(t.role), t.text.text, t.text.x, t.text.y);
+        }
+    }
 }
 
 // One section per area of the calculations; a new rule (another regulation edition, say) adds
