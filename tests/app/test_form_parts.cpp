@@ -5,6 +5,7 @@
 #include "app/SideMedia.h"
 #include "app/VescatDlg.h"
 #include "app/VolumeUndo.h"
+#include "platform/Controls.h"
 #include "record/DesignRecord.h"
 
 // The parts the main window is wired from, tested without it, and the window as a view of the
@@ -51,6 +52,8 @@ private slots:
     void side_media_are_forgotten_by_the_choices_that_replace_them();
     void record_inputs_come_from_the_model();
     void window_round_trips_a_vessel();
+    void a_field_leaves_the_window_its_keys_data();
+    void a_field_leaves_the_window_its_keys();
 };
 
 void FormPartsTest::verdict_texts_data()
@@ -189,6 +192,29 @@ void FormPartsTest::window_round_trips_a_vessel()
     QCOMPARE(cleared.chambers[1].texts, ChamberTexts{});
     QVERIFY(cleared.chambers[0].media.empty());
     QCOMPARE(dlg.PickedMediumInfo(), std::nullopt);
+}
+
+void FormPartsTest::a_field_leaves_the_window_its_keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fieldTakesIt");
+    // X11 desktops bind Ctrl+E to the end of the line; here it is 导出PDF. The binding exists only
+    // on a platform with X11 keys: the row shows the fault under QT_QPA_PLATFORM=xcb (xvfb-run).
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << false;
+    QTest::newRow("Ctrl+Z with nothing to undo") << int(Qt::Key_Z) << false;
+    QTest::newRow("Ctrl+A selects the field's text") << int(Qt::Key_A) << true;
+}
+
+void FormPartsTest::a_field_leaves_the_window_its_keys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, fieldTakesIt);
+    CEdit field;
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::ControlModifier,
+                       QString(QChar(QLatin1Char(char('a' + key - Qt::Key_A)))));
+    override.ignore();
+    QApplication::sendEvent(&field, &override);
+    QCOMPARE(override.isAccepted(), fieldTakesIt);
 }
 
 VESCAT_TEST_MAIN(FormPartsTest)
