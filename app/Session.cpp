@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -20,10 +21,9 @@ namespace {
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
-std::filesystem::path FsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
+// The path in the system's own form: UTF-16 on Windows, where a narrow name would go through the
+// ANSI code page and lose every character outside it.
+std::filesystem::path FsPath(const QString& path) { return QFileInfo(path).filesystemFilePath(); }
 
 } // namespace
 

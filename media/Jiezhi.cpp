@@ -123,6 +123,9 @@ bool CJiezhi::OnInitDialog()
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Tab leaves the list for the keyword box instead of walking its cells.
     m_pList->setTabKeyNavigation(false);
+    // The header's own least width follows the style and its font (wider in Windows' style than
+    // the first column): the columns keep the widths of the list as drawn.
+    m_pList->horizontalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < static_cast<int>(std::size(kColumnWidths)); ++c)
         m_pList->setColumnWidth(c, kColumnWidths[c]);
     QHeaderView* rowsHeader = m_pList->verticalHeader();

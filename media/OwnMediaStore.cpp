@@ -13,7 +13,9 @@
 
 namespace {
 
-std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// The path in the system's own form: UTF-16 on Windows, where a narrow name would go through the
+// ANSI code page and lose every character outside it.
+std::filesystem::path FsPath(const QString& path) { return QFileInfo(path).filesystemFilePath(); }
 
 QString Text(const std::u16string& s) { return Q(s); }
 

@@ -26,7 +26,14 @@ cache=${VESCAT_QT_MINGW:-${XDG_CACHE_HOME:-$HOME/.cache}/vescat/qt-$upstream-min
 # What the cache was built from and how; another recipe means another build.
 recipe="qt6-base $version; recipe 1"
 stamp=$cache/vescat-qt-mingw.stamp
+# Qt's own texts are data of the same version, shipped apart: the host's copies serve Windows too.
+translations() {
+    mkdir -p "$cache/translations"
+    cp -u /usr/share/qt6/translations/qtbase_*.qm "$cache/translations/" 2>/dev/null \
+        || say "no Qt translations on the host (qt6-translations-l10n): Qt's dialogs stay English"
+}
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
+    [ $check = 1 ] || translations
     echo "$cache"
     exit 0
 fi
@@ -101,6 +108,7 @@ say "building with $jobs jobs (log: $work/build.log)"
 cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1 \
     || { grep -B2 -A12 -m3 'error' "$work/build.log" >&2 || tail -60 "$work/build.log" >&2; fail "build failed"; }
 cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -40 "$work/install.log" >&2; fail "install failed"; }
+translations
 echo "$recipe" >"$stamp"
 took=$(($(date +%s) - start))
 say "Qt $upstream for MinGW-w64 in $cache: $((took / 60)) min $((took % 60)) s, $(du -sh "$cache" | cut -f1)"

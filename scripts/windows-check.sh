@@ -90,8 +90,8 @@ say "Wine prefix ready ($(elapsed))"
 if [ $suite = 1 ]; then
     s0=$(date +%s)
     # CTest's emulator is wine-run.sh, which bounds each test; the whole run is bounded too.
-    if ! timeout -k 30 2400 ctest --test-dir "$build" --output-on-failure -j4 --timeout 300 \
-        >"$build/ctest.log" 2>&1; then
+    if ! VESCAT_WINE_TIMEOUT=900 timeout -k 30 2400 ctest --test-dir "$build" --output-on-failure \
+        -j4 >"$build/ctest.log" 2>&1; then
         grep -E 'Failed|Timeout|\*\*\*|FAIL!' "$build/ctest.log" | head -40 >&2 || true
         tail -5 "$build/ctest.log" >&2
         fail "the suite failed under Wine ($build/ctest.log)"
@@ -143,7 +143,46 @@ shots=${WINDOWS_SHOTS:-}
 [ -n "$shots" ] && mkdir -p "$shots"
 starts "$tmp/fresh" "${shots:+$shots/zip-fresh-prefix.png}" || fail "vescat.exe from the ZIP did not start in a fresh Wine prefix"
 say "vescat.exe from the ZIP starts in a fresh Wine prefix ($(elapsed))"
-[ -n "$shots" ] && starts "$WINEPREFIX" "$shots/zip-main-window.png"
+
+# tour: with WINDOWS_SHOTS, vescat.exe from the ZIP in the prefix with the Chinese faces, driven
+# as a user would (xdotool, at the main form's places): the filled form, the medium panel, the
+# chart, Windows' file chooser of the PDF export, and the PDF it wrote (pdftoppm). A look, not a
+# verdict: what goes wrong here is said and the check goes on.
+tour() {
+    local pid win x y pdf=$tmp/tour/record.pdf
+    "$root/scripts/deps.sh" xdotool >/dev/null
+    mkdir -p "$tmp/tour"
+    (cd "$bin" && VESCAT_WINE_PATH= VESCAT_WINE_TIMEOUT=180 "$wine_run" vescat.exe >"$tmp/tour.log" 2>&1) &
+    pid=$!
+    for _ in $(seq 60); do
+        win=$(xdotool search --name '^Vescat [0-9.]+$' 2>/dev/null | head -1) && [ -n "$win" ] && break
+        sleep 0.5
+    done
+    [ -n "$win" ] || { say "tour: no main window"; return 0; }
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+    at 127 106 && xdotool type 1.6
+    at 127 140 && xdotool type 500
+    sleep 1 && import -window root "$shots/win-main.png"
+    at 33 352 && sleep 3 && import -window root "$shots/win-medium-panel.png"
+    at 182 352 && sleep 3 && import -window root "$shots/win-chart.png"
+    xdotool key Escape && sleep 1
+    at 127 140 && xdotool key ctrl+shift+s && sleep 4 && import -window root "$shots/win-file-chooser.png"
+    xdotool key ctrl+a && xdotool type "Z:${pdf//\//\\}" && xdotool key Return
+    for _ in $(seq 30); do [ -s "$pdf" ] && break; sleep 0.5; done
+    sleep 2
+    import -window root "$shots/win-after-export.png"
+    if [ -s "$pdf" ]; then
+        pdftoppm -png -r 60 "$pdf" "$shots/win-record"
+        say "tour: the PDF export wrote $(du -k "$pdf" | cut -f1) KiB; pages in $shots/win-record-*.png"
+    else
+        say "tour: no PDF was written"
+    fi
+    WINEPREFIX=$WINEPREFIX timeout 30 "$wineserver" -k 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+}
+[ -n "$shots" ] && tour
 
 # Start-up against a bare dialog of as many controls, both built the same way: the median of
 # seven runs each, taking turns, the first of each thrown away (the prefix's caches warm up).

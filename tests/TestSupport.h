@@ -33,6 +33,23 @@ inline constexpr bool kHomeMovesDataLocations = true;
 inline QString TestModeDataFolder() { return QStringLiteral("/.qttest/"); }
 #endif
 
+// Windows moves a window in a loop of its own once a drag starts (startSystemMove), following the
+// real pointer: mouse events sent by a test start that loop but cannot move the window.
+#ifdef Q_OS_WIN
+inline constexpr bool kSystemMoveFollowsOnlyTheRealPointer = true;
+#else
+inline constexpr bool kSystemMoveFollowsOnlyTheRealPointer = false;
+#endif
+
+// Windows' own file chooser is a window of the system that a test cannot fill in; a test that
+// answers the chooser sets this attribute there and answers Qt's, which returns the same choice.
+inline void UseFileChooserTestsCanFill()
+{
+#ifdef Q_OS_WIN
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
+}
+
 // The program's settings file moved into a temporary folder of this process for its whole run,
 // so that no test reads the user's kept edition or writes over it.
 inline void KeepSettingsApart()

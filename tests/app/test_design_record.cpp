@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,8 +148,9 @@ public:
         }
         probe.close();
         probe.remove();
-        // Only folders below it: a file dialog shown there reads no file that could block.
-        const QString system = QStringLiteral("/proc/sys");
+        // Only folders below it: a file dialog shown there reads no file that could block. Its
+        // canonical name has the drive under Wine, which a file dialog on Windows wants.
+        const QString system = QFileInfo(QStringLiteral("/proc/sys")).canonicalFilePath();
         if (QFileInfo(system).isDir()
             && !QFile(system + QStringLiteral("/probe")).open(QIODevice::WriteOnly))
             m_path = system;
@@ -289,6 +291,7 @@ void DesignRecordTest::initTestCase()
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
     QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("Documents")));
+    UseFileChooserTestsCanFill();
 }
 
 void DesignRecordTest::record_of_a_filled_form_holds_every_item_data()
@@ -708,6 +711,10 @@ void DesignRecordTest::export_key_asks_for_the_file_and_tells_of_a_failure()
 
 void DesignRecordTest::print_key_opens_the_print_dialog()
 {
+#ifdef Q_OS_WIN
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("Windows' print dialog opens only with a printer installed, and none is");
+#endif
     FilledForm f(QStringLiteral("600"));
     f.dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.dlg));

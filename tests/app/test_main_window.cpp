@@ -490,6 +490,8 @@ void Drag(QWidget* w, QPoint from, QPoint by)
 
 void MainWindowTest::dragging_the_body_or_a_page_moves_the_window_and_the_panel()
 {
+    if (kSystemMoveFollowsOnlyTheRealPointer)
+        QSKIP("the window system moves the window itself, after the real pointer only");
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
     f.dlg.move(300, 100);

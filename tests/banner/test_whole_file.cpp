@@ -139,6 +139,9 @@ void TestWholeFile::folder_rules()
     QString folder = dir.filePath(QStringLiteral("real"));
     QVERIFY(QDir().mkdir(folder));
     if (throughLink) {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut on Windows, a file that no path goes through");
+#endif
         if (!QFile::link(folder, dir.filePath(QStringLiteral("link"))))
             QSKIP("no links here");
         folder = dir.filePath(QStringLiteral("link"));

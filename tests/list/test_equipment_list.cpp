@@ -9,6 +9,11 @@
 #include "list/ListText.h"
 #include "list/Xlsx.h"
 
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 namespace {
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
@@ -52,6 +57,16 @@ QString Categories(const ClassifiedList& c)
     for (const RowVerdict& r : c.rows)
         rows << Q(r.category) + u'|' + Q(r.whole);
     return rows.join(u';');
+}
+
+// Wine has no GB18030 code page (54936), which Windows itself has and the reader uses there.
+bool SystemDecodesGb18030()
+{
+#ifdef _WIN32
+    return IsValidCodePage(54936);
+#else
+    return true;
+#endif
 }
 
 } // namespace
@@ -158,6 +173,8 @@ void EquipmentListTest::csv_refused()
 
 void EquipmentListTest::text_encodings()
 {
+    if (!SystemDecodesGb18030())
+        QSKIP("this Windows has no GB18030 code page (Wine)");
     // The same list as UTF-8 with a mark and as GB18030 reads the same.
     const OpenedList bom = OpenList(Fixture("chambers_utf8_bom.csv"));
     const OpenedList gb = OpenList(Fixture("chambers_gb18030.csv"));
@@ -297,6 +314,10 @@ void EquipmentListTest::fixtures_classify()
     QFETCH(int, edition);
     QFETCH(QString, categories);
     QFETCH(int, unclassified);
+    if (file.endsWith(QStringLiteral(".xlsx")) && !XlsxAvailable())
+        QSKIP("built without XLSX");
+    if (file.contains(QStringLiteral("gb18030")) && !SystemDecodesGb18030())
+        QSKIP("this Windows has no GB18030 code page (Wine)");
     const Classified c = FromFile(Fixture(file.toUtf8().constData()),
                                   edition ? Regulation::TSG21_2016 : Regulation::R0004_2009);
     QCOMPARE(Categories(c.result), categories);
@@ -532,6 +553,8 @@ void EquipmentListTest::command_line()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
+    if (args.value(0).endsWith(QStringLiteral(".xlsx")) && !XlsxAvailable())
+        QSKIP("built without XLSX");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");

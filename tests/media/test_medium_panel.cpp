@@ -398,6 +398,10 @@ void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
         m_list->selectRow(1);
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
     target->setFocus();
+    // Where the window system gives the list the focus (Windows; offscreen gives none), the list
+    // makes its first row current, and Space selects that row as in any list.
+    if (!selected && m_list->currentIndex().isValid())
+        QSKIP("the list took the focus and made its first row current, which Space selects");
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(m_main->IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);

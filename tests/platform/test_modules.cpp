@@ -74,6 +74,10 @@ void TestModules::one_folder_for_each_program()
 {
     QFETCH(QString, program);
     QFETCH(bool, inBuildTree);
+#ifdef _WIN32
+    if (program.startsWith(QStringLiteral("link")))
+        QSKIP("QFile::link makes a shortcut on Windows, a file that no path goes through");
+#endif
     QTemporaryDir dir;
     for (const char* folder : {"b/tests/app", "bb", "bin"})
         QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
@@ -186,6 +190,9 @@ void TestModules::the_module_answers_before_it_is_called()
 {
     QFETCH(QString, fixture);
     QFETCH(QString, refusal);
+#ifdef _WIN32
+    QSKIP("the module fixtures are Linux shared objects; on Windows the modules are linked in");
+#endif
     const Tree tree;
     // A file name of its own each time: a module once loaded stays in the process.
     const QString file = tree.folder() + QStringLiteral("/lib") + fixture + QStringLiteral(".so");
