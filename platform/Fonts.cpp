@@ -46,14 +46,21 @@ QString SongFace()
     return face;
 }
 
+QString BundledUiFace() { return QStringLiteral("Vescat UI"); }
+
 void InstallFontSubstitutions()
 {
+    // The bundled face is Noto Sans CJK SC cut down to the program's own texts: the same
+    // pixels, without mapping the whole collection at every start. What it lacks (text the user
+    // types) the toolkit draws from the installed faces that follow.
+    for (const char* file : {":/fonts/VescatUi-Regular.otf", ":/fonts/VescatUi-Bold.otf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     // Common Chinese UI faces first where the system has them, then the Noto CJK faces that
     // Debian ships; asking for the SC family by name keeps Simplified glyph forms under any locale.
     QStringList ui =
         Installed({QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                   QStringLiteral("WenQuanYi Micro Hei")});
+                   BundledUiFace(), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei")});
     if (ui.isEmpty())
         ui << QStringLiteral("Noto Sans CJK SC");
     for (const QString& face : DialogFaces()) {

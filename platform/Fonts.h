@@ -8,6 +8,10 @@
 // Call once after the application object exists.
 void InstallFontSubstitutions();
 
+// The UI face the program brings along (resources/fonts): Noto Sans CJK SC with only the
+// characters of the program's own texts. Registered by InstallFontSubstitutions.
+QString BundledUiFace();
+
 // The family a template's face is asked for by. The faces that stand for the system's dialog
 // face ("MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", and no face at all) map to the
 // same installed faces, so they are asked for by one name: the toolkit then works out the
