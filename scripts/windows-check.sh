@@ -103,11 +103,11 @@ if [ $suite = 1 ]; then
 fi
 
 # The ZIP and, where makensis is there, the installer: CPack runs the install step.
-rm -f "$build"/Vescat-*-win64.zip "$build"/Vescat-*-win64.exe
+rm -f "$build"/vescat-*-win64.zip "$build"/vescat-*-win64.exe
 (cd "$build" && timeout 600 cpack -C Release >"$build/cpack.log" 2>&1) \
     || { tail -30 "$build/cpack.log" >&2; fail "packaging failed ($build/cpack.log)"; }
-zip=$(ls "$build"/Vescat-*-win64.zip)
-say "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB$(ls "$build"/Vescat-*-win64.exe >/dev/null 2>&1 && echo ", installer $(du -k "$build"/Vescat-*-win64.exe | cut -f1) KiB")"
+zip=$(ls "$build"/vescat-*-win64.zip)
+say "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB$(ls "$build"/vescat-*-win64.exe >/dev/null 2>&1 && echo ", installer $(du -k "$build"/vescat-*-win64.exe | cut -f1) KiB")"
 mkdir -p "$tmp/unzip"
 (cd "$tmp/unzip" && cmake -E tar xf "$zip")
 bin=$(dirname "$(find "$tmp/unzip" -name vescat.exe | head -1)")
