@@ -125,10 +125,12 @@ struct CRegulationSetting::Writer
                 return;
             }
             const Regulation regulation = *pending;
+            // Taken under the lock: the window's thread sets the path with each pick.
+            const QString path = file;
             pending.reset();
             busy = true;
             lock.unlock();
-            const QString reason = Write(regulation);
+            const QString reason = Write(regulation, path);
             lock.lock();
             busy = false;
             if (!reason.isEmpty() && owner)
@@ -143,7 +145,7 @@ struct CRegulationSetting::Writer
         }
     }
 
-    QString Write(Regulation regulation) const
+    static QString Write(Regulation regulation, const QString& file)
     {
         const QString folder = QFileInfo(file).absolutePath();
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))

@@ -379,6 +379,13 @@ void CListWindow::Accept(Loaded l)
     m_path = m_readingPath;
     m_format = l.opened.format;
     m_unkept = l.opened.unkept;
+    // A CSV is written back as UTF-8 with a BOM, comma separated: said before it replaces a
+    // file that was neither.
+    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
+        m_unkept.push_back(u"GB18030 编码（将写为 UTF-8）");
+    if (m_format == ListFormat::Csv && l.opened.separator != u',')
+        m_unkept.push_back(l.opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
+                                                      : u"制表符分隔（将写为逗号分隔）");
     m_note = Q(UnitAssumptions(l.opened.header));
     if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
         m_note = QStringLiteral("按 GB18030 编码读取")
@@ -437,7 +444,7 @@ void CListWindow::OnSave()
         OnSaveAs();
         return;
     }
-    if (m_format == ListFormat::Xlsx && !m_unkept.empty()) {
+    if (!m_unkept.empty()) {
         QStringList what;
         for (const auto& u : m_unkept)
             what << Q(u);

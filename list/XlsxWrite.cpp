@@ -4,6 +4,9 @@
 #include <iterator>
 #include <system_error>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <xlsxwriter.h>
 
 #include "banner/OwnFile.h"
@@ -62,8 +65,12 @@ std::string SheetName(std::u16string_view name)
 std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::size_t headerRow,
                          std::size_t headerRows, std::u16string_view sheetName)
 {
-    // Written beside the target and renamed over it, so that a failed write keeps the old file.
-    const std::string temp = path + ".vescat-tmp.xlsx";
+    // The library writes into a private temporary folder of ours, where no one can plant a link
+    // for it to follow; the bytes then reach the target through WriteFileWhole below.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return u"无法建立临时文件夹";
+    const std::string temp = QFile::encodeName(folder.filePath(QStringLiteral("list.xlsx"))).toStdString();
     lxw_workbook_options options = {};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(temp.c_str(), &options);

@@ -68,6 +68,7 @@ if [ $m32 = 1 ]; then
 fi
 
 # The Windows resource script (icon, manifest, version block) compiles.
-x86_64-w64-mingw32-windres -I "$root/resources" "$root/resources/vescat.rc" -O coff -o "$build/vescat.res" \
-    || fail "resources/vescat.rc does not compile"
+# CMake made it from resources/vescat.rc.in with the project's version.
+x86_64-w64-mingw32-windres "$build/mingw/generated/vescat.rc" -O coff -o "$build/vescat.res" \
+    || fail "the resource script made from resources/vescat.rc.in does not compile"
 echo "golden-check: passed"

@@ -20,6 +20,8 @@ private slots:
     void the_main_template_caption_is_the_title();
     void the_windows_version_block_agrees_data();
     void the_windows_version_block_agrees();
+    void no_source_holds_a_copy_of_the_version_data();
+    void no_source_holds_a_copy_of_the_version();
 };
 
 void VersionTest::the_program_shows_and_sends_its_version()
@@ -59,13 +61,38 @@ void VersionTest::the_windows_version_block_agrees()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, version);
-    QFile rc(QStringLiteral(VESCAT_SOURCE_DIR "/resources/vescat.rc"));
+    QFile rc(QStringLiteral(VESCAT_GENERATED_DIR "/vescat.rc"));
     QVERIFY2(rc.open(QIODevice::ReadOnly), qPrintable(rc.fileName()));
     const QString text = QString::fromUtf8(rc.readAll());
     const QRegularExpressionMatch m =
         QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text);
     QVERIFY2(m.hasMatch(), qPrintable(pattern));
     QCOMPARE(m.captured(1), version);
+}
+
+void VersionTest::no_source_holds_a_copy_of_the_version_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("resource script") << QStringLiteral("resources/vescat.rc.in");
+    QTest::newRow("manifest") << QStringLiteral("resources/vescat.manifest.in");
+    QTest::newRow("main template") << QStringLiteral("resources/dialogs/102.json");
+}
+
+void VersionTest::no_source_holds_a_copy_of_the_version()
+{
+    // Each takes the version from the build: a copy typed into one of them would go stale.
+    QFETCH(QString, file);
+    QFile f(QStringLiteral(VESCAT_SOURCE_DIR "/") + file);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("@PROJECT_VERSION")));
+    const QString dotted =
+        QStringLiteral("%1.%2").arg(VESCAT_VERSION_MAJOR).arg(VESCAT_VERSION_MINOR);
+    const QString commas =
+        QStringLiteral("%1,%2").arg(VESCAT_VERSION_MAJOR).arg(VESCAT_VERSION_MINOR);
+    QVERIFY2(!text.contains(QStringLiteral("Vescat ") + dotted), qPrintable(file));
+    QVERIFY2(!text.contains(QLatin1Char('"') + dotted + QStringLiteral(".0")), qPrintable(file));
+    QVERIFY2(!text.contains(commas + QStringLiteral(",0")), qPrintable(file));
 }
 
 VESCAT_TEST_MAIN(VersionTest)

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -50,6 +52,7 @@ private slots:
     void paste_copy_filter_and_rows();
     void register_pdf_and_pictures();
     void vessels_between_the_list_and_the_form();
+    void save_asks_before_it_changes_the_file_kind();
 };
 
 void ListWindowTest::opens_in_the_background_and_shows_results()
@@ -230,6 +233,37 @@ void ListWindowTest::vessels_between_the_list_and_the_form()
     // The main window's edition is the list's.
     dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(list->Model()->CurrentRegulation(), Regulation::R0004_2009);
+}
+
+void ListWindowTest::save_asks_before_it_changes_the_file_kind()
+{
+    // A semicolon list would be written back comma separated: 保存 asks, and a cancel leaves
+    // the file as it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    QVERIFY(QFile::copy(Fixture("kpa_semicolon.csv"), path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    CListWindow w;
+    QVERIFY(Open(w, path));
+    QString asked;
+    QTimer::singleShot(0, &w, [&asked] {
+        auto* t = new QTimer(qApp);
+        QObject::connect(t, &QTimer::timeout, t, [t, &asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->reject();
+                t->deleteLater();
+            }
+        });
+        t->start(20);
+    });
+    w.findChild<QAction*>(QString::number(int(ListWindowControl::Save)))->trigger();
+    QVERIFY2(asked.contains(u"分号分隔"), qPrintable(asked));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 VESCAT_TEST_MAIN(ListWindowTest)
