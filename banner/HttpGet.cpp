@@ -4,20 +4,6 @@
 #include "banner/HttpTransfer.h"
 #include "platform/Modules.h"
 
-namespace {
-
-#ifdef VESCAT_HTTP_MODULE_FILE
-using Transfer = void (*)(const QString&, int, qint64, std::u16string&);
-
-Transfer LoadTransfer()
-{
-    return reinterpret_cast<Transfer>(ResolveModuleFunction(
-        "vescat_http", QStringLiteral(VESCAT_HTTP_MODULE_FILE), "VescatHttpGetText"));
-}
-#endif
-
-} // namespace
-
 QString BannerRequestPathAndQuery()
 {
     return QStringLiteral("/ad/?soft=Vescat&tag=banner&ver=" VESCAT_VERSION "&time=20130925");
@@ -34,7 +20,8 @@ std::u16string HttpGetText(const QString& url, const HttpLimits& limits)
     std::u16string text = u"\r\r";
 #ifdef VESCAT_HTTP_MODULE_FILE
     // Loaded by the first request and kept; without its module every request fails.
-    static const Transfer transfer = LoadTransfer();
+    static const auto transfer =
+        VESCAT_MODULE_ENTRY("vescat_http", VESCAT_HTTP_MODULE_FILE, VescatHttpGetText);
     if (transfer)
         transfer(url, limits.timeoutMs, limits.maxBytes, text);
 #else

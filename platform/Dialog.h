@@ -50,29 +50,12 @@ public:
     bool IsCreated() const { return m_created; }
     // Whether the controls are still to be built (Controls::WhenNeeded, nothing asked yet).
     bool ControlsPending() const { return m_controlsPending; }
-    // The numbers of the controls built so far, in no particular order.
-    QList<int> ItemIds() const { return m_items.keys(); }
+    // The controls built so far by number, in no particular order: for code that goes over every
+    // control of a kind (what was typed into a page), not for finding one.
+    const QHash<int, QWidget*>& Items() const { return m_items; }
 
     // Creates the window when needed and runs it modally; returns the dialog's result.
     int DoModal();
-
-    // Controls by number, as the platform looks them up: GetDlgItem gives null and the text
-    // functions empty text or 0 for a number the template lacks. Item<T> expects the control to
-    // be there and of kind T, and stops the program, naming template and number, when it is not.
-    QWidget* GetDlgItem(int id) const;
-    template <class T> T* Item(int id) const { return Checked<T>(GetDlgItem(id), id, {}); }
-
-    // A combo's text is its current choice; writing one of its items' texts chooses that item,
-    // any other text leaves the choice alone.
-    QString GetDlgItemText(int id) const;
-    // The control's text read by the numeric field text rule (0 for no number).
-    double GetDlgItemNumber(int id) const;
-    void SetDlgItemText(int id, const QString& text);
-
-    bool IsDlgButtonChecked(int id) const;
-    // Sets a radio button or check box by program: no click is raised. Unchecking a radio
-    // button of a group lifts the group's exclusion for the moment of the change.
-    void CheckDlgButton(int id, bool checked);
 
     // Controls by name (resources/ControlIds.h). A name of another template, a number this
     // template lacks or, for Item<T>, a control of another kind stops the program with a message
@@ -122,6 +105,27 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Controls by number are the layer's own: the rest of the program names its controls, so
+    // that a number of another template is caught where it is written.
+    friend struct DialogLayerAccess;
+    // Controls by number, as the platform looks them up: GetDlgItem gives null and the text
+    // functions empty text or 0 for a number the template lacks. Item<T> expects the control to
+    // be there and of kind T, and stops the program, naming template and number, when it is not.
+    QWidget* GetDlgItem(int id) const;
+    template <class T> T* Item(int id) const { return Checked<T>(GetDlgItem(id), id, {}); }
+
+    // A combo's text is its current choice; writing one of its items' texts chooses that item,
+    // any other text leaves the choice alone.
+    QString GetDlgItemText(int id) const;
+    // The control's text read by the numeric field text rule (0 for no number).
+    double GetDlgItemNumber(int id) const;
+    void SetDlgItemText(int id, const QString& text);
+
+    bool IsDlgButtonChecked(int id) const;
+    // Sets a radio button or check box by program: no click is raised. Unchecking a radio
+    // button of a group lifts the group's exclusion for the moment of the change.
+    void CheckDlgButton(int id, bool checked);
+
     // The controls and OnInitDialog, when Create left them for later.
     void BuildPendingControls();
     QWidget* NamedItem(int templateId, std::string_view names, int id) const;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <type_traits>
+
 // Code that the program loads on first use from a module of its own, so that the library it
 // needs stays out of every start (where the build makes modules; see the top CMakeLists).
 // A module is looked for in one folder only: `<build>/modules` for a program that lies in its
@@ -16,6 +18,20 @@
 // of the program's module folder; null when it is missing or refused.
 QFunctionPointer ResolveModuleFunction(const char* name, const QString& fileName,
                                        const char* symbol);
+
+// The same, typed as the entry `Entry` is declared, so that a caller never casts and the name
+// looked up is always the one whose type is used:
+//     static const auto print = VESCAT_MODULE_ENTRY("vescat_print", file, VescatPrintWithDialog);
+// Null when the module is missing or refused.
+template <class Entry>
+Entry ResolveModuleEntry(const char* name, const QString& fileName, const char* symbol)
+{
+    static_assert(std::is_pointer_v<Entry> && std::is_function_v<std::remove_pointer_t<Entry>>,
+                  "a module's entry is a function");
+    return reinterpret_cast<Entry>(ResolveModuleFunction(name, fileName, symbol));
+}
+#define VESCAT_MODULE_ENTRY(name, fileName, entry)                                                 \
+    ResolveModuleEntry<decltype(&entry)>(name, QStringLiteral(fileName), #entry)
 
 // The steps, each on its own for the tests.
 struct ModuleFolder

@@ -4,7 +4,8 @@
 #include <QPrinter>
 
 bool VescatPrintWithDialog(QWidget* parent, const QPageLayout& layout, const QString& docName,
-                           const QString& title, PrintPainter paint, const void* context)
+                           const QString& title,
+                           const std::function<void(QPagedPaintDevice&)>& paint)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(layout);
@@ -13,6 +14,6 @@ bool VescatPrintWithDialog(QWidget* parent, const QPageLayout& layout, const QSt
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    paint(context, printer);
+    paint(printer);
     return true;
 }

@@ -16,14 +16,16 @@ class QWidget;
 #endif
 
 // The system's print dialog over `parent`, for a document of pages in `layout`; when the user
-// accepts, `paint(context, printer)` draws the pages on the chosen printer. Says whether it
+// accepts, `paint(printer)` draws the pages on the chosen printer. Says whether it
 // printed. The one user of Qt's print support: where the build makes it a module of its own, the
 // program loads it on the first print, so that the print library is not loaded at every start;
 // otherwise it is linked in. Unmangled, so that the module can be asked for it by name.
-using PrintPainter = void (*)(const void* context, QPagedPaintDevice& printer);
+// The module is built with the program by the same compiler, and refused unless it answers this
+// program's version, so the painter passes as the C++ object it is.
 extern "C" VESCAT_PRINT_EXPORT bool
 VescatPrintWithDialog(QWidget* parent, const QPageLayout& layout, const QString& docName,
-                      const QString& title, PrintPainter paint, const void* context);
+                      const QString& title,
+                      const std::function<void(QPagedPaintDevice&)>& paint);
 
 enum class PrintOutcome { Printed, Cancelled, Unavailable };
 

@@ -81,8 +81,7 @@ PageInputs CVolumePage::Inputs() const
     PageInputs in;
     if (ControlsPending())
         return m_pending.value_or(in);
-    for (int id : ItemIds()) {
-        QWidget* w = GetDlgItem(id);
+    for (auto [id, w] : Items().asKeyValueRange()) {
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly())
             in.fields.insert(id, edit->text());
         else if (auto* choice = qobject_cast<QRadioButton*>(w))
@@ -99,8 +98,7 @@ void CVolumePage::SetInputs(const PageInputs& inputs)
         m_pending = inputs.IsEmpty() ? std::nullopt : std::optional<PageInputs>(inputs);
         return;
     }
-    for (int id : ItemIds()) {
-        QWidget* w = GetDlgItem(id);
+    for (auto [id, w] : Items().asKeyValueRange()) {
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly()) {
             const QString text = inputs.fields.value(id, m_fresh.fields.value(id));
             if (edit->text() != text)

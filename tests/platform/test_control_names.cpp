@@ -14,6 +14,8 @@
 #include "platform/DialogTemplate.h"
 #include "resources/ControlIds.h"
 
+#include "DialogLayerAccess.h"
+
 namespace {
 
 struct Named
@@ -191,7 +193,7 @@ void ControlNamesTest::every_name_is_a_control_of_its_template()
     // The built dialog finds it by its number, which is also its objectName.
     CDialog dlg(templateId);
     dlg.Create(nullptr);
-    QWidget* w = dlg.GetDlgItem(id);
+    QWidget* w = ByNumber(dlg).GetDlgItem(id);
     QVERIFY(w);
     QCOMPARE(w->objectName(), QString::number(id));
 }
@@ -237,9 +239,9 @@ void LookUpMisnamed(const QByteArray& fault)
     else if (fault == "control of another kind")
         form.Item<QPushButton>(MainForm::ShellPressure);
     else if (fault == "number of another kind")
-        form.Item<QLineEdit>(1039);
+        ByNumber(form).Item<QLineEdit>(1039);
     else if (fault == "absent number")
-        form.Item<QLineEdit>(9999);
+        ByNumber(form).Item<QLineEdit>(9999);
 }
 
 } // namespace

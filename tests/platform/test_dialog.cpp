@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "DialogLayerAccess.h"
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
 #include "media/Jiezhi.h"
@@ -51,8 +52,8 @@ void DialogTest::controls_are_found_by_number_in_their_own_dialog()
     QVERIFY(mainField && panelField);
     QVERIFY(mainField != panelField);
     QCOMPARE(panelField->parentWidget(), static_cast<QWidget*>(dlg.MediumPanel()));
-    QVERIFY(!dlg.GetDlgItem(9999));
-    QCOMPARE(dlg.GetDlgItemText(9999), QString());
+    QVERIFY(!ByNumber(dlg).GetDlgItem(9999));
+    QCOMPARE(ByNumber(dlg).GetDlgItemText(9999), QString());
 }
 
 void DialogTest::every_page_fits_inside_the_tab()

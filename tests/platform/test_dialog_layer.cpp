@@ -19,6 +19,8 @@
 #include "platform/GridCtrl.h"
 #include "platform/WindowPlace.h"
 
+#include "DialogLayerAccess.h"
+
 // A template of the tests' own (dialogs/900.json) with one control of each kind.
 enum class SampleForm : int {
     Ok = 1,
@@ -117,7 +119,7 @@ void DialogLayerTest::the_window_follows_the_template()
     QVERIFY(s.dlg.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(s.dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
     // The unnumbered static is built but has no number to be found by.
-    QVERIFY(!s.dlg.GetDlgItem(-1));
+    QVERIFY(!ByNumber(s.dlg).GetDlgItem(-1));
     QCOMPARE(s.dlg.findChildren<QLabel*>(QStringLiteral("-1")).size(), 1);
 }
 
@@ -170,7 +172,7 @@ void DialogLayerTest::texts_read_and_write_through_every_text_kind()
     QFETCH(QString, initial);
     Sample s;
     QCOMPARE(s.dlg.GetDlgItemText(id), initial);
-    QCOMPARE(s.dlg.GetDlgItemText(static_cast<int>(id)), initial);
+    QCOMPARE(ByNumber(s.dlg).GetDlgItemText(static_cast<int>(id)), initial);
     const QString text = Q(u"新的 text\u3000");
     s.dlg.SetDlgItemText(id, text);
     QCOMPARE(s.dlg.GetDlgItemText(id), text);
@@ -270,7 +272,7 @@ void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
 {
     Sample s;
     QCOMPARE(s.dlg.GetDlgItemNumber(SampleForm::Field), 1.5);
-    QCOMPARE(s.dlg.GetDlgItemNumber(static_cast<int>(SampleForm::Field)), 1.5);
+    QCOMPARE(ByNumber(s.dlg).GetDlgItemNumber(static_cast<int>(SampleForm::Field)), 1.5);
     QCOMPARE(s.dlg.GetDlgItemNumber(SampleForm::Result), 0.0);
     QSignalSpy clicks(s.dlg.Item<QRadioButton>(SampleForm::First), &QRadioButton::clicked);
     s.dlg.CheckDlgButton(SampleForm::First, true);
@@ -279,10 +281,10 @@ void DialogLayerTest::named_controls_read_as_numbers_and_set_buttons()
     QVERIFY(!s.dlg.IsDlgButtonChecked(SampleForm::First));
     QCOMPARE(clicks.count(), 0);
     // Numbers without a control, or of a control that is no button, read as nothing.
-    QVERIFY(!s.dlg.IsDlgButtonChecked(99));
-    QVERIFY(!s.dlg.IsDlgButtonChecked(static_cast<int>(SampleForm::Field)));
-    s.dlg.CheckDlgButton(99, true);
-    QCOMPARE(s.dlg.GetDlgItemNumber(99), 0.0);
+    QVERIFY(!ByNumber(s.dlg).IsDlgButtonChecked(99));
+    QVERIFY(!ByNumber(s.dlg).IsDlgButtonChecked(static_cast<int>(SampleForm::Field)));
+    ByNumber(s.dlg).CheckDlgButton(99, true);
+    QCOMPARE(ByNumber(s.dlg).GetDlgItemNumber(99), 0.0);
 }
 
 void DialogLayerTest::a_combo_offers_its_items_and_closes_to_one_line()
@@ -382,7 +384,7 @@ void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need()
     QVERIFY(dlg.findChildren<QWidget*>().isEmpty());
 
     if (need == QLatin1String("number"))
-        QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Field)));
+        QVERIFY(ByNumber(dlg).GetDlgItem(static_cast<int>(SampleForm::Field)));
     else if (need == QLatin1String("name"))
         QVERIFY(dlg.Item<CEdit>(SampleForm::Field));
     else if (need == QLatin1String("text"))
@@ -398,7 +400,7 @@ void DialogLayerTest::controls_left_for_later_come_once_at_the_first_need()
     dlg.show();
     dlg.hide();
     dlg.show();
-    QVERIFY(dlg.GetDlgItem(static_cast<int>(SampleForm::Result)));
+    QVERIFY(ByNumber(dlg).GetDlgItem(static_cast<int>(SampleForm::Result)));
     QCOMPARE(dlg.inits, 1);
     QCOMPARE(dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
              dlg.Template().controls.size());

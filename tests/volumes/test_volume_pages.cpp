@@ -50,6 +50,25 @@ struct Window
     }
     template <ControlName Ids> QString result(Ids id) { return page<Ids>().GetDlgItemText(id); }
     QString main(MainForm id) { return dlg.GetDlgItemText(id); }
+    // A control of a table row: the rows mix the pages' names, so they hold numbers, and the
+    // named lookup still checks each against its page's template (page -1: the main form).
+    QWidget* control(int pageIndex, int id)
+    {
+        switch (pageIndex) {
+        case -1:
+            return dlg.GetDlgItem(MainForm(id));
+        case 0:
+            return page(0).GetDlgItem(ShellPage(id));
+        case 1:
+            return page(1).GetDlgItem(ChannelPage(id));
+        case 2:
+            return page(2).GetDlgItem(TubePage(id));
+        case 3:
+            return page(3).GetDlgItem(UBendPage(id));
+        default:
+            return page(4).GetDlgItem(NotesPage(id));
+        }
+    }
     void clickMain(MainForm id) { QTest::mouseClick(dlg.Item<QPushButton>(id), Qt::LeftButton); }
 
     // Shell 1000 x 2000 with two elliptical heads: 1570.8 + 150.5 + 150.5 = 1871.8.
@@ -282,9 +301,8 @@ void VolumePagesTest::tab_goes_from_input_to_input()
         w.select(page);
     QVERIFY(QTest::qWaitForWindowExposed(&w.dlg));
     w.dlg.activateWindow();
-    CDialog& form = page >= 0 ? w.page(page) : static_cast<CDialog&>(w.dlg);
-    form.GetDlgItem(order.front())->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), form.GetDlgItem(order.front()));
+    w.control(page, order.front())->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.control(page, order.front()));
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::number(order[i]));
@@ -461,14 +479,14 @@ void VolumePagesTest::partly_read_page_numbers_are_marked()
     Window w;
     w.fillEveryPage();
     w.select(page);
-    auto* edit = qobject_cast<CEdit*>(w.page(page).GetDlgItem(field));
+    auto* edit = qobject_cast<CEdit*>(w.control(page, field));
     QVERIFY(edit);
     edit->setText(text);
     QCOMPARE(edit->text(), text);
     QCOMPARE(edit->toolTip(), mark);
     QCOMPARE(edit->styleSheet().contains(QStringLiteral("red")), !mark.isEmpty());
     QVERIFY(edit->ShownToolTip().endsWith(edit->Hint()));
-    QTEST(w.page(page).GetDlgItemText(resultField), "result");
+    QTEST(qobject_cast<QLineEdit*>(w.control(page, resultField))->text(), "result");
     edit->clear();
     QVERIFY(!edit->IsMarked());
 }
