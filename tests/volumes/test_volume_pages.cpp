@@ -532,7 +532,7 @@ void VolumePagesTest::every_typed_field_has_a_hint_and_a_record_line()
         const QList<int> typed = page.Inputs().fields.keys();
         QVERIFY(!typed.isEmpty());
         for (int id : typed) {
-            auto* edit = qobject_cast<CEdit*>(page.GetDlgItem(id));
+            auto* edit = qobject_cast<CEdit*>(w.control(i, id));
             QVERIFY(edit);
             QVERIFY2(!edit->Hint().isEmpty(), qPrintable(QString::number(id)));
             edit->setText(QStringLiteral("7"));
