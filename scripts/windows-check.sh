@@ -103,11 +103,11 @@ if [ $suite = 1 ]; then
 fi
 
 # The ZIP and, where makensis is there, the installer: CPack runs the install step.
-rm -f "$build"/Vescat-*-win64.zip "$build"/Vescat-*-win64.exe
+rm -f "$build"/vescat-*-win64.zip "$build"/vescat-*-win64.exe
 (cd "$build" && timeout 600 cpack -C Release >"$build/cpack.log" 2>&1) \
     || { tail -30 "$build/cpack.log" >&2; fail "packaging failed ($build/cpack.log)"; }
-zip=$(ls "$build"/Vescat-*-win64.zip)
-say "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB$(ls "$build"/Vescat-*-win64.exe >/dev/null 2>&1 && echo ", installer $(du -k "$build"/Vescat-*-win64.exe | cut -f1) KiB")"
+zip=$(ls "$build"/vescat-*-win64.zip)
+say "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB$(ls "$build"/vescat-*-win64.exe >/dev/null 2>&1 && echo ", installer $(du -k "$build"/vescat-*-win64.exe | cut -f1) KiB")"
 mkdir -p "$tmp/unzip"
 (cd "$tmp/unzip" && cmake -E tar xf "$zip")
 bin=$(dirname "$(find "$tmp/unzip" -name vescat.exe | head -1)")
@@ -145,8 +145,9 @@ starts "$tmp/fresh" "${shots:+$shots/zip-fresh-prefix.png}" || fail "vescat.exe 
 say "vescat.exe from the ZIP starts in a fresh Wine prefix ($(elapsed))"
 
 # tour: with WINDOWS_SHOTS, vescat.exe from the ZIP in the prefix with the Chinese faces, driven
-# as a user would (xdotool, at the main form's places): the filled form, the medium panel, the
-# chart, Windows' file chooser of the PDF export, and the PDF it wrote (pdftoppm). A look, not a
+# as a user would (xdotool, at the main form's places, which follow its template): the filled
+# form, the medium panel, the chart, Windows' file chooser of the PDF export button, and the PDF
+# it wrote (pdftoppm). A look, not a
 # verdict: what goes wrong here is said and the check goes on.
 tour() {
     local pid win x y pdf=$tmp/tour/record.pdf
@@ -168,7 +169,7 @@ tour() {
     at 33 352 && sleep 3 && import -window root "$shots/win-medium-panel.png"
     at 182 352 && sleep 3 && import -window root "$shots/win-chart.png"
     xdotool key Escape && sleep 1
-    at 127 140 && xdotool key ctrl+shift+s && sleep 4 && import -window root "$shots/win-file-chooser.png"
+    at 449 428 && sleep 4 && import -window root "$shots/win-file-chooser.png"
     xdotool key ctrl+a && xdotool type "Z:${pdf//\//\\}" && xdotool key Return
     for _ in $(seq 30); do [ -s "$pdf" ] && break; sleep 0.5; done
     sleep 2

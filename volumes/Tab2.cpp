@@ -6,6 +6,36 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr HeadChoice<ChannelPage> kHead1{ChannelPage::Box1Elliptical,
+                                         ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone,
+                                         u"管箱1 封头形式"};
+constexpr HeadChoice<ChannelPage> kHead2{ChannelPage::Box2Elliptical,
+                                         ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone,
+                                         u"管箱2 封头形式"};
+
+using enum FieldRole;
+using enum FieldShare;
+// One group per box, in the record's order: a vessel with one channel box shows no second one.
+// Course and head go to the tube side.
+constexpr PageField<ChannelPage> kFields[] = {
+    {ChannelPage::Box1Diameter, ScopeDiameter, u"管箱1 内径 D / mm", u"管箱1 内径 (mm)", 1},
+    {ChannelPage::Box1Length, Input, u"管箱1 筒体长度 L / mm", u"管箱1 长度 (mm)", 1},
+    {ChannelPage::Box1CylinderVolume, Result, u"管箱1 筒体容积 V / L", u"管箱1 筒体容积 (L)", 1,
+     Tube, u"管箱筒体"},
+    {ChannelPage::Box1HeadVolume, Result, u"管箱1 封头容积 V / L（椭圆封头含直边）",
+     u"管箱1 封头容积 (L)", 1, Tube, u"管箱封头", &kHead1},
+    {ChannelPage::Box2Diameter, ScopeDiameter, u"管箱2 内径 D / mm", u"管箱2 内径 (mm)", 2},
+    {ChannelPage::Box2Length, Input, u"管箱2 筒体长度 L / mm", u"管箱2 长度 (mm)", 2},
+    {ChannelPage::Box2CylinderVolume, Result, u"管箱2 筒体容积 V / L", u"管箱2 筒体容积 (L)", 2,
+     Tube, u"管箱筒体"},
+    {ChannelPage::Box2HeadVolume, Result, u"管箱2 封头容积 V / L（椭圆封头含直边）",
+     u"管箱2 封头容积 (L)", 2, Tube, u"管箱封头", &kHead2},
+};
+
+} // namespace
+
 CTab2::CTab2() : CVolumePage(kTemplateOf<ChannelPage>) {}
 
 bool CTab2::OnInitDialog()
@@ -13,31 +43,10 @@ bool CTab2::OnInitDialog()
     CVolumePage::OnInitDialog();
     CheckDlgButton(ChannelPage::Box1Elliptical, true);
     CheckDlgButton(ChannelPage::Box2Elliptical, true);
-    DescribeInputs<ChannelPage>({
-        {ChannelPage::Box1Diameter, u"管箱1 内径 D / mm"},
-        {ChannelPage::Box1Length, u"管箱1 筒体长度 L / mm"},
-        {ChannelPage::Box2Diameter, u"管箱2 内径 D / mm"},
-        {ChannelPage::Box2Length, u"管箱2 筒体长度 L / mm"},
-    });
-    DescribeResults<ChannelPage>({
-        {ChannelPage::Box1CylinderVolume, u"管箱1 筒体容积 V / L"},
-        {ChannelPage::Box1HeadVolume, u"管箱1 封头容积 V / L（椭圆封头含直边）"},
-        {ChannelPage::Box2CylinderVolume, u"管箱2 筒体容积 V / L"},
-        {ChannelPage::Box2HeadVolume, u"管箱2 封头容积 V / L（椭圆封头含直边）"},
-    });
-    for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box1Length})
-        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel1);
-    for (ChannelPage id :
-         {ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical, ChannelPage::Box1HeadNone})
-        connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel1);
-    for (ChannelPage id : {ChannelPage::Box2Diameter, ChannelPage::Box2Length})
-        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CTab2::UpdateChannel2);
-    for (ChannelPage id :
-         {ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical, ChannelPage::Box2HeadNone})
-        connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, &CTab2::UpdateChannel2);
-    for (ChannelPage id : {ChannelPage::Box1Diameter, ChannelPage::Box2Diameter})
-        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this,
-                &CVolumePage::scopeDiameterChanged);
+    DescribeFields<ChannelPage>(kFields);
+    RecomputeOnInput<ChannelPage>(kFields, 1, this, &CTab2::UpdateChannel1);
+    RecomputeOnInput<ChannelPage>(kFields, 2, this, &CTab2::UpdateChannel2);
+    WatchScopeDiameters<ChannelPage>(kFields);
     KeepFreshInputs();
     return true;
 }
@@ -46,8 +55,7 @@ void CTab2::UpdateChannel1()
 {
     const ChannelResults r = ChannelVolumes(
         GetDlgItemNumber(ChannelPage::Box1Diameter), GetDlgItemNumber(ChannelPage::Box1Length),
-        CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
-                    ChannelPage::Box1HeadNone));
+        CheckedHead(kHead1.elliptical, kHead1.hemispherical, kHead1.none));
     SetFieldText(ChannelPage::Box1CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box1HeadVolume, r.head);
 }
@@ -56,27 +64,12 @@ void CTab2::UpdateChannel2()
 {
     const ChannelResults r = ChannelVolumes(
         GetDlgItemNumber(ChannelPage::Box2Diameter), GetDlgItemNumber(ChannelPage::Box2Length),
-        CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
-                    ChannelPage::Box2HeadNone));
+        CheckedHead(kHead2.elliptical, kHead2.hemispherical, kHead2.none));
     SetFieldText(ChannelPage::Box2CylinderVolume, r.cylinder);
     SetFieldText(ChannelPage::Box2HeadVolume, r.head);
 }
 
-VolumeContribution CTab2::Contribution() const
-{
-    double sum = 0.0;
-    for (ChannelPage id : {ChannelPage::Box1CylinderVolume, ChannelPage::Box1HeadVolume,
-                           ChannelPage::Box2CylinderVolume, ChannelPage::Box2HeadVolume})
-        sum += GetDlgItemNumber(id);
-    VolumeContribution c{std::nullopt, sum};
-    AddTerm(c.tubeTerms, u"管箱筒体",
-            GetDlgItemNumber(ChannelPage::Box1CylinderVolume)
-                + GetDlgItemNumber(ChannelPage::Box2CylinderVolume));
-    AddTerm(c.tubeTerms, u"管箱封头",
-            GetDlgItemNumber(ChannelPage::Box1HeadVolume)
-                + GetDlgItemNumber(ChannelPage::Box2HeadVolume));
-    return c;
-}
+VolumeContribution CTab2::Contribution() const { return ContributionOf<ChannelPage>(kFields); }
 
 CTab2::ScopeDiameter CTab2::ScopeInnerDiameterField() const
 {
@@ -85,31 +78,7 @@ CTab2::ScopeDiameter CTab2::ScopeInnerDiameterField() const
 
 QList<RecordLine> CTab2::RecordLines() const
 {
-    // Each box with its head kind, and only a box that holds values: a vessel with one channel box
-    // shows no second one.
     QList<RecordLine> lines;
-    const auto box = [&](const char16_t* course[3], const char16_t* headKind,
-                         const char16_t* headVolume, const ChannelPage(&ids)[4], HeadKind kind) {
-        QList<RecordLine> part;
-        bool filled = false;
-        for (int i = 0; i < 3; ++i)
-            filled |= AddFieldLine(part, course[i], ids[i]);
-        part.append({QString::fromUtf16(headKind), HeadKindText(kind)});
-        filled |= AddFieldLine(part, headVolume, ids[3]);
-        if (filled)
-            lines += part;
-    };
-    const char16_t* box1[3] = {u"管箱1 内径 (mm)", u"管箱1 长度 (mm)", u"管箱1 筒体容积 (L)"};
-    const char16_t* box2[3] = {u"管箱2 内径 (mm)", u"管箱2 长度 (mm)", u"管箱2 筒体容积 (L)"};
-    box(box1, u"管箱1 封头形式", u"管箱1 封头容积 (L)",
-        {ChannelPage::Box1Diameter, ChannelPage::Box1Length, ChannelPage::Box1CylinderVolume,
-         ChannelPage::Box1HeadVolume},
-        CheckedHead(ChannelPage::Box1Elliptical, ChannelPage::Box1Hemispherical,
-                    ChannelPage::Box1HeadNone));
-    box(box2, u"管箱2 封头形式", u"管箱2 封头容积 (L)",
-        {ChannelPage::Box2Diameter, ChannelPage::Box2Length, ChannelPage::Box2CylinderVolume,
-         ChannelPage::Box2HeadVolume},
-        CheckedHead(ChannelPage::Box2Elliptical, ChannelPage::Box2Hemispherical,
-                    ChannelPage::Box2HeadNone));
+    AddFieldLines<ChannelPage>(lines, kFields);
     return lines;
 }

@@ -2,29 +2,40 @@
 
 #include "platform/Controls.h"
 
+namespace {
+
+using enum FieldRole;
+using enum FieldShare;
+// In the record's order: the outer volume is taken from the shell side, the bore added to the
+// tube side.
+constexpr PageField<TubePage> kFields[] = {
+    {TubePage::OuterDiameter, Input, u"换热管外径 d / mm（尾部弯管页也按此计算）",
+     u"换热管外径 (mm)"},
+    {TubePage::WallThickness, Input, u"换热管壁厚 t / mm（尾部弯管页也按此计算）", u"壁厚 (mm)"},
+    {TubePage::DisplacementLength, Input, u"长度 / mm：直管长度，算外体积（从壳程容积扣除）",
+     u"体积组 长度 (mm)"},
+    {TubePage::DisplacementCount, Input, u"数量 = 直管根数，算外体积（从壳程容积扣除）",
+     u"体积组 数量"},
+    {TubePage::Displacement, Result, u"直管外体积 V / L，从壳程容积扣除",
+     u"体积 (L，从壳体容积扣除)", 0, ShellDisplaced, u"换热管外体积"},
+    {TubePage::BoreLength, Input, u"长度 / mm：直管长度，算内容积（累加到管程容积）",
+     u"容积组 长度 (mm)"},
+    {TubePage::BoreCount, Input, u"数量 = 直管根数，算内容积（累加到管程容积）", u"容积组 数量"},
+    {TubePage::BoreCapacity, Result, u"直管内容积 V / L，累加到管程容积",
+     u"容积 (L，累加到管程容积)", 0, Tube, u"换热管内容积"},
+};
+
+} // namespace
+
 CTab3::CTab3() : CVolumePage(kTemplateOf<TubePage>) {}
 
 bool CTab3::OnInitDialog()
 {
     CVolumePage::OnInitDialog();
-    for (TubePage id :
-         {TubePage::OuterDiameter, TubePage::WallThickness, TubePage::DisplacementLength,
-          TubePage::DisplacementCount, TubePage::BoreLength, TubePage::BoreCount})
-        connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::UpdateTubeVolumes);
+    RecomputeOnInput<TubePage>(kFields, 0, this, &CTab3::UpdateTubeVolumes);
     for (TubePage id : {TubePage::OuterDiameter, TubePage::WallThickness})
         connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab3::tubeSizeChanged);
-    DescribeInputs<TubePage>({
-        {TubePage::OuterDiameter, u"换热管外径 d / mm（尾部弯管页也按此计算）"},
-        {TubePage::WallThickness, u"换热管壁厚 t / mm（尾部弯管页也按此计算）"},
-        {TubePage::DisplacementLength, u"长度 / mm：直管长度，算外体积（从壳程容积扣除）"},
-        {TubePage::DisplacementCount, u"数量 = 直管根数，算外体积（从壳程容积扣除）"},
-        {TubePage::BoreLength, u"长度 / mm：直管长度，算内容积（累加到管程容积）"},
-        {TubePage::BoreCount, u"数量 = 直管根数，算内容积（累加到管程容积）"},
-    });
-    DescribeResults<TubePage>({
-        {TubePage::Displacement, u"直管外体积 V / L，从壳程容积扣除"},
-        {TubePage::BoreCapacity, u"直管内容积 V / L，累加到管程容积"},
-    });
+    DescribeFields<TubePage>(kFields);
     // The two groups share length and count: each field has its twin in the other group.
     for (auto [id, twin] : {std::pair{TubePage::DisplacementLength, TubePage::BoreLength},
                             std::pair{TubePage::BoreLength, TubePage::DisplacementLength},
@@ -55,26 +66,11 @@ void CTab3::UpdateTubeVolumes()
     SetFieldText(TubePage::BoreCapacity, r.inner);
 }
 
-VolumeContribution CTab3::Contribution() const
-{
-    VolumeContribution c{-GetDlgItemNumber(TubePage::Displacement),
-                         GetDlgItemNumber(TubePage::BoreCapacity)};
-    AddTerm(c.shellTerms, u"换热管外体积", *c.shell);
-    AddTerm(c.tubeTerms, u"换热管内容积", *c.tube);
-    return c;
-}
+VolumeContribution CTab3::Contribution() const { return ContributionOf<TubePage>(kFields); }
 
 QList<RecordLine> CTab3::RecordLines() const
 {
     QList<RecordLine> lines;
-    bool values = false;
-    values |= AddFieldLine(lines, u"换热管外径 (mm)", TubePage::OuterDiameter);
-    values |= AddFieldLine(lines, u"壁厚 (mm)", TubePage::WallThickness);
-    values |= AddFieldLine(lines, u"体积组 长度 (mm)", TubePage::DisplacementLength);
-    values |= AddFieldLine(lines, u"体积组 数量", TubePage::DisplacementCount);
-    values |= AddFieldLine(lines, u"体积 (L，从壳体容积扣除)", TubePage::Displacement);
-    values |= AddFieldLine(lines, u"容积组 长度 (mm)", TubePage::BoreLength);
-    values |= AddFieldLine(lines, u"容积组 数量", TubePage::BoreCount);
-    values |= AddFieldLine(lines, u"容积 (L，累加到管程容积)", TubePage::BoreCapacity);
-    return values ? lines : QList<RecordLine>();
+    AddFieldLines<TubePage>(lines, kFields);
+    return lines;
 }

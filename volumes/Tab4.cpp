@@ -27,6 +27,23 @@ constexpr int kRadiusColumnWidth = 60;
 constexpr int kCountColumnWide = 76;
 constexpr int kCountColumnNarrow = 60;
 
+using enum FieldRole;
+using enum FieldShare;
+// The subtotals' hints go on with the tube size they use, and their record lines come with the
+// grid's rows.
+constexpr PageField<UBendPage> kFields[] = {
+    {UBendPage::MinRadius, Input, u"最小半径 / mm：最内排弯管中心线的弯曲半径", u"最小半径 (mm)"},
+    {UBendPage::RowPitch, Input, u"每排间距 / mm：相邻两排弯曲半径之差", u"每排间距 (mm)"},
+    // The range has its own reading (two integers and a separator) and its own mark.
+    {UBendPage::CountRange, Text, u"数量范围：首排与末排的弯管数，如 1-5", u"数量范围"},
+    {UBendPage::CountDifference, IntegerInput, u"每排数差：相邻两排弯管数之差（整数）",
+     u"每排数差"},
+    {UBendPage::VolumeSubtotal, Result, u"体积小计 V / L：弯管外体积，从壳程容积扣除；", nullptr, 0,
+     ShellDisplaced, u"弯管外体积"},
+    {UBendPage::CapacitySubtotal, Result, u"容积小计 V / L：弯管内容积，累加到管程容积；", nullptr,
+     0, Tube, u"弯管内容积"},
+};
+
 } // namespace
 
 CTab4::CTab4() : CVolumePage(kTemplateOf<UBendPage>) {}
@@ -53,24 +70,13 @@ bool CTab4::OnInitDialog()
     connect(m_pGrid, &CGridCtrl::editEnded, this, &CTab4::UpdateSubtotals);
     connect(Item<QPushButton>(UBendPage::Generate), &QPushButton::clicked, this,
             &CTab4::OnGenerate);
-    for (UBendPage id : {UBendPage::VolumeSubtotal, UBendPage::CapacitySubtotal})
-        connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
     connect(Item<QPushButton>(UBendPage::Clear), &QPushButton::clicked, this, &CTab4::OnClear);
     connect(Item<QPushButton>(UBendPage::AddRow), &QPushButton::clicked, this, &CTab4::OnAddRow);
     // The mark at the range is about the range and the difference as they were.
     for (UBendPage id : {UBendPage::CountRange, UBendPage::CountDifference})
         connect(Item<CEdit>(id), &QLineEdit::textChanged, this, &CTab4::ClearRangeMark);
 
-    DescribeInputs<UBendPage>({
-        {UBendPage::MinRadius, u"最小半径 / mm：最内排弯管中心线的弯曲半径"},
-        {UBendPage::RowPitch, u"每排间距 / mm：相邻两排弯曲半径之差"},
-    });
-    DescribeInputs<UBendPage>(
-        {{UBendPage::CountDifference, u"每排数差：相邻两排弯管数之差（整数）"}},
-        NumberRule::Integer);
-    // The range has its own reading (two integers and a separator) and its own mark.
-    Item<CEdit>(UBendPage::CountRange)
-        ->SetHint(QString::fromUtf16(u"数量范围：首排与末排的弯管数，如 1-5"));
+    DescribeFields<UBendPage>(kFields);
     m_pGrid->setToolTip(
         QString::fromUtf16(u"每行一排弯管：半径 / mm（弯管中心线），数量 = 该排弯管数"));
     Item<QLabel>(UBendPage::TubeSource)->setWordWrap(true);
@@ -107,29 +113,17 @@ void CTab4::ShowTubeSource()
     SetDlgItemText(UBendPage::TubeSource, source);
     GetDlgItem(UBendPage::TubeSource)->setToolTip(source);
     setToolTip(source);
-    Item<CEdit>(UBendPage::VolumeSubtotal)
-        ->SetHint(QString::fromUtf16(u"体积小计 V / L：弯管外体积，从壳程容积扣除；") + source);
-    Item<CEdit>(UBendPage::CapacitySubtotal)
-        ->SetHint(QString::fromUtf16(u"容积小计 V / L：弯管内容积，累加到管程容积；") + source);
+    for (const PageField<UBendPage>& f : kFields)
+        if (f.role == FieldRole::Result)
+            Item<CEdit>(f.id)->SetHint(QString::fromUtf16(f.hint) + source);
 }
 
-VolumeContribution CTab4::Contribution() const
-{
-    VolumeContribution c{-GetDlgItemNumber(UBendPage::VolumeSubtotal),
-                         GetDlgItemNumber(UBendPage::CapacitySubtotal)};
-    AddTerm(c.shellTerms, u"弯管外体积", *c.shell);
-    AddTerm(c.tubeTerms, u"弯管内容积", *c.tube);
-    return c;
-}
+VolumeContribution CTab4::Contribution() const { return ContributionOf<UBendPage>(kFields); }
 
 QList<RecordLine> CTab4::RecordLines() const
 {
     QList<RecordLine> lines;
-    bool values = false;
-    values |= AddFieldLine(lines, u"最小半径 (mm)", UBendPage::MinRadius);
-    values |= AddFieldLine(lines, u"每排间距 (mm)", UBendPage::RowPitch);
-    values |= AddFieldLine(lines, u"数量范围", UBendPage::CountRange);
-    values |= AddFieldLine(lines, u"每排数差", UBendPage::CountDifference);
+    bool values = AddFieldLines<UBendPage>(lines, kFields);
 
     const QString blank = QString::fromUtf16(u"—");
     const auto shown = [&blank](const QString& text) {

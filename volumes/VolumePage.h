@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QList>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +40,46 @@ struct VolumeContribution
     std::vector<VolumeTerm> tubeTerms;
 };
 
-// A field of a page with its hint: what it means, with its unit.
-template <ControlName Ids> struct FieldHint
+// What a field of a volume page is to the page.
+enum class FieldRole {
+    Input,         // a number typed; the page recomputes when it changes
+    IntegerInput,  // a whole number typed
+    ScopeDiameter, // an inner diameter typed, which also decides the scope
+    Text,          // typed text the page reads its own way (a range), with no number mark
+    Result,        // what the page computed; its changes change the page's shares
+};
+
+// Where a result goes in the main form's volumes.
+enum class FieldShare {
+    None,
+    Shell,          // added to the shell side
+    Tube,           // added to the tube side
+    ShellDisplaced, // taken from the shell side (the tubes' outer volume)
+};
+
+// The three radio buttons of a head kind, and the record's label of the kind.
+template <ControlName Ids> struct HeadChoice
+{
+    Ids elliptical;
+    Ids hemispherical;
+    Ids none;
+    const char16_t* label;
+};
+
+// A field of a volume page, declared once: the hint (what it means, with its unit), the label
+// of its record line (none for a field the page records its own way), and for a result where it
+// goes and the term of the command note it counts under. Fields of one group recompute together
+// and show in the record together or not at all; a result may name the head kind it follows.
+template <ControlName Ids> struct PageField
 {
     Ids id;
+    FieldRole role;
     const char16_t* hint;
+    const char16_t* label = nullptr;
+    int group = 0;
+    FieldShare share = FieldShare::None;
+    const char16_t* term = nullptr;
+    const HeadChoice<Ids>* head = nullptr;
 };
 
 // A volume page of the main window's tab control. A left press on its empty background drags
@@ -150,26 +188,130 @@ protected:
         const Ids larger = a > 0 && !(b > a) ? first : second;
         return {GetDlgItemNumber(larger), GetDlgItemText(larger).trimmed()};
     }
-    // Gives each field its hint; the input fields also get the mark of a number text that does
-    // not read whole by `rule`.
-    template <ControlName Ids>
-    void DescribeInputs(std::initializer_list<FieldHint<Ids>> fields,
-                        NumberRule rule = NumberRule::Decimal)
+    // Gives each field of the table its hint; the number inputs also get the mark of a number
+    // text that does not read whole, and the results tell of a change of the shares.
+    template <ControlName Ids> void DescribeFields(std::span<const PageField<Ids>> fields)
     {
-        for (const FieldHint<Ids>& f : fields) {
+        for (const PageField<Ids>& f : fields) {
             auto* edit = Item<CEdit>(f.id);
             edit->SetHint(QString::fromUtf16(f.hint));
-            edit->WatchNumberText(rule);
+            switch (f.role) {
+            case FieldRole::Input:
+                edit->WatchNumberText(NumberRule::Decimal);
+                break;
+            case FieldRole::IntegerInput:
+                edit->WatchNumberText(NumberRule::Integer);
+                break;
+            case FieldRole::ScopeDiameter:
+                edit->WatchNumberText(NumberRule::Decimal);
+                break;
+            case FieldRole::Result:
+                connect(edit, &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
+                break;
+            case FieldRole::Text:
+                break;
+            }
         }
     }
-    // Gives each result field its hint; a change of any of them changes the page's shares.
-    template <ControlName Ids> void DescribeResults(std::initializer_list<FieldHint<Ids>> fields)
+    static bool IsNumberInput(FieldRole role)
     {
-        for (const FieldHint<Ids>& f : fields) {
-            auto* edit = Item<CEdit>(f.id);
-            edit->SetHint(QString::fromUtf16(f.hint));
-            connect(edit, &QLineEdit::textChanged, this, &CVolumePage::sharesChanged);
+        return role == FieldRole::Input || role == FieldRole::IntegerInput
+               || role == FieldRole::ScopeDiameter;
+    }
+    // Calls `update` whenever a number input of `group` or a head kind its results follow
+    // changes.
+    template <ControlName Ids, class Page>
+    void RecomputeOnInput(std::span<const PageField<Ids>> fields, int group, Page* page,
+                          void (Page::*update)())
+    {
+        for (const PageField<Ids>& f : fields) {
+            if (f.group != group)
+                continue;
+            if (IsNumberInput(f.role))
+                connect(Item<CEdit>(f.id), &QLineEdit::textChanged, page, update);
+            if (f.head)
+                for (Ids id : {f.head->elliptical, f.head->hemispherical, f.head->none})
+                    connect(Item<QAbstractButton>(id), &QAbstractButton::clicked, page, update);
         }
+    }
+    // A change of a scope diameter of the table changes the scope.
+    template <ControlName Ids> void WatchScopeDiameters(std::span<const PageField<Ids>> fields)
+    {
+        for (const PageField<Ids>& f : fields)
+            if (f.role == FieldRole::ScopeDiameter)
+                connect(Item<CEdit>(f.id), &QLineEdit::textChanged, this,
+                        &CVolumePage::scopeDiameterChanged);
+    }
+    // The shares of the table's results as their fields show them, each side summed in table
+    // order, and the terms in the order they first come.
+    template <ControlName Ids>
+    VolumeContribution ContributionOf(std::span<const PageField<Ids>> fields) const
+    {
+        VolumeContribution c;
+        std::vector<VolumeTerm> shellTerms, tubeTerms;
+        const auto addTo = [](std::vector<VolumeTerm>& terms, const char16_t* name, double v) {
+            if (!name)
+                return;
+            for (VolumeTerm& t : terms) {
+                if (t.name == name) {
+                    t.litres += v;
+                    return;
+                }
+            }
+            terms.push_back({name, 0.0 + v});
+        };
+        bool displaced = false;
+        for (const PageField<Ids>& f : fields) {
+            if (f.role != FieldRole::Result || f.share == FieldShare::None)
+                continue;
+            const double v = GetDlgItemNumber(f.id);
+            if (f.share == FieldShare::Tube) {
+                c.tube = c.tube.value_or(0.0) + v;
+                addTo(tubeTerms, f.term, v);
+            } else {
+                displaced = f.share == FieldShare::ShellDisplaced;
+                c.shell = c.shell.value_or(0.0) + v;
+                addTo(shellTerms, f.term, v);
+            }
+        }
+        // A displacement is summed as a volume and taken away whole.
+        if (displaced) {
+            c.shell = -*c.shell;
+            for (VolumeTerm& t : shellTerms)
+                t.litres = -t.litres;
+        }
+        for (const VolumeTerm& t : shellTerms)
+            AddTerm(c.shellTerms, t.name, t.litres);
+        for (const VolumeTerm& t : tubeTerms)
+            AddTerm(c.tubeTerms, t.name, t.litres);
+        return c;
+    }
+    // The record lines of the table's labelled fields in table order, each result that follows a
+    // head kind after the kind's line; a group shows only when one of its fields holds a value.
+    // Returns whether any field does.
+    template <ControlName Ids>
+    bool AddFieldLines(QList<RecordLine>& lines, std::span<const PageField<Ids>> fields) const
+    {
+        bool any = false;
+        for (std::size_t i = 0; i < fields.size();) {
+            const int group = fields[i].group;
+            QList<RecordLine> part;
+            bool filled = false;
+            for (; i < fields.size() && fields[i].group == group; ++i) {
+                const PageField<Ids>& f = fields[i];
+                if (!f.label)
+                    continue;
+                if (f.head)
+                    part.append({QString::fromUtf16(f.head->label),
+                                 HeadKindText(CheckedHead(f.head->elliptical, f.head->hemispherical,
+                                                          f.head->none))});
+                filled |= AddFieldLine(part, f.label, f.id);
+            }
+            if (filled)
+                lines += part;
+            any |= filled;
+        }
+        return any;
     }
     // Adds a term that shows something.
     static void AddTerm(std::vector<VolumeTerm>& terms, std::u16string_view name, double litres)

@@ -185,6 +185,11 @@ void TestRecordExport::pseudo_file_systems()
 {
     QFETCH(QString, folder);
     QFETCH(bool, pseudo);
+#ifdef Q_OS_WIN
+    // Windows has none of them; under Wine, Linux's own show through its Z: drive.
+    if (pseudo)
+        QSKIP("Linux's pseudo file systems");
+#endif
     if (!QFileInfo(folder).isDir())
         QSKIP("no such folder here");
     QCOMPARE(CRecordActions::IsPseudoFileSystem(folder), pseudo);

@@ -1,8 +1,10 @@
 # Runs the golden-output program and compares the SHA-256 of its output with the digest kept in
 # the repository, so that a change of any result between commits is seen. An intended change
 # writes the new digest into golden.sha256 in the same commit (the message below gives it).
-#   cmake -DGOLDEN=<program> -DOUTPUT=<file> -DEXPECTED=<golden.sha256> -P check-digest.cmake
-execute_process(COMMAND ${GOLDEN} ${OUTPUT} RESULT_VARIABLE status)
+#   cmake -DGOLDEN=<program> -DOUTPUT=<file> -DEXPECTED=<golden.sha256> [-DEMULATOR=<runner>]
+#         -P check-digest.cmake
+# A cross build's program runs through its emulator (Wine for the Windows build).
+execute_process(COMMAND ${EMULATOR} ${GOLDEN} ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the golden-output program failed: ${status}")
 endif()

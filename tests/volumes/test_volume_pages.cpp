@@ -132,6 +132,7 @@ private slots:
     void partly_read_page_numbers_are_marked_data();
     void partly_read_page_numbers_are_marked();
     void record_lines_hold_the_filled_fields_and_the_head_kinds();
+    void every_typed_field_has_a_hint_and_a_record_line();
     void u_bend_record_lines_hold_rows_and_subtotals_only_when_rows_exist();
     void results_beyond_the_number_range_are_marked_and_not_taken_data();
     void results_beyond_the_number_range_are_marked_and_not_taken();
@@ -518,6 +519,30 @@ void VolumePagesTest::record_lines_hold_the_filled_fields_and_the_head_kinds()
     w.select(2);
     w.page(2).SetDlgItemText(TubePage::OuterDiameter, QStringLiteral("  "));
     QCOMPARE(Lines(w.page(2)), QStringList());
+}
+
+// A field the page declares without its hint or its record label would be typed and then be
+// missing from the record.
+void VolumePagesTest::every_typed_field_has_a_hint_and_a_record_line()
+{
+    Window w;
+    for (int i = 0; i < 4; ++i) {
+        w.select(i);
+        auto& page = static_cast<CVolumePage&>(w.page(i));
+        const QList<int> typed = page.Inputs().fields.keys();
+        QVERIFY(!typed.isEmpty());
+        for (int id : typed) {
+            auto* edit = qobject_cast<CEdit*>(w.control(i, id));
+            QVERIFY(edit);
+            QVERIFY2(!edit->Hint().isEmpty(), qPrintable(QString::number(id)));
+            edit->setText(QStringLiteral("7"));
+            int shown = 0;
+            for (const RecordLine& line : page.RecordLines())
+                shown += line.value == QStringLiteral("7");
+            QVERIFY2(shown == 1, qPrintable(edit->Hint()));
+            edit->clear();
+        }
+    }
 }
 
 void VolumePagesTest::u_bend_record_lines_hold_rows_and_subtotals_only_when_rows_exist()
