@@ -157,3 +157,16 @@ void WriteFormSides(CDialog& form, const FormSides& sides)
     form.SetDlgItemText(MainForm::TubePressure, sides.tube.pressure);
     form.SetDlgItemText(MainForm::TubeVolume, sides.tube.volume);
 }
+
+std::optional<QString> WithoutTypedMinus(const QString& text)
+{
+    if (!(FieldNumber(text) < 0.0))
+        return std::nullopt;
+    qsizetype start = 0;
+    while (start < text.size() && IsWideSpace(text.at(start).unicode()))
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
+        ++end;
+    return text.left(start) + text.mid(end);
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "classify/Vessel.h"
@@ -60,3 +61,8 @@ MediumGroup CheckedGroup(const CDialog& form);
 // The tube side's group as its selector gives it: none while it says 同壳程.
 MediumGroup TubeSelectorGroup(const CDialog& form);
 void SetTubeSelector(CDialog& form, MediumGroup group);
+
+// A pressure typed below zero loses its minus: the text without the minus characters (either
+// width) after any leading blanks, which reads as zero or more; none for a text that does not
+// read below zero.
+std::optional<QString> WithoutTypedMinus(const QString& text);

@@ -11,12 +11,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -37,7 +35,6 @@
 #include "platform/Text.h"
 #include "platform/WebAddress.h"
 #include "platform/WindowDrag.h"
-#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -539,21 +536,13 @@ void CVescatDlg::UpdateChart() { m_pFormChart->Update(); }
 void CVescatDlg::OnPressureChanged(MainForm id)
 {
     auto* edit = Item<QLineEdit>(id);
-    const QString text = edit->text();
-    if (!(FieldNumber(text) < 0.0)) {
+    const std::optional<QString> kept = WithoutTypedMinus(edit->text());
+    if (!kept) {
         RecalcCategories();
         return;
     }
-    // A typed minus sign vanishes: drop the minus characters (either width) after any leading
-    // blanks. What is left reads as zero or more, so the write-back's own change notification
-    // recomputes once.
-    qsizetype start = 0;
-    while (start < text.size() && IsWideSpace(text.at(start).unicode()))
-        ++start;
-    qsizetype end = start;
-    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
-        ++end;
-    edit->setText(text.left(start) + text.mid(end));
+    // The write-back's own change notification recomputes once.
+    edit->setText(*kept);
     edit->setCursorPosition(edit->text().size());
 }
 
@@ -666,11 +655,7 @@ void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
 
 void CVescatDlg::OnTubeMediumAdded(const PickedMedium& medium)
 {
-    // A tube side of the shell's medium starts its own mixture from the shell's media.
-    if (!IsChosen(TubeSelectorGroup()))
-        for (const PickedMedium& m : m_media.ShellMedia())
-            m_media.AddTube(m);
-    m_media.AddTube(medium);
+    m_media.AddToTubeMixture(medium, IsChosen(TubeSelectorGroup()));
     ::SetTubeSelector(*this, CSideMedia::HighestGroup(m_media.TubeMedia()));
     ShowPickedMedium();
 }

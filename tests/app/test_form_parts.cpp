@@ -56,6 +56,7 @@ private slots:
     void refusal_names_each_page_beyond_the_number_range();
     void charts_follow_the_groups_the_sides_were_classified_with();
     void form_sides_take_and_give_a_vessel();
+    void a_typed_minus_vanishes_from_a_pressure();
     void side_media_are_forgotten_by_the_choices_that_replace_them();
     void record_inputs_come_from_the_model();
     void window_round_trips_a_vessel();
@@ -277,6 +278,22 @@ void FormPartsTest::form_sides_take_and_give_a_vessel()
     QCOMPARE(read.chambers[1].group, MediumGroup::Second);
 }
 
+void FormPartsTest::a_typed_minus_vanishes_from_a_pressure()
+{
+    struct Row
+    {
+        const char16_t* typed;
+        std::optional<QString> kept; // none: the text stays
+    };
+    const Row rows[] = {
+        {u"-1.6", S(u"1.6")},   {u"  -1.6", S(u"  1.6")}, {u"－1.6", S(u"1.6")},
+        {u"1.6", std::nullopt}, {u"-", std::nullopt},     {u"-0", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const Row& row : rows)
+        QVERIFY2(WithoutTypedMinus(S(row.typed)) == row.kept, qPrintable(S(row.typed)));
+}
+
 void FormPartsTest::side_media_are_forgotten_by_the_choices_that_replace_them()
 {
     CSideMedia media;
@@ -295,6 +312,25 @@ void FormPartsTest::side_media_are_forgotten_by_the_choices_that_replace_them()
     media.GroupPicked(MediumGroup::Second);
     QVERIFY(!media.Shell());
     QCOMPARE(media.Describe(true).text, QString());
+
+    // An addition to a tube side that held the shell's medium starts from the shell's media; a
+    // tube side apart adds to its own.
+    const auto names = [](const std::vector<PickedMedium>& list) {
+        QStringList out;
+        for (const PickedMedium& m : list)
+            out << Q(m.name);
+        return out.join(u'+');
+    };
+    CSideMedia mixture;
+    mixture.PickShell(kCarbonMonoxide);
+    mixture.AddToTubeMixture(kWater, false);
+    QCOMPARE(names(mixture.TubeMedia()), S(u"一氧化碳+二氧化碳"));
+    mixture.AddToTubeMixture(kCarbonMonoxide, true);
+    QCOMPARE(names(mixture.TubeMedia()), S(u"一氧化碳+二氧化碳"));
+    CSideMedia apart;
+    apart.PickShell(kCarbonMonoxide);
+    apart.AddToTubeMixture(kWater, true);
+    QCOMPARE(names(apart.TubeMedia()), S(u"二氧化碳"));
 }
 
 void FormPartsTest::record_inputs_come_from_the_model()
