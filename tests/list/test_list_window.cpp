@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
 #include "list/ListWindow.h"
+#include "media/OwnMediaStore.h"
 #include "resources/ControlIds.h"
 
 namespace {
@@ -46,6 +47,7 @@ class ListWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void opens_in_the_background_and_shows_results();
     void a_file_that_cannot_be_read_leaves_the_list();
     void edits_reclassify_and_undo();
@@ -53,7 +55,22 @@ private slots:
     void register_pdf_and_pictures();
     void vessels_between_the_list_and_the_form();
     void save_asks_before_it_changes_the_file_kind();
+    void own_media_grade_the_rows();
+    void an_edit_repaints_every_cell_it_changes_data();
+    void an_edit_repaints_every_cell_it_changes();
+
+private:
+    QTemporaryDir m_home;
 };
+
+void ListWindowTest::initTestCase()
+{
+    // The user's own media file in a data folder of this run, never the user's nor another
+    // test's.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void ListWindowTest::opens_in_the_background_and_shows_results()
 {
@@ -264,6 +281,115 @@ void ListWindowTest::save_asks_before_it_changes_the_file_kind()
     QVERIFY2(asked.contains(u"分号分隔"), qPrintable(asked));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void ListWindowTest::own_media_grade_the_rows()
+{
+    const auto write = [](const std::vector<OwnMedium>& media) {
+        QVERIFY(SaveOwnMediaFile(OwnMediaPath(), media).isEmpty());
+    };
+    write({{u"溶剂X", {}, OwnToxicity::High, false, u"企业介质表"}});
+    const QString high = QStringLiteral("自定义 溶剂X：高度危害 → 第一组");
+    {
+        // A list begun in the window: the media are read when it is built.
+        CListWindow w;
+        CListModel& m = *w.Model();
+        QTRY_VERIFY(!m.List().ownMedia.empty());
+        m.AddRows(0, 1);
+        m.EditCells({{0, 0, QStringLiteral("A")},
+                     {0, 3, QStringLiteral("溶剂X")},
+                     {0, 5, QStringLiteral("1.0")},
+                     {0, 7, QStringLiteral("3")}},
+                    QStringLiteral("填写"));
+        QCOMPARE(Text(m, 0, "组别依据"), high);
+        QCOMPARE(Text(m, 0, "类别"), QStringLiteral("Ⅱ"));
+        // Changed in the panel meanwhile: read again when the window comes back.
+        write({{u"溶剂X", {}, OwnToxicity::Mild, false, {}}});
+        w.ReloadOwnMedia();
+        QTRY_VERIFY2(Text(m, 0, "组别依据").contains(QStringLiteral("第二组")),
+                     qPrintable(Text(m, 0, "组别依据")));
+    }
+    write({{u"溶剂X", {}, OwnToxicity::High, false, u"企业介质表"}});
+    {
+        // An opened list.
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("own.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("位号,介质,设计压力 MPa,容积 m3\nA,溶剂X,1.0,3\n");
+        f.close();
+        CListWindow w;
+        QVERIFY(Open(w, csv));
+        QCOMPARE(Text(*w.Model(), 0, "组别依据"), high);
+    }
+    QFile::remove(OwnMediaPath());
+}
+
+void ListWindowTest::an_edit_repaints_every_cell_it_changes_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    // Rows of chambers_utf8_bom.csv: V-101; E-201 shell and tube (water, no group); T-301;
+    // V-102 with "1,6" marked.
+    QTest::newRow("a pressure: the row's results and its vessel's 整台类别") << 1 << 4 << "12";
+    QTest::newRow("a medium: the other chamber's 整台类别") << 2 << 3 << "氨";
+    QTest::newRow("a mark mended") << 4 << 4 << "1.6";
+    QTest::newRow("a mark made") << 0 << 6 << "12,5";
+    QTest::newRow("a tag: the row goes to another vessel") << 2 << 0 << "V-101";
+    QTest::newRow("a tag: a vessel of its own") << 1 << 0 << "E-999";
+    QTest::newRow("the same results: the cell alone") << 0 << 7 << "1800.0";
+}
+
+// The view repaints what dataChanged names: a cell whose text, tooltip, colour or mark changed
+// outside it would stay stale on the screen.
+void ListWindowTest::an_edit_repaints_every_cell_it_changes()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("chambers_utf8_bom.csv")));
+    CListModel& m = *w.Model();
+    const auto shown = [&] {
+        QList<QVariantList> cells;
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c) {
+                const QModelIndex i = m.index(r, c);
+                cells.push_back({i.data(), i.data(Qt::ToolTipRole), i.data(Qt::BackgroundRole),
+                                 i.data(Qt::UserRole)});
+            }
+        return cells;
+    };
+    const QList<QVariantList> before = shown();
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    QVERIFY(m.setData(m.index(row, column), text, Qt::EditRole));
+    const QList<QVariantList> after = shown();
+    int cellsChanged = 0;
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const qsizetype k = r * m.columnCount() + c;
+            if (before[k] == after[k])
+                continue;
+            ++cellsChanged;
+            const bool named = std::any_of(changed.begin(), changed.end(), [&](const auto& a) {
+                const auto tl = a[0].template value<QModelIndex>();
+                const auto br = a[1].template value<QModelIndex>();
+                return tl.row() <= r && r <= br.row() && tl.column() <= c && c <= br.column();
+            });
+            QVERIFY2(
+                named,
+                qPrintable(QStringLiteral("row %1, column %2 changed unnamed: %3")
+                               .arg(r)
+                               .arg(c)
+                               .arg(m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())));
+        }
+    QVERIFY(cellsChanged > 0);
+    // The status line's count of rows without a category follows the edit.
+    const auto& rows = m.Result().rows;
+    QCOMPARE(m.Result().unclassified,
+             std::size_t(std::count_if(rows.begin(), rows.end(),
+                                       [](const RowVerdict& v) { return !v.classified; })));
 }
 
 VESCAT_TEST_MAIN(ListWindowTest)
