@@ -423,6 +423,9 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
     for (CDialog* page : m_pPages)
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
             volumes->SetInputs(formCase.pages.value(i++));
+    // The tube page may take its inputs only when it is built: the U-bend page and its tab's
+    // tooltip take the tube size now.
+    OnTubeSizeChanged();
     if (formCase.page >= 0 && formCase.page < m_pTab->count())
         m_pTab->setCurrentIndex(formCase.page);
     m_undo.Clear();
