@@ -51,8 +51,9 @@ bool Open(CListWindow& w, const QString& path)
     w.OpenFile(path);
     if (read.wait(20000) && read.first().first().toBool())
         return true;
-    qWarning("%s not read: %s", qPrintable(path),
-             qPrintable(read.isEmpty() ? QStringLiteral("no answer") : read.first().at(1).toString()));
+    qWarning(
+        "%s not read: %s", qPrintable(path),
+        qPrintable(read.isEmpty() ? QStringLiteral("no answer") : read.first().at(1).toString()));
     return false;
 }
 
@@ -126,7 +127,8 @@ void ListWindowTest::a_file_that_cannot_be_read_leaves_the_list()
     QVERIFY(!read.first().first().toBool());
     // A build without XLSX refuses every workbook, this one included, with its own reason.
     const QString why = XlsxAvailable() ? QStringLiteral("上限") : QStringLiteral("不支持 XLSX");
-    QVERIFY2(read.first().at(1).toString().contains(why), qPrintable(read.first().at(1).toString()));
+    QVERIFY2(read.first().at(1).toString().contains(why),
+             qPrintable(read.first().at(1).toString()));
     QVERIFY(boxes.text.contains(why));
     QCOMPARE(w.Model()->rowCount(), 1);
     QCOMPARE(Text(*w.Model(), 0, "位号"), QStringLiteral("E-601"));
