@@ -7,37 +7,52 @@
 #include "list/ListOpen.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
+#include "media/OwnMedia.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] 输入文件 [-o 输出.csv|输出.xlsx]\n"
+    "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] [--media 文件|--no-media]\n"
+    "                      输入文件 [-o 输出.csv|输出.xlsx]\n"
     "逐行判定设备一览表（CSV 或 XLSX）中压力容器的介质组别、压力等级、类别和整台类别。\n"
     "  --edition tsg21|r0004  法规版本：TSG 21-2016（默认）或 TSG R0004-2009\n"
     "  --sheet 工作表         XLSX 中要读取的工作表（默认第一个）\n"
+    "  --media 文件           自定义介质文件（默认为程序数据文件夹中的 Orvane/Vescat_MEDIA.json，\n"
+    "                         即介质面板“自定义介质…”所存的文件）；内置表中没有的介质按它分级，\n"
+    "                         组别依据写为“自定义 …”。文件损坏时在标准错误说明，仍用内置介质表\n"
+    "  --no-media             不读自定义介质，只用内置介质表（HG 20660-2000）\n"
     "  -o 输出文件            写出一览表及判定结果（.csv 为带 BOM 的 UTF-8，.xlsx 为 XLSX）；\n"
     "                         不给时以对齐的文本打印到标准输出\n"
     "  -h, --help             显示本帮助\n"
-    "所用法规版本及未能判定的行（行号和原因）打印到标准错误。\n"
+    "所用法规版本、所读的自定义介质文件及未能判定的行（行号和原因）打印到标准错误。\n"
     "退出码：0 每行都已判定；1 有行未能判定；2 用法错误或无法读取文件。\n"
     "\n"
-    "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] INPUT [-o OUTPUT.csv|OUTPUT.xlsx]\n"
+    "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] [--media FILE|--no-media]\n"
+    "                       INPUT [-o OUTPUT.csv|OUTPUT.xlsx]\n"
     "Classifies every pressure vessel of an equipment list (CSV or XLSX): medium group, pressure\n"
     "grade, category and the whole vessel's category.\n"
     "  --edition tsg21|r0004  regulation edition: TSG 21-2016 (default) or TSG R0004-2009\n"
     "  --sheet NAME           the XLSX sheet to read (default the first)\n"
+    "  --media FILE           the user's own media (default Orvane/Vescat_MEDIA.json in the\n"
+    "                         program's data folder, the file the medium panel's 自定义介质… keeps);\n"
+    "                         a medium the built-in table lacks is graded by it, its group reason\n"
+    "                         reading \"自定义 …\". A damaged file is reported on standard error and\n"
+    "                         the built-in table is used\n"
+    "  --no-media             only the built-in table (HG 20660-2000), no own media\n"
     "  -o OUTPUT              write the list with its results (.csv as UTF-8 with BOM, .xlsx);\n"
     "                         without it the rows are printed as aligned text\n"
     "  -h, --help             show this help\n"
-    "The edition used and each row that could not be classified (its number and the reason) go to\n"
+    "The edition used, the own media file read and each row that could not be classified (its number and the reason) go to\n"
     "standard error.\n"
     "Exit status: 0 every row classified, 1 some rows not classified, 2 usage error or unreadable "
     "file.\n";
 
 int Usage(const std::string& why)
 {
-    std::fprintf(stderr, "vescat-classify: %s\n用法 / usage: vescat-classify [--edition tsg21|r0004] "
-                         "[--sheet NAME] INPUT [-o OUTPUT.csv|OUTPUT.xlsx]；--help 查看帮助\n",
+    std::fprintf(stderr,
+                 "vescat-classify: %s\n用法 / usage: vescat-classify [--edition tsg21|r0004] "
+                 "[--sheet NAME] [--media FILE|--no-media] INPUT [-o OUTPUT.csv|OUTPUT.xlsx]；"
+                 "--help 查看帮助\n",
                  why.c_str());
     return 2;
 }
@@ -103,8 +118,8 @@ void PrintAligned(const ListTable& table, std::size_t fromRow)
 int main(int argc, char** argv)
 {
     Regulation regulation = Regulation::TSG21_2016;
-    std::string input, output, sheet;
-    bool haveSheet = false;
+    std::string input, output, sheet, media;
+    bool haveSheet = false, haveMedia = false, noMedia = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -138,6 +153,18 @@ int main(int argc, char** argv)
                 sheet = a.substr(8);
             }
             haveSheet = true;
+        } else if (a == "--media" || a.starts_with("--media=")) {
+            if (a == "--media") {
+                if (!value(media))
+                    return Usage("--media 缺少文件 / needs a file");
+            } else {
+                media = a.substr(8);
+            }
+            if (media.empty())
+                return Usage("--media 缺少文件 / needs a file");
+            haveMedia = true;
+        } else if (a == "--no-media") {
+            noMedia = true;
         } else if (a == "-o" || a == "--output") {
             if (!value(output))
                 return Usage("-o 缺少输出文件 / needs a file");
@@ -153,6 +180,24 @@ int main(int argc, char** argv)
         return Usage("缺少输入文件 / no input file");
     if (haveSheet && sheet.empty())
         return Usage("--sheet 缺少工作表名 / needs a sheet name");
+    if (haveMedia && noMedia)
+        return Usage("--media 与 --no-media 只能给一个 / give one of --media and --no-media");
+
+    // The user's own media, from the file the panel keeps unless another is named. The file is
+    // only read, never set aside: the panel does that when it finds it damaged.
+    OwnMediaFileRead own;
+    std::filesystem::path mediaPath;
+    if (!noMedia) {
+        mediaPath = haveMedia ? std::filesystem::u8path(media) : StandardOwnMediaPath();
+        if (!mediaPath.empty())
+            own = ReadOwnMediaFileAt(mediaPath);
+        if (haveMedia && !own.found) {
+            std::fprintf(stderr, "vescat-classify: %s: 无法打开自定义介质文件 / cannot open the "
+                                 "own media file\n",
+                         media.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path inPath = std::filesystem::u8path(input);
     const OpenedList opened = OpenList(inPath, Utf8ToU16(sheet));
@@ -169,7 +214,16 @@ int main(int argc, char** argv)
     const std::u16string assumed = UnitAssumptions(opened.header);
     if (!assumed.empty())
         std::fprintf(stderr, "单位 / units: %s\n", Utf8(assumed).c_str());
-    const EquipmentList list = MakeEquipmentList(opened.table, opened.header);
+    if (!own.fault.empty())
+        std::fprintf(stderr,
+                     "自定义介质 / own media: %s: 未能读取（%s），只用内置介质表 / not read, "
+                     "the built-in table only\n",
+                     Utf8(mediaPath.u16string()).c_str(), Utf8(own.fault).c_str());
+    else if (!own.media.empty())
+        std::fprintf(stderr, "自定义介质 / own media: %zu 种 / entries, %s\n", own.media.size(),
+                     Utf8(mediaPath.u16string()).c_str());
+    EquipmentList list = MakeEquipmentList(opened.table, opened.header);
+    list.ownMedia = std::move(own.media);
     const ClassifiedList classified = ClassifyList(list, regulation);
     for (std::size_t r = 0; r < classified.rows.size(); ++r)
         if (!classified.rows[r].classified)

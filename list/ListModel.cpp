@@ -135,6 +135,17 @@ void CListModel::SetRegulation(Regulation regulation)
     emit Reclassified();
 }
 
+void CListModel::SetOwnMedia(std::vector<OwnMedium> media)
+{
+    if (media == m_list.ownMedia)
+        return;
+    m_list.ownMedia = std::move(media);
+    m_result = ClassifyList(m_list, m_result.regulation);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit Reclassified();
+}
+
 int CListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_list.rows.size());

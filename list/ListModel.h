@@ -20,6 +20,9 @@ public:
     // The same with its rows already classified (off the user-interface thread).
     void SetList(EquipmentList list, ClassifiedList classified);
     void SetRegulation(Regulation regulation);
+    // The user's own media for the names the built-in table lacks; the rows are classified again
+    // when they differ from those the list holds.
+    void SetOwnMedia(std::vector<OwnMedium> media);
     Regulation CurrentRegulation() const { return m_result.regulation; }
     const EquipmentList& List() const { return m_list; }
     const ClassifiedList& Result() const { return m_result; }

@@ -187,7 +187,8 @@ CListWindow::CListWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_undo(new QUndoStack(this)), m_model(new CListModel(m_undo, this)),
       m_filter(new CListFilter(this)), m_view(new QTableView(this)), m_filterBox(new QComboBox(this)),
       m_status(new QLabel(this)), m_progress(new QProgressBar(this)),
-      m_reading(new QFutureWatcher<Loaded>(this))
+      m_reading(new QFutureWatcher<Loaded>(this)),
+      m_ownReading(new QFutureWatcher<std::vector<OwnMedium>>(this))
 {
     setWindowTitle(QStringLiteral("设备一览表"));
     m_filter->setSourceModel(m_model);
@@ -290,12 +291,35 @@ CListWindow::CListWindow(QWidget* parent)
     connect(m_model, &CListModel::Reclassified, this, &CListWindow::UpdateStatus);
 
     m_model->SetList(EmptyList(), Regulation::TSG21_2016);
+    // A list begun in the window (rows added, pasted, or taken from the form) grades its media
+    // by the user's own as an opened one does.
+    connect(m_ownReading, &QFutureWatcher<std::vector<OwnMedium>>::finished, this, [this] {
+        // A list being read brings the file's media with it.
+        if (!IsReading())
+            m_model->SetOwnMedia(m_ownReading->result());
+    });
+    ReloadOwnMedia();
     resize(1180, 640);
 }
 
 CListWindow::~CListWindow()
 {
     m_reading->waitForFinished();
+    m_ownReading->waitForFinished();
+}
+
+void CListWindow::ReloadOwnMedia()
+{
+    if (m_ownReading->isRunning())
+        return;
+    m_ownReading->setFuture(QtConcurrent::run([] { return ReadOwnMediaFile(OwnMediaPath()); }));
+}
+
+void CListWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        ReloadOwnMedia();
 }
 
 void CListWindow::SetRegulation(Regulation regulation)

@@ -41,6 +41,9 @@ public:
     QString SelectionText() const;
     void PasteText(const QString& text);
     void SetFilter(const QString& category);
+    // Reads the user's own media again in the background (the panel may have changed them);
+    // the window does so when it is built and whenever it is activated.
+    void ReloadOwnMedia();
 
 signals:
     // A vessel to show in the main form; `chambers` is how many the list gives it.
@@ -48,6 +51,9 @@ signals:
     void ListRead(bool ok, const QString& message);
     // 加入主窗口设备: the owner answers with AddVessel of its form's vessel.
     void AddFromFormRequested();
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 private:
     struct Loaded
@@ -75,6 +81,7 @@ private:
     QLabel* m_status;
     QProgressBar* m_progress;
     QFutureWatcher<Loaded>* m_reading;
+    QFutureWatcher<std::vector<OwnMedium>>* m_ownReading;
     QString m_path;
     ListFormat m_format = ListFormat::Csv;
     std::vector<std::u16string> m_unkept;

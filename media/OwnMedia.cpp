@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <unordered_set>
 #include <utility>
 
+#include "banner/OwnFile.h"
 #include "classify/NumberText.h"
 
 namespace {
@@ -654,5 +656,76 @@ std::string WriteOwnMedia(const std::vector<OwnMedium>& media)
         out += "}";
     }
     out += media.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+std::filesystem::path StandardOwnMediaPath(const EnvironmentLookup& env, DataFolderRules rules)
+{
+    std::filesystem::path folder;
+    switch (rules) {
+    case DataFolderRules::Unix:
+        folder = env("XDG_DATA_HOME");
+        // A relative XDG_DATA_HOME is invalid by the base-directory rules and is passed over.
+        if (folder.empty() || !folder.is_absolute()) {
+            folder = env("HOME");
+            if (!folder.empty())
+                folder /= ".local/share";
+        }
+        break;
+    case DataFolderRules::Windows:
+        folder = env("LOCALAPPDATA");
+        break;
+    case DataFolderRules::Mac:
+        folder = env("HOME");
+        if (!folder.empty())
+            folder /= "Library/Application Support";
+        break;
+    }
+    if (folder.empty())
+        return {};
+    return folder / "Orvane" / "Vescat_MEDIA.json";
+}
+
+std::filesystem::path StandardOwnMediaPath()
+{
+#if defined(_WIN32)
+    // The wide environment: a narrow one would go through the ANSI code page and lose every
+    // character of a user's name outside it.
+    const auto env = [](const char* name) -> std::filesystem::path {
+        const std::string narrow(name);
+        const std::wstring wide(narrow.begin(), narrow.end());
+        const wchar_t* value = _wgetenv(wide.c_str());
+        return value ? std::filesystem::path(value) : std::filesystem::path();
+    };
+    return StandardOwnMediaPath(env, DataFolderRules::Windows);
+#else
+    const auto env = [](const char* name) -> std::filesystem::path {
+        const char* value = std::getenv(name);
+        return value ? std::filesystem::path(value) : std::filesystem::path();
+    };
+#if defined(__APPLE__)
+    return StandardOwnMediaPath(env, DataFolderRules::Mac);
+#else
+    return StandardOwnMediaPath(env, DataFolderRules::Unix);
+#endif
+#endif
+}
+
+OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path)
+{
+    OwnMediaFileRead out;
+    const OwnFileRead file = ReadOwnFile(path, kMaxOwnMediaFileBytes);
+    if (file.status == OwnFileStatus::Missing)
+        return out;
+    out.found = true;
+    if (file.status == OwnFileStatus::Refused) {
+        out.fault = u"不是本用户的普通文件，或大于 16 MB";
+        return out;
+    }
+    OwnMediaRead read = ReadOwnMedia(file.bytes);
+    if (read.ok)
+        out.media = std::move(read.media);
+    else
+        out.fault = std::move(read.fault);
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,28 @@ const OwnMedium* FindOwnMedium(const std::vector<OwnMedium>& media, std::u16stri
 
 // The file's text: UTF-8 JSON, format name and version first, one entry a line.
 std::string WriteOwnMedia(const std::vector<OwnMedium>& media);
+
+// Where the program keeps the file, without Qt (for the command line): the data folder the
+// window's Qt gives as its generic data location, then "Orvane/Vescat_MEDIA.json". On Linux and
+// other Unix systems $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; on
+// Windows %LOCALAPPDATA%; on macOS $HOME/Library/Application Support. Empty when the
+// environment names none of them. `env` gives a variable's value, empty when it is not set.
+enum class DataFolderRules { Unix, Windows, Mac };
+using EnvironmentLookup = std::function<std::filesystem::path(const char* name)>;
+std::filesystem::path StandardOwnMediaPath(const EnvironmentLookup& env, DataFolderRules rules);
+// The same for this system and its environment.
+std::filesystem::path StandardOwnMediaPath();
+
+// The file read for a reader that must not move it (the command line): a file that is missing
+// gives no media and no fault; one refused (not a regular file of the user's, too large) or
+// damaged gives no media and the reason.
+struct OwnMediaFileRead
+{
+    bool found = false; // something is there
+    std::vector<OwnMedium> media;
+    std::u16string fault; // empty when read or missing
+};
+OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path);
 
 // The format name and the version this program writes and reads.
 inline constexpr std::string_view kOwnMediaFormat = "vescat-own-media";

@@ -71,11 +71,7 @@ OwnMediaLoad LoadOwnMediaFile(const QString& path)
 
 std::vector<OwnMedium> ReadOwnMediaFile(const QString& path)
 {
-    const OwnFileRead file = ReadOwnFile(FsPath(path), kMaxOwnMediaFileBytes);
-    if (file.status != OwnFileStatus::Ok)
-        return {};
-    OwnMediaRead read = ReadOwnMedia(file.bytes);
-    return read.ok ? std::move(read.media) : std::vector<OwnMedium>();
+    return ReadOwnMediaFileAt(FsPath(path)).media;
 }
 
 QString SaveOwnMediaFile(const QString& path, const std::vector<OwnMedium>& media)

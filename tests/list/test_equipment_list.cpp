@@ -9,6 +9,7 @@
 #include "list/ListOpen.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
+#include "media/OwnMedia.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ private slots:
     void xlsx_sheets_and_unkept();
     void command_line_data();
     void command_line();
+    void command_line_own_media_data();
+    void command_line_own_media();
 };
 
 void EquipmentListTest::csv_fields_data()
@@ -506,6 +509,66 @@ void EquipmentListTest::xlsx_sheets_and_unkept()
     QVERIFY(Q(OpenList(dir.path().toStdString()).error).contains(u"不是普通文件"));
 }
 
+namespace {
+
+struct CommandRun
+{
+    int status = -1;
+    QString out, err;
+};
+
+// The command without a display, in a home of its own so that the user's own media of whoever
+// runs the tests play no part.
+CommandRun RunCommand(const QStringList& args, const QString& home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_DATA_HOME");
+    env.insert("HOME", home);
+    env.insert("LOCALAPPDATA", QDir::toNativeSeparators(home));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VESCAT_CLASSIFY_COMMAND), args);
+    CommandRun run;
+    if (!p.waitForFinished(30000))
+        return run;
+    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+// Where the command looks for the user's own media with that home.
+QString StandardMediaFile(const QString& home)
+{
+    const auto env = [&](const char* name) -> std::filesystem::path {
+        const QByteArray n(name);
+        if (n == "HOME" || n == "LOCALAPPDATA")
+            return std::filesystem::path(home.toStdU16String());
+        return {};
+    };
+#if defined(_WIN32)
+    const DataFolderRules rules = DataFolderRules::Windows;
+#elif defined(__APPLE__)
+    const DataFolderRules rules = DataFolderRules::Mac;
+#else
+    const DataFolderRules rules = DataFolderRules::Unix;
+#endif
+    return QString::fromStdU16String(StandardOwnMediaPath(env, rules).u16string());
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
 void EquipmentListTest::command_line_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -541,19 +604,84 @@ void EquipmentListTest::command_line()
     QFETCH(QString, err);
     if (args.value(0).endsWith(QStringLiteral(".xlsx")) && !XlsxAvailable())
         QSKIP("built without XLSX");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VESCAT_CLASSIFY_COMMAND), args);
-    QVERIFY(p.waitForFinished(30000));
-    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
-    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
-    QCOMPARE(p.exitCode(), status);
-    QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
-    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+    QTemporaryDir home;
+    const CommandRun run = RunCommand(args, home.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void EquipmentListTest::command_line_own_media_data()
+{
+    QTest::addColumn<QByteArray>("standard"); // the file where the panel keeps it; null: none
+    QTest::addColumn<QByteArray>("named");    // a file given by --media; null: none
+    QTest::addColumn<QStringList>("args");    // before the input; "NAMED" is the named file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QByteArray solvent = QByteArray::fromStdString(
+        WriteOwnMedia({{u"溶剂X", {u"某溶剂"}, OwnToxicity::High, false, u"企业介质表"}}));
+    const QByteArray mild =
+        QByteArray::fromStdString(WriteOwnMedia({{u"溶剂X", {}, OwnToxicity::Mild, false, {}}}));
+    const QByteArray none;
+    const QString own = QStringLiteral("自定义 溶剂X：高度危害 → 第一组");
+    const QString table = QStringLiteral("氢：爆炸危害 → 第一组");
+    QTest::newRow("the panel's file grades what the table lacks")
+        << solvent << none << QStringList{} << 0 << own << "自定义介质 / own media: 1";
+    QTest::newRow("--media names another file")
+        << mild << solvent << QStringList{"--media", "NAMED"} << 0 << own << "NAMED";
+    QTest::newRow("--media=FILE") << none << solvent << QStringList{"--media=NAMED"} << 0 << own
+                                  << "own media: 1";
+    QTest::newRow("--no-media: the table alone")
+        << solvent << none << QStringList{"--no-media"} << 1 << "不在介质表中"
+        << "第 2 行 / row 2: 介质组别未确定";
+    QTest::newRow("no file: the table alone")
+        << none << none << QStringList{} << 1 << table << "第 2 行 / row 2";
+    QTest::newRow("a damaged file is said, the table still works")
+        << QByteArray("{\"format\": \"vescat-own-media\", \"version\": 1, \"media\": [") << none
+        << QStringList{} << 1 << table << "未能读取";
+    QTest::newRow("a foreign file") << QByteArray("[1, 2, 3]") << none << QStringList{} << 1
+                                    << table << "只用内置介质表 / not read";
+    QTest::newRow("a named file that is missing")
+        << solvent << none << QStringList{"--media", "NAMED"} << 2 << ""
+        << "无法打开自定义介质文件";
+    QTest::newRow("--media without a file") << none << none << QStringList{"--media="} << 2 << ""
+                                            << "--media 缺少文件";
+    QTest::newRow("both --media and --no-media")
+        << none << solvent << QStringList{"--media", "NAMED", "--no-media"} << 2 << ""
+        << "只能给一个";
+}
+
+void EquipmentListTest::command_line_own_media()
+{
+    QFETCH(QByteArray, standard);
+    QFETCH(QByteArray, named);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    const QString standardFile = StandardMediaFile(home.path());
+    if (!standard.isNull())
+        WriteBytes(standardFile, standard);
+    const QString namedFile = home.filePath(QStringLiteral("共享介质.json"));
+    if (!named.isNull())
+        WriteBytes(namedFile, named);
+    const QString input = home.filePath(QStringLiteral("list.csv"));
+    WriteBytes(input, "位号,介质,设计压力 MPa,容积 m3\nA,溶剂X,1.0,3\nB,氢,1.0,3\n");
+    for (QString& a : args)
+        a.replace(QStringLiteral("NAMED"), namedFile);
+    err.replace(QStringLiteral("NAMED"), namedFile);
+    const CommandRun run = RunCommand(args << input, home.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    // The command only reads: a damaged file stays where it is for the panel to set aside.
+    if (!standard.isNull()) {
+        QFile f(standardFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), standard);
+    }
 }
 
 int main(int argc, char** argv)

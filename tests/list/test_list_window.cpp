@@ -12,6 +12,7 @@
 #include "app/VescatDlg.h"
 #include "list/ListWindow.h"
 #include "list/Xlsx.h"
+#include "media/OwnMediaStore.h"
 #include "resources/ControlIds.h"
 
 namespace {
@@ -76,6 +77,7 @@ class ListWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void opens_in_the_background_and_shows_results_data();
     void opens_in_the_background_and_shows_results();
     void a_file_that_cannot_be_read_leaves_the_list();
@@ -84,7 +86,20 @@ private slots:
     void register_pdf_and_pictures();
     void vessels_between_the_list_and_the_form();
     void save_asks_before_it_changes_the_file_kind();
+    void own_media_grade_the_rows();
+
+private:
+    QTemporaryDir m_home;
 };
+
+void ListWindowTest::initTestCase()
+{
+    // The user's own media file in a data folder of this run, never the user's nor another
+    // test's.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void ListWindowTest::opens_in_the_background_and_shows_results_data()
 {
@@ -289,6 +304,48 @@ void ListWindowTest::save_asks_before_it_changes_the_file_kind()
     QVERIFY2(boxes.text.contains(u"分号分隔"), qPrintable(boxes.text));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void ListWindowTest::own_media_grade_the_rows()
+{
+    const auto write = [](const std::vector<OwnMedium>& media) {
+        QVERIFY(SaveOwnMediaFile(OwnMediaPath(), media).isEmpty());
+    };
+    write({{u"溶剂X", {}, OwnToxicity::High, false, u"企业介质表"}});
+    const QString high = QStringLiteral("自定义 溶剂X：高度危害 → 第一组");
+    {
+        // A list begun in the window: the media are read when it is built.
+        CListWindow w;
+        CListModel& m = *w.Model();
+        QTRY_VERIFY(!m.List().ownMedia.empty());
+        m.AddRows(0, 1);
+        m.EditCells({{0, 0, QStringLiteral("A")},
+                     {0, 3, QStringLiteral("溶剂X")},
+                     {0, 5, QStringLiteral("1.0")},
+                     {0, 7, QStringLiteral("3")}},
+                    QStringLiteral("填写"));
+        QCOMPARE(Text(m, 0, "组别依据"), high);
+        QCOMPARE(Text(m, 0, "类别"), QStringLiteral("Ⅱ"));
+        // Changed in the panel meanwhile: read again when the window comes back.
+        write({{u"溶剂X", {}, OwnToxicity::Mild, false, {}}});
+        w.ReloadOwnMedia();
+        QTRY_VERIFY2(Text(m, 0, "组别依据").contains(QStringLiteral("第二组")),
+                     qPrintable(Text(m, 0, "组别依据")));
+    }
+    write({{u"溶剂X", {}, OwnToxicity::High, false, u"企业介质表"}});
+    {
+        // An opened list.
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("own.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("位号,介质,设计压力 MPa,容积 m3\nA,溶剂X,1.0,3\n");
+        f.close();
+        CListWindow w;
+        QVERIFY(Open(w, csv));
+        QCOMPARE(Text(*w.Model(), 0, "组别依据"), high);
+    }
+    QFile::remove(OwnMediaPath());
 }
 
 VESCAT_TEST_MAIN(ListWindowTest)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "media/MediumSearch.h"
 #include "media/OwnMedia.h"
+#include "media/OwnMediaStore.h"
 #include "media/PickedMedium.h"
 
 namespace {
@@ -36,6 +37,9 @@ private slots:
     void search_lists_own_media_beside_the_table();
     void not_found_says_what_to_do_and_names_common_media_data();
     void not_found_says_what_to_do_and_names_common_media();
+    void standard_place_without_qt_data();
+    void standard_place_without_qt();
+    void standard_place_agrees_with_the_panel();
 };
 
 void OwnMediaTest::file_round_trip_keeps_every_text()
@@ -166,6 +170,77 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
     QCOMPARE(hintNames, hints);
     QCOMPARE(advice, !found);
     QCOMPARE(rows.front().name == kNotFoundText, !found);
+}
+
+void OwnMediaTest::standard_place_without_qt_data()
+{
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<QString>("path");
+    const int unix = int(DataFolderRules::Unix), windows = int(DataFolderRules::Windows),
+              mac = int(DataFolderRules::Mac);
+    QTest::newRow("XDG_DATA_HOME")
+        << unix << QStringList{"XDG_DATA_HOME=/d", "HOME=/h"} << "/d/Orvane/Vescat_MEDIA.json";
+    QTest::newRow("a relative XDG_DATA_HOME is passed over")
+        << unix << QStringList{"XDG_DATA_HOME=d", "HOME=/h"}
+        << "/h/.local/share/Orvane/Vescat_MEDIA.json";
+    QTest::newRow("HOME alone") << unix << QStringList{"HOME=/h"}
+                                << "/h/.local/share/Orvane/Vescat_MEDIA.json";
+    QTest::newRow("no home") << unix << QStringList{} << "";
+    QTest::newRow("Windows") << windows
+                             << QStringList{"LOCALAPPDATA=C:/Users/张工/AppData/Local", "HOME=/h"}
+                             << "C:/Users/张工/AppData/Local/Orvane/Vescat_MEDIA.json";
+    QTest::newRow("Windows without LOCALAPPDATA") << windows << QStringList{"HOME=/h"} << "";
+    QTest::newRow("macOS") << mac << QStringList{"HOME=/Users/u", "XDG_DATA_HOME=/d"}
+                           << "/Users/u/Library/Application Support/Orvane/Vescat_MEDIA.json";
+}
+
+void OwnMediaTest::standard_place_without_qt()
+{
+    QFETCH(int, rules);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, path);
+    const auto env = [&](const char* name) -> std::filesystem::path {
+        for (const QString& e : environment)
+            if (e.section(u'=', 0, 0) == QLatin1String(name))
+                return std::filesystem::path(e.section(u'=', 1).toStdU16String());
+        return {};
+    };
+    QCOMPARE(Q16(StandardOwnMediaPath(env, DataFolderRules(rules)).generic_u16string()), path);
+}
+
+// The command line finds the file where the panel keeps it, by the same rules as Qt.
+void OwnMediaTest::standard_place_agrees_with_the_panel()
+{
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    QStandardPaths::setTestModeEnabled(false);
+    const auto same = [] {
+        const auto norm = [](const QString& p) {
+            return QDir::cleanPath(QDir::fromNativeSeparators(p));
+        };
+        const QString ours = norm(QString::fromStdU16String(StandardOwnMediaPath().u16string()));
+        const QString panel = norm(OwnMediaPath());
+#ifdef _WIN32
+        constexpr Qt::CaseSensitivity kNames = Qt::CaseInsensitive;
+#else
+        constexpr Qt::CaseSensitivity kNames = Qt::CaseSensitive;
+#endif
+        return ours.compare(panel, kNames) == 0 ? QString() : ours + QStringLiteral(" ≠ ") + panel;
+    };
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    QString differs = same();
+#ifndef _WIN32
+    qputenv("XDG_DATA_HOME", QDir::tempPath().toUtf8() + "/vescat-data");
+    if (differs.isEmpty())
+        differs = same();
+    qunsetenv("XDG_DATA_HOME");
+    if (differs.isEmpty())
+        differs = same();
+    if (!xdg.isEmpty())
+        qputenv("XDG_DATA_HOME", xdg);
+#endif
+    QStandardPaths::setTestModeEnabled(testMode);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 QTEST_APPLESS_MAIN(OwnMediaTest)
