@@ -27,13 +27,6 @@ std::filesystem::path FsPath(const QString& path) { return QFileInfo(path).files
 
 } // namespace
 
-struct SessionRead
-{
-    bool missing = false;
-    CaseRead read;
-    bool setAside = false;
-};
-
 namespace {
 
 // On a worker: the file, bounded and without waiting on anything, and the case in it. A damaged
@@ -74,31 +67,47 @@ QString CSessionKeeper::DefaultFolder()
     return BannerCacheFolder();
 }
 
-QString CSessionKeeper::Path() const
+QString CSessionKeeper::PathIn(const QString& folder)
 {
-    return m_strFolder + QStringLiteral("/Vescat_session.vescat");
+    return folder + QStringLiteral("/Vescat_session.vescat");
 }
 
-QString CSessionKeeper::SetAsidePath() const
+QString CSessionKeeper::SetAsidePathIn(const QString& folder)
 {
-    return m_strFolder + QStringLiteral("/Vescat_session.damaged.vescat");
+    return folder + QStringLiteral("/Vescat_session.damaged.vescat");
 }
 
-void CSessionKeeper::Restore()
+QString CSessionKeeper::Path() const { return PathIn(m_strFolder); }
+
+QString CSessionKeeper::SetAsidePath() const { return SetAsidePathIn(m_strFolder); }
+
+QFuture<SessionRead> CSessionKeeper::BeginRead(const QString& folder)
 {
-    const QString before = m_pDlg->FormFingerprint();
+    return QtConcurrent::run(ReadSession, PathIn(folder), SetAsidePathIn(folder));
+}
+
+void CSessionKeeper::Restore() { Restore(BeginRead(m_strFolder)); }
+
+void CSessionKeeper::Restore(QFuture<SessionRead> read)
+{
+    m_read = read;
+    m_bReading = true;
+    m_strFormBefore = m_pDlg->FormFingerprint();
     auto* watcher = new QFutureWatcher<SessionRead>(this);
-    connect(watcher, &QFutureWatcher<SessionRead>::finished, this, [this, watcher, before] {
-        const SessionRead read = watcher->result();
+    connect(watcher, &QFutureWatcher<SessionRead>::finished, this, [this, watcher] {
         watcher->deleteLater();
-        Apply(before, read);
+        Apply();
     });
-    watcher->setFuture(QtConcurrent::run(ReadSession, Path(), SetAsidePath()));
+    watcher->setFuture(m_read);
 }
 
-void CSessionKeeper::Apply(const QString& formBefore, const SessionRead& s)
+void CSessionKeeper::Apply()
 {
+    // Put in by AwaitRestore already.
+    if (m_bRestoreDone)
+        return;
     m_bRestoreDone = true;
+    const SessionRead s = m_read.result();
     if (s.missing) {
         emit restored(false);
         return;
@@ -112,7 +121,7 @@ void CSessionKeeper::Apply(const QString& formBefore, const SessionRead& s)
         return;
     }
     // What the user began in the meantime is not overwritten.
-    if (m_pDlg->FormFingerprint() != formBefore) {
+    if (m_pDlg->FormFingerprint() != m_strFormBefore) {
         emit restored(false);
         return;
     }
@@ -122,8 +131,13 @@ void CSessionKeeper::Apply(const QString& formBefore, const SessionRead& s)
 
 void CSessionKeeper::AwaitRestore(int ms)
 {
-    if (m_bRestoreDone)
+    if (m_bRestoreDone || !m_bReading)
         return;
+    // The read ran while the window was built: nothing to wait for.
+    if (m_read.isFinished()) {
+        Apply();
+        return;
+    }
     QEventLoop wait;
     connect(this, &CSessionKeeper::restored, &wait, &QEventLoop::quit);
     QTimer::singleShot(ms, &wait, &QEventLoop::quit);

@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
+#include "cases/CaseFile.h"
+
 class CVescatDlg;
+
+// What the read of a kept form found.
+struct SessionRead
+{
+    bool missing = false;
+    CaseRead read;
+    bool setAside = false;
+};
 
 // The main form kept between runs: written to the data folder whenever the window closes (Esc,
 // its ✕, the end of the desktop session), read back at the next start. The file is one of ours
@@ -23,12 +34,18 @@ public:
     // Where a damaged session file is set aside.
     QString SetAsidePath() const;
 
-    // Reads the kept form off the window's thread and puts it into the form when it arrives,
-    // unless the form was changed in the meantime. restored() follows in every case.
+    // Begins to read the kept form of `folder` off the window's thread. Begun before the window
+    // is built, the read runs beside the building instead of after it.
+    static QFuture<SessionRead> BeginRead(const QString& folder = DefaultFolder());
+    // Puts the kept form into the form when its read has come, unless the form was changed in the
+    // meantime; restored() follows in every case, never before the call has returned. Without a
+    // read begun, one is begun here.
     void Restore();
+    void Restore(QFuture<SessionRead> read);
     // Runs the window's events until the kept form has come or `ms` have passed, whichever is
     // first, so that a window shown next paints the restored form once rather than an empty one
     // first; a slow disk delays the window by `ms` at most, and the form still comes after.
+    // A read that has already come is put in at once.
     void AwaitRestore(int ms);
     // Writes the form as it stands; false when the file could not be written.
     bool Save();
@@ -38,8 +55,14 @@ signals:
     void restored(bool ok);
 
 private:
+    static QString PathIn(const QString& folder);
+    static QString SetAsidePathIn(const QString& folder);
+    void Apply();
+
+    bool m_bReading = false;
     bool m_bRestoreDone = false;
-    void Apply(const QString& formBefore, const struct SessionRead& read);
+    QFuture<SessionRead> m_read;
+    QString m_strFormBefore;
 
     CVescatDlg* m_pDlg;
     QString m_strFolder;

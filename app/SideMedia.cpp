@@ -47,6 +47,14 @@ void CSideMedia::PickTube(const PickedMedium& medium)
 void CSideMedia::AddShell(const PickedMedium& medium) { Add(m_shell, m_shellAdded, medium); }
 void CSideMedia::AddTube(const PickedMedium& medium) { Add(m_tube, m_tubeAdded, medium); }
 
+void CSideMedia::AddToTubeMixture(const PickedMedium& medium, bool sidesApart)
+{
+    if (!sidesApart)
+        for (const PickedMedium& m : ShellMedia())
+            AddTube(m);
+    AddTube(medium);
+}
+
 std::vector<PickedMedium> CSideMedia::ShellMedia() const { return All(m_shell, m_shellAdded); }
 std::vector<PickedMedium> CSideMedia::TubeMedia() const { return All(m_tube, m_tubeAdded); }
 

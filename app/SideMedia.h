@@ -23,6 +23,9 @@ public:
     // side holds already is not added again.
     void AddShell(const PickedMedium& medium);
     void AddTube(const PickedMedium& medium);
+    // The panel's addition to the tube side's mixture: a tube side that held the shell's medium
+    // (not `sidesApart`) starts its own mixture from the shell's media.
+    void AddToTubeMixture(const PickedMedium& medium, bool sidesApart);
     // Every medium of a side, the first picked first.
     std::vector<PickedMedium> ShellMedia() const;
     std::vector<PickedMedium> TubeMedia() const;

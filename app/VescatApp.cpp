@@ -20,11 +20,12 @@ constexpr int kSessionWait = 150;
 
 int CVescatApp::InitInstance()
 {
+    // The form of the last run is read off the window's thread while the window is built; the
+    // window waits for it a moment only, so that it is painted once, filled.
+    QFuture<SessionRead> kept = CSessionKeeper::BeginRead();
     CVescatDlg dlg;
-    // The form of the last run is read off the window's thread; the window waits for it a
-    // moment only, so that it is painted once, filled.
     CSessionKeeper session(&dlg);
-    session.Restore();
+    session.Restore(kept);
     session.AwaitRestore(kSessionWait);
     dlg.exec();
     return 0;

@@ -11,17 +11,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <cmath>
 #include <iterator>
 #include <utility>
 
 #include "VescatVersion.h"
 #include "app/CommandNote.h"
+#include "app/FormFields.h"
 #include "app/FormVerdict.h"
 #include "app/IdentityDialog.h"
 #include "banner/BannerWorker.h"
@@ -36,7 +35,6 @@
 #include "platform/Text.h"
 #include "platform/WebAddress.h"
 #include "platform/WindowDrag.h"
-#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -45,13 +43,6 @@ const char16_t* const kTabTexts[5] = {
 };
 
 constexpr Regulation kRegulations[] = {Regulation::R0004_2009, Regulation::TSG21_2016};
-
-// The tube-side selector's items in order: 同壳程 (the form's group), then the two groups.
-constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
-
-// The medium toggle while the panel is hidden and while it is shown.
-constexpr char16_t kPanelClosed[] = u"< 介质";
-constexpr char16_t kPanelOpen[] = u"> 介质";
 
 struct FormHint
 {
@@ -121,6 +112,21 @@ bool CVescatDlg::OnInitDialog()
         m_pPages[i] = pages[i];
     }
     m_pTab->setCurrentIndex(0);
+    m_pFormChart = new CFormChart(
+        this, [this] { return FormChartsOf(m_shell, m_tube, m_eGroup, m_eRegulation); });
+    m_pDock = new CMediumDock(this, Item<QPushButton>(MainForm::MediumToggle));
+    connect(m_pDock, &CMediumDock::created, this, &CVescatDlg::ConnectMediumPanel);
+    m_pVolumes = new CVolumeCommands(this, Item<QLineEdit>(MainForm::ShellVolume),
+                                     Item<QLineEdit>(MainForm::TubeVolume));
+    QList<CVolumeCommands::Page> commandPages;
+    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i)
+        commandPages.append({PageName(i), qobject_cast<CVolumePage*>(m_pPages[i])});
+    m_pVolumes->SetPages(commandPages);
+    connect(m_pVolumes, &CVolumeCommands::noted, this, &CVescatDlg::SetNote);
+    connect(m_pVolumes, &CVolumeCommands::formUndone, this, [this](const VolumeStep& step) {
+        LoadCase(*step.form);
+        m_pCases->SetPath(step.casePath);
+    });
     for (CDialog* page : m_pPages) {
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
             connect(volumes, &CVolumePage::chartRequested, this, &CVescatDlg::OpenChart);
@@ -193,7 +199,7 @@ bool CVescatDlg::OnInitDialog()
     // A volume typed by hand no longer holds what Calculate counted.
     for (MainForm id : {MainForm::ShellVolume, MainForm::TubeVolume})
         connect(Item<QLineEdit>(id), &QLineEdit::textEdited, this, [this, id](const QString& text) {
-            m_countedPages.clear();
+            m_pVolumes->VolumeTyped();
             // The note tells the last change, not a command the typing has overtaken.
             SetNote(
                 TypedVolumeNote(id == MainForm::ShellVolume ? u"壳程" : u"管程", text.trimmed()));
@@ -209,8 +215,8 @@ bool CVescatDlg::OnInitDialog()
     Item<CEdit>(MainForm::CategoryLine)->FitTextToWidth();
     for (const FormHint& h : kCommandTips)
         GetDlgItem(h.id)->setToolTip(QString::fromUtf16(h.hint));
-    connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, this,
-            &CVescatDlg::OnTogglePanel);
+    connect(Item<QPushButton>(MainForm::MediumToggle), &QPushButton::clicked, m_pDock,
+            &CMediumDock::Toggle);
     connect(Item<QPushButton>(MainForm::Accumulate), &QPushButton::clicked, this,
             &CVescatDlg::OnAccumulate);
     connect(Item<QPushButton>(MainForm::Calculate), &QPushButton::clicked, this,
@@ -285,12 +291,7 @@ bool CVescatDlg::OnInitDialog()
     return true;
 }
 
-MediumGroup CVescatDlg::TubeSelectorGroup() const
-{
-    const int index = Item<QComboBox>(MainForm::TubeMedium)->currentIndex();
-    return index >= 0 && index < static_cast<int>(std::size(kTubeGroups)) ? kTubeGroups[index]
-                                                                          : MediumGroup::None;
-}
+MediumGroup CVescatDlg::TubeSelectorGroup() const { return ::TubeSelectorGroup(*this); }
 
 SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
                                          double innerDiameterMm) const
@@ -305,44 +306,12 @@ SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
                         ClassifyChamber(m_eRegulation, chamber, IsChosen(TubeSelectorGroup())));
 }
 
-Chamber CVescatDlg::FormChamber(const char16_t* name, MediumGroup group, MainForm pressure,
-                                MainForm volume, MainForm state, const CVolumePage& scopePage,
-                                const std::vector<PickedMedium>& media) const
-{
-    Chamber c;
-    c.name = name;
-    c.group = group;
-    for (const PickedMedium& m : media)
-        c.media.push_back(ChamberMediumOf(m));
-    const int stateIndex = Item<QComboBox>(state)->currentIndex();
-    if (stateIndex >= 0 && stateIndex < static_cast<int>(std::size(kMediumStates)))
-        c.state = kMediumStates[stateIndex];
-    c.p = GetDlgItemNumber(pressure);
-    c.v = GetDlgItemNumber(volume);
-    const CVolumePage::ScopeDiameter diameter = scopePage.ScopeInnerDiameterField();
-    c.innerDiameterMm = diameter.mm;
-    c.texts = {GetDlgItemText(pressure).trimmed().toStdU16String(),
-               GetDlgItemText(volume).trimmed().toStdU16String(), diameter.text.toStdU16String()};
-    return c;
-}
-
 Vessel CVescatDlg::CurrentVessel() const
 {
-    // The radio buttons are the shell side's group, and the tube side's while its selector says
-    // 同壳程, when the tube side holds the shell's medium too.
-    const MediumGroup shellGroup = CheckedGroup();
-    const MediumGroup ownTubeGroup = TubeSelectorGroup();
-    const bool apart = IsChosen(ownTubeGroup);
-    Vessel vessel;
-    vessel.identity = m_identity;
-    vessel.regulation = m_eRegulation;
-    vessel.chambers.push_back(FormChamber(u"壳程", shellGroup, MainForm::ShellPressure,
-                                          MainForm::ShellVolume, MainForm::ShellState, m_tab1,
-                                          m_media.ShellMedia()));
-    vessel.chambers.push_back(FormChamber(
-        u"管程", apart ? ownTubeGroup : shellGroup, MainForm::TubePressure, MainForm::TubeVolume,
-        MainForm::TubeState, m_tab2, apart ? m_media.TubeMedia() : m_media.ShellMedia()));
-    return vessel;
+    FormSides form = ReadFormSides(*this, m_tab1, m_tab2);
+    form.shell.media = m_media.ShellMedia();
+    form.tube.media = m_media.TubeMedia();
+    return VesselOfForm(form, m_identity, m_eRegulation);
 }
 
 void CVescatDlg::done(int result)
@@ -411,10 +380,7 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
 {
     ++m_nLoading;
     LoadVessel(formCase.vessel);
-    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
-    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
-        if (kTubeGroups[i] == formCase.tubeSelector)
-            selector->setCurrentIndex(i);
+    ::SetTubeSelector(*this, formCase.tubeSelector);
     const std::vector<Chamber>& chambers = formCase.vessel.chambers;
     if (IsChosen(formCase.tubeSelector) && chambers.size() > 1)
         for (const ChamberMedium& m : chambers[1].media)
@@ -423,10 +389,12 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
     for (CDialog* page : m_pPages)
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
             volumes->SetInputs(formCase.pages.value(i++));
+    // The tube page may take its inputs only when it is built: the U-bend page and its tab's
+    // tooltip take the tube size now.
+    OnTubeSizeChanged();
     if (formCase.page >= 0 && formCase.page < m_pTab->count())
         m_pTab->setCurrentIndex(formCase.page);
-    m_undo.Clear();
-    m_countedPages.clear();
+    m_pVolumes->Forget();
     ShowPickedMedium();
     --m_nLoading;
     RecalcCategories();
@@ -438,7 +406,7 @@ QString CVescatDlg::FormFingerprint() const
     for (MainForm id : {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::TubePressure,
                         MainForm::TubeVolume})
         parts << GetDlgItemText(id);
-    parts << QString::number(static_cast<int>(CheckedGroup()))
+    parts << QString::number(static_cast<int>(::CheckedGroup(*this)))
           << QString::number(static_cast<int>(TubeSelectorGroup())) << QString::number(m_nCurPage)
           << CasePath();
     return parts.join(QChar(0x1f));
@@ -450,14 +418,14 @@ bool CVescatDlg::OpenCase(const QString& path) { return m_pCases->Open(path); }
 
 void CVescatDlg::NewCase()
 {
-    VolumeStep before = StepBefore(QString::fromUtf16(u"新建"));
+    VolumeStep before = m_pVolumes->StepBefore(QString::fromUtf16(u"新建"));
     before.form = std::make_shared<const FormCase>(CurrentCase());
     before.casePath = m_pCases->Path();
     FormCase empty;
     empty.vessel.regulation = m_eRegulation;
     LoadCase(empty);
     m_pCases->SetPath({});
-    KeepStep(std::move(before));
+    m_pVolumes->KeepStep(std::move(before));
     SetNote(QString::fromUtf16(u"新建: 表单已清空，Ctrl+Z 恢复"));
     GetDlgItem(MainForm::ShellPressure)->setFocus();
 }
@@ -483,42 +451,17 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     ++m_nLoading;
     ClearPages();
     m_identity = vessel.identity;
-    m_media.Clear();
-    m_countedPages.clear();
+    m_pVolumes->Forget();
     SetRegulation(vessel.regulation);
-    const Chamber none;
-    const Chamber& shell = vessel.chambers.empty() ? none : vessel.chambers[0];
-    const Chamber& tube = vessel.chambers.size() < 2 ? none : vessel.chambers[1];
-    CheckDlgButton(MainForm::FirstGroup, shell.group == MediumGroup::First);
-    CheckDlgButton(MainForm::SecondGroup, shell.group == MediumGroup::Second);
-    // A tube side of the shell's group is 同壳程.
-    const bool apart = IsChosen(tube.group) && tube.group != shell.group;
-    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
-    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
-        if (kTubeGroups[i] == (apart ? tube.group : MediumGroup::None))
-            selector->setCurrentIndex(i);
-    for (const ChamberMedium& m : shell.media)
-        m_media.AddShell(PickedMediumOf(m));
-    if (apart)
-        for (const ChamberMedium& m : tube.media)
-            m_media.AddTube(PickedMediumOf(m));
-    SetState(MainForm::ShellState, shell.state);
-    SetState(MainForm::TubeState, tube.state);
-    SetDlgItemText(MainForm::ShellPressure, TypedOrNumber(shell.texts.pressure, shell.p));
-    SetDlgItemText(MainForm::ShellVolume, TypedOrNumber(shell.texts.volume, shell.v));
-    SetDlgItemText(MainForm::TubePressure, TypedOrNumber(tube.texts.pressure, tube.p));
-    SetDlgItemText(MainForm::TubeVolume, TypedOrNumber(tube.texts.volume, tube.v));
-    // The scope diameters go where the pages read them from.
-    const auto diameter = [](int id, const Chamber& c) {
-        PageInputs in;
-        const QString text = TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm);
-        if (c.innerDiameterMm > 0 && !text.isEmpty())
-            in.fields.insert(id, text);
-        return in;
-    };
-    m_tab1.SetInputs(diameter(static_cast<int>(ShellPage::Cylinder1Diameter), shell));
-    m_tab2.SetInputs(diameter(static_cast<int>(ChannelPage::Box1Diameter), tube));
-    m_undo.Clear();
+    const FormLoad load = FormOfVessel(vessel);
+    m_media.Clear();
+    for (const PickedMedium& m : load.sides.shell.media)
+        m_media.AddShell(m);
+    for (const PickedMedium& m : load.sides.tube.media)
+        m_media.AddTube(m);
+    WriteFormSides(*this, load.sides);
+    m_tab1.SetInputs(load.shellPage);
+    m_tab2.SetInputs(load.tubePage);
     ShowPickedMedium();
     --m_nLoading;
     RecalcCategories();
@@ -530,7 +473,7 @@ void CVescatDlg::RecalcCategories()
     if (m_nLoading > 0)
         return;
     // The group recorded is what the chart draws.
-    const MediumGroup shellGroup = CheckedGroup();
+    const MediumGroup shellGroup = ::CheckedGroup(*this);
     if (IsChosen(shellGroup))
         m_eGroup = shellGroup;
 
@@ -591,196 +534,28 @@ void CVescatDlg::OnGroupPicked(MediumGroup group)
     RecalcCategories();
 }
 
-void CVescatDlg::UpdateChart()
-{
-    if (!m_pChart)
-        return;
-    // Each side's chart is that of the group it was classified with, which a liquefied gas makes
-    // the first whatever the buttons say.
-    const MediumGroup shellGroup = IsChosen(m_shell.group) ? m_shell.group : m_eGroup;
-    ChartData shell{m_shell.v, m_shell.p, m_tube.v, m_tube.p, shellGroup, m_eRegulation};
-    shell.shellBeyond = ReasonBeyondChart(m_shell.decision, m_shell.innerDiameterMm);
-    shell.tubeBeyond = ReasonBeyondChart(m_tube.decision, m_tube.innerDiameterMm);
-    const MediumGroup ownTubeGroup = IsChosen(m_tube.group) ? m_tube.group : shellGroup;
-    if (ownTubeGroup == shellGroup) {
-        m_pChart->SetChartData(shell);
-        return;
-    }
-    // One group's chart at a time, each with its own side's point.
-    ChartData tube = shell;
-    tube.group = ownTubeGroup;
-    tube.points = ChartPoints::TubeOnly;
-    shell.points = ChartPoints::ShellOnly;
-    m_pChart->SetSideCharts(shell, tube);
-}
+void CVescatDlg::UpdateChart() { m_pFormChart->Update(); }
 
 void CVescatDlg::OnPressureChanged(MainForm id)
 {
     auto* edit = Item<QLineEdit>(id);
-    const QString text = edit->text();
-    if (!(FieldNumber(text) < 0.0)) {
+    const std::optional<QString> kept = WithoutTypedMinus(edit->text());
+    if (!kept) {
         RecalcCategories();
         return;
     }
-    // A typed minus sign vanishes: drop the minus characters (either width) after any leading
-    // blanks. What is left reads as zero or more, so the write-back's own change notification
-    // recomputes once.
-    qsizetype start = 0;
-    while (start < text.size() && IsWideSpace(text.at(start).unicode()))
-        ++start;
-    qsizetype end = start;
-    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
-        ++end;
-    edit->setText(text.left(start) + text.mid(end));
+    // The write-back's own change notification recomputes once.
+    edit->setText(*kept);
     edit->setCursorPosition(edit->text().size());
 }
 
-void CVescatDlg::SetVolumeField(MainForm id, double value, bool blankWhenZero)
-{
-    SetDlgItemText(id, blankWhenZero && value == 0.0 ? QString() : Q(FormatOneDecimal(value)));
-}
+QStringList CVescatDlg::VolumeChecks() const { return m_pVolumes->Checks(m_shell.v, m_tube.v); }
 
-VolumeContribution CVescatDlg::PageShares(QList<int>* counted) const
-{
-    // Every volume page's share, in tab order; the shell total can end negative when the
-    // tubes displace more than the shell parts hold. A page never shown holds nothing and is
-    // not built for the question.
-    VolumeContribution sum;
-    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
-        const auto* volumes = qobject_cast<const CVolumePage*>(m_pPages[i]);
-        if (!volumes || volumes->ControlsPending())
-            continue;
-        const VolumeContribution c = volumes->Contribution();
-        sum.shellTerms.insert(sum.shellTerms.end(), c.shellTerms.begin(), c.shellTerms.end());
-        sum.tubeTerms.insert(sum.tubeTerms.end(), c.tubeTerms.begin(), c.tubeTerms.end());
-        if (!c.shellTerms.empty())
-            sum.shell = sum.shell.value_or(0.0) + c.shell.value_or(0.0);
-        if (!c.tubeTerms.empty())
-            sum.tube = sum.tube.value_or(0.0) + c.tube.value_or(0.0);
-        if (counted && (!c.shellTerms.empty() || !c.tubeTerms.empty()))
-            *counted << i;
-    }
-    return sum;
-}
+void CVescatDlg::OnCalculate() { m_pVolumes->Calculate(); }
 
-QStringList CVescatDlg::VolumeChecks() const
-{
-    const VolumeContribution pages = PageShares();
-    return {VolumeDisagreement(m_shell.v, pages.shell), VolumeDisagreement(m_tube.v, pages.tube)};
-}
+void CVescatDlg::OnAccumulate() { m_pVolumes->Accumulate(m_nCurPage); }
 
-void CVescatDlg::OnCalculate()
-{
-    if (RefusedForNonFinite(QString::fromUtf16(u"计算"), {}))
-        return;
-    QList<int> counted;
-    const VolumeContribution pages = PageShares(&counted);
-    VolumeStep before = StepBefore(QString::fromUtf16(u"计算"));
-    // A side the pages give nothing keeps the volume typed for it (Enter runs Calculate from
-    // every field).
-    const auto side = [this](const char16_t* name, MainForm id, const std::optional<double>& sum,
-                             const std::vector<VolumeTerm>& terms) {
-        if (!sum)
-            return KeptVolumeNote(name, GetDlgItemText(id).trimmed());
-        SetVolumeField(id, *sum, true);
-        return SideNote(name, GetDlgItemText(id), std::nullopt, terms);
-    };
-    const QString shellNote = side(u"壳程", MainForm::ShellVolume, pages.shell, pages.shellTerms);
-    const QString tubeNote = side(u"管程", MainForm::TubeVolume, pages.tube, pages.tubeTerms);
-    m_countedPages = counted;
-    SetNote(QString::fromUtf16(u"计算: ") + shellNote + QString::fromUtf16(u"；") + tubeNote);
-    KeepStep(std::move(before));
-}
-
-void CVescatDlg::OnAccumulate()
-{
-    auto* volumes = qobject_cast<CVolumePage*>(m_pPages[m_nCurPage]);
-    if (!volumes)
-        return;
-    if (RefusedForNonFinite(QString::fromUtf16(u"累加 ") + PageName(m_nCurPage), {m_nCurPage}))
-        return;
-    const double shellNow = GetDlgItemNumber(MainForm::ShellVolume);
-    const double tubeNow = GetDlgItemNumber(MainForm::TubeVolume);
-    const VolumeContribution c = volumes->Contribution();
-    VolumeStep before = StepBefore(QString::fromUtf16(u"累加 ") + PageName(m_nCurPage));
-    if (c.shell)
-        SetVolumeField(MainForm::ShellVolume, shellNow + *c.shell, false);
-    if (c.tube)
-        SetVolumeField(MainForm::TubeVolume, tubeNow + *c.tube, false);
-
-    QStringList sides;
-    if (c.shell)
-        sides << SideNote(u"壳程", GetDlgItemText(MainForm::ShellVolume), shellNow, c.shellTerms);
-    if (c.tube)
-        sides << SideNote(u"管程", GetDlgItemText(MainForm::TubeVolume), tubeNow, c.tubeTerms);
-    // Accumulate after Calculate counts the page a second time; the user may mean it, so say it,
-    // first, rather than refuse.
-    QString warning;
-    const bool counts = !c.shellTerms.empty() || !c.tubeTerms.empty();
-    if (counts && m_countedPages.contains(m_nCurPage))
-        warning = QString::fromUtf16(u"注意, %1页已由上次计算计入，现又计入一次；")
-                      .arg(PageName(m_nCurPage));
-    SetNote(before.command + QStringLiteral(": ") + warning
-            + sides.join(QString::fromUtf16(u"；")));
-    KeepStep(std::move(before));
-}
-
-bool CVescatDlg::RefusedForNonFinite(const QString& command, const QList<int>& pages)
-{
-    // A result beyond the number range would read as nothing and empty a volume: the command
-    // leaves both volumes as they are and says which results to look at.
-    QStringList problems;
-    for (int i = 0; i < static_cast<int>(std::size(m_pPages)); ++i) {
-        auto* volumes = qobject_cast<CVolumePage*>(m_pPages[i]);
-        if (!volumes || (!pages.isEmpty() && !pages.contains(i)))
-            continue;
-        const QStringList results = volumes->NonFiniteResults();
-        if (!results.isEmpty())
-            problems << PageName(i) + QStringLiteral("页 ") + results.join(QStringLiteral("、"));
-    }
-    if (problems.isEmpty())
-        return false;
-    SetNote(command
-            + QString::fromUtf16(u": 未执行，%1 超出数值范围（输入的数过大），容积保持原样")
-                  .arg(problems.join(QStringLiteral("；"))));
-    return true;
-}
-
-VolumeStep CVescatDlg::StepBefore(const QString& command) const
-{
-    return {command,
-            GetDlgItemText(MainForm::ShellVolume),
-            GetDlgItemText(MainForm::TubeVolume),
-            m_countedPages,
-            nullptr,
-            {}};
-}
-
-void CVescatDlg::KeepStep(VolumeStep before)
-{
-    m_undo.Keep(std::move(before), GetDlgItemText(MainForm::ShellVolume),
-                GetDlgItemText(MainForm::TubeVolume));
-}
-
-void CVescatDlg::UndoVolumes()
-{
-    std::optional<VolumeStep> step = m_undo.TakeLast();
-    if (!step) {
-        SetNote(QString::fromUtf16(u"没有可撤销的计算或累加"));
-        return;
-    }
-    if (step->form) {
-        const std::shared_ptr<const FormCase> form = std::move(step->form);
-        LoadCase(*form);
-        m_pCases->SetPath(step->casePath);
-        SetNote(QString::fromUtf16(u"撤销 %1: 表单已恢复").arg(step->command));
-        return;
-    }
-    SetDlgItemText(MainForm::ShellVolume, step->shell);
-    SetDlgItemText(MainForm::TubeVolume, step->tube);
-    m_countedPages = step->counted;
-    SetNote(UndoNote(step->command, step->shell, step->tube));
-}
+void CVescatDlg::UndoVolumes() { m_pVolumes->Undo(); }
 
 void CVescatDlg::SetNote(const QString& note)
 {
@@ -813,55 +588,18 @@ void CVescatDlg::StepPage(int by)
     m_pTab->setCurrentIndex((m_pTab->currentIndex() + by + count) % count);
 }
 
-CJiezhi* CVescatDlg::EnsureMediumPanel()
+CJiezhi* CVescatDlg::MediumPanel() { return m_pDock->Panel(); }
+
+void CVescatDlg::ConnectMediumPanel(CJiezhi* panel)
 {
-    if (m_pJiezhi)
-        return m_pJiezhi;
-    // Built when first asked for rather than at start: nothing of it shows before then.
-    m_pJiezhi = new CJiezhi;
-    m_pJiezhi->Create(this);
-    ShowWindow(m_pJiezhi, ShowCmd::Hide);
-    connect(m_pJiezhi, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
-    connect(m_pJiezhi, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
-    connect(m_pJiezhi, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
-    connect(m_pJiezhi, &CJiezhi::mediumAdded, this, &CVescatDlg::OnMediumAdded);
-    connect(m_pJiezhi, &CJiezhi::tubeMediumAdded, this, &CVescatDlg::OnTubeMediumAdded);
-    connect(m_pJiezhi, &CJiezhi::shownChanged, this, &CVescatDlg::OnPanelShown);
-    DockMediumPanel();
-    return m_pJiezhi;
+    connect(panel, &CJiezhi::mediumPicked, this, &CVescatDlg::OnMediumPicked);
+    connect(panel, &CJiezhi::groupPicked, this, &CVescatDlg::OnGroupPicked);
+    connect(panel, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
+    connect(panel, &CJiezhi::mediumAdded, this, &CVescatDlg::OnMediumAdded);
+    connect(panel, &CJiezhi::tubeMediumAdded, this, &CVescatDlg::OnTubeMediumAdded);
 }
 
-void CVescatDlg::OnTogglePanel()
-{
-    EnsureMediumPanel();
-    if (m_nDockLeft == 0)
-        DockMediumPanel();
-    if (ShowWindow(m_pJiezhi, ShowCmd::Show))
-        ShowWindow(m_pJiezhi, ShowCmd::Hide);
-}
-
-void CVescatDlg::OnPanelShown(bool shown)
-{
-    // The toggle follows the panel however it was shown or hidden (its own Enter and Esc too).
-    SetDlgItemText(MainForm::MediumToggle, QString::fromUtf16(shown ? kPanelOpen : kPanelClosed));
-}
-
-void CVescatDlg::DockMediumPanel()
-{
-    if (!m_pJiezhi)
-        return;
-    const QRect main = frameGeometry();
-    m_nDockLeft = main.left();
-    m_nDockTop = main.top();
-    // Against the left edge, or the right one where the screen has no room on the left: the
-    // panel has no title bar to be dragged back by.
-    const QScreen* screen = this->screen();
-    const QRect place = PlaceBeside(main, QSize(m_pJiezhi->frameGeometry().width(), main.height()),
-                                    screen ? screen->availableGeometry() : QRect(),
-                                    BesideSide::Left, BesideTop::WithOwner);
-    m_pJiezhi->setGeometry(place);
-    m_pJiezhi->FitListToHeight(main.height());
-}
+void CVescatDlg::DockMediumPanel() { m_pDock->Dock(); }
 
 void CVescatDlg::mousePressEvent(QMouseEvent* e)
 {
@@ -880,37 +618,20 @@ void CVescatDlg::mouseReleaseEvent(QMouseEvent* e)
 void CVescatDlg::moveEvent(QMoveEvent* e)
 {
     CDialog::moveEvent(e);
-    if (m_pJiezhi)
-        DockMediumPanel();
+    // The panel moves with the window; before the panel exists there is nothing to move.
+    if (m_pDock)
+        m_pDock->Dock();
 }
 
 void CVescatDlg::OpenChart()
 {
-    if (!m_pChart) {
-        m_pChart = new CChart;
-        m_pChart->Create(this);
-        // Beside the form and the panel docked at it, whichever side the panel took.
-        if (m_pJiezhi && m_pJiezhi->isVisible())
-            m_pChart->OpenBeside(frameGeometry().united(m_pJiezhi->frameGeometry()));
-    }
-    UpdateChart();
-    if (m_pChart->isMinimized()) {
-        ShowWindow(m_pChart, ShowCmd::ShowNoActivate);
-    } else {
-        m_pChart->show();
-        m_pChart->raise();
-        m_pChart->activateWindow();
-    }
+    // Beside the form and the panel docked at it, whichever side the panel took.
+    const CJiezhi* panel = m_pDock->Existing();
+    m_pFormChart->Open(panel && panel->isVisible() ? std::optional(m_pDock->Footprint())
+                                                   : std::nullopt);
 }
 
-MediumGroup CVescatDlg::CheckedGroup() const
-{
-    if (IsDlgButtonChecked(MainForm::FirstGroup))
-        return MediumGroup::First;
-    if (IsDlgButtonChecked(MainForm::SecondGroup))
-        return MediumGroup::Second;
-    return MediumGroup::None;
-}
+CChart* CVescatDlg::Chart() const { return m_pFormChart ? m_pFormChart->Chart() : nullptr; }
 
 void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
 {
@@ -921,23 +642,8 @@ void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
 void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
 {
     m_media.PickTube(medium);
-    SetTubeSelector(medium.group);
+    ::SetTubeSelector(*this, medium.group);
     ShowPickedMedium();
-}
-
-void CVescatDlg::SetTubeSelector(MediumGroup group)
-{
-    auto* selector = Item<QComboBox>(MainForm::TubeMedium);
-    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
-        if (kTubeGroups[i] == group)
-            selector->setCurrentIndex(i);
-}
-
-void CVescatDlg::SetState(MainForm id, MediumState state)
-{
-    for (int i = 0; i < static_cast<int>(std::size(kMediumStates)); ++i)
-        if (kMediumStates[i] == state)
-            Item<QComboBox>(id)->setCurrentIndex(i);
 }
 
 void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
@@ -952,12 +658,8 @@ void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
 
 void CVescatDlg::OnTubeMediumAdded(const PickedMedium& medium)
 {
-    // A tube side of the shell's medium starts its own mixture from the shell's media.
-    if (!IsChosen(TubeSelectorGroup()))
-        for (const PickedMedium& m : m_media.ShellMedia())
-            m_media.AddTube(m);
-    m_media.AddTube(medium);
-    SetTubeSelector(CSideMedia::HighestGroup(m_media.TubeMedia()));
+    m_media.AddToTubeMixture(medium, IsChosen(TubeSelectorGroup()));
+    ::SetTubeSelector(*this, CSideMedia::HighestGroup(m_media.TubeMedia()));
     ShowPickedMedium();
 }
 

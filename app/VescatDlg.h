@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "app/CaseActions.h"
+#include "app/FormChart.h"
+#include "app/MediumDock.h"
 #include "app/RecordActions.h"
 #include "app/RegulationSetting.h"
 #include "app/SideMedia.h"
-#include "app/VolumeUndo.h"
+#include "app/VolumeCommands.h"
 #include "banner/Banner.h"
 #include "cases/FormCase.h"
 #include "chart/Chart.h"
@@ -56,9 +58,10 @@ public:
     // What the last command wrote, in full (the note line shows as much as fits).
     QString LastCommandNote() const { return m_strNote; }
 
-    // The medium panel, created on first use.
-    CJiezhi* MediumPanel() { return EnsureMediumPanel(); }
-    CChart* Chart() const { return m_pChart; }
+    // The medium panel, created on first use, docked and hidden.
+    CJiezhi* MediumPanel();
+    // The chart window; none before it was first opened.
+    CChart* Chart() const;
     CBanner* Banner() { return &m_banner; }
     CDialog* Page(int index) const { return m_pPages[index]; }
     int CurrentPage() const { return m_nCurPage; }
@@ -172,55 +175,32 @@ private:
     void OnGroupPicked(MediumGroup group);
     void OnPressureChanged(MainForm id);
     void OnTabChanged(int index);
-    void OnTogglePanel();
-    void OnPanelShown(bool shown);
     void OnTubeSizeChanged();
     void StepPage(int by);
-    // Creates the hidden medium panel the first time it is needed, docked and connected.
-    CJiezhi* EnsureMediumPanel();
-    void SetVolumeField(MainForm id, double value, bool blankWhenZero);
+    // The medium panel, just made, to the form's handling of its picks.
+    void ConnectMediumPanel(CJiezhi* panel);
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);
     void SetNote(const QString& note);
-    // True, with a note, when a volume page among `pages` (all when empty) has a result beyond
-    // the number range.
-    bool RefusedForNonFinite(const QString& command, const QList<int>& pages);
-
-    // The volume fields before one command, with what the window knew then.
-    VolumeStep StepBefore(const QString& command) const;
-    // The volume pages' shares summed; `counted` gets the pages that gave something.
-    VolumeContribution PageShares(QList<int>* counted = nullptr) const;
     // Each side's VolumeDisagreement with its pages, the shell side first.
     QStringList VolumeChecks() const;
-    // Keeps `before` for undo when the command changed a volume field.
-    void KeepStep(VolumeStep before);
-    // One of the form's two chambers as its fields give it.
-    Chamber FormChamber(const char16_t* name, MediumGroup group, MainForm pressure, MainForm volume,
-                        MainForm state, const CVolumePage& scopePage,
-                        const std::vector<PickedMedium>& media) const;
     void ClearPages();
     void ShowCaseName(const QString& path);
     // The form's menu of the case file and the identity, with their keys.
     void AddCaseMenu();
-    // The group of the checked radio button.
-    MediumGroup CheckedGroup() const;
     void OnMediumPicked(const PickedMedium& medium);
     // The panel's 设为管程介质: the tube-side selector takes the medium's group.
     void OnTubeMediumPicked(const PickedMedium& medium);
     // The panel's additions to a side's mixture: the side's group becomes the highest.
     void OnMediumAdded(const PickedMedium& medium);
     void OnTubeMediumAdded(const PickedMedium& medium);
-    void SetTubeSelector(MediumGroup group);
-    void SetState(MainForm id, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
     void ForgetPickedMedium();
     void ShowPickedMedium();
 
     QIcon m_hIcon;
-    CJiezhi* m_pJiezhi = nullptr;
-    int m_nDockLeft = 0;
-    int m_nDockTop = 0;
+    CMediumDock* m_pDock = nullptr;
     QTabWidget* m_pTab = nullptr;
     CDialog* m_pPages[5] = {};
     CTab1 m_tab1;
@@ -229,7 +209,7 @@ private:
     CTab4 m_tab4;
     CTab5 m_tab5;
     int m_nCurPage = 0;
-    QPointer<CChart> m_pChart;
+    CFormChart* m_pFormChart = nullptr;
     // Before the first recomputation both sides read as empty fields without a group do.
     SideResult m_shell = UnclassifiedSide();
     SideResult m_tube = UnclassifiedSide();
@@ -244,9 +224,7 @@ private:
     int m_nLoading = 0;
     QPointer<CListWindow> m_pList;
     CBanner m_banner;
-    CVolumeUndo m_undo;
+    // 计算, 累加 and Ctrl+Z of the volume fields.
+    CVolumeCommands* m_pVolumes = nullptr;
     QString m_strNote;
-    // The pages whose shares the last Calculate put into the volume fields as they stand; a
-    // volume typed by hand clears it.
-    QList<int> m_countedPages;
 };

@@ -50,7 +50,9 @@ void ListWindowOpenToFirstPaint(benchmark::State& state)
     }
 }
 
-void ListWindowEditAndRepaint(benchmark::State& state)
+// One pressure of an exchanger's shell side (row 4, 丙烯, 4.5 m³) typed again and again between
+// two values, with the repaint of what changed.
+void EditAndRepaint(benchmark::State& state, const QString& one, const QString& other)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.csv"));
@@ -62,15 +64,27 @@ void ListWindowEditAndRepaint(benchmark::State& state)
     QObject::connect(&window, &CListWindow::ListRead, &loop, &QEventLoop::quit);
     window.OpenFile(path);
     loop.exec();
+    QCoreApplication::processEvents();
     CListModel* model = window.Model();
     bool flip = false;
     for (auto _ : state) {
-        model->setData(model->index(4, 4), flip ? QStringLiteral("1.6") : QStringLiteral("2.5"),
-                       Qt::EditRole);
+        model->setData(model->index(4, 4), flip ? one : other, Qt::EditRole);
         flip = !flip;
-        // The view repaints what the edit changed: the rows of the edited vessel.
         QCoreApplication::processEvents();
     }
+}
+
+// 1.6 and 2.5 MPa give the same results: the pressure cell alone changes.
+void ListWindowEditAndRepaint(benchmark::State& state)
+{
+    EditAndRepaint(state, QStringLiteral("1.6"), QStringLiteral("2.5"));
+}
+
+// 0.05 MPa (outside the scope) and 12 MPa (Ⅲ, high pressure): the row's results and the
+// vessel's whole category on both of its rows change.
+void ListWindowEditChangingResults(benchmark::State& state)
+{
+    EditAndRepaint(state, QStringLiteral("0.05"), QStringLiteral("12"));
 }
 
 // The repaint of the whole visible table, for reference.
@@ -119,6 +133,7 @@ BENCHMARK(ListWindowOpenToFirstPaint)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ListWindowEditAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListWindowEditChangingResults)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

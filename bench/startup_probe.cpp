@@ -81,19 +81,27 @@ int main(int argc, char** argv)
         FillWholeForm(full);
         return CSessionKeeper(&full, args.at(2)).Save() ? 0 : 1;
     }
-    // As the program starts: the window shown once the kept form is in (or a moment has passed).
+    // As the program starts: the read begun before the window is built, the window shown once the
+    // kept form is in (or a moment has passed).
+    QFuture<SessionRead> kept = CSessionKeeper::BeginRead(args.at(1));
+    QElapsedTimer t;
+    t.start();
     CVescatDlg dlg;
+    const qint64 built = t.nsecsElapsed();
     CSessionKeeper session(&dlg, args.at(1));
     QObject::connect(&session, &CSessionKeeper::restored, &dlg, [](bool ok) {
         if (!ok)
             std::fprintf(stderr, "no session restored\n");
     });
-    QElapsedTimer t;
-    t.start();
-    session.Restore();
+    session.Restore(kept);
     session.AwaitRestore(150);
     if (qEnvironmentVariableIsSet("VESCAT_PROBE_TIMES"))
-        std::fprintf(stderr, "restore %lld us\n", static_cast<long long>(t.nsecsElapsed() / 1000));
+        std::fprintf(stderr, "window %lld us, restore %lld us\n",
+                     static_cast<long long>(built / 1000),
+                     static_cast<long long>((t.nsecsElapsed() - built) / 1000));
+    // The probe ends at the first paint: the form written away at the close belongs to closing
+    // the window, not to starting it.
+    QObject::disconnect(&dlg, &CVescatDlg::closing, &session, nullptr);
 #else
     CVescatDlg dlg;
 #endif

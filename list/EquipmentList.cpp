@@ -695,13 +695,27 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
     std::vector<std::size_t> touched{target};
     if (old != SIZE_MAX && old != target)
         touched.push_back(old);
+    // The count of rows without a category follows the touched vessels' rows alone; rows
+    // added since the list was classified were never counted, so then all are counted again.
+    const bool counted = known == list.rows.size();
+    const auto unclassifiedIn = [&] {
+        std::size_t n = 0;
+        for (std::size_t v : touched)
+            for (std::size_t r : classified.vesselRows[v])
+                n += !classified.rows[r].classified;
+        return n;
+    };
+    const std::size_t was = counted ? unclassifiedIn() : 0;
     std::unordered_map<std::size_t, RowInput> inputs;
     for (std::size_t v : touched) {
         for (std::size_t r : classified.vesselRows[v])
             inputs[r] = ReadRowWithGroupText(list, r);
         ClassifyVesselRows(list, classified, inputs, v);
     }
-    CountUnclassified(classified);
+    if (counted)
+        classified.unclassified = classified.unclassified - was + unclassifiedIn();
+    else
+        CountUnclassified(classified);
 }
 
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)

@@ -6,6 +6,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <span>
 
 #include "classify/NumberText.h"
 
@@ -276,16 +277,85 @@ void CListModel::EmitVessel(std::size_t vessel)
                          index(static_cast<int>(r), columnCount() - 1));
 }
 
+void CListModel::EmitChangedCells(int row, const QList<int>& columns)
+{
+    // Runs of neighbouring columns, so that the view repaints the cells that changed and no
+    // more of the row.
+    for (qsizetype i = 0; i < columns.size();) {
+        qsizetype j = i;
+        while (j + 1 < columns.size() && columns[j + 1] == columns[j] + 1)
+            ++j;
+        emit dataChanged(index(row, columns[i]), index(row, columns[j]));
+        i = j + 1;
+    }
+}
+
 void CListModel::WriteCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount() || !IsInputColumn(column))
         return;
-    m_list.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-        text.toStdU16String();
-    const std::size_t before = m_result.rows[static_cast<std::size_t>(row)].vessel;
-    ReclassifyRow(m_list, m_result, static_cast<std::size_t>(row));
-    EmitVessel(before);
-    EmitVessel(m_result.rows[static_cast<std::size_t>(row)].vessel);
+    const auto r = static_cast<std::size_t>(row);
+    m_list.rows[r][static_cast<std::size_t>(column)] = text.toStdU16String();
+    const std::size_t before = m_result.rows[r].vessel;
+    // What the vessel's rows showed, to repaint only the cells that change: an edit's cost is
+    // then that of its cells, not of whole rows.
+    struct Shown
+    {
+        std::size_t row;
+        std::vector<std::u16string> results; // in ResultColumns() order
+        std::vector<CellMark> marks;
+    };
+    const std::span<const ColumnMeaning> results = ResultColumns();
+    const auto shownOf = [&](std::size_t vr) {
+        Shown s{vr, {}, m_result.rows[vr].marks};
+        s.results.reserve(results.size());
+        for (ColumnMeaning m : results)
+            s.results.push_back(ResultText(m_result.rows[vr], m));
+        return s;
+    };
+    std::vector<Shown> was;
+    if (before < m_result.vesselRows.size())
+        for (std::size_t vr : m_result.vesselRows[before])
+            was.push_back(shownOf(vr));
+    ReclassifyRow(m_list, m_result, r);
+    const std::size_t after = m_result.rows[r].vessel;
+    const bool sameRows = after == before && after < m_result.vesselRows.size()
+                          && m_result.vesselRows[after].size() == was.size();
+    if (!sameRows) {
+        // The row went to another vessel (its 位号 changed): both vessels' rows whole.
+        EmitVessel(before);
+        EmitVessel(after);
+        emit Reclassified();
+        return;
+    }
+    const auto markOf = [](const std::vector<CellMark>& marks, int c) {
+        const std::u16string* reason = nullptr;
+        for (const CellMark& m : marks)
+            if (static_cast<int>(m.column) == c)
+                reason = &m.reason;
+        return reason;
+    };
+    const int columns = columnCount();
+    for (const Shown& old : was) {
+        const Shown now = shownOf(old.row);
+        QList<int> changed;
+        for (int c = 0; c < columns; ++c) {
+            bool differs = old.row == r && c == column;
+            if (const ColumnMeaning meaning = ResultOf(c); !differs && meaning != ColumnMeaning::None) {
+                const auto k = static_cast<std::size_t>(
+                    std::find(results.begin(), results.end(), meaning) - results.begin());
+                differs = k < results.size() && old.results[k] != now.results[k];
+            }
+            if (!differs) {
+                const std::u16string* a = markOf(old.marks, c);
+                const std::u16string* b = markOf(now.marks, c);
+                differs = (a == nullptr) != (b == nullptr) || (a && *a != *b);
+            }
+            if (differs)
+                changed.push_back(c);
+        }
+        EmitChangedCells(static_cast<int>(old.row), changed);
+    }
     emit Reclassified();
 }
 

@@ -60,6 +60,7 @@ signals:
 
 private:
     void EmitVessel(std::size_t vessel);
+    void EmitChangedCells(int row, const QList<int>& columns);
     const std::u16string& Cell(int row, int column) const;
 
     QUndoStack* m_undo;

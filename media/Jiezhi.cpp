@@ -109,8 +109,12 @@ void CJiezhi::OpenOwnMediaDialog()
 
 void CJiezhi::RefreshSearch()
 {
-    // Only a search shows own media; a class listing stays the table's list.
-    if (m_pRows && !TrimWideSpace(FieldView(Keyword())).empty())
+    // What the list shows follows a change of the own media: a class listing or a search.
+    if (!m_pRows)
+        return;
+    if (m_shownClass)
+        ShowClass(*m_shownClass);
+    else if (!TrimWideSpace(FieldView(Keyword())).empty())
         OnKeywordChange();
 }
 
@@ -293,12 +297,17 @@ void CJiezhi::OnRadioHigh() { ShowClass(MediumClass::High); }
 void CJiezhi::OnRadioModerate() { ShowClass(MediumClass::Moderate); }
 void CJiezhi::OnRadioExplosive() { ShowClass(MediumClass::Explosive); }
 
-void CJiezhi::ShowClass(MediumClass list) { m_pRows->SetRows(ClassListing(list)); }
+void CJiezhi::ShowClass(MediumClass list)
+{
+    m_shownClass = list;
+    m_pRows->SetRows(ClassListing(list, *m_own), m_own);
+}
 
 QString CJiezhi::Keyword() const { return GetDlgItemText(MediumPanel::Keyword); }
 
 void CJiezhi::OnKeywordChange()
 {
+    m_shownClass.reset();
     m_pRows->SetRows(SearchMedia(FieldView(Keyword()), *m_own), m_own);
 }
 
@@ -307,6 +316,7 @@ void CJiezhi::OnKeywordFocus()
     const QString text = Keyword();
     if (!TrimWideSpace(FieldView(text)).empty())
         return;
+    m_shownClass.reset();
     m_pRows->SetRows(KeywordPromptRows());
     for (MediumPanel id : kClassButtons)
         CheckDlgButton(id, false);

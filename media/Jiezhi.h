@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "classify/Category.h"
@@ -101,6 +102,8 @@ private:
     std::shared_ptr<const std::vector<OwnMedium>> m_own =
         std::make_shared<const std::vector<OwnMedium>>();
     bool m_ownLoaded = false;
+    // The hazard class listed, none while the list shows a search or a prompt.
+    std::optional<MediumClass> m_shownClass;
     bool m_shiftDoubleClick = false; // the double-click being handled came with Shift
     QString m_ownMessage;
     QString m_ownPath;

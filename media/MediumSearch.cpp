@@ -248,6 +248,35 @@ std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword)
     return rows;
 }
 
+std::vector<MediumRow> ClassListing(MediumClass list, std::span<const OwnMedium> own)
+{
+    std::vector<MediumRow> rows = ClassListing(list);
+    const std::size_t tableRows = rows.size();
+    const auto inClass = [list](const OwnMedium& m) {
+        switch (list) {
+        case MediumClass::Extreme:
+            return m.toxicity == OwnToxicity::Extreme;
+        case MediumClass::High:
+            return m.toxicity == OwnToxicity::High;
+        case MediumClass::Moderate:
+            return m.toxicity == OwnToxicity::Moderate;
+        case MediumClass::Explosive:
+            return m.explosive;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (inClass(own[i]))
+            rows.push_back(OwnMediumRow(u"自" + Number(rows.size() + 1), own[i], i));
+    if (rows.size() > tableRows) {
+        const std::unordered_set<std::u16string_view> tableNames(MediumNames(list).begin(),
+                                                                 MediumNames(list).end());
+        for (std::size_t i = tableRows; i < rows.size(); ++i)
+            rows[i].besideTable = tableNames.count(rows[i].name) > 0;
+    }
+    return rows;
+}
+
 std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const OwnMedium> own)
 {
     const std::u16string_view keyword = TrimWideSpace(text);

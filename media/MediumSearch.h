@@ -39,6 +39,11 @@ inline constexpr std::u16string_view kEnterKeywordText = u"请输入关键词!";
 // Every entry of one list, numbered from 1, each with the list's bare class text.
 std::vector<MediumRow> ClassListing(MediumClass list);
 
+// The same, then the user's own media of that class (a toxic hazard of that degree, or
+// explosive for the explosive list), numbered on with "自" as a search numbers them; an own
+// medium of a name the list holds says so in its tooltip.
+std::vector<MediumRow> ClassListing(MediumClass list, std::span<const OwnMedium> own);
+
 // The rows for the keyword box's text. The text is trimmed of white space at both ends (the
 // ideographic space included); an empty keyword gives the single row "请输入关键词!". Names that
 // contain the keyword (exact code units, case-sensitive) come in list order, the three toxicity

@@ -99,6 +99,8 @@ public:
 
 protected:
     virtual bool OnInitDialog() { return true; }
+    // The controls and OnInitDialog, when Create left them for later.
+    void BuildPendingControls();
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -126,8 +128,6 @@ private:
     // button of a group lifts the group's exclusion for the moment of the change.
     void CheckDlgButton(int id, bool checked);
 
-    // The controls and OnInitDialog, when Create left them for later.
-    void BuildPendingControls();
     QWidget* NamedItem(int templateId, std::string_view names, int id) const;
     template <class T> T* Checked(QWidget* w, int id, std::string_view names) const
     {

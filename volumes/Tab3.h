@@ -17,9 +17,9 @@ public:
 
     QList<RecordLine> RecordLines() const override;
 
-    // The tube size as typed, for the U-bend page.
-    QString OuterDiameterText() const { return GetDlgItemText(TubePage::OuterDiameter); }
-    QString WallThicknessText() const { return GetDlgItemText(TubePage::WallThickness); }
+    // The tube size as typed, for the U-bend page; of a page not yet built, as it will be.
+    QString OuterDiameterText() const { return InputText(TubePage::OuterDiameter); }
+    QString WallThicknessText() const { return InputText(TubePage::WallThickness); }
 
 signals:
     // The outer diameter or the wall changed: the U-bend page reckons with both.

@@ -91,6 +91,9 @@ void CTab4::SetTubeSize(const QString& outerDiameter, const QString& wallThickne
 {
     m_strTubeOuterDiameter = outerDiameter;
     m_strTubeWallThickness = wallThickness;
+    // A page not yet built reckons with the size when it is: a fresh grid has no subtotals.
+    if (ControlsPending())
+        return;
     UpdateSubtotals();
 }
 

@@ -13,7 +13,7 @@ public:
     CTab4();
 
     // The tube's outer diameter and wall as the tube page shows them, given whenever they change
-    // there and when this tab is selected; the subtotals follow at once.
+    // there, when this tab is selected and when a form is loaded; the subtotals follow at once.
     void SetTubeSize(const QString& outerDiameter, const QString& wallThickness);
     // Which outer diameter and wall the subtotals use, as the page names them in its tube-source
     // line and its tooltips.

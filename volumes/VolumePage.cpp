@@ -37,6 +37,9 @@ void CVolumePage::MarkNonFinite(CEdit* result, bool nonFinite)
 
 QStringList CVolumePage::NonFiniteResults() const
 {
+    // Inputs waiting for the page give their results only when it is built.
+    if (ControlsPending() && m_pending)
+        const_cast<CVolumePage*>(this)->BuildPendingControls();
     QStringList hints;
     for (const CEdit* result : m_nonFinite)
         hints << result->Hint().section(QLatin1Char(' '), 0, 1);
@@ -109,6 +112,18 @@ void CVolumePage::SetInputs(const PageInputs& inputs)
                 choice->click();
         }
     }
+}
+
+QString CVolumePage::PendingInputText(int id) const
+{
+    if (m_pending && m_pending->fields.contains(id))
+        return m_pending->fields.value(id);
+    // A field the inputs do not name takes its text of a fresh page: the template's, which no
+    // page's set-up changes in an input.
+    for (const ControlTemplate& c : Template().controls)
+        if (c.id == id)
+            return c.text;
+    return {};
 }
 
 void CVolumePage::KeepFreshInputs()

@@ -13,6 +13,7 @@
 #include "classify/Regulation.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/FieldText.h"
 #include "platform/Text.h"
 #include "record/RecordLine.h"
 #include "volumes/PageInputs.h"
@@ -179,14 +180,24 @@ protected:
     // The larger of two diameter fields that are filled, that is read above zero (the first on a
     // tie); none when neither is. An empty field, text that is no number and a typed minus all
     // read as no diameter.
+    // Read without building a page not yet shown: the scope is decided at every classification,
+    // also of a restored form whose pages wait to be shown.
     template <ControlName Ids> ScopeDiameter LargerFilledDiameter(Ids first, Ids second) const
     {
-        const double a = GetDlgItemNumber(first);
-        const double b = GetDlgItemNumber(second);
+        const QString firstText = InputText(first);
+        const QString secondText = InputText(second);
+        const double a = FieldNumber(firstText);
+        const double b = FieldNumber(secondText);
         if (!(a > 0) && !(b > 0))
             return {};
-        const Ids larger = a > 0 && !(b > a) ? first : second;
-        return {GetDlgItemNumber(larger), GetDlgItemText(larger).trimmed()};
+        const bool firstLarger = a > 0 && !(b > a);
+        return {firstLarger ? a : b, (firstLarger ? firstText : secondText).trimmed()};
+    }
+    // The text of an input field as the page holds it: of a page not yet built, the text it is to
+    // take when it is (its pending input, or a fresh page's), without building it.
+    template <ControlName Ids> QString InputText(Ids id) const
+    {
+        return ControlsPending() ? PendingInputText(static_cast<int>(id)) : GetDlgItemText(id);
     }
     // Gives each field of the table its hint; the number inputs also get the mark of a number
     // text that does not read whole, and the results tell of a change of the shares.
@@ -333,6 +344,8 @@ protected:
     void MarkNonFinite(CEdit* result, bool nonFinite);
 
 private:
+    QString PendingInputText(int id) const;
+
     PageInputs m_fresh;
     std::optional<PageInputs> m_pending;
     QList<const CEdit*> m_nonFinite;

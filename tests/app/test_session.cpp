@@ -1,15 +1,19 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 #include "TestSupport.h"
 #include "app/Session.h"
 #include "app/VescatDlg.h"
 #include "banner/FileHazards.h"
 #include "cases/CaseFile.h"
+#include "classify/Regulation.h"
+#include "platform/Text.h"
 
 // The form survives Esc and a new start exactly; a damaged session never stops the start.
 
@@ -28,6 +32,35 @@ void Fill(CVescatDlg& dlg)
 }
 
 QByteArray State(const CVescatDlg& dlg) { return WriteCase(dlg.CurrentCase(), dlg.CasePath()); }
+
+// The pages behind the first: a channel narrow enough to decide the tube side's scope, the tube
+// size the U-bend rows reckon with, and the rows.
+void FillHiddenPages(CVescatDlg& dlg)
+{
+    dlg.Page(1)->Item<QLineEdit>(ChannelPage::Box1Diameter)->setText(QStringLiteral("100"));
+    dlg.Page(1)->Item<QLineEdit>(ChannelPage::Box1Length)->setText(QStringLiteral("300"));
+    dlg.Page(2)->Item<QLineEdit>(TubePage::OuterDiameter)->setText(QStringLiteral("25"));
+    dlg.Page(2)->Item<QLineEdit>(TubePage::WallThickness)->setText(QStringLiteral("2"));
+    CDialog& bends = *dlg.Page(3);
+    bends.Item<QLineEdit>(UBendPage::MinRadius)->setText(QStringLiteral("50"));
+    bends.Item<QLineEdit>(UBendPage::RowPitch)->setText(QStringLiteral("30"));
+    bends.Item<QLineEdit>(UBendPage::CountRange)->setText(QStringLiteral("1-12"));
+    bends.Item<QLineEdit>(UBendPage::CountDifference)->setText(QStringLiteral("1"));
+    QTest::mouseClick(bends.Item<QPushButton>(UBendPage::Generate), Qt::LeftButton);
+    dlg.Item<QLineEdit>(MainForm::TubePressure)->setText(QStringLiteral("0.8"));
+    QTest::mouseClick(dlg.Item<QPushButton>(MainForm::Calculate), Qt::LeftButton);
+    // Under TSG 21-2016, with a tube side of 30 L or more, the channel's 100 mm put it out of
+    // scope.
+    auto* edition = dlg.Item<QComboBox>(MainForm::Edition);
+    edition->setCurrentIndex(edition->findText(Q(RegulationName(Regulation::TSG21_2016))));
+    dlg.Item<QLineEdit>(MainForm::TubeVolume)->setText(QStringLiteral("50"));
+}
+
+QString BendTabTip(const CVescatDlg& dlg)
+{
+    const auto* tabs = dlg.Item<QTabWidget>(MainForm::VolumeTabs);
+    return tabs->tabToolTip(tabs->indexOf(dlg.Page(3)));
+}
 
 // A new start: a window and its keeper over `folder`, the kept form restored.
 struct Start
@@ -54,6 +87,7 @@ class SessionTest : public QObject
     Q_OBJECT
 private slots:
     void the_form_survives_esc_and_a_restart();
+    void the_pages_not_shown_count_as_they_did();
     void a_damaged_session_starts_empty_with_a_note_data();
     void a_damaged_session_starts_empty_with_a_note();
 };
@@ -86,6 +120,47 @@ void SessionTest::the_form_survives_esc_and_a_restart()
     Start first(none.path());
     QVERIFY(!first.ok);
     QCOMPARE(first.dlg.LastCommandNote(), QString());
+}
+
+void SessionTest::the_pages_not_shown_count_as_they_did()
+{
+    QTemporaryDir folder;
+    CVescatDlg dlg;
+    CSessionKeeper keeper(&dlg, folder.path());
+    Fill(dlg);
+    FillHiddenPages(dlg);
+    QVERIFY(keeper.Save());
+
+    Start next(folder.path());
+    QVERIFY(next.ok);
+    // The restore builds no page it does not show: they take their inputs when they are built.
+    for (int page : {1, 2, 3})
+        QVERIFY2(next.dlg.Page(page)->ControlsPending(), qPrintable(QString::number(page)));
+    // The channel's diameter decides the tube side's scope, the tube size names the U-bend
+    // tab's source, before those pages are built.
+    QCOMPARE(next.dlg.GetDlgItemText(MainForm::CategoryLine),
+             dlg.GetDlgItemText(MainForm::CategoryLine));
+    QCOMPARE(BendTabTip(next.dlg), BendTabTip(dlg));
+    QVERIFY2(next.dlg.GetDlgItemText(MainForm::CategoryLine).contains(S(u"类外")),
+             qPrintable(next.dlg.GetDlgItemText(MainForm::CategoryLine)));
+    // Calculate builds them and counts every part as the window before did.
+    for (CVescatDlg* d : {&dlg, &next.dlg})
+        QTest::mouseClick(d->Item<QPushButton>(MainForm::Calculate), Qt::LeftButton);
+    for (MainForm id : {MainForm::ShellVolume, MainForm::TubeVolume})
+        QCOMPARE(next.dlg.GetDlgItemText(id), dlg.GetDlgItemText(id));
+    QCOMPARE(next.dlg.LastCommandNote(), dlg.LastCommandNote());
+
+    // A result beyond the number range on a page not yet built still stops Calculate.
+    dlg.Page(2)->Item<QLineEdit>(TubePage::BoreLength)->setText(QStringLiteral("1e308"));
+    dlg.Page(2)->Item<QLineEdit>(TubePage::BoreCount)->setText(QStringLiteral("1e308"));
+    QVERIFY(keeper.Save());
+    Start huge(folder.path());
+    QVERIFY(huge.ok);
+    const QString volume = huge.dlg.GetDlgItemText(MainForm::TubeVolume);
+    QTest::mouseClick(huge.dlg.Item<QPushButton>(MainForm::Calculate), Qt::LeftButton);
+    QCOMPARE(huge.dlg.GetDlgItemText(MainForm::TubeVolume), volume);
+    QVERIFY2(huge.dlg.LastCommandNote().contains(S(u"超出数值范围")),
+             qPrintable(huge.dlg.LastCommandNote()));
 }
 
 void SessionTest::a_damaged_session_starts_empty_with_a_note_data()

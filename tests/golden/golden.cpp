@@ -24,6 +24,7 @@
 #include "classify/Category.h"
 #include "classify/NumberText.h"
 #include "classify/Regulation.h"
+#include "classify/Vessel.h"
 #include "media/MediaTable.h"
 #include "media/MediumSearch.h"
 #include "volumes/UBend.h"
@@ -400,6 +401,99 @@ void RegulationRows(Golden& g)
     for (double p : {-1.0, 0.0, 0.0999999999, 0.1, 1.5999999999, 1.6, 9.9999999999, 10.0,
                      99.999999999, 100.0, kInf, kNaN})
         g.Row("PressureGrade", p, PressureGrade(p), PressureGradeName(p));
+}
+
+// A chamber's group, scope and reason from its media and their state, the way the form, the
+// record and the equipment list all classify it.
+void ChamberRows(Golden& g)
+{
+    g.Section("chamber: medium state, media and the reason of the group");
+    const ChamberMedium hydrogen{u"氢", u"爆炸危害", MediumGroup::First};
+    const ChamberMedium ammonia{u"氨", u"中度危害", MediumGroup::Second};
+    const ChamberMedium solvent{u"溶剂X", u"高度危害", MediumGroup::First, true, u"企业介质表"};
+    const ChamberMedium inert{u"惰性气", u"", MediumGroup::Second, true, {}};
+    struct Media
+    {
+        const char* name;
+        std::vector<ChamberMedium> media;
+        MediumGroup group;
+        bool byHand;
+    };
+    const Media mediaCases[] = {
+        {"no medium, no group", {}, MediumGroup::None, false},
+        {"first by hand", {}, MediumGroup::First, false},
+        {"second by hand", {}, MediumGroup::Second, false},
+        {"hydrogen", {hydrogen}, MediumGroup::First, false},
+        {"ammonia", {ammonia}, MediumGroup::Second, false},
+        {"own high", {solvent}, MediumGroup::First, false},
+        {"own without hazard", {inert}, MediumGroup::Second, false},
+        {"ammonia + hydrogen", {ammonia, hydrogen}, MediumGroup::First, false},
+        {"ammonia, second given beside it", {ammonia}, MediumGroup::Second, true},
+        {"hydrogen, second given beside it", {hydrogen}, MediumGroup::Second, true},
+    };
+    struct Values
+    {
+        double p, v, d;
+    };
+    const Values values[] = {{1.6, 2500.0, 800.0}, {0.05, 500.0, 800.0}, {12.0, 20.0, kNaN}};
+    for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016})
+        for (MediumState state : kMediumStates)
+            for (const Media& m : mediaCases)
+                for (const Values& x : values) {
+                    Chamber c;
+                    c.name = u"壳程";
+                    c.media = m.media;
+                    c.group = m.group;
+                    c.groupByHand = m.byHand;
+                    c.state = state;
+                    c.p = x.p;
+                    c.v = x.v;
+                    c.innerDiameterMm = x.d;
+                    const ChamberVerdict v = ClassifyChamber(r, c);
+                    g.Row("ClassifyChamber", RegulationName(r), MediumStateName(state), m.name, x.p,
+                          x.v, x.d, static_cast<int>(v.group), v.decision.code, v.decision.inScope,
+                          v.decision.test, v.pressureGrade, v.groupReason, v.decidingMedium,
+                          v.stateNote, v.groupHint);
+                }
+
+    g.Section("chamber: a liquefied-gas shell side and a water tube side below its boiling point");
+    for (Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016}) {
+        Vessel vessel;
+        vessel.regulation = r;
+        Chamber shell;
+        shell.name = u"壳程";
+        shell.media = {ammonia};
+        shell.group = MediumGroup::Second;
+        shell.state = MediumState::LiquefiedGas;
+        shell.p = 2.5;
+        shell.v = 3000.0;
+        shell.innerDiameterMm = 1000.0;
+        Chamber tube;
+        tube.name = u"管程";
+        tube.group = MediumGroup::Second;
+        tube.state = MediumState::LiquidBelowBoiling;
+        tube.p = 1.0;
+        tube.v = 800.0;
+        tube.innerDiameterMm = 1000.0;
+        vessel.chambers = {shell, tube};
+        const VesselVerdict v = ClassifyVessel(vessel);
+        for (std::size_t i = 0; i < v.chambers.size(); ++i)
+            g.Row("ClassifyVessel", RegulationName(r), vessel.chambers[i].name,
+                  static_cast<int>(v.chambers[i].group), v.chambers[i].decision.code,
+                  v.chambers[i].decision.inScope, v.chambers[i].decision.test,
+                  v.chambers[i].groupReason, v.chambers[i].stateNote);
+        g.Row("  whole", v.wholeCode);
+    }
+
+    g.Section("chamber: state texts");
+    for (MediumState state : kMediumStates)
+        g.Row("MediumStateName", static_cast<int>(state), MediumStateName(state));
+    for (std::u16string_view t :
+         {u"", u"未指定", u"气", u" 气体 ", u"液化气", u"液化气体", u"Liquefied Gas", u"液≥沸点",
+          u"液体（最高工作温度 ≥ 标准沸点）", u"液<沸点", u"液＜沸点", u"液体", u"液", u"固体"}) {
+        const std::optional<MediumState> state = ParseMediumState(t);
+        g.Row("ParseMediumState", t, state ? static_cast<int>(*state) : -1);
+    }
 }
 
 constexpr HeadKind kHeadKinds[] = {HeadKind::Elliptical, HeadKind::Hemispherical, HeadKind::None,
@@ -842,9 +936,15 @@ void ChartRows(Golden& g)
 // One section per area of the calculations; a new rule (another regulation edition, say) adds
 // its own function and one line here.
 const std::pair<const char*, void (*)(Golden&)> kSections[] = {
-    {"number text", NumberTextRows}, {"category", CategoryRows}, {"regulation", RegulationRows},
-    {"volumes", VolumeRows},         {"u-bend", UBendRows},      {"media", MediaRows},
-    {"banner", BannerRows},          {"chart", ChartRows},
+    {"number text", NumberTextRows},
+    {"category", CategoryRows},
+    {"regulation", RegulationRows},
+    {"chamber", ChamberRows},
+    {"volumes", VolumeRows},
+    {"u-bend", UBendRows},
+    {"media", MediaRows},
+    {"banner", BannerRows},
+    {"chart", ChartRows},
 };
 
 } // namespace

@@ -87,6 +87,8 @@ private slots:
     void vessels_between_the_list_and_the_form();
     void save_asks_before_it_changes_the_file_kind();
     void own_media_grade_the_rows();
+    void an_edit_repaints_every_cell_it_changes_data();
+    void an_edit_repaints_every_cell_it_changes();
 
 private:
     QTemporaryDir m_home;
@@ -346,6 +348,73 @@ void ListWindowTest::own_media_grade_the_rows()
         QCOMPARE(Text(*w.Model(), 0, "组别依据"), high);
     }
     QFile::remove(OwnMediaPath());
+}
+
+void ListWindowTest::an_edit_repaints_every_cell_it_changes_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    // Rows of chambers_utf8_bom.csv: V-101; E-201 shell and tube (water, no group); T-301;
+    // V-102 with "1,6" marked.
+    QTest::newRow("a pressure: the row's results and its vessel's 整台类别") << 1 << 4 << "12";
+    QTest::newRow("a medium: the other chamber's 整台类别") << 2 << 3 << "氨";
+    QTest::newRow("a mark mended") << 4 << 4 << "1.6";
+    QTest::newRow("a mark made") << 0 << 6 << "12,5";
+    QTest::newRow("a tag: the row goes to another vessel") << 2 << 0 << "V-101";
+    QTest::newRow("a tag: a vessel of its own") << 1 << 0 << "E-999";
+    QTest::newRow("the same results: the cell alone") << 0 << 7 << "1800.0";
+}
+
+// The view repaints what dataChanged names: a cell whose text, tooltip, colour or mark changed
+// outside it would stay stale on the screen.
+void ListWindowTest::an_edit_repaints_every_cell_it_changes()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    CListWindow w;
+    QVERIFY(Open(w, Fixture("chambers_utf8_bom.csv")));
+    CListModel& m = *w.Model();
+    const auto shown = [&] {
+        QList<QVariantList> cells;
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c) {
+                const QModelIndex i = m.index(r, c);
+                cells.push_back({i.data(), i.data(Qt::ToolTipRole), i.data(Qt::BackgroundRole),
+                                 i.data(Qt::UserRole)});
+            }
+        return cells;
+    };
+    const QList<QVariantList> before = shown();
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    QVERIFY(m.setData(m.index(row, column), text, Qt::EditRole));
+    const QList<QVariantList> after = shown();
+    int cellsChanged = 0;
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const qsizetype k = r * m.columnCount() + c;
+            if (before[k] == after[k])
+                continue;
+            ++cellsChanged;
+            const bool named = std::any_of(changed.begin(), changed.end(), [&](const auto& a) {
+                const auto tl = a[0].template value<QModelIndex>();
+                const auto br = a[1].template value<QModelIndex>();
+                return tl.row() <= r && r <= br.row() && tl.column() <= c && c <= br.column();
+            });
+            QVERIFY2(
+                named,
+                qPrintable(QStringLiteral("row %1, column %2 changed unnamed: %3")
+                               .arg(r)
+                               .arg(c)
+                               .arg(m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())));
+        }
+    QVERIFY(cellsChanged > 0);
+    // The status line's count of rows without a category follows the edit.
+    const auto& rows = m.Result().rows;
+    QCOMPARE(m.Result().unclassified,
+             std::size_t(std::count_if(rows.begin(), rows.end(),
+                                       [](const RowVerdict& v) { return !v.classified; })));
 }
 
 VESCAT_TEST_MAIN(ListWindowTest)

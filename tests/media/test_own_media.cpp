@@ -35,6 +35,7 @@ private slots:
     void refused_files_data();
     void refused_files();
     void search_lists_own_media_beside_the_table();
+    void class_listings_add_own_media_of_their_class();
     void not_found_says_what_to_do_and_names_common_media_data();
     void not_found_says_what_to_do_and_names_common_media();
     void standard_place_without_qt_data();
@@ -129,6 +130,54 @@ void OwnMediaTest::search_lists_own_media_beside_the_table()
 
     // Without own media the search is the table's alone.
     QVERIFY(SearchMedia(u"乙", {}) == SearchMedia(u"乙"));
+}
+
+void OwnMediaTest::class_listings_add_own_media_of_their_class()
+{
+    const std::vector<OwnMedium> own = {
+        Own(u"氨", OwnToxicity::High, false), // the table has 氨, moderate
+        Own(u"溶剂X", OwnToxicity::Mild, true, {}, u"企业介质表"),
+        Own(u"毒剂Y", OwnToxicity::Extreme, true),
+        Own(u"惰性气", OwnToxicity::None, false),
+    };
+    struct Case
+    {
+        MediumClass list;
+        QStringList own; // "number / name / attribute" after the table's rows
+    };
+    const std::size_t extreme = MediumNames(MediumClass::Extreme).size(),
+                      high = MediumNames(MediumClass::High).size(),
+                      explosive = MediumNames(MediumClass::Explosive).size();
+    const Case cases[] = {
+        {MediumClass::Extreme, {QStringLiteral("自%1 / 毒剂Y / 极度, 易爆").arg(extreme + 1)}},
+        {MediumClass::High, {QStringLiteral("自%1 / 氨 / 高度").arg(high + 1)}},
+        {MediumClass::Moderate, {}}, // a mild hazard is no class of the table's
+        {MediumClass::Explosive,
+         {QStringLiteral("自%1 / 溶剂X / 轻度, 易爆").arg(explosive + 1),
+          QStringLiteral("自%1 / 毒剂Y / 极度, 易爆").arg(explosive + 2)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MediumRow> rows = ClassListing(c.list, own);
+        const std::vector<MediumRow> table = ClassListing(c.list);
+        // The table's rows as they were, then the own ones.
+        QVERIFY(std::equal(table.begin(), table.end(), rows.begin()));
+        const QStringList texts = Texts(rows).mid(qsizetype(table.size()));
+        QCOMPARE(texts, c.own);
+        for (std::size_t i = table.size(); i < rows.size(); ++i) {
+            QVERIFY(rows[i].own);
+            QCOMPARE(PickedGroup(rows[i]), MediumGroup::First);
+        }
+    }
+    // 氨 beside the table's 氨 says which is which, though the table lists it as moderate.
+    const std::vector<MediumRow> moderate = ClassListing(MediumClass::Moderate, own);
+    const std::vector<MediumRow> highRows = ClassListing(MediumClass::High, own);
+    QVERIFY(!highRows.back().besideTable);
+    QVERIFY(std::any_of(moderate.begin(), moderate.end(),
+                        [](const MediumRow& r) { return r.name == u"氨" && !r.own; }));
+    // An explosive own medium the explosive list has by name.
+    const std::vector<OwnMedium> hydrogen = {Own(u"氢", OwnToxicity::None, true)};
+    QVERIFY(ClassListing(MediumClass::Explosive, hydrogen).back().besideTable);
+    QVERIFY(ClassListing(MediumClass::High, {}) == ClassListing(MediumClass::High));
 }
 
 void OwnMediaTest::not_found_says_what_to_do_and_names_common_media_data()

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 
 #include <memory>
@@ -63,6 +64,7 @@ private slots:
     void damaged_file_is_set_aside_and_the_table_still_works();
     void export_and_import_share_a_list();
     void shift_double_click_adds_to_the_mixture();
+    void class_listings_show_own_media();
 
 private:
     CJiezhi* StartPanel();
@@ -76,6 +78,29 @@ private:
     std::unique_ptr<CVescatDlg> m_main;
     CJiezhi* m_panel = nullptr;
 };
+
+void OwnMediaPanelTest::class_listings_show_own_media()
+{
+    StartPanel();
+    m_panel->SetOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, u"企业介质表"}});
+    QTest::mouseClick(m_panel->Item<QRadioButton>(MediumPanel::HighHazard), Qt::LeftButton);
+    const int row = OwnRow(QStringLiteral("溶剂X"));
+    QVERIFY(row > 0);
+    const QAbstractItemModel* m = m_panel->m_pList->model();
+    QVERIFY(m->index(row, 1).data(Qt::ToolTipRole).toString().contains(u"企业介质表"));
+    // A change made in the dialog shows in the listing at once.
+    m_panel->SetOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, u"企业介质表"},
+                          {u"溶剂Z", {}, OwnToxicity::High, false, {}}});
+    QVERIFY(OwnRow(QStringLiteral("溶剂Z")) > row);
+    QTest::mouseClick(m_panel->Item<QRadioButton>(MediumPanel::ModerateHazard), Qt::LeftButton);
+    QCOMPARE(OwnRow(QStringLiteral("溶剂X")), -1);
+    // Picked from the listing, it decides the group as from a search.
+    QTest::mouseClick(m_panel->Item<QRadioButton>(MediumPanel::HighHazard), Qt::LeftButton);
+    m_main->CheckDlgButton(MainForm::SecondGroup, true);
+    emit m_panel->m_pList->rowDoubleClicked(OwnRow(QStringLiteral("溶剂X")));
+    QVERIFY(m_main->IsDlgButtonChecked(MainForm::FirstGroup));
+    QVERIFY(m_main->PickedMediumInfo() && m_main->PickedMediumInfo()->own);
+}
 
 void OwnMediaPanelTest::initTestCase()
 {

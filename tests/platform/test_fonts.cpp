@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 
+#include "TestSupport.h"
 #include "platform/Fonts.h"
 
 // The bundled UI face stands for the installed Noto Sans CJK SC only as long as it holds every
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FontsTest)
+VESCAT_TEST_MAIN(FontsTest)
 #include "test_fonts.moc"

@@ -1,0 +1,172 @@
+#include "app/FormFields.h"
+
+#include <QComboBox>
+
+#include <iterator>
+
+#include "platform/Dialog.h"
+#include "platform/FieldText.h"
+#include "record/DesignRecord.h"
+#include "resources/ControlIds.h"
+#include "volumes/VolumePage.h"
+
+namespace {
+
+// The tube-side selector's items in order: 同壳程 (the form's group), then the two groups.
+constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
+
+Chamber ChamberOf(const char16_t* name, MediumGroup group, const FormSide& side,
+                  const std::vector<PickedMedium>& media)
+{
+    Chamber c;
+    c.name = name;
+    c.group = group;
+    for (const PickedMedium& m : media)
+        c.media.push_back(ChamberMediumOf(m));
+    c.state = side.state;
+    c.p = FieldNumber(side.pressure);
+    c.v = FieldNumber(side.volume);
+    c.innerDiameterMm = side.innerDiameterMm;
+    c.texts = {side.pressure.trimmed().toStdU16String(), side.volume.trimmed().toStdU16String(),
+               side.innerDiameter.toStdU16String()};
+    return c;
+}
+
+FormSide SideOf(const Chamber& c, bool ownMedia)
+{
+    FormSide side;
+    side.state = c.state;
+    side.pressure = TypedOrNumber(c.texts.pressure, c.p);
+    side.volume = TypedOrNumber(c.texts.volume, c.v);
+    side.innerDiameterMm = c.innerDiameterMm;
+    side.innerDiameter = TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm);
+    if (ownMedia)
+        for (const ChamberMedium& m : c.media)
+            side.media.push_back(PickedMediumOf(m));
+    return side;
+}
+
+// The page's fields with the side's scope diameter in `field`, where it has one.
+PageInputs ScopeInputs(int field, const FormSide& side)
+{
+    PageInputs in;
+    if (side.innerDiameterMm > 0 && !side.innerDiameter.isEmpty())
+        in.fields.insert(field, side.innerDiameter);
+    return in;
+}
+
+void SetState(CDialog& form, MainForm id, MediumState state)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kMediumStates)); ++i)
+        if (kMediumStates[i] == state)
+            form.Item<QComboBox>(id)->setCurrentIndex(i);
+}
+
+MediumState StateOf(const CDialog& form, MainForm id)
+{
+    const int index = form.Item<QComboBox>(id)->currentIndex();
+    return index >= 0 && index < static_cast<int>(std::size(kMediumStates))
+               ? kMediumStates[index]
+               : MediumState::Unspecified;
+}
+
+} // namespace
+
+Vessel VesselOfForm(const FormSides& form, const VesselIdentity& identity, Regulation regulation)
+{
+    const bool apart = IsChosen(form.tubeSelector);
+    Vessel vessel;
+    vessel.identity = identity;
+    vessel.regulation = regulation;
+    vessel.chambers.push_back(ChamberOf(u"壳程", form.checked, form.shell, form.shell.media));
+    vessel.chambers.push_back(ChamberOf(u"管程", apart ? form.tubeSelector : form.checked,
+                                        form.tube, apart ? form.tube.media : form.shell.media));
+    return vessel;
+}
+
+FormLoad FormOfVessel(const Vessel& vessel)
+{
+    const Chamber none;
+    const Chamber& shell = vessel.chambers.empty() ? none : vessel.chambers[0];
+    const Chamber& tube = vessel.chambers.size() < 2 ? none : vessel.chambers[1];
+    const bool apart = IsChosen(tube.group) && tube.group != shell.group;
+    FormLoad load;
+    load.sides.checked = shell.group;
+    load.sides.tubeSelector = apart ? tube.group : MediumGroup::None;
+    load.sides.shell = SideOf(shell, true);
+    load.sides.tube = SideOf(tube, apart);
+    load.shellPage = ScopeInputs(static_cast<int>(ShellPage::Cylinder1Diameter), load.sides.shell);
+    load.tubePage = ScopeInputs(static_cast<int>(ChannelPage::Box1Diameter), load.sides.tube);
+    return load;
+}
+
+MediumGroup CheckedGroup(const CDialog& form)
+{
+    if (form.IsDlgButtonChecked(MainForm::FirstGroup))
+        return MediumGroup::First;
+    if (form.IsDlgButtonChecked(MainForm::SecondGroup))
+        return MediumGroup::Second;
+    return MediumGroup::None;
+}
+
+MediumGroup TubeSelectorGroup(const CDialog& form)
+{
+    const int index = form.Item<QComboBox>(MainForm::TubeMedium)->currentIndex();
+    return index >= 0 && index < static_cast<int>(std::size(kTubeGroups)) ? kTubeGroups[index]
+                                                                          : MediumGroup::None;
+}
+
+void SetTubeSelector(CDialog& form, MediumGroup group)
+{
+    auto* selector = form.Item<QComboBox>(MainForm::TubeMedium);
+    for (int i = 0; i < static_cast<int>(std::size(kTubeGroups)); ++i)
+        if (kTubeGroups[i] == group)
+            selector->setCurrentIndex(i);
+}
+
+FormSides ReadFormSides(const CDialog& form, const CVolumePage& shellPage,
+                        const CVolumePage& tubePage)
+{
+    FormSides sides;
+    sides.checked = CheckedGroup(form);
+    sides.tubeSelector = TubeSelectorGroup(form);
+    const auto side = [&form](FormSide* s, MainForm pressure, MainForm volume, MainForm state,
+                              const CVolumePage& page) {
+        s->state = StateOf(form, state);
+        s->pressure = form.GetDlgItemText(pressure);
+        s->volume = form.GetDlgItemText(volume);
+        const CVolumePage::ScopeDiameter diameter = page.ScopeInnerDiameterField();
+        s->innerDiameterMm = diameter.mm;
+        s->innerDiameter = diameter.text;
+    };
+    side(&sides.shell, MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellState,
+         shellPage);
+    side(&sides.tube, MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubeState, tubePage);
+    return sides;
+}
+
+void WriteFormSides(CDialog& form, const FormSides& sides)
+{
+    form.CheckDlgButton(MainForm::FirstGroup, sides.checked == MediumGroup::First);
+    form.CheckDlgButton(MainForm::SecondGroup, sides.checked == MediumGroup::Second);
+    SetTubeSelector(form, sides.tubeSelector);
+    SetState(form, MainForm::ShellState, sides.shell.state);
+    SetState(form, MainForm::TubeState, sides.tube.state);
+    form.SetDlgItemText(MainForm::ShellPressure, sides.shell.pressure);
+    form.SetDlgItemText(MainForm::ShellVolume, sides.shell.volume);
+    form.SetDlgItemText(MainForm::TubePressure, sides.tube.pressure);
+    form.SetDlgItemText(MainForm::TubeVolume, sides.tube.volume);
+}
+
+std::optional<QString> WithoutTypedMinus(const QString& text)
+{
+    if (!(FieldNumber(text) < 0.0))
+        return std::nullopt;
+    qsizetype start = 0;
+    while (start < text.size() && IsWideSpace(text.at(start).unicode()))
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && AsciiDigitForm(text.at(end).unicode()) == u'-')
+        ++end;
+    return text.left(start) + text.mid(end);
+}
