@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -56,6 +58,8 @@ private slots:
     void vessels_between_the_list_and_the_form();
     void save_asks_before_it_changes_the_file_kind();
     void own_media_grade_the_rows();
+    void double_click_opens_the_vessel_in_the_form_data();
+    void double_click_opens_the_vessel_in_the_form();
     void an_edit_repaints_every_cell_it_changes_data();
     void an_edit_repaints_every_cell_it_changes();
 
@@ -323,6 +327,89 @@ void ListWindowTest::own_media_grade_the_rows()
         QCOMPARE(Text(*w.Model(), 0, "组别依据"), high);
     }
     QFile::remove(OwnMediaPath());
+}
+
+void ListWindowTest::double_click_opens_the_vessel_in_the_form_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<double>("shellP");
+    QTest::addColumn<double>("tubeP"); // 0: no tube side
+    QTest::addColumn<int>("chambers"); // in the list; three or more say the form shows two
+    const QString head = QStringLiteral("位号,腔,介质,设计压力 MPa,容积 m3\n");
+    QTest::newRow("a vessel of one chamber")
+        << head + "V-1,,氢,2.5,12\nE-2,壳程,甲烷,1.6,3\nE-2,管程,氨,1.0,2\n"
+        << 0 << "V-1" << 2.5 << 0.0 << 1;
+    QTest::newRow("an exchanger by its tube row: the shell side first")
+        << head + "V-1,,氢,2.5,12\nE-2,壳程,甲烷,1.6,3\nE-2,管程,氨,1.0,2\n"
+        << 2 << "E-2" << 1.6 << 1.0 << 2;
+    QTest::newRow("an exchanger of one row with pairs")
+        << QStringLiteral("位号,介质,设计压力 MPa,容积 m3\nE-3,丙烯/氨,1.6/1.0,2.5/0.8\n") << 0
+        << "E-3" << 1.6 << 1.0 << 2;
+    QTest::newRow("three chambers: the form shows two and says so")
+        << head + "R-4,夹套,氨,0.6,1\nR-4,内筒,氢,1.6,5\nR-4,盘管,氨,1.0,0.2\n"
+        << 1 << "R-4" << 0.6 << 1.6 << 3;
+}
+
+// A double-click of the mouse on a row, not the toolbar's action: the vessel of that row in the
+// main form.
+void ListWindowTest::double_click_opens_the_vessel_in_the_form()
+{
+    QFETCH(QString, csv);
+    QFETCH(int, row);
+    QFETCH(QString, tag);
+    QFETCH(double, shellP);
+    QFETCH(double, tubeP);
+    QFETCH(int, chambers);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(csv.toUtf8());
+    }
+    CVescatDlg dlg;
+    dlg.show();
+    CListWindow* list = dlg.OpenEquipmentList();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(Open(*list, path));
+    QTableView* view = list->View();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QVERIFY(cell.isValid());
+    QString told;
+    if (chambers > 2)
+        QTimer::singleShot(0, [&told] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) {
+                told = box->text();
+                box->accept();
+            }
+        });
+    QSignalSpy opened(list, &CListWindow::OpenVesselRequested);
+    // As the window system gives a double-click to a widget: press, release, press with the
+    // double-click, release.
+    QWidget* viewport = view->viewport();
+    const QPoint at = cell.center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dbl);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCOMPARE(opened.count(), 1);
+    const Vessel v = dlg.CurrentVessel();
+    QCOMPARE(QString::fromStdU16String(v.identity.tag), tag);
+    QCOMPARE(v.chambers.at(0).p, shellP);
+    if (tubeP > 0)
+        QCOMPARE(v.chambers.at(1).p, tubeP);
+    else
+        QVERIFY(v.chambers.size() < 2 || v.chambers[1].p == 0.0);
+    if (chambers > 2)
+        QVERIFY2(told.contains(QStringLiteral("主窗口只显示前两个")), qPrintable(told));
+    // The double-click opens; it does not start editing the cell.
+    QVERIFY(!view->findChild<QLineEdit*>());
 }
 
 void ListWindowTest::an_edit_repaints_every_cell_it_changes_data()
