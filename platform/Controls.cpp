@@ -207,6 +207,26 @@ void CStatic::FollowToolTip()
 
 CMultiEdit::CMultiEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
+CComboBox::CComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void CComboBox::SetStyleWhenMade(QStyle* style)
+{
+    m_bMaking = true;
+    setStyle(style);
+    m_bMaking = false;
+}
+
+void CComboBox::changeEvent(QEvent* e)
+{
+    // The popup list is a frame of the box's own (its only child frame) once it has been built.
+    if (e->type() == QEvent::StyleChange && m_bMaking
+        && !findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
+}
+
 CPicture::CPicture(QWidget* parent) : QLabel(parent) {}
 
 void CPicture::mouseReleaseEvent(QMouseEvent* e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,6 +112,27 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// Drop-down list of a template, given its style as it is made.
+class CComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit CComboBox(QWidget* parent = nullptr);
+
+    // For a box just made, before anything of it is measured or shown. Qt's combo builds its
+    // popup list (a list view, its model and delegate) at a change of style only to restyle it;
+    // a box whose popup is not there yet leaves it to be built, with this style, when it is first
+    // opened. What else the change renews (size hints, layout margins) is not computed yet on a
+    // box so new, and the margins are the same under the template style.
+    void SetStyleWhenMade(QStyle* style);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool m_bMaking = false;
 };
 
 // Link control: rich text whose <a> elements report their address when clicked.

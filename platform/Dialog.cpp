@@ -243,11 +243,11 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     if (k == QLatin1String("listview"))
         return new CListCtrl(this);
     if (k == QLatin1String("combo")) {
-        auto* box = new QComboBox(this);
-        box->addItems(c.items);
+        auto* box = new CComboBox(this);
         // A narrow drop-down button and little padding, as on the platform, so that the narrow
         // combos of the templates show their whole text.
-        box->setStyle(DialogControlStyle());
+        box->SetStyleWhenMade(DialogControlStyle());
+        box->addItems(c.items);
         return box;
     }
     if (k == QLatin1String("link")) {
