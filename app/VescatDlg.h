@@ -35,7 +35,9 @@ class QPagedPaintDevice;
 class QTabWidget;
 
 // The main window: the classification form, the five volume pages, and the owner of the
-// medium panel, the chart and the banner. Constructed, it is initialised and ready to show.
+// medium panel, the chart and the banner. It wires the form's controls to the parts that do the
+// work (app/FormFields, VolumeCommands, MediumDock, FormChart, RecordActions, CaseActions,
+// SideMedia, FormVerdict). Constructed, it is initialised and ready to show.
 class CVescatDlg : public CDialog
 {
     Q_OBJECT

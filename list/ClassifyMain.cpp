@@ -9,7 +9,34 @@
 #include "list/Xlsx.h"
 #include "media/OwnMedia.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+#endif
+
 namespace {
+
+// The arguments as UTF-8. Windows hands a narrow argv in the ANSI code page, which turns every
+// character of a file name outside it (a user's Chinese folder) into '?': there the wide
+// command line is read instead.
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    int n = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n)) {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(U16ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+        LocalFree(wide);
+        return out;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
 
 constexpr const char* kHelp =
     "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] [--media 文件|--no-media]\n"
@@ -34,15 +61,18 @@ constexpr const char* kHelp =
     "  --edition tsg21|r0004  regulation edition: TSG 21-2016 (default) or TSG R0004-2009\n"
     "  --sheet NAME           the XLSX sheet to read (default the first)\n"
     "  --media FILE           the user's own media (default Orvane/Vescat_MEDIA.json in the\n"
-    "                         program's data folder, the file the medium panel's 自定义介质… keeps);\n"
+    "                         program's data folder, the file the medium panel's 自定义介质… "
+    "keeps);\n"
     "                         a medium the built-in table lacks is graded by it, its group reason\n"
-    "                         reading \"自定义 …\". A damaged file is reported on standard error and\n"
+    "                         reading \"自定义 …\". A damaged file is reported on standard error "
+    "and\n"
     "                         the built-in table is used\n"
     "  --no-media             only the built-in table (HG 20660-2000), no own media\n"
     "  -o OUTPUT              write the list with its results (.csv as UTF-8 with BOM, .xlsx);\n"
     "                         without it the rows are printed as aligned text\n"
     "  -h, --help             show this help\n"
-    "The edition used, the own media file read and each row that could not be classified (its number and the reason) go to\n"
+    "The edition used, the own media file read and each row that could not be classified (its "
+    "number and the reason) go to\n"
     "standard error.\n"
     "Exit status: 0 every row classified, 1 some rows not classified, 2 usage error or unreadable "
     "file.\n";
@@ -57,10 +87,7 @@ int Usage(const std::string& why)
     return 2;
 }
 
-std::string Utf8(std::u16string_view s)
-{
-    return U16ToUtf8(s);
-}
+std::string Utf8(std::u16string_view s) { return U16ToUtf8(s); }
 
 // Columns as a terminal shows them: CJK and full-width characters take two.
 std::size_t DisplayWidth(std::u16string_view s)
@@ -117,15 +144,17 @@ void PrintAligned(const ListTable& table, std::size_t fromRow)
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> args = Arguments(argc, argv);
+    argc = static_cast<int>(args.size());
     Regulation regulation = Regulation::TSG21_2016;
     std::string input, output, sheet, media;
     bool haveSheet = false, haveMedia = false, noMedia = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        const std::string& a = args[static_cast<std::size_t>(i)];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc)
                 return false;
-            into = argv[++i];
+            into = args[static_cast<std::size_t>(++i)];
             return true;
         };
         if (a == "-h" || a == "--help") {
@@ -192,8 +221,9 @@ int main(int argc, char** argv)
         if (!mediaPath.empty())
             own = ReadOwnMediaFileAt(mediaPath);
         if (haveMedia && !own.found) {
-            std::fprintf(stderr, "vescat-classify: %s: 无法打开自定义介质文件 / cannot open the "
-                                 "own media file\n",
+            std::fprintf(stderr,
+                         "vescat-classify: %s: 无法打开自定义介质文件 / cannot open the "
+                         "own media file\n",
                          media.c_str());
             return 2;
         }
@@ -202,7 +232,8 @@ int main(int argc, char** argv)
     const std::filesystem::path inPath = std::filesystem::u8path(input);
     const OpenedList opened = OpenList(inPath, Utf8ToU16(sheet));
     if (!opened.ok) {
-        std::fprintf(stderr, "vescat-classify: %s: %s\n", input.c_str(), Utf8(opened.error).c_str());
+        std::fprintf(stderr, "vescat-classify: %s: %s\n", input.c_str(),
+                     Utf8(opened.error).c_str());
         return 2;
     }
     if (!opened.header.Usable()) {

@@ -665,8 +665,9 @@ std::filesystem::path StandardOwnMediaPath(const EnvironmentLookup& env, DataFol
     switch (rules) {
     case DataFolderRules::Unix:
         folder = env("XDG_DATA_HOME");
-        // A relative XDG_DATA_HOME is invalid by the base-directory rules and is passed over.
-        if (folder.empty() || !folder.is_absolute()) {
+        // A relative XDG_DATA_HOME is invalid by the base-directory rules and is passed over
+        // (a POSIX path, whatever system the rules are applied on).
+        if (folder.empty() || folder.native().front() != '/') {
             folder = env("HOME");
             if (!folder.empty())
                 folder /= ".local/share";

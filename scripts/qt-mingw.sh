@@ -22,6 +22,8 @@ if [ -z "$version" ]; then
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 fi
 upstream=${version%%+*}
+[ -n "${VESCAT_QT_MINGW:-}${XDG_CACHE_HOME:-}${HOME:-}" ] \
+    || fail "HOME is not set: give the cache folder as VESCAT_QT_MINGW"
 cache=${VESCAT_QT_MINGW:-${XDG_CACHE_HOME:-$HOME/.cache}/vescat/qt-$upstream-mingw64}
 # What the cache was built from and how; another recipe means another build.
 recipe="qt6-base $version; recipe 1"
@@ -63,12 +65,17 @@ for f in /etc/apt/sources.list.d/*.sources; do
          /(^|\n)Types:[^\n]*deb([ \t\n]|$)/ && !/(^|\n)Enabled:[ \t]*no/ {
              sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$f" >"$apt/parts/$n.sources"
 done
+[ -s "$apt/sources.list" ] || [ "$n" -gt 0 ] || fail "no apt entries in /etc/apt to derive source entries from"
+# A slow or flaky network is tried again rather than taken for a missing package.
 aptopts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
-say "fetching the source of qt6-base $version"
-apt-get "${aptopts[@]}" -qq update >&2 || fail "apt-get update of the source entries failed"
+    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root
+    -o Acquire::Retries=3)
+say "fetching the source of qt6-base $version (about 50 MB)"
+apt-get "${aptopts[@]}" -qq update >&2 \
+    || fail "apt-get update of the source entries derived from /etc/apt failed (network?)"
 (cd "$work" && apt-get "${aptopts[@]}" -qq source --download-only "qt6-base=$version") >&2 \
-    || fail "qt6-base $version: no source package found"
+    || fail "the source of qt6-base $version could not be fetched: the network failed, or the" \
+        "archive of the system's apt entries no longer has this version (see apt's message above)"
 dsc=$(ls "$work"/qt6-base_*.dsc)
 dpkg-source --no-check -x "$dsc" "$work/src" >/dev/null || fail "unpacking $dsc failed"
 

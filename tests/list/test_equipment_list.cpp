@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CodePages.h"
 #include "TestSupport.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
@@ -9,11 +10,6 @@
 #include "list/ListText.h"
 #include "list/Xlsx.h"
 #include "media/OwnMedia.h"
-
-#ifdef _WIN32
-#define NOMINMAX
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -58,16 +54,6 @@ QString Categories(const ClassifiedList& c)
     for (const RowVerdict& r : c.rows)
         rows << Q(r.category) + u'|' + Q(r.whole);
     return rows.join(u';');
-}
-
-// Wine has no GB18030 code page (54936), which Windows itself has and the reader uses there.
-bool SystemDecodesGb18030()
-{
-#ifdef _WIN32
-    return IsValidCodePage(54936);
-#else
-    return true;
-#endif
 }
 
 } // namespace

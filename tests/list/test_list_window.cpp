@@ -9,9 +9,11 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "CodePages.h"
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
 #include "list/ListWindow.h"
+#include "list/Xlsx.h"
 #include "media/OwnMediaStore.h"
 #include "resources/ControlIds.h"
 
@@ -22,12 +24,40 @@ QString Fixture(const char* name)
     return QStringLiteral(VESCAT_LIST_FIXTURES "/") + QString::fromUtf8(name);
 }
 
-// The window with a fixture read to the end.
+// Answers every modal box that comes up while it lives, keeping the last one's text: a box that
+// no one answers holds the test in its own event loop until the harness ends the whole run.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                text = box->text();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        m_timer.start(20);
+    }
+    QString text;
+
+private:
+    QTimer m_timer;
+};
+
+// The window with a fixture read to the end; a failed read says why.
 bool Open(CListWindow& w, const QString& path)
 {
     QSignalSpy read(&w, &CListWindow::ListRead);
+    BoxAnswerer boxes;
     w.OpenFile(path);
-    return read.wait(20000) && read.first().first().toBool();
+    if (read.wait(20000) && read.first().first().toBool())
+        return true;
+    qWarning(
+        "%s not read: %s", qPrintable(path),
+        qPrintable(read.isEmpty() ? QStringLiteral("no answer") : read.first().at(1).toString()));
+    return false;
 }
 
 int Column(const CListModel& m, const QString& header)
@@ -50,6 +80,7 @@ class ListWindowTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void opens_in_the_background_and_shows_results_data();
     void opens_in_the_background_and_shows_results();
     void a_file_that_cannot_be_read_leaves_the_list();
     void edits_reclassify_and_undo();
@@ -76,10 +107,20 @@ void ListWindowTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
 }
 
+void ListWindowTest::opens_in_the_background_and_shows_results_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("GB18030") << QStringLiteral("chambers_gb18030.csv");
+    QTest::newRow("UTF-8 with a mark") << QStringLiteral("chambers_utf8_bom.csv");
+}
+
 void ListWindowTest::opens_in_the_background_and_shows_results()
 {
+    QFETCH(QString, file);
+    if (file.contains(QStringLiteral("gb18030")) && !SystemDecodesGb18030())
+        QSKIP("this Windows has no GB18030 code page (Wine)");
     CListWindow w;
-    QVERIFY(Open(w, Fixture("chambers_gb18030.csv")));
+    QVERIFY(Open(w, Fixture(file.toUtf8().constData())));
     const CListModel& m = *w.Model();
     QCOMPARE(m.rowCount(), 5);
     // The user's columns in their order, then the results.
@@ -100,21 +141,16 @@ void ListWindowTest::a_file_that_cannot_be_read_leaves_the_list()
     CListWindow w;
     QVERIFY(Open(w, Fixture("exchanger_slash.csv")));
     QSignalSpy read(&w, &CListWindow::ListRead);
-    // The message box of the failure closes itself.
-    QTimer::singleShot(0, &w, [] {
-        QTimer* t = new QTimer(qApp);
-        QObject::connect(t, &QTimer::timeout, t, [t] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                box->close();
-                t->deleteLater();
-            }
-        });
-        t->start(20);
-    });
+    // The message box of the failure is answered.
+    BoxAnswerer boxes;
     w.OpenFile(Fixture("bomb.xlsx"));
     QVERIFY(read.wait(20000) || read.count() == 1);
     QVERIFY(!read.first().first().toBool());
-    QVERIFY(read.first().at(1).toString().contains(u"上限"));
+    // A build without XLSX refuses every workbook, this one included, with its own reason.
+    const QString why = XlsxAvailable() ? QStringLiteral("上限") : QStringLiteral("不支持 XLSX");
+    QVERIFY2(read.first().at(1).toString().contains(why),
+             qPrintable(read.first().at(1).toString()));
+    QVERIFY(boxes.text.contains(why));
     QCOMPARE(w.Model()->rowCount(), 1);
     QCOMPARE(Text(*w.Model(), 0, "位号"), QStringLiteral("E-601"));
 }
@@ -269,20 +305,9 @@ void ListWindowTest::save_asks_before_it_changes_the_file_kind()
     file.close();
     CListWindow w;
     QVERIFY(Open(w, path));
-    QString asked;
-    QTimer::singleShot(0, &w, [&asked] {
-        auto* t = new QTimer(qApp);
-        QObject::connect(t, &QTimer::timeout, t, [t, &asked] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                asked = box->text();
-                box->reject();
-                t->deleteLater();
-            }
-        });
-        t->start(20);
-    });
+    BoxAnswerer boxes;
     w.findChild<QAction*>(QString::number(int(ListWindowControl::Save)))->trigger();
-    QVERIFY2(asked.contains(u"分号分隔"), qPrintable(asked));
+    QVERIFY2(boxes.text.contains(u"分号分隔"), qPrintable(boxes.text));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
 }
