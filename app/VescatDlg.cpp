@@ -329,6 +329,11 @@ void CVescatDlg::AddCaseMenu()
         this, [this] { return CurrentCase(); },
         [this](const FormCase& formCase) { LoadCase(formCase); });
     connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::ShowCaseName);
+    // The note of the last command (新建's "Ctrl+Z 恢复" among them) no longer holds: the open
+    // forgets the undo steps.
+    connect(m_pCases, &CCaseActions::opened, this, [this](const QString& path) {
+        SetNote(QString::fromUtf16(u"打开: %1").arg(QFileInfo(path).fileName()));
+    });
     auto* button = Item<QPushButton>(MainForm::CaseMenu);
     auto* menu = new QMenu(button);
     const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
