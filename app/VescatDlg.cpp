@@ -725,6 +725,12 @@ CListWindow* CVescatDlg::OpenEquipmentList()
         m_pList->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(m_pList, &CListWindow::OpenVesselRequested, this, [this](const Vessel& vessel) {
             LoadVessel(vessel);
+            // The form now holds the list's vessel, not the case it was opened from: 保存 asks
+            // for a file rather than write over that case.
+            m_pCases->SetPath({});
+            const QString tag = QString::fromStdU16String(vessel.identity.tag);
+            SetNote(QString::fromUtf16(u"一览表: %1已载入表单")
+                        .arg(tag.isEmpty() ? QString() : tag + QLatin1Char(' ')));
             raise();
             activateWindow();
         });

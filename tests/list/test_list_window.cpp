@@ -395,6 +395,8 @@ void ListWindowTest::double_click_opens_the_vessel_in_the_form()
         f.write(csv.toUtf8());
     }
     CVescatDlg dlg;
+    // A form saved as a case: the list's vessel must not go back into that file by Ctrl+S.
+    QVERIFY(dlg.SaveCase(dir.filePath(QStringLiteral("form.vescat"))));
     dlg.show();
     CListWindow* list = dlg.OpenEquipmentList();
     QVERIFY(QTest::qWaitForWindowExposed(list));
@@ -426,6 +428,8 @@ void ListWindowTest::double_click_opens_the_vessel_in_the_form()
     QCOMPARE(opened.count(), 1);
     const Vessel v = dlg.CurrentVessel();
     QCOMPARE(QString::fromStdU16String(v.identity.tag), tag);
+    QCOMPARE(dlg.CasePath(), QString());
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Vescat 4.1"));
     QCOMPARE(v.chambers.at(0).p, shellP);
     if (tubeP > 0)
         QCOMPARE(v.chambers.at(1).p, tubeP);
