@@ -234,6 +234,15 @@ void ListWindowTest::paste_copy_filter_and_rows()
     QCOMPARE(m.rowCount(), 7);
     QCOMPARE(m.index(5, 3).data().toString(), QStringLiteral("1600")); // kPa, the list's unit
     QCOMPARE(Text(m, 6, "整台类别"), QStringLiteral("Ⅱ"));
+    // A vessel of one chamber, as the form gives it (its tube side left empty), is one row.
+    Vessel drum;
+    drum.identity.tag = u"V-9";
+    Chamber none;
+    none.name = u"管程";
+    drum.chambers = {shell, none};
+    w.AddVessel(drum);
+    QCOMPARE(m.rowCount(), 8);
+    QCOMPARE(Text(m, 7, "整台类别"), QStringLiteral("Ⅱ"));
 }
 
 void ListWindowTest::register_pdf_and_pictures()
