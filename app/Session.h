@@ -37,9 +37,9 @@ public:
     // Begins to read the kept form of `folder` off the window's thread. Begun before the window
     // is built, the read runs beside the building instead of after it.
     static QFuture<SessionRead> BeginRead(const QString& folder = DefaultFolder());
-    // Puts the kept form into the form when its read has come, unless the form was changed in the
-    // meantime; restored() follows in every case, never before the call has returned. Without a
-    // read begun, one is begun here.
+    // Puts the kept form into the form when its read (BeginRead of this keeper's folder) has
+    // come, unless the form was changed in the meantime; restored() follows in every case, never
+    // before the call has returned. Without a read begun, one is begun here.
     void Restore();
     void Restore(QFuture<SessionRead> read);
     // Runs the window's events until the kept form has come or `ms` have passed, whichever is

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
@@ -102,6 +103,24 @@ void KeystrokeWithOwn(benchmark::State& state, const char16_t* keyword, bool pai
     g_panel->FlushOwnMedia();
 }
 
+// A click on a hazard class's button, the list rendered, with `range(0)` own media (a third of
+// them explosive, a fifth of each toxic degree) listed after the table's rows of the class.
+void ClassListingWithOwn(benchmark::State& state, MediumPanel button)
+{
+    const std::vector<OwnMedium> own = OwnMediaLikeTheTable(std::size_t(state.range(0)));
+    g_panel->SetOwnMedia(own);
+    g_panel->FlushOwnMedia();
+    auto* radio = g_panel->Item<QRadioButton>(button);
+    for (auto _ : state) {
+        radio->click();
+        benchmark::DoNotOptimize(g_panel->m_pList->grab());
+    }
+    state.counters["rows"] = g_panel->m_pList->model()->rowCount();
+    g_panel->SetOwnMedia({});
+    g_panel->FlushOwnMedia();
+    g_panel->Item<CEdit>(MediumPanel::Keyword)->clear();
+}
+
 // Alternates the keyword with a copy that has a trailing blank: both give the same keyword, so
 // every change runs the whole search and refill for it.
 void Keystroke(benchmark::State& state, const char16_t* keyword, bool paint)
@@ -166,6 +185,14 @@ BENCHMARK_CAPTURE(SearchWithOwn, yi, u"乙")
 BENCHMARK_CAPTURE(KeystrokeWithOwn, yi_and_paint, u"乙", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KeystrokeWithOwn, ben_and_paint, u"苯", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KeystrokeWithOwn, jia_and_paint, u"甲", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ClassListingWithOwn, explosive, MediumPanel::Explosive)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ClassListingWithOwn, moderate, MediumPanel::ModerateHazard)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -57,7 +57,10 @@ for p in "$vescat" "$bare" "$session"; do
   printf '%s: ' "$p"; $p 2>&1 | grep 'peak RSS'
 done
 # Instructions do not drift: the same comparison under callgrind.
-for p in $vescat $bare; do
+# The restored session's worker thread is counted too: its read and parse run beside the window's
+# construction.
+for p in "$vescat" "$bare" "$session"; do
   printf '%s: ' "$p"
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$p" 2>&1 | sed -n 's/.*Collected : /instructions /p'
+  # shellcheck disable=SC2086 # the session probe's folder is its argument
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null $p 2>&1 | sed -n 's/.*Collected : /instructions /p'
 done

@@ -12,8 +12,9 @@ class QProgressBar;
 class QTableView;
 class QUndoStack;
 
-// The window 设备一览表: a plant's equipment list, a row per chamber with its results, under the
-// edition of the main window. Lists are read off the user-interface thread; the open list stays
+// The window 设备一览表: a plant's equipment list, a row per row of its file with the results
+// (a row that gives an exchanger's two chambers shows them as pairs, "Ⅱ/Ⅰ"), under the edition
+// of the main window. Lists are read off the user-interface thread; the open list stays
 // as it was until a new one is read whole.
 class CListWindow : public QWidget
 {

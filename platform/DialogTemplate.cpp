@@ -69,6 +69,7 @@ const DialogTemplate& LoadDialogTemplate(int id)
 QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
 {
     QString file = name + QStringLiteral(".png");
+    const char* format = "png";
     if (!atLeast.isEmpty()) {
         qint64 best = -1;
         // The names matched by hand: a wildcard filter would build a regular expression, and with
@@ -76,9 +77,9 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
         static const QStringList pictures = QDir(QStringLiteral(":/images")).entryList(QDir::Files);
         const QString prefix = name + QLatin1Char('@');
         for (const QString& copy : pictures) {
-            if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".png")))
+            if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".ppm")))
                 continue;
-            // "<name>@<w>x<h>.png"
+            // "<name>@<w>x<h>.ppm"
             const QStringList wh = copy.mid(name.size() + 1).chopped(4).split(QLatin1Char('x'));
             bool wOk = false;
             bool hOk = false;
@@ -88,10 +89,11 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
                 && size.height() >= atLeast.height() && (best < 0 || area < best)) {
                 best = area;
                 file = copy;
+                format = "ppm";
             }
         }
     }
-    QImageReader reader(QStringLiteral(":/images/") + file, "png");
+    QImageReader reader(QStringLiteral(":/images/") + file, format);
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }

@@ -68,8 +68,9 @@ const DialogTemplate& LoadDialogTemplate(int id);
 
 // Picture `name` of the resources (":/images/<name>.png"), read as the PNG it is: without asking
 // every image format plug-in first, which would load them all. A picture may also be stored
-// scaled down to the size it is mostly shown at (":/images/<name>@<w>x<h>.png", made by Qt's
-// smooth scaling from the picture itself): the smallest stored copy that covers `atLeast` is
+// scaled down to the size it is mostly shown at (":/images/<name>@<w>x<h>.ppm", made by Qt's
+// smooth scaling from the picture itself, as plain pixels without checksums or deflate, which a
+// PNG reader works through at every start): the smallest stored copy that covers `atLeast` is
 // read, so that it needs no scaling at that size and less reading; the picture itself when none
 // does, or for an empty `atLeast`.
 QPixmap LoadResourceImage(const QString& name, const QSize& atLeast = {});

@@ -1231,7 +1231,7 @@ void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
     const QSize shown = picture->pixmap().size();
     // The picture itself, or one of its stored copies that covers the control.
     const QString copy =
-        QStringLiteral(":/images/138@%1x%2.png").arg(shown.width()).arg(shown.height());
+        QStringLiteral(":/images/138@%1x%2.ppm").arg(shown.width()).arg(shown.height());
     QVERIFY2(shown == strip.size()
                  || (QFile::exists(copy) && shown.width() >= need.width()
                      && shown.height() >= need.height()),

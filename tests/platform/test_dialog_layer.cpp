@@ -330,7 +330,7 @@ void DialogLayerTest::stored_copies_are_the_picture_scaled_data()
 {
     QTest::addColumn<QString>("copy");
     const QStringList copies =
-        QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*@*x*.png")});
+        QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*@*x*.ppm")});
     QVERIFY(!copies.isEmpty());
     for (const QString& c : copies)
         QTest::newRow(qPrintable(c)) << c;
