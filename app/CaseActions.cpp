@@ -48,9 +48,15 @@ bool CCaseActions::Open(const QString& path)
     m_strError = read.error;
     if (!read.formCase)
         return false;
-    m_load(*read.formCase);
-    SetPath(path);
+    Load(*read.formCase, path);
     return true;
+}
+
+void CCaseActions::Load(const FormCase& formCase, const QString& path)
+{
+    m_load(formCase);
+    SetPath(path);
+    emit opened(path);
 }
 
 QString CCaseActions::StartFolder() const
@@ -123,8 +129,7 @@ void CCaseActions::AskAndOpen()
         watcher->deleteLater();
         m_bBusy = false;
         if (read.formCase) {
-            m_load(*read.formCase);
-            SetPath(path);
+            Load(*read.formCase, path);
             return;
         }
         QMessageBox::warning(m_pWindow, S(u"打开"),

@@ -40,9 +40,12 @@ public:
 
 signals:
     void pathChanged(const QString& path);
+    // A case was read into the form from `path`; what the form held before is gone, undo too.
+    void opened(const QString& path);
 
 private:
     void WriteInBackground(const QString& path);
+    void Load(const FormCase& formCase, const QString& path);
     QString StartFolder() const;
 
     QWidget* m_pWindow;

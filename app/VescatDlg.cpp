@@ -329,6 +329,11 @@ void CVescatDlg::AddCaseMenu()
         this, [this] { return CurrentCase(); },
         [this](const FormCase& formCase) { LoadCase(formCase); });
     connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::ShowCaseName);
+    // The note of the last command (新建's "Ctrl+Z 恢复" among them) no longer holds: the open
+    // forgets the undo steps.
+    connect(m_pCases, &CCaseActions::opened, this, [this](const QString& path) {
+        SetNote(QString::fromUtf16(u"打开: %1").arg(QFileInfo(path).fileName()));
+    });
     auto* button = Item<QPushButton>(MainForm::CaseMenu);
     auto* menu = new QMenu(button);
     const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
@@ -720,6 +725,12 @@ CListWindow* CVescatDlg::OpenEquipmentList()
         m_pList->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(m_pList, &CListWindow::OpenVesselRequested, this, [this](const Vessel& vessel) {
             LoadVessel(vessel);
+            // The form now holds the list's vessel, not the case it was opened from: 保存 asks
+            // for a file rather than write over that case.
+            m_pCases->SetPath({});
+            const QString tag = QString::fromStdU16String(vessel.identity.tag);
+            SetNote(QString::fromUtf16(u"一览表: %1已载入表单")
+                        .arg(tag.isEmpty() ? QString() : tag + QLatin1Char(' ')));
             raise();
             activateWindow();
         });

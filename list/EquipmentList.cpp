@@ -413,15 +413,9 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.classified = !out.chambers.empty();
     for (const RowChamber& rc : out.chambers) {
         const bool named = out.chambers.size() > 1 && !rc.chamber.name.empty();
-        if (!rc.readable) {
-            groups.push_back(GroupText(rc.chamber.group));
-            grades.emplace_back();
-            categories.emplace_back();
-            out.classified = false;
-            continue;
-        }
         const ChamberVerdict& v = rc.verdict;
-        groups.push_back(GroupText(v.group));
+        // The group and its reason do not hang on the numbers: a row whose pressure or volume
+        // cannot be read still shows both.
         std::u16string why = v.groupReason;
         if (!v.groupHint.empty())
             why += (why.empty() ? u"" : u"，") + v.groupHint;
@@ -430,6 +424,14 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
                 groupBasis += u"；";
             groupBasis += (named ? rc.chamber.name + u"：" : std::u16string()) + why;
         }
+        if (!rc.readable) {
+            groups.push_back(GroupText(rc.chamber.group));
+            grades.emplace_back();
+            categories.emplace_back();
+            out.classified = false;
+            continue;
+        }
+        groups.push_back(GroupText(v.group));
         grades.push_back(PressureGradeName(rc.designMPa));
         const int code = v.decision.code;
         categories.push_back(code >= kOutside ? CategoryLabel(code) : std::u16string());

@@ -661,12 +661,19 @@ void CListWindow::OnDoubleClick(const QModelIndex& index)
 void CListWindow::AddVessel(const Vessel& vessel)
 {
     const ListHeader& h = m_model->List().header;
+    // A chamber after the first that holds neither pressure nor volume is the tube side of a
+    // vessel of one chamber: no row of zeros for it.
+    std::vector<Chamber> chambers;
+    for (const Chamber& ch : vessel.chambers)
+        if (chambers.empty() || ch.p != 0.0 || ch.v != 0.0 || !ch.texts.pressure.empty()
+            || !ch.texts.volume.empty())
+            chambers.push_back(ch);
     std::vector<std::tuple<int, int, QString>> cells;
     const int first = m_model->rowCount();
     m_undo->beginMacro(QStringLiteral("加入 %1").arg(Q(vessel.identity.tag)));
-    m_model->AddRows(first, static_cast<int>(vessel.chambers.size()));
-    for (std::size_t i = 0; i < vessel.chambers.size(); ++i) {
-        const Chamber& ch = vessel.chambers[i];
+    m_model->AddRows(first, static_cast<int>(chambers.size()));
+    for (std::size_t i = 0; i < chambers.size(); ++i) {
+        const Chamber& ch = chambers[i];
         const int row = first + static_cast<int>(i);
         auto put = [&](ColumnMeaning m, const std::u16string& text) {
             if (auto c = h.Column(m))
@@ -682,7 +689,7 @@ void CListWindow::AddVessel(const Vessel& vessel)
         };
         put(ColumnMeaning::Tag, vessel.identity.tag);
         put(ColumnMeaning::Name, vessel.identity.name);
-        if (vessel.chambers.size() > 1)
+        if (chambers.size() > 1)
             put(ColumnMeaning::Chamber, ch.name);
         std::u16string media;
         for (const ChamberMedium& m : ch.media)

@@ -119,6 +119,8 @@ void CaseFileTest::saved_cleared_and_opened_gives_the_same_form()
 
     QVERIFY2(dlg.OpenCase(path), qPrintable(dlg.CaseError()));
     QCOMPARE(FormState(dlg), state);
+    // 新建's note promised Ctrl+Z, which the open has forgotten.
+    QCOMPARE(dlg.LastCommandNote(), S(u"打开: 换热器.vescat"));
     QCOMPARE(Timeless(dlg.RecordText()), record);
     QCOMPARE(dlg.CurrentPage(), 3);
     QVERIFY(dlg.Item<CEdit>(MainForm::ShellPressure)->IsMarked());

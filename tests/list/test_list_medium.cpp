@@ -51,8 +51,10 @@ void ListMediumTest::state_column_and_group_basis_data()
                                                 << "甲烷：爆炸危害 → 第一组（多种介质取较高组别）" << -1;
     // The list's own group beside its media stands, as it always did.
     QTest::newRow("group given against the table") << "A,氢,气体,2,1.0,3" << "Ⅰ" << "2" << "手选" << -1;
-    // A liquid that does not say which side of its boiling point is not guessed at.
-    QTest::newRow("bare 液体")                  << "A,氨,液体,,1.0,3" << "" << "第二组" << "" << 2;
+    // A liquid that does not say which side of its boiling point is not guessed at; the group
+    // shown keeps its reason.
+    QTest::newRow("bare 液体")                  << "A,氨,液体,,1.0,3" << "" << "第二组"
+                                                << "氨：中度危害，非易爆 → 第二组，若为液化气体，则属第一组" << 2;
     // clang-format on
 }
 

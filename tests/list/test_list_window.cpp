@@ -234,6 +234,15 @@ void ListWindowTest::paste_copy_filter_and_rows()
     QCOMPARE(m.rowCount(), 7);
     QCOMPARE(m.index(5, 3).data().toString(), QStringLiteral("1600")); // kPa, the list's unit
     QCOMPARE(Text(m, 6, "整台类别"), QStringLiteral("Ⅱ"));
+    // A vessel of one chamber, as the form gives it (its tube side left empty), is one row.
+    Vessel drum;
+    drum.identity.tag = u"V-9";
+    Chamber none;
+    none.name = u"管程";
+    drum.chambers = {shell, none};
+    w.AddVessel(drum);
+    QCOMPARE(m.rowCount(), 8);
+    QCOMPARE(Text(m, 7, "整台类别"), QStringLiteral("Ⅱ"));
 }
 
 void ListWindowTest::register_pdf_and_pictures()
@@ -395,6 +404,8 @@ void ListWindowTest::double_click_opens_the_vessel_in_the_form()
         f.write(csv.toUtf8());
     }
     CVescatDlg dlg;
+    // A form saved as a case: the list's vessel must not go back into that file by Ctrl+S.
+    QVERIFY(dlg.SaveCase(dir.filePath(QStringLiteral("form.vescat"))));
     dlg.show();
     CListWindow* list = dlg.OpenEquipmentList();
     QVERIFY(QTest::qWaitForWindowExposed(list));
@@ -426,6 +437,8 @@ void ListWindowTest::double_click_opens_the_vessel_in_the_form()
     QCOMPARE(opened.count(), 1);
     const Vessel v = dlg.CurrentVessel();
     QCOMPARE(QString::fromStdU16String(v.identity.tag), tag);
+    QCOMPARE(dlg.CasePath(), QString());
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Vescat 4.1"));
     QCOMPARE(v.chambers.at(0).p, shellP);
     if (tubeP > 0)
         QCOMPARE(v.chambers.at(1).p, tubeP);
