@@ -108,6 +108,9 @@ int main(int argc, char** argv)
     new FirstPaint(&dlg);
     dlg.show();
     app.exec();
+    // The window as it was first painted, to compare the pixels of two builds.
+    if (const QString shot = qEnvironmentVariable("VESCAT_PROBE_SHOT"); !shot.isEmpty())
+        dlg.grab().save(shot, "PNG");
 #ifdef _WIN32
     PROCESS_MEMORY_COUNTERS usage{};
     GetProcessMemoryInfo(GetCurrentProcess(), &usage, sizeof usage);

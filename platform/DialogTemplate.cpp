@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QResource>
 
 namespace {
 
@@ -68,13 +69,33 @@ const DialogTemplate& LoadDialogTemplate(int id)
 
 QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
 {
+    // The names matched by hand: a wildcard filter would build a regular expression, and with
+    // it the regular-expression engine, for this one look at start.
+    static const QStringList pictures = QDir(QStringLiteral(":/images")).entryList(QDir::Files);
     QString file = name + QStringLiteral(".png");
     const char* format = "png";
+    // The picture itself may be stored as its raw pixels too ("<name>@<w>x<h>.rgba": 8-bit red,
+    // green, blue and straight alpha, rows from the top, not packed by the resource compiler),
+    // which are taken as they lie in the program without a decoder.
+    if (atLeast.isEmpty()) {
+        const QString prefix = name + QLatin1Char('@');
+        for (const QString& copy : pictures) {
+            if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".rgba")))
+                continue;
+            const QStringList wh = copy.mid(prefix.size()).chopped(5).split(QLatin1Char('x'));
+            const int w = wh.value(0).toInt();
+            const int h = wh.value(1).toInt();
+            const QResource raw(QStringLiteral(":/images/") + copy);
+            if (wh.size() == 2 && w > 0 && h > 0 && raw.isValid()
+                && raw.compressionAlgorithm() == QResource::NoCompression
+                && raw.size() == qint64(w) * h * 4)
+                // In the PNG reader's format, so the pixmap is made as from the picture.
+                return QPixmap::fromImage(QImage(raw.data(), w, h, w * 4, QImage::Format_RGBA8888)
+                                              .convertToFormat(QImage::Format_ARGB32));
+        }
+    }
     if (!atLeast.isEmpty()) {
         qint64 best = -1;
-        // The names matched by hand: a wildcard filter would build a regular expression, and with
-        // it the regular-expression engine, for this one look at start.
-        static const QStringList pictures = QDir(QStringLiteral(":/images")).entryList(QDir::Files);
         const QString prefix = name + QLatin1Char('@');
         for (const QString& copy : pictures) {
             if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".ppm")))

@@ -72,5 +72,6 @@ const DialogTemplate& LoadDialogTemplate(int id);
 // smooth scaling from the picture itself, as plain pixels without checksums or deflate, which a
 // PNG reader works through at every start): the smallest stored copy that covers `atLeast` is
 // read, so that it needs no scaling at that size and less reading; the picture itself when none
-// does, or for an empty `atLeast`.
+// does, or for an empty `atLeast`. For an empty `atLeast` the picture's raw pixels
+// (":/images/<name>@<w>x<h>.rgba", the same pixels with their alpha) are taken when stored.
 QPixmap LoadResourceImage(const QString& name, const QSize& atLeast = {});

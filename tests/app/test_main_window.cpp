@@ -1241,6 +1241,8 @@ void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
                             .arg(need.width())
                             .arg(need.height())));
     QCOMPARE(f.dlg.windowIcon().availableSizes(), QList<QSize>{icon.size()});
+    // The icon is read from its raw pixels: exactly the picture's.
+    QCOMPARE(f.dlg.windowIcon().pixmap(icon.size()).toImage(), QPixmap::fromImage(icon).toImage());
 }
 
 void MainWindowTest::selectors_and_tabs_show_their_whole_text()

@@ -24,15 +24,23 @@ private slots:
 
 void DialogTest::dialog_units_follow_the_template_font()
 {
+    // Measured here on every dialog's own font: the layer measures each face and size once.
+    auto units = [](const QFont& font) {
+        const QFontMetrics fm(font);
+        const int letters = fm.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        return QSize((letters / 26 + 1) / 2, fm.height());
+    };
     CVescatDlg dlg;
-    const QFontMetrics fm(dlg.font());
-    const int cx = (fm.horizontalAdvance(
-                        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
-                        / 26
-                    + 1)
-                   / 2;
-    const int cy = fm.height();
+    const int cx = units(dlg.font()).width();
+    const int cy = units(dlg.font()).height();
     QCOMPARE(dlg.BaseUnits(), QSize(cx, cy));
+    // The pages and the medium panel (a smaller size of the face), and a second window.
+    CVescatDlg second;
+    for (CDialog* d : {dlg.Page(0), dlg.Page(4), static_cast<CDialog*>(dlg.MediumPanel()),
+                       static_cast<CDialog*>(&second), second.Page(2)})
+        QCOMPARE(d->BaseUnits(), units(d->font()));
+    QVERIFY(dlg.MediumPanel()->font().pointSize() != dlg.font().pointSize());
     // 176 units of the form and the tabs, 48 of the strip below them.
     QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (240 * cy + 4) / 8));
     // The tab control at 126,30 194x144.
