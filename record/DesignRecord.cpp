@@ -222,8 +222,9 @@ FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumG
     const MediumGroup shellGroup = IsChosen(shell.group) ? shell.group : recorded;
     FormCharts charts;
     charts.shell = {shell.v, shell.p, tube.v, tube.p, shellGroup, regulation};
-    charts.shell.shellBeyond = ReasonBeyondChart(shell.decision, shell.innerDiameterMm);
-    charts.shell.tubeBeyond = ReasonBeyondChart(tube.decision, tube.innerDiameterMm);
+    charts.shell.shellBeyond =
+        ReasonBeyondChart(shell.decision, shell.innerDiameterMm, shell.state);
+    charts.shell.tubeBeyond = ReasonBeyondChart(tube.decision, tube.innerDiameterMm, tube.state);
     const MediumGroup tubeGroup = IsChosen(tube.group) ? tube.group : shellGroup;
     if (tubeGroup == shellGroup)
         return charts;
