@@ -2,6 +2,7 @@
 
 #include "classify/Category.h"
 #include "classify/Regulation.h"
+#include "classify/Vessel.h"
 
 #include <string>
 
@@ -25,16 +26,18 @@ struct ChartData
     Regulation regulation = Regulation::R0004_2009;
     ChartPoints points = ChartPoints::Both;
     // Why a side lies outside the edition's scope for a reason its point cannot show (its inner
-    // diameter); empty where the point's place tells all. Such a point is drawn hollow and the
-    // reason stands in the key.
+    // diameter, its medium's state); empty where the point's place tells all. Such a point is drawn
+    // hollow and the reason stands in the key.
     std::u16string shellBeyond;
     std::u16string tubeBeyond;
 };
 
 // The reason of ChartData::shellBeyond / tubeBeyond for a side classified by `decision` with an
-// inner diameter of innerDiameterMm: "类外：Di 140 mm < 150 mm" for a side that is outside only by
-// its diameter, empty otherwise.
-std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm);
+// inner diameter of innerDiameterMm and its medium in `state`: "类外：Di 140 mm < 150 mm" for a
+// side that is outside only by its diameter, "类外：液体，最高工作温度 < 标准沸点" for one outside
+// by its medium's state, empty otherwise.
+std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm,
+                                 MediumState state = MediumState::Unspecified);
 
 // A side's point is on the chart when `points` lets it be.
 inline constexpr bool MarksSide(ChartPoints points, VesselSide side)

@@ -241,8 +241,13 @@ std::u16string PointValueText(double v, double p)
 
 std::u16string PointProductText(double v, double p) { return u"pV=" + FormatProduct(p * v); }
 
-std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm)
+std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm,
+                                 MediumState state)
 {
+    // A liquid below its boiling point is outside whatever its p and V, which the point cannot
+    // show.
+    if (decision.code == kOutside && state == MediumState::LiquidBelowBoiling)
+        return u"类外：液体，最高工作温度 < 标准沸点";
     if (decision.code != kOutside || !decision.diameterChecked
         || !(innerDiameterMm < kScopeInnerDiameterMm))
         return {};

@@ -524,12 +524,20 @@ void CListWindow::OnSaveAs()
     Message(QStringLiteral("已保存 %1").arg(m_path));
 }
 
-QByteArray CListWindow::RegisterPdf() const
+QByteArray CListWindow::RegisterPdf() const { return ::RegisterPdf(Register()); }
+
+ListRegister CListWindow::Register() const
 {
     ListRegister reg;
     reg.title = QStringLiteral("设备一览表 压力容器类别");
     if (!m_path.isEmpty())
         reg.title += QStringLiteral("（%1）").arg(QFileInfo(m_path).completeBaseName());
+    // A register of some rows says so: it must not pass for the whole list.
+    if (m_filterBox->currentIndex() > 0)
+        reg.title += QStringLiteral("　显示 %1：%2 / %3 行")
+                         .arg(m_filterBox->currentText())
+                         .arg(m_filter->rowCount())
+                         .arg(m_model->rowCount());
     reg.edition = Q(std::u16string(RegulationName(m_model->CurrentRegulation())));
     reg.date = QDate::currentDate().toString(Qt::ISODate);
     for (int c = 0; c < m_model->columnCount(); ++c)
@@ -542,7 +550,7 @@ QByteArray CListWindow::RegisterPdf() const
             row.push_back(m_filter->index(r, c).data().toString().toStdU16String());
         reg.rows.push_back(std::move(row));
     }
-    return ::RegisterPdf(reg);
+    return reg;
 }
 
 void CListWindow::OnExportPdf()

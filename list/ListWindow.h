@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "list/ListModel.h"
+#include "list/ListRegister.h"
 #include "list/ListOpen.h"
 
 class QComboBox;
@@ -37,6 +38,8 @@ public:
     QString FilePath() const { return m_path; }
     // The register as PDF bytes: A4 landscape, the header on every page, page numbers, the edition
     // and the date.
+    // The register of the rows as shown (filtered and sorted), and its PDF.
+    ListRegister Register() const;
     QByteArray RegisterPdf() const;
     // The rows selected (or the current one) as tab-separated text, and a paste at the current cell.
     QString SelectionText() const;

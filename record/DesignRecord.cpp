@@ -216,6 +216,26 @@ RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, 
     return in;
 }
 
+FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
+                        Regulation regulation)
+{
+    const MediumGroup shellGroup = IsChosen(shell.group) ? shell.group : recorded;
+    FormCharts charts;
+    charts.shell = {shell.v, shell.p, tube.v, tube.p, shellGroup, regulation};
+    charts.shell.shellBeyond =
+        ReasonBeyondChart(shell.decision, shell.innerDiameterMm, shell.state);
+    charts.shell.tubeBeyond = ReasonBeyondChart(tube.decision, tube.innerDiameterMm, tube.state);
+    const MediumGroup tubeGroup = IsChosen(tube.group) ? tube.group : shellGroup;
+    if (tubeGroup == shellGroup)
+        return charts;
+    // One group's chart at a time, each with its own side's point.
+    charts.tube = charts.shell;
+    charts.tube->group = tubeGroup;
+    charts.tube->points = ChartPoints::TubeOnly;
+    charts.shell.points = ChartPoints::ShellOnly;
+    return charts;
+}
+
 QString MarkFlag(const QString& mark) { return S(u"※ ") % mark; }
 
 QString VolumeDisagreement(double volume, std::optional<double> pagesSum)
@@ -304,17 +324,11 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
         record.notice = S(u"注意：本记录含有带标记的数值（※ 处），其读取方式或来源见标记说明，"
                           u"请核对后使用");
 
-    ChartData chart{in.shell.result.v, in.shell.result.p,     in.tube.result.v,
-                    in.tube.result.p,  in.shell.result.group, in.regulation};
-    if (in.tube.result.group == in.shell.result.group) {
-        record.charts.append({chart, Q(ChartTitle(chart))});
-        return record;
-    }
-    chart.points = ChartPoints::ShellOnly;
-    record.charts.append({chart, Q(ChartTitle(chart))});
-    chart.group = in.tube.result.group;
-    chart.points = ChartPoints::TubeOnly;
-    record.charts.append({chart, Q(ChartTitle(chart))});
+    // The charts the window shows, rings and their reasons included.
+    const FormCharts charts = FormChartsOf(in.shell.result, in.tube.result, in.group, in.regulation);
+    record.charts.append({charts.shell, Q(ChartTitle(charts.shell))});
+    if (charts.tube)
+        record.charts.append({*charts.tube, Q(ChartTitle(*charts.tube))});
     return record;
 }
 

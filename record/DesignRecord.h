@@ -71,6 +71,20 @@ struct RecordInputs
 // RecordInputs.
 RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, bool sidesApart);
 
+// What a chart draws of a vessel's two sides (the chart window's and the record's): one chart for both while they share a group,
+// otherwise the shell's (`shell`, its point alone) and the tube side's (`tube`).
+struct FormCharts
+{
+    ChartData shell;
+    std::optional<ChartData> tube;
+};
+
+// Each side's chart is that of the group it was classified with, which a liquefied gas makes the
+// first whatever the buttons say; a side classified without a group takes `recorded`, the group
+// the form last had chosen.
+FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
+                        Regulation regulation);
+
 // A value's text as typed, or, for a value that came as a number, the number ("1.6"); empty for
 // zero and for no number.
 QString TypedOrNumber(const std::u16string& typed, double value);

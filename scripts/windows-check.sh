@@ -97,8 +97,10 @@ if [ $suite = 1 ]; then
         fail "the suite failed under Wine ($build/ctest.log)"
     fi
     grep -E 'tests passed|Total Test time' "$build/ctest.log" >&2
-    # Every test that passed only in part names its reason: list the skips.
-    grep -h 'SKIP' "$build/ctest.log" | sort | uniq -c | sed 's/^/  skipped: /' >&2 || true
+    # Every test that passed only in part names its reason: the skips, with their reasons, from
+    # CTest's full log (its own output keeps only the failures').
+    grep -ah '^SKIP' "$build/Testing/Temporary/LastTest.log" | sed 's/^SKIP *: */  skipped: /' >&2 || true
+    say "$(grep -ac '^SKIP' "$build/Testing/Temporary/LastTest.log" || true) cases skipped, each with its reason above"
     say "suite under Wine: $(($(date +%s) - s0)) s"
 fi
 
@@ -134,7 +136,7 @@ starts() {
         [ $found = 1 ] && [ "$shot" != - ] && import -window root "$shot"
     fi
     WINEPREFIX=$p timeout 30 "$wineserver" -k 2>/dev/null || true
-    wait $pid 2>/dev/null || true
+    { wait $pid; } 2>/dev/null || true
     [ $found = 1 ] || { cat "$tmp/start.log" >&2; return 1; }
 }
 
@@ -180,8 +182,28 @@ tour() {
     else
         say "tour: no PDF was written"
     fi
+    # The kept edition: another one picked in 法规 is written to the user's roaming application
+    # data (%APPDATA%, Windows' place for an INI file of the user's) and shown at the next start.
+    # (A turn of the wheel over the combo: the edition above, without its list.)
+    xdotool mousemove $((X + 109)) $((Y + 393)) click 4 && sleep 2
+    import -window root "$shots/win-edition-picked.png"
     WINEPREFIX=$WINEPREFIX timeout 30 "$wineserver" -k 2>/dev/null || true
-    wait $pid 2>/dev/null || true
+    { wait $pid; } 2>/dev/null || true
+    ini=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Orvane/Vescat.ini' 2>/dev/null | head -1)
+    if [ -n "$ini" ]; then
+        say "tour: the edition was kept in ${ini#"$WINEPREFIX/"}: $(grep -v '^\[' "$ini" | tr '\n' ' ')"
+    else
+        say "tour: no Vescat.ini under the prefix's AppData/Roaming"
+    fi
+    (cd "$bin" && VESCAT_WINE_PATH= VESCAT_WINE_TIMEOUT=120 "$wine_run" vescat.exe >>"$tmp/tour.log" 2>&1) &
+    pid=$!
+    for _ in $(seq 60); do
+        xdotool search --name '^Vescat [0-9.]+$' >/dev/null 2>&1 && break
+        sleep 0.5
+    done
+    sleep 3 && import -window root "$shots/win-restart-kept-edition.png"
+    WINEPREFIX=$WINEPREFIX timeout 30 "$wineserver" -k 2>/dev/null || true
+    { wait $pid; } 2>/dev/null || true
 }
 [ -n "$shots" ] && tour
 

@@ -227,6 +227,15 @@ void FormPartsTest::charts_follow_the_groups_the_sides_were_classified_with()
                                           first, Regulation::TSG21_2016);
     QVERIFY(!small.shell.shellBeyond.empty());
     QVERIFY(small.shell.tubeBeyond.empty());
+    // The record draws the window's charts, the ring and its reason with them.
+    RecordInputs in;
+    in.regulation = Regulation::TSG21_2016;
+    in.group = first;
+    in.shell.result = side(first, 1.6, 100, 140);
+    in.tube.result = side(first, 0.6, 50, 400);
+    const DesignRecord record = MakeDesignRecord(in);
+    QCOMPARE(record.charts.size(), qsizetype(1));
+    QCOMPARE(record.charts[0].data.shellBeyond, small.shell.shellBeyond);
 }
 
 void FormPartsTest::form_sides_take_and_give_a_vessel()

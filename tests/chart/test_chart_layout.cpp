@@ -316,6 +316,17 @@ void ChartLayoutTest::point_texts()
     CategoryDecision inside =
         DecideCategory(Regulation::TSG21_2016, MediumGroup::Second, 1.6, 1728.4, 400);
     QCOMPARE(Q(ReasonBeyondChart(inside, 400)), QString());
+    // A liquid below its boiling point: its point would sit in a region of a category.
+    Chamber liquid;
+    liquid.group = MediumGroup::Second;
+    liquid.state = MediumState::LiquidBelowBoiling;
+    liquid.p = 1.6;
+    liquid.v = 1728.4;
+    const CategoryDecision byState =
+        ClassifyChamber(Regulation::R0004_2009, liquid, false).decision;
+    QCOMPARE(Q(ReasonBeyondChart(byState, kDiameterNotKnown, liquid.state)),
+             QString::fromUtf16(u"类外：液体，最高工作温度 < 标准沸点"));
+    QCOMPARE(Q(ReasonBeyondChart(inside, 400, MediumState::LiquidAtOrAboveBoiling)), QString());
 }
 
 void ChartLayoutTest::region_names_lie_in_the_region_they_name_data()

@@ -207,7 +207,11 @@ void ListWindowTest::paste_copy_filter_and_rows()
     // Filtered by rows that could not be classified.
     w.SetFilter(QStringLiteral("未分类"));
     QCOMPARE(view->model()->rowCount(), 2);
+    // The register of a filtered view says that it holds some rows only.
+    QVERIFY2(w.Register().title.endsWith(QStringLiteral("显示 未分类：2 / 3 行")),
+             qPrintable(w.Register().title));
     w.SetFilter(QStringLiteral("全部"));
+    QVERIFY(!w.Register().title.contains(QStringLiteral("显示")));
     // Rows added and deleted, undone.
     m.AddRows(3, 2);
     QCOMPARE(m.rowCount(), 5);
