@@ -10,6 +10,13 @@ set -euo pipefail
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "wine-run: no wine64 found" >&2; exit 127; }
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine names the Unix side's files in the locale's character set: under the C locale (a bare
+# environment, such as CI's) a Chinese file name cannot be made at all, and a save fails. Windows
+# itself has no such limit, so the programs run under a UTF-8 locale.
+case "$(locale charmap 2>/dev/null)" in
+UTF-8) ;;
+*) export LC_ALL=C.UTF-8 ;;
+esac
 # No Mono or Gecko installer dialog may wait for an answer.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-windows}
