@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "list/ListOpen.h"
@@ -157,39 +158,37 @@ int main(int argc, char** argv)
             into = args[static_cast<std::size_t>(++i)];
             return true;
         };
+        // An option that takes a value, as "--name VALUE" or "--name=VALUE".
+        enum class Option { Other, Given, Missing };
+        auto option = [&](std::string_view name, std::string& into) {
+            if (a == name)
+                return value(into) ? Option::Given : Option::Missing;
+            if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+                into = a.substr(name.size() + 1);
+                return Option::Given;
+            }
+            return Option::Other;
+        };
+        std::string edition;
         if (a == "-h" || a == "--help") {
             std::fputs(kHelp, stdout);
             return 0;
-        } else if (a == "--edition" || a.starts_with("--edition=")) {
-            std::string e;
-            if (a == "--edition") {
-                if (!value(e))
-                    return Usage("--edition 缺少值 / needs a value");
-            } else {
-                e = a.substr(10);
-            }
-            if (e == "tsg21")
+        } else if (const Option o = option("--edition", edition); o != Option::Other) {
+            if (o == Option::Missing)
+                return Usage("--edition 缺少值 / needs a value");
+            if (edition == "tsg21")
                 regulation = Regulation::TSG21_2016;
-            else if (e == "r0004")
+            else if (edition == "r0004")
                 regulation = Regulation::R0004_2009;
             else
-                return Usage("--edition 只能是 tsg21 或 r0004 / must be tsg21 or r0004: " + e);
-        } else if (a == "--sheet" || a.starts_with("--sheet=")) {
-            if (a == "--sheet") {
-                if (!value(sheet))
-                    return Usage("--sheet 缺少工作表名 / needs a sheet name");
-            } else {
-                sheet = a.substr(8);
-            }
+                return Usage("--edition 只能是 tsg21 或 r0004 / must be tsg21 or r0004: "
+                             + edition);
+        } else if (const Option o = option("--sheet", sheet); o != Option::Other) {
+            if (o == Option::Missing)
+                return Usage("--sheet 缺少工作表名 / needs a sheet name");
             haveSheet = true;
-        } else if (a == "--media" || a.starts_with("--media=")) {
-            if (a == "--media") {
-                if (!value(media))
-                    return Usage("--media 缺少文件 / needs a file");
-            } else {
-                media = a.substr(8);
-            }
-            if (media.empty())
+        } else if (const Option o = option("--media", media); o != Option::Other) {
+            if (o == Option::Missing || media.empty())
                 return Usage("--media 缺少文件 / needs a file");
             haveMedia = true;
         } else if (a == "--no-media") {
