@@ -15,6 +15,7 @@
 
 #include "platform/Controls.h"
 #include "platform/DialogStyle.h"
+#include "platform/DialogUnits.h"
 #include "platform/FieldText.h"
 #include "platform/Fonts.h"
 #include "platform/GridCtrl.h"
@@ -55,26 +56,6 @@ CDialog::CDialog(int templateId) : QDialog(nullptr), m_templateId(templateId) {}
 
 CDialog::~CDialog() = default;
 
-namespace {
-
-// The dialog base unit's width: the mean advance of the 52 Latin letters, rounded. Shaping them
-// costs about as much as building a small page, and every page of a window asks for the same
-// face and size, so each face, size and resolution is measured once.
-int AverageLetterWidth(const QFont& font, const QFontMetrics& fm)
-{
-    static QHash<QString, int> measured;
-    const QString key = font.key() + QLatin1Char('@') + QString::number(fm.fontDpi());
-    auto it = measured.constFind(key);
-    if (it == measured.constEnd()) {
-        const int letters = fm.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        it = measured.insert(key, (letters / 26 + 1) / 2);
-    }
-    return *it;
-}
-
-} // namespace
-
 const DialogTemplate& CDialog::Template() const { return LoadDialogTemplate(m_templateId); }
 
 bool CDialog::Create(QWidget* parent, Controls when)
@@ -108,7 +89,7 @@ bool CDialog::Create(QWidget* parent, Controls when)
     font.setPointSize(t.fontPointSize);
     setFont(font);
     const QFontMetrics fm(font);
-    m_baseUnits = QSize(AverageLetterWidth(font, fm), fm.height());
+    m_baseUnits = QSize(DialogBaseUnitWidth(font), fm.height());
 
     const QSize client = MapDialogSize(t.size);
     if (t.has(QStringLiteral("caption")) && !t.has(QStringLiteral("thickframe")))

@@ -10,12 +10,16 @@
 #include "app/VescatDlg.h"
 #include "media/Jiezhi.h"
 #include "platform/Dialog.h"
+#include "platform/DialogUnits.h"
+#include "platform/Fonts.h"
 
 class DialogTest : public QObject
 {
     Q_OBJECT
 private slots:
     void dialog_units_follow_the_template_font();
+    void base_unit_from_the_face_is_the_measured_one();
+    void base_unit_of_the_bundled_face_needs_no_shaping();
     void controls_are_found_by_number_in_their_own_dialog();
     void every_page_fits_inside_the_tab();
     void writing_an_edit_raises_its_change_inside_the_write();
@@ -49,6 +53,63 @@ void DialogTest::dialog_units_follow_the_template_font()
     QCOMPARE(tab.right() + 1, ((126 + 194) * cx + 2) / 4);
     QCOMPARE(dlg.GetDlgItem(MainForm::ShellPressure)->objectName(), QStringLiteral("1004"));
     QCOMPARE(dlg.GetDlgItemText(MainForm::FirstGroup), QString::fromUtf16(u"第一组介质"));
+}
+
+void DialogTest::base_unit_from_the_face_is_the_measured_one()
+{
+    // Every size in quarter pixels from 6 to 40 px, as hinted as the toolkit can be asked for,
+    // with and without kerning: wherever the face's metrics give a unit, it is the measured one,
+    // rounding steps included (18 px, where the kerned letters fall just below one, among them).
+    int fromFace = 0;
+    for (const auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting,
+                               QFont::PreferVerticalHinting, QFont::PreferFullHinting}) {
+        for (const bool kerning : {true, false}) {
+            for (int quarter = 24; quarter <= 160; ++quarter) {
+                QFont font(DialogFontFamily(QString()));
+                font.setPixelSize(1);
+                font.setPointSizeF(quarter / 4.0 * 72.0 / QFontMetricsF(font).fontDpi());
+                font.setHintingPreference(hinting);
+                font.setKerning(kerning);
+                const std::optional<int> face = LetterWidthFromFace(font);
+                if (!face)
+                    continue;
+                ++fromFace;
+                QVERIFY2(*face == LetterWidthMeasured(QFontMetrics(font)),
+                         qPrintable(QStringLiteral("%1 px, hinting %2, kerning %3: %4 from the "
+                                                   "face, %5 measured")
+                                        .arg(quarter / 4.0)
+                                        .arg(int(hinting))
+                                        .arg(kerning)
+                                        .arg(*face)
+                                        .arg(LetterWidthMeasured(QFontMetrics(font)))));
+            }
+        }
+    }
+    qInfo("%d of %d sizes from the face's metrics", fromFace, 4 * 2 * 137);
+    // Another face is always measured.
+    QFont other(SongFace());
+    other.setPointSize(9);
+    QVERIFY(!LetterWidthFromFace(other));
+}
+
+void DialogTest::base_unit_of_the_bundled_face_needs_no_shaping()
+{
+    // The main form's and the pages' fonts on this system's settings.
+    for (int id : {kTemplateOf<MainForm>, kTemplateOf<ShellPage>}) {
+        const DialogTemplate& t = LoadDialogTemplate(id);
+        QFont font(DialogFontFamily(t.fontFace));
+        font.setPointSize(t.fontPointSize);
+        QFont unhinted = font;
+        unhinted.setHintingPreference(QFont::PreferNoHinting);
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        if (QFontMetricsF(font).horizontalAdvance(letters)
+            != QFontMetricsF(unhinted).horizontalAdvance(letters))
+            QSKIP("the toolkit hints the letters' advances to whole pixels on this system: the "
+                  "letters are measured");
+        QCOMPARE(LetterWidthFromFace(font),
+                 std::optional<int>(LetterWidthMeasured(QFontMetrics(font))));
+    }
 }
 
 void DialogTest::controls_are_found_by_number_in_their_own_dialog()
