@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QResource>
 
+#include <utility>
+
 namespace {
 
 QRect RectFrom(const QJsonArray& a)
@@ -22,6 +24,32 @@ QStringList StringsFrom(const QJsonValue& v)
     for (const QJsonValue& s : v.toArray())
         out << s.toString();
     return out;
+}
+
+// A stored copy written as plain binary PPM ("P6 <w> <h> 255", one newline after each), taken as
+// the red, green and blue bytes it holds, as they lie in the program: the toolkit's PPM reader
+// converts them pixel by pixel. The same pixels as that reader gives (the RGB32 it makes); a null
+// image for anything else, which the reader then reads.
+QImage PlainPpmPixels(const QString& path)
+{
+    const QResource res(path);
+    if (!res.isValid() || res.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(res.data()),
+                                                    static_cast<qsizetype>(res.size()));
+    const QList<QByteArray> head = data.left(32).split('\n');
+    if (head.size() < 4 || head.at(0) != "P6" || head.at(2) != "255")
+        return {};
+    const QList<QByteArray> wh = head.at(1).split(' ');
+    bool wOk = false;
+    bool hOk = false;
+    const int w = wh.value(0).toInt(&wOk);
+    const int h = wh.size() == 2 ? wh.value(1).toInt(&hOk) : 0;
+    const qsizetype start = head.at(0).size() + head.at(1).size() + head.at(2).size() + 3;
+    if (!wOk || !hOk || w <= 0 || h <= 0 || data.size() - start != qint64(w) * h * 3)
+        return {};
+    return QImage(res.data() + start, w, h, qsizetype(w) * 3, QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 DialogTemplate Parse(int id)
@@ -89,9 +117,8 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
             if (wh.size() == 2 && w > 0 && h > 0 && raw.isValid()
                 && raw.compressionAlgorithm() == QResource::NoCompression
                 && raw.size() == qint64(w) * h * 4)
-                // In the PNG reader's format, so the pixmap is made as from the picture.
-                return QPixmap::fromImage(QImage(raw.data(), w, h, w * 4, QImage::Format_RGBA8888)
-                                              .convertToFormat(QImage::Format_ARGB32));
+                // The pixmap premultiplies the straight alpha as it would the PNG reader's.
+                return QPixmap::fromImage(QImage(raw.data(), w, h, w * 4, QImage::Format_RGBA8888));
         }
     }
     if (!atLeast.isEmpty()) {
@@ -114,6 +141,9 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
             }
         }
     }
+    if (qstrcmp(format, "ppm") == 0)
+        if (QImage pixels = PlainPpmPixels(QStringLiteral(":/images/") + file); !pixels.isNull())
+            return QPixmap::fromImage(std::move(pixels));
     QImageReader reader(QStringLiteral(":/images/") + file, format);
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());

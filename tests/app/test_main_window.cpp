@@ -1240,6 +1240,9 @@ void MainWindowTest::picture_strip_and_icon_come_from_the_resources()
                             .arg(shown.height())
                             .arg(need.width())
                             .arg(need.height())));
+    // A stored copy's pixels are taken as they lie: exactly what Qt's reader makes of them.
+    if (shown != strip.size())
+        QCOMPARE(picture->pixmap().toImage(), QImage(copy).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(f.dlg.windowIcon().availableSizes(), QList<QSize>{icon.size()});
     // The icon is read from its raw pixels: exactly the picture's.
     QCOMPARE(f.dlg.windowIcon().pixmap(icon.size()).toImage(), QPixmap::fromImage(icon).toImage());
