@@ -183,7 +183,9 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
             return e;
         }
         auto* e = new CEdit(this);
-        e->setText(c.text);
+        // A new edit is empty already: setting no text would lay its line out for nothing.
+        if (!c.text.isEmpty())
+            e->setText(c.text);
         if (c.has(QStringLiteral("readonly"))) {
             e->setReadOnly(true);
             // A result is copied by a click; Tab goes from input to input.
