@@ -139,6 +139,10 @@ void CaseFileTest::new_form_is_one_undo_step()
     const QByteArray state = FormState(dlg);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // A key of the window's menu reaches it only once the window is active, which a window
+    // system may make it some time after it is shown (under Wine it sometimes was not yet).
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QTest::keyClick(dlg.GetDlgItem(MainForm::TubePressure), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(dlg.GetDlgItemText(MainForm::TubeVolume), QString());
     QCOMPARE(dlg.TubeSelectorGroup(), MediumGroup::None);
