@@ -90,17 +90,29 @@ say "Wine prefix ready ($(elapsed))"
 if [ $suite = 1 ]; then
     s0=$(date +%s)
     # CTest's emulator is wine-run.sh, which bounds each test; the whole run is bounded too.
+    log=$build/Testing/Temporary/LastTest.log
     if ! VESCAT_WINE_TIMEOUT=900 timeout -k 30 2400 ctest --test-dir "$build" --output-on-failure \
         -j4 >"$build/ctest.log" 2>&1; then
+        # Four at a time, the tests share one display and one Wine prefix, and a window that
+        # appears takes the activation, with the keyboard focus, from another test's window. A
+        # test that failed beside the others is run again alone; failing alone too, it fails the
+        # check. Its failure beside the others is shown either way.
         grep -E 'Failed|Timeout|\*\*\*|FAIL!' "$build/ctest.log" | head -40 >&2 || true
-        tail -5 "$build/ctest.log" >&2
-        fail "the suite failed under Wine ($build/ctest.log)"
+        cp "$log" "$build/Testing/Temporary/LastTest-together.log"
+        log=$build/Testing/Temporary/LastTest-together.log
+        if ! VESCAT_WINE_TIMEOUT=900 timeout -k 30 1200 ctest --test-dir "$build" \
+            --output-on-failure --rerun-failed >"$build/ctest-alone.log" 2>&1; then
+            grep -E 'Failed|Timeout|\*\*\*|FAIL!' "$build/ctest-alone.log" | head -40 >&2 || true
+            tail -5 "$build/ctest-alone.log" >&2
+            fail "the suite failed under Wine, also run alone ($build/ctest-alone.log)"
+        fi
+        say "passed when run alone after failing beside the others: $(sed -n 's/^[0-9/]* *Test *#[0-9]*: \([^ ]*\) .*Passed.*/\1/p' "$build/ctest-alone.log" | tr '\n' ' ')"
     fi
     grep -E 'tests passed|Total Test time' "$build/ctest.log" >&2
     # Every test that passed only in part names its reason: the skips, with their reasons, from
     # CTest's full log (its own output keeps only the failures').
-    grep -ah '^SKIP' "$build/Testing/Temporary/LastTest.log" | sed 's/^SKIP *: */  skipped: /' >&2 || true
-    say "$(grep -ac '^SKIP' "$build/Testing/Temporary/LastTest.log" || true) cases skipped, each with its reason above"
+    grep -ah '^SKIP' "$log" | sed 's/^SKIP *: */  skipped: /' >&2 || true
+    say "$(grep -ac '^SKIP' "$log" || true) cases skipped, each with its reason above"
     say "suite under Wine: $(($(date +%s) - s0)) s"
 fi
 
