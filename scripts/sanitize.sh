@@ -17,8 +17,10 @@ cmake -S "$root" -B "$build" -DVESCAT_SANITIZE=ON -DVESCAT_BUILD_TESTS=ON \
 cmake --build "$build" -j"$jobs"
 
 # Qt and the system libraries are not instrumented; tests/lsan.supp names the leaks of theirs
-# that we accept.
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0
+# that we accept. Stacks are unwound whole at each allocation (about twice the suite's time):
+# Qt is built without frame pointers, so the quick unwinding stops at its first frame and a
+# suppression could only name the whole library.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0:fast_unwind_on_malloc=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

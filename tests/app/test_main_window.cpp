@@ -200,21 +200,16 @@ void MainWindowTest::typed_leading_minus_vanishes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("line");
-    QTest::newRow("minus digit") << "-2"
-                                 << "2" << S(u"壳程:Ⅱ");
-    QTest::newRow("minus run") << "--2"
-                               << "--2" << QString(); // reads 0: not negative
-    QTest::newRow("lone minus stays") << "-"
-                                      << "-" << QString();
-    QTest::newRow("minus zero stays") << "-0"
-                                      << "-0" << QString();
-    QTest::newRow("minus blank digit stays") << "- 2"
-                                             << "- 2" << QString();
-    QTest::newRow("blank before the sign") << " -2"
-                                           << " 2" << S(u"壳程:Ⅱ");
-    QTest::newRow("negative overflow") << "-1e999"
-                                       << "1e999" << S(u"壳程:Ⅲ");
+    // clang-format off
+    QTest::newRow("minus digit") << "-2" << "2" << S(u"壳程:Ⅱ");
+    QTest::newRow("minus run") << "--2" << "--2" << QString(); // reads 0: not negative
+    QTest::newRow("lone minus stays") << "-" << "-" << QString();
+    QTest::newRow("minus zero stays") << "-0" << "-0" << QString();
+    QTest::newRow("minus blank digit stays") << "- 2" << "- 2" << QString();
+    QTest::newRow("blank before the sign") << " -2" << " 2" << S(u"壳程:Ⅱ");
+    QTest::newRow("negative overflow") << "-1e999" << "1e999" << S(u"壳程:Ⅲ");
     QTest::newRow("full-width minus") << S(u"\uFF0D\uFF12") << S(u"\uFF12") << S(u"壳程:Ⅱ");
+    // clang-format on
 }
 
 void MainWindowTest::typed_leading_minus_vanishes()
@@ -263,12 +258,11 @@ void MainWindowTest::the_category_line_shows_its_whole_text_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("smaller"); // drawn in a smaller face than the form's
     // TSG 21-2016, second group, 1.6 MPa on both sides.
-    QTest::newRow("one side") << "1000"
-                              << "" << S(u"壳程:Ⅱ") << false;
-    QTest::newRow("both sides in a category") << "1000"
-                                              << "1000" << S(u"壳程:Ⅱ, 管程:Ⅱ") << false;
-    QTest::newRow("both sides outside") << "20"
-                                        << "20" << S(u"壳程:类外, 管程:类外") << true;
+    // clang-format off
+    QTest::newRow("one side") << "1000" << "" << S(u"壳程:Ⅱ") << false;
+    QTest::newRow("both sides in a category") << "1000" << "1000" << S(u"壳程:Ⅱ, 管程:Ⅱ") << false;
+    QTest::newRow("both sides outside") << "20" << "20" << S(u"壳程:类外, 管程:类外") << true;
+    // clang-format on
 }
 
 void MainWindowTest::the_category_line_shows_its_whole_text()
@@ -690,22 +684,16 @@ void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages_d
     QTest::addColumn<double>("used"); // NaN: none filled
     QTest::addColumn<QString>("newerLine");
     const double none = kDiameterNotKnown;
-    QTest::newRow("shell 140 mm") << false << "140"
-                                  << "" << 140.0 << S(u"壳程:类外");
-    QTest::newRow("shell second course 140 mm") << false << ""
-                                                << "140" << 140.0 << S(u"壳程:类外");
-    QTest::newRow("shell larger course counts") << false << "140"
-                                                << "160" << 160.0 << S(u"壳程:Ⅱ");
-    QTest::newRow("shell 150 mm is inside") << false << "150"
-                                            << "120" << 150.0 << S(u"壳程:Ⅱ");
-    QTest::newRow("shell diameters not filled") << false << "0"
-                                                << "abc" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("channel 140 mm") << true << "140"
-                                    << "" << 140.0 << S(u"管程:类外");
-    QTest::newRow("channel second box 149.9 mm") << true << ""
-                                                 << "149.9" << 149.9 << S(u"管程:类外");
-    QTest::newRow("channel larger box counts") << true << "100"
-                                               << "600" << 600.0 << S(u"管程:Ⅱ");
+    // clang-format off
+    QTest::newRow("shell 140 mm") << false << "140" << "" << 140.0 << S(u"壳程:类外");
+    QTest::newRow("shell second course 140 mm") << false << "" << "140" << 140.0 << S(u"壳程:类外");
+    QTest::newRow("shell larger course counts") << false << "140" << "160" << 160.0 << S(u"壳程:Ⅱ");
+    QTest::newRow("shell 150 mm is inside") << false << "150" << "120" << 150.0 << S(u"壳程:Ⅱ");
+    QTest::newRow("shell diameters not filled") << false << "0" << "abc" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("channel 140 mm") << true << "140" << "" << 140.0 << S(u"管程:类外");
+    QTest::newRow("channel second box 149.9 mm") << true << "" << "149.9" << 149.9 << S(u"管程:类外");
+    QTest::newRow("channel larger box counts") << true << "100" << "600" << 600.0 << S(u"管程:Ⅱ");
+    // clang-format on
 }
 
 void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages()

@@ -302,13 +302,12 @@ void ChartWindowTest::caption_is_the_title_of_the_group_data()
 {
     QTest::addColumn<MediumGroup>("group");
     QTest::addColumn<QString>("caption");
+    // clang-format off
     QTest::newRow("no group yet") << MediumGroup::None << S(u"TSG R0004-2009 压力容器类别划分图");
-    QTest::newRow("first group") << MediumGroup::First
-                                 << S(u"TSG R0004-2009 压力容器类别划分图 -- 第一组介质");
-    QTest::newRow("second group") << MediumGroup::Second
-                                  << S(u"TSG R0004-2009 压力容器类别划分图 -- 第二组介质");
-    QTest::newRow("unknown group")
-        << static_cast<MediumGroup>(3) << S(u"TSG R0004-2009 压力容器类别划分图");
+    QTest::newRow("first group") << MediumGroup::First << S(u"TSG R0004-2009 压力容器类别划分图 -- 第一组介质");
+    QTest::newRow("second group") << MediumGroup::Second << S(u"TSG R0004-2009 压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("unknown group") << static_cast<MediumGroup>(3) << S(u"TSG R0004-2009 压力容器类别划分图");
+    // clang-format on
 }
 
 void ChartWindowTest::caption_is_the_title_of_the_group()

@@ -290,12 +290,10 @@ void RegulationTest::pressure_grade_data()
     QTest::addColumn<double>("p");
     QTest::addColumn<QString>("grade");
     QTest::addColumn<QString>("name");
-    QTest::newRow("zero") << 0.0 << ""
-                          << "";
-    QTest::newRow("negative") << -2.0 << ""
-                              << "";
-    QTest::newRow("just below 0.1") << Below(0.1) << ""
-                                    << "";
+    // clang-format off
+    QTest::newRow("zero") << 0.0 << "" << "";
+    QTest::newRow("negative") << -2.0 << "" << "";
+    QTest::newRow("just below 0.1") << Below(0.1) << "" << "";
     QTest::newRow("0.1 low") << 0.1 << "L" << S(u"低压 L");
     QTest::newRow("just below 1.6 low") << Below(1.6) << "L" << S(u"低压 L");
     QTest::newRow("1.6 medium") << 1.6 << "M" << S(u"中压 M");
@@ -304,8 +302,8 @@ void RegulationTest::pressure_grade_data()
     QTest::newRow("just below 100 high") << Below(100) << "H" << S(u"高压 H");
     QTest::newRow("100 ultra-high") << 100.0 << "U" << S(u"超高压 U");
     QTest::newRow("infinite") << kInf << "U" << S(u"超高压 U");
-    QTest::newRow("NaN") << kNaN << ""
-                         << "";
+    QTest::newRow("NaN") << kNaN << "" << "";
+    // clang-format on
 }
 
 void RegulationTest::pressure_grade()

@@ -92,6 +92,7 @@ void EquipmentListTest::csv_fields_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("cells"); // rows by "\n", cells by "|"
     QTest::addColumn<QString>("separator");
+    // clang-format off
     QTest::newRow("quoted comma, quote, line break")
         << QByteArray("a,\"b,1\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x,\r\n")
         << "a|b,1|say \"hi\"\ntwo\nlines|x|"
@@ -99,13 +100,12 @@ void EquipmentListTest::csv_fields_data()
     QTest::newRow("semicolons beside decimal commas")
         << QByteArray("位号;压力\nV-1;1,6\nV-2;2,5\n") << "位号|压力\nV-1|1,6\nV-2|2,5"
         << ";";
-    QTest::newRow("tabs") << QByteArray("a\tb\tc\n1\t2\t3") << "a|b|c\n1|2|3"
-                          << "\t";
-    QTest::newRow("Excel's separator line") << QByteArray("sep=;\r\na;b,c\r\n") << "a|b,c"
-                                            << ";";
+    QTest::newRow("tabs") << QByteArray("a\tb\tc\n1\t2\t3") << "a|b|c\n1|2|3" << "\t";
+    QTest::newRow("Excel's separator line") << QByteArray("sep=;\r\na;b,c\r\n") << "a|b,c" << ";";
     QTest::newRow("blank lines dropped, CR alone ends a record")
         << QByteArray("a,b\r\r\n\n1,2\r3,4") << "a|b\n1|2\n3|4"
         << ",";
+    // clang-format on
 }
 
 void EquipmentListTest::csv_fields()
@@ -185,6 +185,7 @@ void EquipmentListTest::header_names_data()
     QTest::addColumn<int>("unit");
     const int any = int(ColumnSide::Any), shell = int(ColumnSide::Shell),
               tube = int(ColumnSide::Tube);
+    // clang-format off
     QTest::newRow("位号") << "设备位号" << int(ColumnMeaning::Tag) << any << int(ListUnit::None);
     QTest::newRow("Tag No.") << "Tag No." << int(ColumnMeaning::Tag) << any << int(ListUnit::None);
     QTest::newRow("MPa(G) in full-width brackets")
@@ -219,14 +220,14 @@ void EquipmentListTest::header_names_data()
         << "容积(管程)" << int(ColumnMeaning::Volume) << tube << int(ListUnit::None);
     QTest::newRow("Shell side medium")
         << "Shell side medium" << int(ColumnMeaning::Medium) << shell << int(ListUnit::None);
-    QTest::newRow("chamber") << "压力腔" << int(ColumnMeaning::Chamber) << any
-                             << int(ListUnit::None);
+    QTest::newRow("chamber") << "压力腔" << int(ColumnMeaning::Chamber) << any << int(ListUnit::None);
     QTest::newRow("group") << "介质组别" << int(ColumnMeaning::Group) << any << int(ListUnit::None);
     QTest::newRow("a result") << "整台类别" << int(ColumnMeaning::WholeCategory) << any
                               << int(ListUnit::None);
     QTest::newRow("design temperature is nothing of ours")
         << "设计温度 ℃" << int(ColumnMeaning::None) << any << int(ListUnit::None);
     QTest::newRow("empty") << "" << int(ColumnMeaning::None) << any << int(ListUnit::None);
+    // clang-format on
 }
 
 void EquipmentListTest::header_names()
@@ -283,8 +284,8 @@ void EquipmentListTest::fixtures_classify_data()
     QTest::addColumn<int>("unclassified");
     // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water without a group; T-301
     // below 0.1 MPa working pressure; V-102 "1,6" not read.
-    QTest::newRow("one row per chamber")
-        << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+    // clang-format off
+    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
     QTest::newRow("the same in GB18030 under R0004")
         << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
     // 1600 kPa ammonia × 5 m³ (second group: 8 MPa·m³), air 0.8 MPa × 2 m³, FV.
@@ -295,6 +296,7 @@ void EquipmentListTest::fixtures_classify_data()
     // 2500 kPa ethylene × 8 m³; ammonia 1.6/1.0 MPa × 1.5/0.8 m³; CO 0.6 MPa × 0.3 m³.
     QTest::newRow("xlsx: title, merged two-row header, kPa, m³")
         << "title_merged.xlsx" << 1 << "Ⅱ|Ⅱ;Ⅱ/Ⅰ|Ⅱ;Ⅱ|Ⅱ" << 0;
+    // clang-format on
 }
 
 void EquipmentListTest::fixtures_classify()
@@ -392,14 +394,12 @@ void EquipmentListTest::written_list_reads_the_same_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("out");
-    QTest::newRow("csv to csv") << "chambers_gb18030.csv"
-                                << "out.csv";
-    QTest::newRow("csv to xlsx") << "kpa_semicolon.csv"
-                                 << "out.xlsx";
-    QTest::newRow("xlsx to xlsx") << "title_merged.xlsx"
-                                  << "out.xlsx";
-    QTest::newRow("xlsx to csv") << "title_merged.xlsx"
-                                 << "out.csv";
+    // clang-format off
+    QTest::newRow("csv to csv") << "chambers_gb18030.csv" << "out.csv";
+    QTest::newRow("csv to xlsx") << "kpa_semicolon.csv" << "out.xlsx";
+    QTest::newRow("xlsx to xlsx") << "title_merged.xlsx" << "out.xlsx";
+    QTest::newRow("xlsx to csv") << "title_merged.xlsx" << "out.csv";
+    // clang-format on
 }
 
 void EquipmentListTest::written_list_reads_the_same()
@@ -456,14 +456,12 @@ void EquipmentListTest::xlsx_refused_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a ZIP bomb") << "bomb.xlsx"
-                                << "解压后超过 64 MB";
-    QTest::newRow("a cell of 100 MB") << "huge_cell.xlsx"
-                                      << "超过";
-    QTest::newRow("a sheet of 10^6 rows") << "million_rows.xlsx"
-                                          << "超过 200000 行";
-    QTest::newRow("not a ZIP inside") << "not_a_book.xlsx"
-                                      << "不是有效的 XLSX";
+    // clang-format off
+    QTest::newRow("a ZIP bomb") << "bomb.xlsx" << "解压后超过 64 MB";
+    QTest::newRow("a cell of 100 MB") << "huge_cell.xlsx" << "超过";
+    QTest::newRow("a sheet of 10^6 rows") << "million_rows.xlsx" << "超过 200000 行";
+    QTest::newRow("not a ZIP inside") << "not_a_book.xlsx" << "不是有效的 XLSX";
+    // clang-format on
 }
 
 void EquipmentListTest::xlsx_refused()
@@ -576,8 +574,8 @@ void EquipmentListTest::command_line_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     const QString f = QStringLiteral(VESCAT_LIST_FIXTURES) + u'/';
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "退出码"
-                          << "";
+    // clang-format off
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "退出码" << "";
     QTest::newRow("every row classified") << QStringList{f + "exchanger_slash.csv"} << 0 << "Ⅱ/Ⅰ"
                                           << "法规 / edition: TSG 21-2016";
     QTest::newRow("some rows not")
@@ -586,14 +584,12 @@ void EquipmentListTest::command_line_data()
     QTest::newRow("unknown edition")
         << QStringList{"--edition", "tsg22", f + "kpa_semicolon.csv"} << 2 << ""
         << "tsg21 或 r0004";
-    QTest::newRow("no input") << QStringList{} << 2 << ""
-                              << "缺少输入文件";
-    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << ""
-                                  << "无法打开";
-    QTest::newRow("a ZIP bomb") << QStringList{f + "bomb.xlsx"} << 2 << ""
-                                << "上限";
+    QTest::newRow("no input") << QStringList{} << 2 << "" << "缺少输入文件";
+    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "无法打开";
+    QTest::newRow("a ZIP bomb") << QStringList{f + "bomb.xlsx"} << 2 << "" << "上限";
     QTest::newRow("missing column named") << QStringList{f + "make_fixtures.py"} << 2 << ""
                                           << "未找到表头";
+    // clang-format on
 }
 
 void EquipmentListTest::command_line()

@@ -166,6 +166,7 @@ void MediaSearchTest::search_rows_data()
 
     const QStringList carbonMonoxide{Q(u"★ / 一氧化碳 / 中度, 易爆"),
                                      Q(u"1 / 一氧化碳 / 中度, 易爆")};
+    // clang-format off
     QTest::newRow("exact toxic and explosive name: star row, one medium")
         << Q(u"一氧化碳") << carbonMonoxide;
     QTest::newRow("ideographic spaces and tabs around the keyword are trimmed")
@@ -184,10 +185,8 @@ void MediaSearchTest::search_rows_data()
                        Q(u"3 / 乙腈(甲基氰) / 易爆")};
     QTest::newRow("TDI matches the capitals")
         << Q(u"TDI") << QStringList{Q(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
-    QTest::newRow("tdi: matching is case-sensitive")
-        << Q(u"tdi") << QStringList{Q(u" / 未找到! / ")};
-    QTest::newRow("full-width TDI is not folded")
-        << Q(u"ＴＤＩ") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("tdi: matching is case-sensitive") << Q(u"tdi") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("full-width TDI is not folded") << Q(u"ＴＤＩ") << QStringList{Q(u" / 未找到! / ")};
     QTest::newRow("xyz finds nothing") << Q(u"xyz") << QStringList{Q(u" / 未找到! / ")};
     QTest::newRow("empty keyword") << QString() << QStringList{Q(u" / 请输入关键词! / ")};
     QTest::newRow("white space only is an empty keyword")
@@ -203,6 +202,7 @@ void MediaSearchTest::search_rows_data()
         << QStringList{Q(u"★ / 四乙基铅 / 极度, 易爆"), Q(u"1 / 四乙基铅 / 极度, 易爆")};
     QTest::newRow("the message text itself is starred like a name")
         << Q(u"未找到!") << QStringList{Q(u"★ / 未找到! / "), Q(u" / 未找到! / ")};
+    // clang-format on
 }
 
 void MediaSearchTest::search_rows()

@@ -96,14 +96,15 @@ void MediaTableTest::list_lengths_and_ends_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("classText");
 
+    // clang-format off
     QTest::newRow("extreme") << MediumClass::Extreme << 20 << Q(u"乙拌磷(敌死通)") << Q(u"羰基镍")
                              << Q(u"极度");
-    QTest::newRow("high") << MediumClass::High << 61 << Q(u"二甲腈(不对称)") << Q(u"磷胺(福斯胺)")
-                          << Q(u"高度");
+    QTest::newRow("high") << MediumClass::High << 61 << Q(u"二甲腈(不对称)") << Q(u"磷胺(福斯胺)") << Q(u"高度");
     QTest::newRow("moderate") << MediumClass::Moderate << 90 << Q(u"一乙醇胺(氨基乙醇)")
                               << Q(u"乙炔") << Q(u"中度");
     QTest::newRow("explosive") << MediumClass::Explosive << 292 << Q(u"\u2014甲胺(甲胺)")
                                << Q(u"糠醛(呋喃甲醛)") << Q(u"易爆");
+    // clang-format on
 }
 
 void MediaTableTest::list_lengths_and_ends()

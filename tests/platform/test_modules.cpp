@@ -95,26 +95,18 @@ void TestModules::only_files_no_one_else_may_change_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("refusal"); // empty: loaded
-    QTest::newRow("closed to others") << ""
-                                      << "";
-    QTest::newRow("file writable by the group") << "file g+w"
-                                                << "may be written by others";
-    QTest::newRow("module folder writable by all") << "folder o+w"
-                                                   << "may be written by others";
-    QTest::newRow("tree's top writable by the group") << "root g+w"
-                                                      << "may be written by others";
-    QTest::newRow("file of another user") << "file chown"
-                                          << "belongs to another user";
-    QTest::newRow("module folder of another user") << "folder chown"
-                                                   << "belongs to another user";
-    QTest::newRow("link to a file outside the tree") << "link outside"
-                                                     << "lies outside";
-    QTest::newRow("link to a good file inside the tree") << "link inside"
-                                                         << "";
-    QTest::newRow("missing") << "remove"
-                             << "is missing";
-    QTest::newRow("fifo") << "fifo"
-                          << "is not a regular file";
+    // clang-format off
+    QTest::newRow("closed to others") << "" << "";
+    QTest::newRow("file writable by the group") << "file g+w" << "may be written by others";
+    QTest::newRow("module folder writable by all") << "folder o+w" << "may be written by others";
+    QTest::newRow("tree's top writable by the group") << "root g+w" << "may be written by others";
+    QTest::newRow("file of another user") << "file chown" << "belongs to another user";
+    QTest::newRow("module folder of another user") << "folder chown" << "belongs to another user";
+    QTest::newRow("link to a file outside the tree") << "link outside" << "lies outside";
+    QTest::newRow("link to a good file inside the tree") << "link inside" << "";
+    QTest::newRow("missing") << "remove" << "is missing";
+    QTest::newRow("fifo") << "fifo" << "is not a regular file";
+    // clang-format on
 }
 
 void TestModules::only_files_no_one_else_may_change()
@@ -169,21 +161,16 @@ void TestModules::the_module_answers_before_it_is_called_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("refusal"); // empty: loaded
-    QTest::newRow("answers as expected") << "good"
-                                         << "";
-    QTest::newRow("no ABI function") << "no_abi"
-                                     << "does not answer";
-    QTest::newRow("ABI symbol is data") << "abi_is_data"
-                                        << "does not answer";
-    QTest::newRow("another module's name") << "wrong_name"
-                                           << "is not vescat_fixture";
-    QTest::newRow("another program version") << "wrong_version"
-                                             << "is not vescat_fixture";
-    QTest::newRow("another ABI version") << "wrong_abi"
-                                         << "is not vescat_fixture";
+    // clang-format off
+    QTest::newRow("answers as expected") << "good" << "";
+    QTest::newRow("no ABI function") << "no_abi" << "does not answer";
+    QTest::newRow("ABI symbol is data") << "abi_is_data" << "does not answer";
+    QTest::newRow("another module's name") << "wrong_name" << "is not vescat_fixture";
+    QTest::newRow("another program version") << "wrong_version" << "is not vescat_fixture";
+    QTest::newRow("another ABI version") << "wrong_abi" << "is not vescat_fixture";
     // Calling it crashed every start.
-    QTest::newRow("entry symbol is data") << "entry_is_data"
-                                          << "has no function";
+    QTest::newRow("entry symbol is data") << "entry_is_data" << "has no function";
+    // clang-format on
 }
 
 void TestModules::the_module_answers_before_it_is_called()
