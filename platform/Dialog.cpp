@@ -89,7 +89,7 @@ bool CDialog::Create(QWidget* parent, Controls when)
     font.setPointSize(t.fontPointSize);
     setFont(font);
     const QFontMetrics fm(font);
-    m_baseUnits = QSize(DialogBaseUnitWidth(font), fm.height());
+    m_baseUnits = QSize(DialogBaseUnitWidth(font, fm), fm.height());
 
     const QSize client = MapDialogSize(t.size);
     if (t.has(QStringLiteral("caption")) && !t.has(QStringLiteral("thickframe")))

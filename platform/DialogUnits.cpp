@@ -11,14 +11,14 @@
 
 #include "platform/Fonts.h"
 
-namespace {
-
-const QString& Letters()
+const QString& BaseUnitLetters()
 {
     static const QString letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return letters;
 }
+
+namespace {
 
 int Rounded(int letters) { return (letters / 26 + 1) / 2; }
 
@@ -41,7 +41,10 @@ bool Read16(const QByteArray& table, qsizetype at, int* value)
 
 } // namespace
 
-int LetterWidthMeasured(const QFontMetrics& fm) { return Rounded(fm.horizontalAdvance(Letters())); }
+int LetterWidthMeasured(const QFontMetrics& fm)
+{
+    return Rounded(fm.horizontalAdvance(BaseUnitLetters()));
+}
 
 std::optional<int> LetterWidthFromFace(const QFont& font)
 {
@@ -59,8 +62,9 @@ std::optional<int> LetterWidthFromFace(const QFont& font)
     if (!Read16(raw.fontTable("head"), 18, &unitsPerEm) || unitsPerEm <= 0
         || !Read16(raw.fontTable("hhea"), 34, &longMetrics) || longMetrics <= 0)
         return std::nullopt;
-    const QList<quint32> glyphs = raw.glyphIndexesForString(Letters());
-    if (glyphs.size() != Letters().size())
+    const QString& letters = BaseUnitLetters();
+    const QList<quint32> glyphs = raw.glyphIndexesForString(letters);
+    if (glyphs.size() != letters.size())
         return std::nullopt;
     const double px = raw.pixelSize();
     int total = 0;
@@ -86,7 +90,7 @@ std::optional<int> LetterWidthFromFace(const QFont& font)
         return std::nullopt;
     // The letter farthest from a whole pixel, measured: hinted to whole pixels it would show
     // that the toolkit does not take the face's advances as they are.
-    if (std::abs(QFontMetricsF(font).horizontalAdvance(Letters().at(probe)) - probeAdvance)
+    if (std::abs(QFontMetricsF(font).horizontalAdvance(letters.at(probe)) - probeAdvance)
         > 1.0 / 32)
         return std::nullopt;
     // The toolkit adds the advances in 1/64 px, each cut down, and rounds the sum: within 52/64
@@ -99,10 +103,9 @@ std::optional<int> LetterWidthFromFace(const QFont& font)
     return low;
 }
 
-int DialogBaseUnitWidth(const QFont& font)
+int DialogBaseUnitWidth(const QFont& font, const QFontMetrics& fm)
 {
     static QHash<QString, int> known;
-    const QFontMetrics fm(font);
     const QString key = font.key() + QLatin1Char('@') + QString::number(fm.fontDpi());
     auto it = known.constFind(key);
     if (it == known.constEnd()) {

@@ -4,9 +4,13 @@
 
 class QFont;
 class QFontMetrics;
+class QString;
 
 // The width of the dialog base unit: the mean advance of the 52 Latin letters A-Z a-z in a
 // dialog's font, rounded as the platform does ((width / 26 + 1) / 2).
+
+// Those letters, in that order.
+const QString& BaseUnitLetters();
 
 // The letters shaped and measured by the toolkit: the definition.
 int LetterWidthMeasured(const QFontMetrics& fm);
@@ -18,6 +22,6 @@ int LetterWidthMeasured(const QFontMetrics& fm);
 // to whole pixels) and the total is not near a rounding step. Nothing otherwise.
 std::optional<int> LetterWidthFromFace(const QFont& font);
 
-// For a dialog: from the face where it can be, measured otherwise; once per face, size and
-// resolution. The window's thread only.
-int DialogBaseUnitWidth(const QFont& font);
+// For a dialog, whose font's metrics `fm` are: from the face where it can be, measured otherwise;
+// once per face, size and resolution. The window's thread only.
+int DialogBaseUnitWidth(const QFont& font, const QFontMetrics& fm);

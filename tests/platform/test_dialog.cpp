@@ -101,10 +101,8 @@ void DialogTest::base_unit_of_the_bundled_face_needs_no_shaping()
         font.setPointSize(t.fontPointSize);
         QFont unhinted = font;
         unhinted.setHintingPreference(QFont::PreferNoHinting);
-        const QString letters =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        if (QFontMetricsF(font).horizontalAdvance(letters)
-            != QFontMetricsF(unhinted).horizontalAdvance(letters))
+        if (QFontMetricsF(font).horizontalAdvance(BaseUnitLetters())
+            != QFontMetricsF(unhinted).horizontalAdvance(BaseUnitLetters()))
             QSKIP("the toolkit hints the letters' advances to whole pixels on this system: the "
                   "letters are measured");
         QCOMPARE(LetterWidthFromFace(font),
