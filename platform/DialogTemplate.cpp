@@ -52,6 +52,22 @@ QImage PlainPpmPixels(const QString& path)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The size a stored copy of the picture `name` gives in its file name, "<name>@<w>x<h><ext>";
+// empty for a file that is not such a copy.
+QSize SizeInCopyName(const QString& copy, const QString& name, QLatin1String ext)
+{
+    if (copy.size() <= name.size() + 1 || !copy.startsWith(name) || copy.at(name.size()) != u'@'
+        || !copy.endsWith(ext))
+        return {};
+    const QStringList wh = copy.mid(name.size() + 1).chopped(ext.size()).split(QLatin1Char('x'));
+    bool wOk = false;
+    bool hOk = false;
+    const QSize size(wh.value(0).toInt(&wOk), wh.value(1).toInt(&hOk));
+    if (wh.size() != 2 || !wOk || !hOk || size.isEmpty())
+        return {};
+    return size;
+}
+
 DialogTemplate Parse(int id)
 {
     DialogTemplate t;
@@ -106,35 +122,25 @@ QPixmap LoadResourceImage(const QString& name, const QSize& atLeast)
     // green, blue and straight alpha, rows from the top, not packed by the resource compiler),
     // which are taken as they lie in the program without a decoder.
     if (atLeast.isEmpty()) {
-        const QString prefix = name + QLatin1Char('@');
         for (const QString& copy : pictures) {
-            if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".rgba")))
+            const QSize size = SizeInCopyName(copy, name, QLatin1String(".rgba"));
+            if (size.isEmpty())
                 continue;
-            const QStringList wh = copy.mid(prefix.size()).chopped(5).split(QLatin1Char('x'));
-            const int w = wh.value(0).toInt();
-            const int h = wh.value(1).toInt();
+            const int w = size.width();
+            const int h = size.height();
             const QResource raw(QStringLiteral(":/images/") + copy);
-            if (wh.size() == 2 && w > 0 && h > 0 && raw.isValid()
-                && raw.compressionAlgorithm() == QResource::NoCompression
+            if (raw.isValid() && raw.compressionAlgorithm() == QResource::NoCompression
                 && raw.size() == qint64(w) * h * 4)
                 // The pixmap premultiplies the straight alpha as it would the PNG reader's.
                 return QPixmap::fromImage(QImage(raw.data(), w, h, w * 4, QImage::Format_RGBA8888));
         }
-    }
-    if (!atLeast.isEmpty()) {
+    } else {
         qint64 best = -1;
-        const QString prefix = name + QLatin1Char('@');
         for (const QString& copy : pictures) {
-            if (!copy.startsWith(prefix) || !copy.endsWith(QLatin1String(".ppm")))
-                continue;
-            // "<name>@<w>x<h>.ppm"
-            const QStringList wh = copy.mid(name.size() + 1).chopped(4).split(QLatin1Char('x'));
-            bool wOk = false;
-            bool hOk = false;
-            const QSize size(wh.value(0).toInt(&wOk), wh.value(1).toInt(&hOk));
+            const QSize size = SizeInCopyName(copy, name, QLatin1String(".ppm"));
             const qint64 area = qint64(size.width()) * size.height();
-            if (wh.size() == 2 && wOk && hOk && size.width() >= atLeast.width()
-                && size.height() >= atLeast.height() && (best < 0 || area < best)) {
+            if (size.width() >= atLeast.width() && size.height() >= atLeast.height()
+                && (best < 0 || area < best)) {
                 best = area;
                 file = copy;
                 format = "ppm";
