@@ -36,6 +36,22 @@ struct Tree
     }
 };
 
+// Loads the fixture's entry from `file`: with no `refusal`, it is loaded and answers 42;
+// otherwise it is refused, and the reason given contains `refusal`.
+void ExpectLoad(const QString& file, const QString& root, const QString& refusal)
+{
+    QString why;
+    const auto entry = reinterpret_cast<int (*)()>(
+        LoadModuleFunction(file, root, "vescat_fixture", "VescatFixtureEntry", &why));
+    if (refusal.isEmpty()) {
+        QVERIFY2(entry, qPrintable(why));
+        QCOMPARE(entry(), 42);
+    } else {
+        QVERIFY(!entry);
+        QVERIFY2(why.contains(refusal), qPrintable(why));
+    }
+}
+
 #ifndef _WIN32
 void Chmod(const QString& path, mode_t mode)
 {
@@ -144,16 +160,7 @@ void TestModules::only_files_no_one_else_may_change()
         QCOMPARE(::mkfifo(file.constData(), 0600), 0);
     }
 
-    QString why;
-    const auto entry = reinterpret_cast<int (*)()>(
-        LoadModuleFunction(tree.file(), tree.root(), "vescat_fixture", "VescatFixtureEntry", &why));
-    if (refusal.isEmpty()) {
-        QVERIFY2(entry, qPrintable(why));
-        QCOMPARE(entry(), 42);
-    } else {
-        QVERIFY(!entry);
-        QVERIFY2(why.contains(refusal), qPrintable(why));
-    }
+    ExpectLoad(tree.file(), tree.root(), refusal);
 #endif
 }
 
@@ -186,16 +193,7 @@ void TestModules::the_module_answers_before_it_is_called()
     QVERIFY(
         QFile::copy(QStringLiteral(MODULE_FIXTURES "/") + fixture + QStringLiteral(".so"), file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    QString why;
-    const auto entry = reinterpret_cast<int (*)()>(
-        LoadModuleFunction(file, tree.root(), "vescat_fixture", "VescatFixtureEntry", &why));
-    if (refusal.isEmpty()) {
-        QVERIFY2(entry, qPrintable(why));
-        QCOMPARE(entry(), 42);
-    } else {
-        QVERIFY(!entry);
-        QVERIFY2(why.contains(refusal), qPrintable(why));
-    }
+    ExpectLoad(file, tree.root(), refusal);
 }
 
 QTEST_GUILESS_MAIN(TestModules)
