@@ -160,9 +160,9 @@ public:
         const auto item = [&](const char* key, std::u16string* text) {
             return Text16(o.value(QLatin1String(key)), QStringLiteral("identity.") + key, text);
         };
-        return item("project", &out->project) && item("tag", &out->tag)
-               && item("name", &out->name) && item("designer", &out->designer)
-               && item("checker", &out->checker) && item("date", &out->date);
+        return item("project", &out->project) && item("tag", &out->tag) && item("name", &out->name)
+               && item("designer", &out->designer) && item("checker", &out->checker)
+               && item("date", &out->date);
     }
 
     bool Medium(const QJsonValue& v, const QString& where, ChamberMedium* out)
@@ -275,9 +275,8 @@ QByteArray WriteCase(const FormCase& formCase, const QString& casePath)
     for (const Chamber& c : formCase.vessel.chambers) {
         QJsonArray media;
         for (const ChamberMedium& m : c.media) {
-            QJsonObject medium{{"name", Q16(m.name)},
-                               {"hazards", Q16(m.hazards)},
-                               {"group", GroupKey(m.group)}};
+            QJsonObject medium{
+                {"name", Q16(m.name)}, {"hazards", Q16(m.hazards)}, {"group", GroupKey(m.group)}};
             if (m.own) {
                 medium.insert("own", true);
                 medium.insert("source", Q16(m.source));
@@ -310,8 +309,9 @@ QByteArray WriteCase(const FormCase& formCase, const QString& casePath)
                                  {"designer", Q16(id.designer)},
                                  {"checker", Q16(id.checker)},
                                  {"date", Q16(id.date)}}},
-        {"regulation", QString::fromUtf16(RegulationName(formCase.vessel.regulation).data(),
-                                          qsizetype(RegulationName(formCase.vessel.regulation).size()))},
+        {"regulation",
+         QString::fromUtf16(RegulationName(formCase.vessel.regulation).data(),
+                            qsizetype(RegulationName(formCase.vessel.regulation).size()))},
         {"tubeMedium", GroupKey(formCase.tubeSelector)},
         {"chambers", chambers},
         {"pages", pages},
@@ -370,8 +370,7 @@ CaseRead ParseCase(const QByteArray& bytes)
     if (!r.Identity(root.value("identity"), &c.vessel.identity)
         || !r.Text(root.value("regulation"), QStringLiteral("regulation"), &regulation)
         || !r.Group(root.value("tubeMedium"), QStringLiteral("tubeMedium"), &c.tubeSelector)
-        || !r.Array(root.value("chambers"), QStringLiteral("chambers"), kCaseMaxChambers,
-                    &chambers)
+        || !r.Array(root.value("chambers"), QStringLiteral("chambers"), kCaseMaxChambers, &chambers)
         || !r.Array(root.value("pages"), QStringLiteral("pages"), kCaseMaxPages, &pages)
         || !r.Number(root.value("page"), QStringLiteral("page"), &page, 0.0)
         || !r.Text(root.value("casePath"), QStringLiteral("casePath"), &read.casePath)) {
@@ -422,14 +421,13 @@ CaseRead ReadCaseFile(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        read.error = errno == ELOOP ? S(u"是一个链接，不从它所指的地方读")
+        read.error = errno == ELOOP    ? S(u"是一个链接，不从它所指的地方读")
                      : errno == ENOENT ? S(u"文件不存在")
                                        : QString::fromLocal8Bit(std::strerror(errno));
         return read;
     }
     struct stat st
-    {
-    };
+    {};
     QByteArray bytes;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         read.error = S(u"不是普通文件（设备、管道或文件夹）");
@@ -440,7 +438,8 @@ CaseRead ReadCaseFile(const QString& path)
         bytes.resize(static_cast<qsizetype>(kCaseMaxBytes) + 1);
         qsizetype got = 0;
         while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+            const ssize_t n =
+                ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {

@@ -29,7 +29,7 @@ struct CaseRead
 {
     std::optional<FormCase> formCase;
     QString casePath; // the session's case file, when it names one
-    QString error;    // why there is none: "不是 Vescat 案例文件", "“chambers[0].pressure” 应为文字"…
+    QString error; // why there is none: "不是 Vescat 案例文件", "“chambers[0].pressure” 应为文字"…
 };
 
 CaseRead ParseCase(const QByteArray& bytes);

@@ -16,10 +16,7 @@ std::u16string LimitText(std::size_t bytes)
 
 namespace {
 
-std::u16string Number(std::size_t n)
-{
-    return Utf8ToU16(std::to_string(n));
-}
+std::u16string Number(std::size_t n) { return Utf8ToU16(std::to_string(n)); }
 
 } // namespace
 
@@ -107,8 +104,8 @@ CsvRead ReadCsv(std::string_view bytes, const ListLimits& limits)
 parse:
     ListCells record;
     std::u16string field;
-    bool quoted = false;     // inside quotes
-    bool wasQuoted = false;  // the field began with a quote
+    bool quoted = false;    // inside quotes
+    bool wasQuoted = false; // the field began with a quote
     std::size_t recordChars = 0;
     std::size_t line = 1;
     std::size_t recordLine = 1;

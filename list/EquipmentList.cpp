@@ -11,10 +11,7 @@
 
 namespace {
 
-std::u16string Trimmed(std::u16string_view text)
-{
-    return std::u16string(TrimWideSpace(text));
-}
+std::u16string Trimmed(std::u16string_view text) { return std::u16string(TrimWideSpace(text)); }
 
 const std::u16string& CellAt(const ListCells& row, std::optional<std::size_t> column)
 {
@@ -228,7 +225,8 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             if (cells.part <= 0 || SplitPair(CellAt(row, column)).size() == 2)
                 in.marks.push_back({*column, v.note});
             rc.readable = false;
-            AddNote(in.reason, prefix + Header(list, *column) + u"“" + Trimmed(text) + u"”" + v.note);
+            AddNote(in.reason,
+                    prefix + Header(list, *column) + u"“" + Trimmed(text) + u"”" + v.note);
         }
         return v;
     };
@@ -449,11 +447,11 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
                 AddNote(out.reason, (named ? rc.chamber.name + u"：" : std::u16string())
                                         + u"真空（外压），没有内压的类别");
             else if (code == kNoGroup)
-                AddNote(out.reason, (named ? rc.chamber.name + u"：" : std::u16string())
-                                        + u"介质组别未确定");
+                AddNote(out.reason,
+                        (named ? rc.chamber.name + u"：" : std::u16string()) + u"介质组别未确定");
             else
-                AddNote(out.reason, (named ? rc.chamber.name + u"：" : std::u16string())
-                                        + u"p·V 为 0，无类别");
+                AddNote(out.reason,
+                        (named ? rc.chamber.name + u"：" : std::u16string()) + u"p·V 为 0，无类别");
         }
     }
     out.group = Joined(groups);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "classify/Vessel.h"
-#include "media/OwnMedia.h"
 #include "list/ListColumns.h"
 #include "list/ListTable.h"
+#include "media/OwnMedia.h"
 
 // An equipment list (设备一览表) as the user's file holds it: the rows above the header (a
 // title), the header, and the data rows as text. Rows are classified through ClassifyVessel,
@@ -43,8 +43,8 @@ struct CellMark
 struct RowChamber
 {
     Chamber chamber;
-    bool readable = true;  // every value it needs was read whole
-    bool vacuum = false;   // FV, 真空 or a negative pressure
+    bool readable = true; // every value it needs was read whole
+    bool vacuum = false;  // FV, 真空 or a negative pressure
     double designMPa = 0.0;
     double workingMPa = -1.0; // negative when not given
     ChamberVerdict verdict;
@@ -54,7 +54,7 @@ struct RowVerdict
 {
     std::vector<RowChamber> chambers;
     std::vector<CellMark> marks;
-    std::size_t vessel = 0; // index of the row's vessel among ClassifiedList::vessels
+    std::size_t vessel = 0;  // index of the row's vessel among ClassifiedList::vessels
     bool classified = false; // every chamber of the row has a category
     // The result columns' texts, in ResultColumns() order.
     std::u16string group, grade, category, whole, basis, remark;

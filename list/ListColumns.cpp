@@ -8,35 +8,36 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::u16string_view kTagNames[] = {u"位号"sv, u"设备位号"sv, u"设备编号"sv,
-                                             u"tag"sv, u"tagno"sv, u"tagno."sv, u"itemno"sv};
+constexpr std::u16string_view kTagNames[] = {u"位号"sv,  u"设备位号"sv, u"设备编号"sv, u"tag"sv,
+                                             u"tagno"sv, u"tagno."sv,   u"itemno"sv};
 constexpr std::u16string_view kNameNames[] = {u"名称"sv, u"设备名称"sv, u"name"sv,
                                               u"equipmentname"sv, u"description"sv};
-constexpr std::u16string_view kChamberNames[] = {u"腔"sv, u"压力腔"sv, u"程"sv, u"腔体"sv,
-                                                 u"chamber"sv, u"side"sv};
+constexpr std::u16string_view kChamberNames[] = {u"腔"sv,   u"压力腔"sv,  u"程"sv,
+                                                 u"腔体"sv, u"chamber"sv, u"side"sv};
 constexpr std::u16string_view kMediumNames[] = {u"介质"sv, u"工作介质"sv, u"介质名称"sv,
                                                 u"medium"sv, u"fluid"sv};
 constexpr std::u16string_view kGroupNames[] = {u"介质组别"sv, u"组别"sv, u"group"sv,
                                                u"mediumgroup"sv, u"fluidgroup"sv};
 constexpr std::u16string_view kDesignNames[] = {u"设计压力"sv, u"designpressure"sv};
 constexpr std::u16string_view kWorkingNames[] = {
-    u"最高工作压力"sv, u"工作压力"sv, u"操作压力"sv, u"workingpressure"sv,
-    u"maxworkingpressure"sv, u"maximumworkingpressure"sv, u"operatingpressure"sv};
+    u"最高工作压力"sv,     u"工作压力"sv,           u"操作压力"sv,
+    u"workingpressure"sv,  u"maxworkingpressure"sv, u"maximumworkingpressure"sv,
+    u"operatingpressure"sv};
 constexpr std::u16string_view kVolumeNames[] = {u"容积"sv, u"体积"sv, u"volume"sv};
-constexpr std::u16string_view kDiameterNames[] = {u"内径"sv, u"筒体内径"sv, u"innerdiameter"sv,
-                                                  u"insidediameter"sv, u"id"sv, u"di"sv};
+constexpr std::u16string_view kDiameterNames[] = {
+    u"内径"sv, u"筒体内径"sv, u"innerdiameter"sv, u"insidediameter"sv, u"id"sv, u"di"sv};
 constexpr std::u16string_view kGradeNames[] = {u"压力等级"sv, u"pressuregrade"sv};
 constexpr std::u16string_view kCategoryNames[] = {u"类别"sv, u"容器类别"sv, u"category"sv};
 constexpr std::u16string_view kWholeNames[] = {u"整台类别"sv, u"wholecategory"sv,
                                                u"vesselcategory"sv};
 constexpr std::u16string_view kBasisNames[] = {u"判定依据"sv, u"basis"sv};
-constexpr std::u16string_view kStateNames[] = {u"介质状态"sv,   u"状态"sv,         u"相态"sv,
-                                               u"介质相态"sv,   u"mediumstate"sv,  u"fluidstate"sv,
-                                               u"state"sv,      u"phase"sv};
+constexpr std::u16string_view kStateNames[] = {u"介质状态"sv, u"状态"sv,        u"相态"sv,
+                                               u"介质相态"sv, u"mediumstate"sv, u"fluidstate"sv,
+                                               u"state"sv,    u"phase"sv};
 constexpr std::u16string_view kGroupBasisNames[] = {u"组别依据"sv, u"groupbasis"sv,
                                                     u"groupreason"sv};
-constexpr std::u16string_view kRemarkNames[] = {u"备注"sv, u"remark"sv, u"remarks"sv,
-                                                u"note"sv, u"notes"sv};
+constexpr std::u16string_view kRemarkNames[] = {u"备注"sv, u"remark"sv, u"remarks"sv, u"note"sv,
+                                                u"notes"sv};
 
 constexpr ColumnMeaningInfo kMeanings[] = {
     {ColumnMeaning::Tag, u"位号", kTagNames, UnitFamily::None, false, false},
@@ -59,9 +60,9 @@ constexpr ColumnMeaningInfo kMeanings[] = {
 };
 
 constexpr ColumnMeaning kResults[] = {ColumnMeaning::Group,         ColumnMeaning::GroupBasis,
-                                      ColumnMeaning::PressureGrade,
-                                      ColumnMeaning::Category,      ColumnMeaning::WholeCategory,
-                                      ColumnMeaning::Basis,         ColumnMeaning::Remark};
+                                      ColumnMeaning::PressureGrade, ColumnMeaning::Category,
+                                      ColumnMeaning::WholeCategory, ColumnMeaning::Basis,
+                                      ColumnMeaning::Remark};
 
 struct UnitName
 {
@@ -70,10 +71,10 @@ struct UnitName
 };
 // Longer names first, so that "mpag" is not read as "mpa" with a "g" left over.
 constexpr UnitName kUnits[] = {
-    {u"mpa(g)", ListUnit::MPa}, {u"mpag", ListUnit::MPa},     {u"mpa.g", ListUnit::MPa},
-    {u"mpa", ListUnit::MPa},    {u"kpa(g)", ListUnit::kPa},   {u"kpag", ListUnit::kPa},
-    {u"kpa", ListUnit::kPa},    {u"bar(g)", ListUnit::bar},   {u"barg", ListUnit::bar},
-    {u"bar", ListUnit::bar},    {u"m3", ListUnit::CubicMetre}, {u"l", ListUnit::Litre},
+    {u"mpa(g)", ListUnit::MPa}, {u"mpag", ListUnit::MPa},          {u"mpa.g", ListUnit::MPa},
+    {u"mpa", ListUnit::MPa},    {u"kpa(g)", ListUnit::kPa},        {u"kpag", ListUnit::kPa},
+    {u"kpa", ListUnit::kPa},    {u"bar(g)", ListUnit::bar},        {u"barg", ListUnit::bar},
+    {u"bar", ListUnit::bar},    {u"m3", ListUnit::CubicMetre},     {u"l", ListUnit::Litre},
     {u"升", ListUnit::Litre},   {u"立方米", ListUnit::CubicMetre}, {u"mm", ListUnit::Millimetre},
 };
 
@@ -191,8 +192,9 @@ Parts Split(std::u16string_view text)
             ++i;
         }
     }
-    while (!rest.empty() && (rest.back() == u'/' || rest.back() == u',' || rest.back() == u':'
-                             || rest.back() == u'，' || rest.back() == u'：'))
+    while (!rest.empty()
+           && (rest.back() == u'/' || rest.back() == u',' || rest.back() == u':'
+               || rest.back() == u'，' || rest.back() == u'：'))
         rest.pop_back();
     for (const SideName& side : kSides) {
         if (rest.size() > side.text.size() && rest.starts_with(side.text)) {
@@ -211,7 +213,8 @@ Parts Split(std::u16string_view text)
             if (rest.size() <= u.text.size() || !rest.ends_with(u.text))
                 continue;
             std::u16string head = rest.substr(0, rest.size() - u.text.size());
-            while (!head.empty() && (head.back() == u'/' || head.back() == u',' || head.back() == u'，'))
+            while (!head.empty()
+                   && (head.back() == u'/' || head.back() == u',' || head.back() == u'，'))
                 head.pop_back();
             if (MeaningOf(head) != ColumnMeaning::None) {
                 rest = head;
@@ -226,30 +229,21 @@ Parts Split(std::u16string_view text)
 
 } // namespace
 
-std::span<const ColumnMeaningInfo> ColumnMeanings()
-{
-    return kMeanings;
-}
+std::span<const ColumnMeaningInfo> ColumnMeanings() { return kMeanings; }
 
 const ColumnMeaningInfo& MeaningInfo(ColumnMeaning meaning)
 {
     for (const ColumnMeaningInfo& info : kMeanings)
         if (info.meaning == meaning)
             return info;
-    static const ColumnMeaningInfo none{ColumnMeaning::None, u"", {}, UnitFamily::None, false,
-                                        false};
+    static const ColumnMeaningInfo none{ColumnMeaning::None, u"",   {},
+                                        UnitFamily::None,    false, false};
     return none;
 }
 
-std::span<const ColumnMeaning> ResultColumns()
-{
-    return kResults;
-}
+std::span<const ColumnMeaning> ResultColumns() { return kResults; }
 
-std::u16string NormalizeHeader(std::u16string_view text)
-{
-    return Split(text).name;
-}
+std::u16string NormalizeHeader(std::u16string_view text) { return Split(text).name; }
 
 ColumnKey RecognizeHeader(std::u16string_view text)
 {
@@ -270,8 +264,7 @@ ColumnKey RecognizeHeader(std::u16string_view text)
         const bool fits =
             (family == UnitFamily::Pressure
              && (u == ListUnit::MPa || u == ListUnit::kPa || u == ListUnit::bar))
-            || (family == UnitFamily::Volume
-                && (u == ListUnit::CubicMetre || u == ListUnit::Litre))
+            || (family == UnitFamily::Volume && (u == ListUnit::CubicMetre || u == ListUnit::Litre))
             || (family == UnitFamily::Length && u == ListUnit::Millimetre);
         key.unit = fits ? u : ListUnit::Unknown;
     }
@@ -485,8 +478,8 @@ std::u16string UnitAssumptions(const ListHeader& header)
             continue;
         if (!s.empty())
             s += u"；";
-        s += u"“" + (c < header.texts.size() ? header.texts[c] : std::u16string()) + u"”未注单位，按 "
-             + std::u16string(UnitText(DefaultUnit(family))) + u" 读取";
+        s += u"“" + (c < header.texts.size() ? header.texts[c] : std::u16string())
+             + u"”未注单位，按 " + std::u16string(UnitText(DefaultUnit(family))) + u" 读取";
     }
     return s;
 }

@@ -29,8 +29,8 @@ enum class ColumnMeaning {
     WholeCategory,   // 整台类别 (result)
     Basis,           // 判定依据 (result)
     Remark,          // 备注 (result)
-    MediumState,     // 介质状态: 气体, 液化气体, 液体（最高工作温度 ≥ / < 标准沸点）
-    GroupBasis,      // 组别依据 (result): why the group, "氢：爆炸危害 → 第一组"
+    MediumState, // 介质状态: 气体, 液化气体, 液体（最高工作温度 ≥ / < 标准沸点）
+    GroupBasis, // 组别依据 (result): why the group, "氢：爆炸危害 → 第一组"
 };
 
 enum class UnitFamily { None, Pressure, Volume, Length };
@@ -98,7 +98,8 @@ struct ListHeader
 
     bool Usable() const { return found && duplicates.empty() && missing.empty(); }
     // The first column of the meaning and side; none when there is none.
-    std::optional<std::size_t> Column(ColumnMeaning meaning, ColumnSide side = ColumnSide::Any) const;
+    std::optional<std::size_t> Column(ColumnMeaning meaning,
+                                      ColumnSide side = ColumnSide::Any) const;
 };
 
 // The header among the first rows: the first row that names a tag and a pressure or a volume
@@ -113,5 +114,6 @@ void CheckHeader(ListHeader& header);
 // reading the header did not state is said; empty when every unit is named.
 std::u16string UnitAssumptions(const ListHeader& header);
 
-// What is wrong with the header, for the message ("缺少列：设计压力；两列都表示：容积（第 5、6 列）").
+// What is wrong with the header, for the message ("缺少列：设计压力；两列都表示：容积（第 5、6
+// 列）").
 std::u16string HeaderProblem(const ListHeader& header);

@@ -48,7 +48,8 @@ ListFileRead ReadListFile(const std::filesystem::path& path, std::size_t maxByte
         r.error = u"无法打开文件：" + Utf8ToU16(std::strerror(errno));
         return r;
     }
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         r.error = u"不是普通文件（管道、设备或文件夹），未读取";

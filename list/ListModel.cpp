@@ -12,10 +12,7 @@
 
 namespace {
 
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 class EditCellsCommand : public QUndoCommand
 {
@@ -48,8 +45,7 @@ class InsertRowsCommand : public QUndoCommand
 public:
     InsertRowsCommand(CListModel* model, int row, std::vector<ListCells> rows, const QString& what)
         : QUndoCommand(what), m_model(model), m_row(row), m_rows(std::move(rows))
-    {
-    }
+    {}
     void redo() override { m_model->InsertListRows(m_row, m_rows); }
     void undo() override { m_model->RemoveListRows(m_row, static_cast<int>(m_rows.size())); }
 
@@ -96,9 +92,9 @@ private:
 
 } // namespace
 
-CListModel::CListModel(QUndoStack* undo, QObject* parent) : QAbstractTableModel(parent), m_undo(undo)
-{
-}
+CListModel::CListModel(QUndoStack* undo, QObject* parent)
+    : QAbstractTableModel(parent), m_undo(undo)
+{}
 
 void CListModel::SetList(EquipmentList list, Regulation regulation)
 {
@@ -262,9 +258,8 @@ bool CListModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (text == CellText(index.row(), index.column()))
         return false;
     EditCells({{index.row(), index.column(), text}},
-              QStringLiteral("编辑 %1").arg(headerData(index.column(), Qt::Horizontal,
-                                                       Qt::DisplayRole)
-                                                .toString()));
+              QStringLiteral("编辑 %1").arg(
+                  headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
     return true;
 }
 
@@ -341,7 +336,8 @@ void CListModel::WriteCell(int row, int column, const QString& text)
         QList<int> changed;
         for (int c = 0; c < columns; ++c) {
             bool differs = old.row == r && c == column;
-            if (const ColumnMeaning meaning = ResultOf(c); !differs && meaning != ColumnMeaning::None) {
+            if (const ColumnMeaning meaning = ResultOf(c);
+                !differs && meaning != ColumnMeaning::None) {
                 const auto k = static_cast<std::size_t>(
                     std::find(results.begin(), results.end(), meaning) - results.begin());
                 differs = k < results.size() && old.results[k] != now.results[k];

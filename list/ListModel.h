@@ -66,8 +66,8 @@ private:
     QUndoStack* m_undo;
     EquipmentList m_list;
     ClassifiedList m_result;
-    std::size_t m_width = 0;                 // the list's own columns
-    std::vector<ColumnMeaning> m_appended;   // results after them
+    std::size_t m_width = 0;               // the list's own columns
+    std::vector<ColumnMeaning> m_appended; // results after them
 };
 
 // The rows shown: all, or those of one category, unclassified, or with a remark; sorted by any

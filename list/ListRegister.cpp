@@ -41,7 +41,8 @@ void PaintRegisterPages(QPagedPaintDevice& device, const ListRegister& reg)
     std::vector<qreal> w(static_cast<std::size_t>(columns), 0);
     const QFontMetricsF fm(body);
     for (int c = 0; c < columns; ++c) {
-        qreal best = QFontMetricsF(head).horizontalAdvance(QString::fromStdU16String(reg.header[c]));
+        qreal best =
+            QFontMetricsF(head).horizontalAdvance(QString::fromStdU16String(reg.header[c]));
         for (std::size_t r = 0; r < reg.rows.size() && r < 2000; ++r)
             if (static_cast<std::size_t>(c) < reg.rows[r].size())
                 best = qMax(best, fm.horizontalAdvance(QString::fromStdU16String(reg.rows[r][c])));
@@ -66,11 +67,12 @@ void PaintRegisterPages(QPagedPaintDevice& device, const ListRegister& reg)
     auto rowHeight = [&](const ListCells& cells, const QFont& font) {
         qreal h = QFontMetricsF(font).height();
         for (int c = 0; c < columns && static_cast<std::size_t>(c) < cells.size(); ++c)
-            h = qMax(h, QFontMetricsF(font)
-                            .boundingRect(QRectF(0, 0, w[static_cast<std::size_t>(c)] - 2 * pad, 1e6),
-                                          Qt::TextWordWrap,
-                                          QString::fromStdU16String(cells[static_cast<std::size_t>(c)]))
-                            .height());
+            h = qMax(
+                h, QFontMetricsF(font)
+                       .boundingRect(QRectF(0, 0, w[static_cast<std::size_t>(c)] - 2 * pad, 1e6),
+                                     Qt::TextWordWrap,
+                                     QString::fromStdU16String(cells[static_cast<std::size_t>(c)]))
+                       .height());
         return h + 2 * pad;
     };
     auto paintRow = [&](const ListCells& cells, const QFont& font, qreal y, qreal h, bool shaded) {
@@ -82,7 +84,8 @@ void PaintRegisterPages(QPagedPaintDevice& device, const ListRegister& reg)
                 painter.fillRect(cell, QColor(230, 230, 230));
             painter.drawRect(cell);
             if (static_cast<std::size_t>(c) < cells.size())
-                painter.drawText(cell.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignVCenter,
+                painter.drawText(cell.adjusted(pad, pad, -pad, -pad),
+                                 Qt::TextWordWrap | Qt::AlignVCenter,
                                  QString::fromStdU16String(cells[static_cast<std::size_t>(c)]));
             x += cell.width();
         }

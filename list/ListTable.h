@@ -17,10 +17,10 @@ struct ListTable
 // take the memory.
 struct ListLimits
 {
-    std::size_t maxFileBytes = 64u << 20;     // the file, or a sheet's unpacked XML
+    std::size_t maxFileBytes = 64u << 20;      // the file, or a sheet's unpacked XML
     std::size_t maxUnpackedBytes = 256u << 20; // every part of an XLSX together, unpacked
-    std::size_t maxCellChars = 32767;         // one cell, as Excel allows
-    std::size_t maxRecordChars = 1u << 20;    // one CSV record (line)
+    std::size_t maxCellChars = 32767;          // one cell, as Excel allows
+    std::size_t maxRecordChars = 1u << 20;     // one CSV record (line)
     std::size_t maxRows = 200000;
     std::size_t maxColumns = 512;
 };

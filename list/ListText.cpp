@@ -202,8 +202,8 @@ DecodedText DecodeListText(std::string_view bytes)
     std::size_t bad = 0;
     if (!DecodeGb18030(bytes, d.text, bad)) {
         d.text.clear();
-        d.error = u"文件既不是 UTF-8 也不是 GB18030/GBK 文本（第 " + Utf8ToU16(std::to_string(bad + 1))
-                  + u" 字节起无法识别）";
+        d.error = u"文件既不是 UTF-8 也不是 GB18030/GBK 文本（第 "
+                  + Utf8ToU16(std::to_string(bad + 1)) + u" 字节起无法识别）";
         return d;
     }
     d.ok = true;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -35,15 +35,9 @@
 
 namespace {
 
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-QString Name(ListWindowControl id)
-{
-    return QString::number(static_cast<int>(id));
-}
+QString Name(ListWindowControl id) { return QString::number(static_cast<int>(id)); }
 
 // A marked cell framed in red, as the form frames a field whose text does not read whole.
 class MarkDelegate : public QStyledItemDelegate
@@ -108,7 +102,8 @@ std::vector<Choice> Choices()
                                                                   : 2;
             for (ListUnit u : units[family])
                 if (u != ListUnit::None)
-                    c.push_back({text + u' ' + Q(std::u16string(UnitText(u))), {info.meaning, side, u}});
+                    c.push_back(
+                        {text + u' ' + Q(std::u16string(UnitText(u))), {info.meaning, side, u}});
         };
         add(name, ColumnSide::Any);
         if (sided) {
@@ -128,8 +123,8 @@ std::optional<ListHeader> MapColumns(QWidget* parent, const ListHeader& header)
     auto* layout = new QVBoxLayout(&dialog);
     auto* problem = new QLabel(&dialog);
     problem->setWordWrap(true);
-    layout->addWidget(new QLabel(QStringLiteral("请为每一列选择它的含义（至少需要设计压力和容积）："),
-                                 &dialog));
+    layout->addWidget(
+        new QLabel(QStringLiteral("请为每一列选择它的含义（至少需要设计压力和容积）："), &dialog));
     auto* table = new QTableWidget(static_cast<int>(header.keys.size()), 2, &dialog);
     table->setObjectName(Name(ListWindowControl::MapTable));
     table->setHorizontalHeaderLabels({QStringLiteral("列"), QStringLiteral("含义")});
@@ -138,11 +133,10 @@ std::optional<ListHeader> MapColumns(QWidget* parent, const ListHeader& header)
     std::vector<QComboBox*> boxes;
     for (int c = 0; c < table->rowCount(); ++c) {
         const auto column = static_cast<std::size_t>(c);
-        auto* item = new QTableWidgetItem(QStringLiteral("第 %1 列：%2")
-                                              .arg(c + 1)
-                                              .arg(column < header.texts.size()
-                                                       ? Q(header.texts[column])
-                                                       : QString()));
+        auto* item = new QTableWidgetItem(
+            QStringLiteral("第 %1 列：%2")
+                .arg(c + 1)
+                .arg(column < header.texts.size() ? Q(header.texts[column]) : QString()));
         item->setFlags(Qt::ItemIsEnabled);
         table->setItem(c, 0, item);
         auto* box = new QComboBox(table);
@@ -184,10 +178,10 @@ std::optional<ListHeader> MapColumns(QWidget* parent, const ListHeader& header)
 }
 
 CListWindow::CListWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_undo(new QUndoStack(this)), m_model(new CListModel(m_undo, this)),
-      m_filter(new CListFilter(this)), m_view(new QTableView(this)), m_filterBox(new QComboBox(this)),
-      m_status(new QLabel(this)), m_progress(new QProgressBar(this)),
-      m_reading(new QFutureWatcher<Loaded>(this)),
+    : QWidget(parent, Qt::Window), m_undo(new QUndoStack(this)),
+      m_model(new CListModel(m_undo, this)), m_filter(new CListFilter(this)),
+      m_view(new QTableView(this)), m_filterBox(new QComboBox(this)), m_status(new QLabel(this)),
+      m_progress(new QProgressBar(this)), m_reading(new QFutureWatcher<Loaded>(this)),
       m_ownReading(new QFutureWatcher<std::vector<OwnMedium>>(this))
 {
     setWindowTitle(QStringLiteral("设备一览表"));
@@ -212,23 +206,28 @@ CListWindow::CListWindow(QWidget* parent)
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutContext(Qt::WindowShortcut);
-            a->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')');
+            a->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
+                          + u')');
         }
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    action(ListWindowControl::Open, QStringLiteral("打开…"), QKeySequence::Open, &CListWindow::OnOpen);
-    action(ListWindowControl::Save, QStringLiteral("保存"), QKeySequence::Save, &CListWindow::OnSave);
-    action(ListWindowControl::SaveAs, QStringLiteral("另存为…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-           &CListWindow::OnSaveAs);
-    action(ListWindowControl::ExportPdf, QStringLiteral("导出PDF…"), QKeySequence(QStringLiteral("Ctrl+Shift+P")),
-           &CListWindow::OnExportPdf);
+    action(ListWindowControl::Open, QStringLiteral("打开…"), QKeySequence::Open,
+           &CListWindow::OnOpen);
+    action(ListWindowControl::Save, QStringLiteral("保存"), QKeySequence::Save,
+           &CListWindow::OnSave);
+    action(ListWindowControl::SaveAs, QStringLiteral("另存为…"),
+           QKeySequence(QStringLiteral("Ctrl+Shift+S")), &CListWindow::OnSaveAs);
+    action(ListWindowControl::ExportPdf, QStringLiteral("导出PDF…"),
+           QKeySequence(QStringLiteral("Ctrl+Shift+P")), &CListWindow::OnExportPdf);
     bar->addSeparator();
-    action(ListWindowControl::AddRow, QStringLiteral("添加行"), QKeySequence(QStringLiteral("Ctrl+Ins")), [this] {
-        const QModelIndex current = m_filter->mapToSource(m_view->currentIndex());
-        m_model->AddRows(current.isValid() ? current.row() + 1 : m_model->rowCount(), 1);
-    });
-    action(ListWindowControl::DeleteRow, QStringLiteral("删除行"), QKeySequence(QStringLiteral("Ctrl+Del")),
+    action(ListWindowControl::AddRow, QStringLiteral("添加行"),
+           QKeySequence(QStringLiteral("Ctrl+Ins")), [this] {
+               const QModelIndex current = m_filter->mapToSource(m_view->currentIndex());
+               m_model->AddRows(current.isValid() ? current.row() + 1 : m_model->rowCount(), 1);
+           });
+    action(ListWindowControl::DeleteRow, QStringLiteral("删除行"),
+           QKeySequence(QStringLiteral("Ctrl+Del")),
            [this] { m_model->DeleteRows(SelectedSourceRows()); });
     QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
     undo->setObjectName(Name(ListWindowControl::Undo));
@@ -322,15 +321,9 @@ void CListWindow::changeEvent(QEvent* e)
         ReloadOwnMedia();
 }
 
-void CListWindow::SetRegulation(Regulation regulation)
-{
-    m_model->SetRegulation(regulation);
-}
+void CListWindow::SetRegulation(Regulation regulation) { m_model->SetRegulation(regulation); }
 
-bool CListWindow::IsReading() const
-{
-    return m_reading->isRunning();
-}
+bool CListWindow::IsReading() const { return m_reading->isRunning(); }
 
 void CListWindow::OpenFile(const QString& path)
 {
@@ -379,7 +372,8 @@ void CListWindow::OnRead()
     if (!l.opened.header.Usable()) {
         if (!l.opened.header.found) {
             const QString why = Q(HeaderProblem(l.opened.header));
-            QMessageBox::warning(this, windowTitle(), why + QStringLiteral("\n\n当前一览表未改变。"));
+            QMessageBox::warning(this, windowTitle(),
+                                 why + QStringLiteral("\n\n当前一览表未改变。"));
             emit ListRead(false, why);
             return;
         }
@@ -441,10 +435,7 @@ void CListWindow::UpdateStatus()
     m_status->setText(s);
 }
 
-void CListWindow::Message(const QString& text)
-{
-    m_status->setText(text);
-}
+void CListWindow::Message(const QString& text) { m_status->setText(text); }
 
 void CListWindow::OnOpen()
 {
@@ -476,8 +467,10 @@ void CListWindow::OnSave()
                         QStringLiteral("写回 %1 将不保留：%2。")
                             .arg(QFileInfo(m_path).fileName(), what.join(u'、')),
                         QMessageBox::NoButton, this);
-        QPushButton* anyway = box.addButton(QStringLiteral("仍然保存"), QMessageBox::DestructiveRole);
-        QPushButton* other = box.addButton(QStringLiteral("另存为新文件…"), QMessageBox::AcceptRole);
+        QPushButton* anyway =
+            box.addButton(QStringLiteral("仍然保存"), QMessageBox::DestructiveRole);
+        QPushButton* other =
+            box.addButton(QStringLiteral("另存为新文件…"), QMessageBox::AcceptRole);
         box.addButton(QMessageBox::Cancel);
         box.setDefaultButton(other);
         box.exec();
@@ -659,10 +652,11 @@ void CListWindow::OnDoubleClick(const QModelIndex& index)
         return;
     Vessel v = r.vessels[vessel];
     if (v.chambers.size() > 2)
-        QMessageBox::information(this, windowTitle(),
-                                 QStringLiteral("%1 有 %2 个压力腔；主窗口只显示前两个（壳程、管程）。")
-                                     .arg(Q(v.identity.tag))
-                                     .arg(v.chambers.size()));
+        QMessageBox::information(
+            this, windowTitle(),
+            QStringLiteral("%1 有 %2 个压力腔；主窗口只显示前两个（壳程、管程）。")
+                .arg(Q(v.identity.tag))
+                .arg(v.chambers.size()));
     emit OpenVesselRequested(v);
 }
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "list/ListModel.h"
-#include "list/ListRegister.h"
 #include "list/ListOpen.h"
+#include "list/ListRegister.h"
 
 class QComboBox;
 class QLabel;
@@ -41,7 +41,8 @@ public:
     // The register of the rows as shown (filtered and sorted), and its PDF.
     ListRegister Register() const;
     QByteArray RegisterPdf() const;
-    // The rows selected (or the current one) as tab-separated text, and a paste at the current cell.
+    // The rows selected (or the current one) as tab-separated text, and a paste at the current
+    // cell.
     QString SelectionText() const;
     void PasteText(const QString& text);
     void SetFilter(const QString& category);

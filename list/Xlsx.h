@@ -16,7 +16,7 @@ extern const char16_t* const kXlsxUnavailable;
 struct XlsxRead
 {
     bool ok = false;
-    ListTable table; // merged cells filled with their first cell's text
+    ListTable table;                    // merged cells filled with their first cell's text
     std::u16string sheet;               // the sheet read
     std::vector<std::u16string> sheets; // every sheet of the book, in order
     // What writing the list back would not keep: other sheets, formulas, formatting.

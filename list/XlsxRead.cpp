@@ -15,10 +15,7 @@
 
 const char16_t* const kXlsxUnavailable = u"";
 
-bool XlsxAvailable()
-{
-    return true;
-}
+bool XlsxAvailable() { return true; }
 
 bool LooksLikeZip(std::string_view bytes)
 {
@@ -33,10 +30,7 @@ std::u16string U16(const QString& s)
                           static_cast<std::size_t>(s.size()));
 }
 
-std::u16string Number(std::size_t n)
-{
-    return Utf8ToU16(std::to_string(n));
-}
+std::u16string Number(std::size_t n) { return Utf8ToU16(std::to_string(n)); }
 
 struct ZipCloser
 {
@@ -200,7 +194,8 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                 for (const auto& attr : xml.attributes())
                     if (attr.name() == u"id")
                         rel = attr.value().toString();
-                sheets.push_back({xml.attributes().value(QLatin1StringView("name")).toString(), rel});
+                sheets.push_back(
+                    {xml.attributes().value(QLatin1StringView("name")).toString(), rel});
                 r.sheets.push_back(U16(sheets.back().name));
             }
         }
@@ -311,7 +306,8 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
             const QString rr = xml.attributes().value(QLatin1StringView("r")).toString();
             bool okNumber = false;
             const qulonglong n = rr.toULongLong(&okNumber);
-            rowIndex = okNumber && n > 0 && n <= 0xFFFFFFF ? static_cast<std::size_t>(n - 1) : nextRow;
+            rowIndex =
+                okNumber && n > 0 && n <= 0xFFFFFFF ? static_cast<std::size_t>(n - 1) : nextRow;
             nextRow = rowIndex + 1;
             nextColumn = 0;
         } else if (name == u"c") {
@@ -369,8 +365,7 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                         }
                         if (text.size() > limits.maxCellChars)
                             return fail(u"第 " + Number(row + 1) + u" 行有单元格超过 "
-                                        + Number(limits.maxCellChars)
-                                        + u" 个字符（上限），未读取");
+                                        + Number(limits.maxCellChars) + u" 个字符（上限），未读取");
                     }
                 } else {
                     xml.skipCurrentElement();

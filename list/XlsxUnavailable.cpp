@@ -5,10 +5,7 @@
 const char16_t* const kXlsxUnavailable =
     u"此版本不支持 XLSX（构建时未找到 libzip 或 libxlsxwriter），请另存为 CSV";
 
-bool XlsxAvailable()
-{
-    return false;
-}
+bool XlsxAvailable() { return false; }
 
 XlsxRead ReadXlsx(std::string_view, std::u16string_view, const ListLimits&)
 {

@@ -70,7 +70,8 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     const QTemporaryDir folder;
     if (!folder.isValid())
         return u"无法建立临时文件夹";
-    const std::string temp = QFile::encodeName(folder.filePath(QStringLiteral("list.xlsx"))).toStdString();
+    const std::string temp =
+        QFile::encodeName(folder.filePath(QStringLiteral("list.xlsx"))).toStdString();
     lxw_workbook_options options = {};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(temp.c_str(), &options);

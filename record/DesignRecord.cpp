@@ -88,9 +88,9 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText), volumeMark});
     s.lines.append({S(u"容积 V (m³)"),
                     side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v), volumeMark});
-    s.lines.append({S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText,
-                    BothMarks(BothMarks(side.pressureMark, side.volumeMark),
-                              Q(ProductNote(r.p * r.v)))});
+    s.lines.append(
+        {S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText,
+         BothMarks(BothMarks(side.pressureMark, side.volumeMark), Q(ProductNote(r.p * r.v)))});
     s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText), side.diameterMark});
     s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p)});
     s.lines.append({S(u"适用范围"), ScopeText(r.decision, in.regulation)});
@@ -325,7 +325,8 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
                           u"请核对后使用");
 
     // The charts the window shows, rings and their reasons included.
-    const FormCharts charts = FormChartsOf(in.shell.result, in.tube.result, in.group, in.regulation);
+    const FormCharts charts =
+        FormChartsOf(in.shell.result, in.tube.result, in.group, in.regulation);
     record.charts.append({charts.shell, Q(ChartTitle(charts.shell))});
     if (charts.tube)
         record.charts.append({*charts.tube, Q(ChartTitle(*charts.tube))});
@@ -362,8 +363,8 @@ QString RecordHtml(const DesignRecord& record)
         % QStringLiteral("<tr><th colspan=\"2\">") % cell(record.title)
         % QStringLiteral("</th></tr>\n");
     if (!record.notice.isEmpty())
-        html += QStringLiteral("<tr><td colspan=\"2\"><font color=\"#c00000\">") % cell(record.notice)
-                % QStringLiteral("</font></td></tr>\n");
+        html += QStringLiteral("<tr><td colspan=\"2\"><font color=\"#c00000\">")
+                % cell(record.notice) % QStringLiteral("</font></td></tr>\n");
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             html += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">") % cell(section.heading)

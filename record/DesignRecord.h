@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "record/SideResult.h"
-#include "classify/Vessel.h"
 #include "chart/ChartData.h"
+#include "classify/Vessel.h"
 #include "media/PickedMedium.h"
 #include "record/RecordLine.h"
+#include "record/SideResult.h"
 
 // The design record: how the category of a vessel was obtained, for a checker or an inspector.
 // Its content is built here once, as plain data, and rendered as plain text, as an HTML table
@@ -71,8 +71,9 @@ struct RecordInputs
 // RecordInputs.
 RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, bool sidesApart);
 
-// What a chart draws of a vessel's two sides (the chart window's and the record's): one chart for both while they share a group,
-// otherwise the shell's (`shell`, its point alone) and the tube side's (`tube`).
+// What a chart draws of a vessel's two sides (the chart window's and the record's): one chart for
+// both while they share a group, otherwise the shell's (`shell`, its point alone) and the tube
+// side's (`tube`).
 struct FormCharts
 {
     ChartData shell;

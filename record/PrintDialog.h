@@ -24,8 +24,7 @@ class QWidget;
 // program's version, so the painter passes as the C++ object it is.
 extern "C" VESCAT_PRINT_EXPORT bool
 VescatPrintWithDialog(QWidget* parent, const QPageLayout& layout, const QString& docName,
-                      const QString& title,
-                      const std::function<void(QPagedPaintDevice&)>& paint);
+                      const QString& title, const std::function<void(QPagedPaintDevice&)>& paint);
 
 enum class PrintOutcome { Printed, Cancelled, Unavailable };
 

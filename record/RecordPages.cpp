@@ -118,7 +118,7 @@ struct Block
     // The blocks after this one that must share its page (a heading's first rows).
     int keepWithNext = 0;
     qsizetype chart = -1; // a chart's place in the record
-    QString mark; // a row's flag, under its value
+    QString mark;         // a row's flag, under its value
     // A row's cells (and its flag), shaped once for both the height and the drawing.
     std::shared_ptr<const CellText> labelText;
     std::shared_ptr<const CellText> valueText;
@@ -187,8 +187,11 @@ RecordLayout::RecordLayout(const QPagedPaintDevice& device, const DesignRecord& 
          QFontMetricsF(m_title).height() + Mm(kHeadingSpaceMm),
          0});
     if (!record.notice.isEmpty())
-        Add({Block::Kind::Notice, record.notice, {},
-             TextHeight(m_body, m_width, record.notice) + Mm(kHeadingSpaceMm), 0});
+        Add({Block::Kind::Notice,
+             record.notice,
+             {},
+             TextHeight(m_body, m_width, record.notice) + Mm(kHeadingSpaceMm),
+             0});
     for (const RecordSection& section : record.sections) {
         if (!section.heading.isEmpty())
             Add({Block::Kind::Heading,
@@ -255,9 +258,8 @@ void RecordLayout::Paginate()
             heading = &b;
         // A heading goes with its first rows (the chart after its heading).
         qreal need = b.height;
-        for (std::size_t k = 1; k <= static_cast<std::size_t>(b.keepWithNext)
-                                && i + k < m_blocks.size();
-             ++k)
+        for (std::size_t k = 1;
+             k <= static_cast<std::size_t>(b.keepWithNext) && i + k < m_blocks.size(); ++k)
             need += m_blocks[i + k].height;
         if (y > 0 && y + need > m_bodyHeight) {
             m_pages.emplace_back();
@@ -285,8 +287,8 @@ void RecordLayout::PaintBlock(QPainter& painter, const Block& b, qreal y) const
     case Block::Kind::Notice:
         painter.setFont(m_body);
         painter.setPen(kMarkRed);
-        painter.drawText(QRectF(0, y, m_width, b.height), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                         b.label);
+        painter.drawText(QRectF(0, y, m_width, b.height),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, b.label);
         return;
     case Block::Kind::Heading: {
         painter.setFont(m_heading);
@@ -394,12 +396,13 @@ QByteArray RecordXmp(const DesignRecord& record)
 {
     const auto text = [](const QString& t) { return t.toHtmlEscaped().toUtf8(); };
     const QString title = record.documentTitle.isEmpty() ? record.title : record.documentTitle;
-    return QByteArrayLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-                             "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-                             "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-                             "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-                             " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-                             "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
+    return QByteArrayLiteral(
+               "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+               "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+               "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+               "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+               " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+               "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
            + text(title)
            + QByteArrayLiteral("</rdf:li></rdf:Alt></dc:title>\n"
                                "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>")

@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QStringList>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,10 +20,10 @@ QPageLayout RecordPageLayout();
 
 // Lays the record out on the pages of `device` (the PDF writer's A4, the printer's paper) and
 // paints it: the title, the notice of marked values, the sections as two-column tables (a marked
-// value with its flag under it in red; a heading never without its first rows), then the charts of the record, drawn
-// by the chart's own painter as lines and text; a footer with the page number on every page.
-// Texts stay text, so a PDF can be searched and copied.
-// `progress(page, pages)`, when given, is told after each page is painted.
+// value with its flag under it in red; a heading never without its first rows), then the charts of
+// the record, drawn by the chart's own painter as lines and text; a footer with the page number on
+// every page. Texts stay text, so a PDF can be searched and copied. `progress(page, pages)`, when
+// given, is told after each page is painted.
 using PageProgress = std::function<void(int page, int pages)>;
 void PaintRecordPages(QPagedPaintDevice& device, const DesignRecord& record,
                       const PageProgress& progress = {});

@@ -32,7 +32,7 @@ inline SideResult UnclassifiedSide()
 // A chamber of the form's vessel as ClassifyVessel decided it.
 inline SideResult SideResultOf(const Chamber& chamber, const ChamberVerdict& verdict)
 {
-    return {chamber.p,          chamber.v,           chamber.innerDiameterMm, verdict.group,
-            verdict.decision,   chamber.state,       chamber.media,           verdict.groupReason,
-            verdict.stateNote,  verdict.groupHint};
+    return {chamber.p,         chamber.v,        chamber.innerDiameterMm, verdict.group,
+            verdict.decision,  chamber.state,    chamber.media,           verdict.groupReason,
+            verdict.stateNote, verdict.groupHint};
 }

@@ -5,8 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" --only clang-format
 cd "$root"
-mapfile -t files < <(find app banner bench chart classify fuzz media platform resources tests volumes \
-  -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+# Every tracked source, so that a new folder is checked without being named here.
+mapfile -t files < <(git ls-files '*.cpp' '*.h' | sort)
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
