@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,7 @@ struct VolumeStep
     QList<int> counted;
     std::shared_ptr<const FormCase> form;
     QString casePath; // the form's file, with the form
+    QByteArray savedState; // what that file held then (CaseState), to tell the form's changes
 };
 
 // The steps Ctrl+Z goes back through, the newest last, several deep.
