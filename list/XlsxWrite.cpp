@@ -9,7 +9,7 @@
 
 #include <xlsxwriter.h>
 
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 #include "classify/NumberText.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"

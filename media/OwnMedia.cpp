@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 #include "classify/NumberText.h"
 
 namespace {

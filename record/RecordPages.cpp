@@ -15,7 +15,7 @@
 #include "VescatVersion.h"
 #include "chart/ChartPainter.h"
 #include "platform/Fonts.h"
-#include "platform/WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 

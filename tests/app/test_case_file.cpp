@@ -12,7 +12,7 @@
 
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
+#include "files/FileHazards.h"
 #include "cases/CaseFile.h"
 #include "platform/GridCtrl.h"
 

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "app/Session.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
+#include "files/FileHazards.h"
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
 #include "platform/Text.h"

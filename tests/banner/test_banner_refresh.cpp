@@ -15,7 +15,7 @@
 #include <windows.h>
 #endif
 
-#include "FileHazards.h"
+#include "files/FileHazards.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "banner/BannerCache.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "FileHazards.h"
+#include "files/FileHazards.h"
 #include "TestSupport.h"
 #include "banner/Banner.h"
 #include "banner/BannerCache.h"
