@@ -13,8 +13,8 @@
 
 #include "app/VescatDlg.h"
 #include "banner/BannerFile.h"
-#include "files/OwnFile.h"
 #include "cases/CaseFile.h"
+#include "files/OwnFile.h"
 #include "files/WholeFile.h"
 
 namespace {

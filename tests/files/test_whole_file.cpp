@@ -5,9 +5,9 @@
 
 #include "files/FileHazards.h"
 #include "files/OwnFile.h"
+#include "files/WholeFile.h"
 #include "list/ListFile.h"
 #include "list/Xlsx.h"
-#include "files/WholeFile.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
