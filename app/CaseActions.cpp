@@ -13,7 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "cases/CaseFile.h"
-#include "platform/WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "app/CaseActions.h"
 #include "app/VescatDlg.h"
 #include "banner/BannerFile.h"
-#include "banner/OwnFile.h"
 #include "cases/CaseFile.h"
-#include "platform/WholeFile.h"
+#include "files/OwnFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 
