@@ -23,11 +23,18 @@ const char16_t kFilter[] = u"Vescat 案例 (*.vescat)";
 
 } // namespace
 
-QByteArray CaseState(FormCase formCase, bool anyEdition)
+QByteArray CaseState(FormCase formCase, bool againstEmpty)
 {
     formCase.page = 0;
-    if (anyEdition)
+    if (againstEmpty) {
         formCase.vessel.regulation = Regulation::R0004_2009;
+        // A page never shown and a page shown but left blank hold the same: nothing typed.
+        for (PageInputs& page : formCase.pages) {
+            page.fields.removeIf([](const auto& field) { return field.value().isEmpty(); });
+            if (page.fields.isEmpty() && page.rows.isEmpty())
+                page = {};
+        }
+    }
     return WriteCase(formCase);
 }
 

@@ -12,9 +12,9 @@
 class QWidget;
 
 // The form's content as its case file holds it, without the tab shown: two forms of one state
-// are one case. `anyEdition`: the edition left out too, for a form compared with an empty one,
-// whose edition is the kept setting rather than something typed.
-QByteArray CaseState(FormCase formCase, bool anyEdition = false);
+// are one case. `againstEmpty`: for a form compared with an empty one, the edition (the kept
+// setting rather than something typed) and the pages' untyped defaults left out too.
+QByteArray CaseState(FormCase formCase, bool againstEmpty = false);
 
 // The case file of a window's form: 保存, 另存为…, 打开…, and the file the form was last saved to
 // or opened from. The window gives its form as a case and takes one in. Saves are written off

@@ -3,6 +3,7 @@
 #include "list/ListWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -290,11 +291,8 @@ bool CVescatDlg::OnInitDialog()
     AfterFirstPaint(this, kBannerRefreshDelay, StartBannerRefresh);
 
     // What the form's changes are told from: the empty form, and, once there is one, its file.
-    m_pEditCheck = new QTimer(this);
-    m_pEditCheck->setSingleShot(true);
-    m_pEditCheck->setInterval(0);
-    connect(m_pEditCheck, &QTimer::timeout, this, &CVescatDlg::CheckChanged);
     m_emptyState = CaseState(CurrentCase(), true);
+    CheckChanged();
     // A key or a click in the form may change a page's input without changing any result.
     qApp->installEventFilter(this);
 
@@ -347,19 +345,14 @@ bool CVescatDlg::eventFilter(QObject* watched, QEvent* e)
 {
     if ((e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease)
         && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
-        NoteEdit();
+        CheckChanged();
     return CDialog::eventFilter(watched, e);
-}
-
-void CVescatDlg::NoteEdit()
-{
-    if (m_pEditCheck && !m_pEditCheck->isActive())
-        m_pEditCheck->start();
 }
 
 void CVescatDlg::CheckChanged()
 {
-    if (m_nLoading > 0 || !m_pCases)
+    // A form being loaded is looked at once, when all of it is in.
+    if (m_nLoading > 0 || m_emptyState.isEmpty())
         return;
     const bool changed = CasePath().isEmpty() ? CaseState(CurrentCase(), true) != m_emptyState
                                               : CaseState(CurrentCase()) != m_savedState;
@@ -377,8 +370,6 @@ void CVescatDlg::MarkSaved(const QByteArray& state)
 
 bool CVescatDlg::AskToKeepChanges(QWidget* over, bool closing)
 {
-    // The last keystroke may not have been looked at yet.
-    CheckChanged();
     if (!isWindowModified())
         return true;
     const QString path = CasePath();
@@ -412,7 +403,7 @@ void CVescatDlg::AddCaseMenu()
         this, [this] { return CurrentCase(); },
         [this](const FormCase& formCase) { LoadCase(formCase); });
     connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::ShowCaseName);
-    connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::NoteEdit);
+    connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::CheckChanged);
     connect(m_pCases, &CCaseActions::saved, this,
             [this](const QString&, const QByteArray& state) { MarkSaved(state); });
     connect(m_pCases, &CCaseActions::note, this, &CVescatDlg::SetNote);
@@ -462,7 +453,7 @@ void CVescatDlg::OnEditIdentity()
     VesselIdentity identity = m_identity;
     if (EditIdentity(this, &identity)) {
         m_identity = identity;
-        NoteEdit();
+        CheckChanged();
     }
 }
 
@@ -604,7 +595,7 @@ void CVescatDlg::RecalcCategories()
     if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
         SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
     UpdateChart();
-    NoteEdit();
+    CheckChanged();
     emit classificationChanged();
 }
 
@@ -684,7 +675,7 @@ void CVescatDlg::OnTabChanged(int index)
     m_nCurPage = index;
     if (m_pPages[index] == &m_tab4)
         OnTubeSizeChanged();
-    NoteEdit();
+    CheckChanged();
 }
 
 void CVescatDlg::OnTubeSizeChanged()
@@ -795,7 +786,7 @@ void CVescatDlg::ShowPickedMedium()
     auto* line = Item<QLabel>(MainForm::PickedMedium);
     line->setText(line->fontMetrics().elidedText(media.text, Qt::ElideRight, line->width()));
     line->setToolTip(media.toolTip);
-    NoteEdit();
+    CheckChanged();
 }
 
 DesignRecord CVescatDlg::Record() const

@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 #include <optional>
 
@@ -162,7 +161,7 @@ signals:
     void classificationChanged();
     // The window is closing (Esc, its ✕, the end of the session): the form is still whole.
     void closing();
-    // Something the user can type or choose may have changed (sent once for a burst).
+    // Something the user can type or choose may have changed.
     void formEdited();
 
 protected:
@@ -203,8 +202,7 @@ private:
     // The form as it stands is what its file holds (or, without a file, the empty form).
     void MarkSaved();
     void MarkSaved(const QByteArray& state);
-    // Soon, once for a burst of changes: the title's mark and formEdited.
-    void NoteEdit();
+    // The title's mark, then formEdited.
     void CheckChanged();
     // The form's menu of the case file and the identity, with their keys.
     void AddCaseMenu();
@@ -251,5 +249,4 @@ private:
     // the empty form in any edition.
     QByteArray m_savedState;
     QByteArray m_emptyState;
-    QTimer* m_pEditCheck = nullptr;
 };

@@ -111,7 +111,7 @@ void SessionTest::the_form_survives_esc_and_a_restart()
     Start next(folder.path());
     QVERIFY(next.ok);
     QCOMPARE(State(next.dlg), kept);
-    QCOMPARE(next.dlg.windowTitle(), S(u"E-101.vescat — Vescat 4.1"));
+    QCOMPARE(ShownTitle(next.dlg), S(u"E-101.vescat — Vescat 4.1"));
     QVERIFY(next.dlg.Item<CEdit>(MainForm::ShellPressure)->IsMarked());
     QCOMPARE(next.dlg.focusWidget(), next.dlg.GetDlgItem(MainForm::ShellPressure));
 
