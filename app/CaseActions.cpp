@@ -1,14 +1,14 @@
 #include "app/CaseActions.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QTimer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -129,8 +129,8 @@ void CCaseActions::WriteInBackground(const QString& path)
     Write write = Compose(path);
     if (m_bWriting) {
         m_waiting = std::move(write);
-        emit note(S(u"保存: 上一次保存尚未写完，写完后再保存 %1")
-                      .arg(QDir::toNativeSeparators(path)));
+        emit note(
+            S(u"保存: 上一次保存尚未写完，写完后再保存 %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     Start(std::move(write));
@@ -200,9 +200,9 @@ bool CCaseActions::SaveAndWait()
     WriteInBackground(path);
     WaitForWrites(S(u"正在保存 %1…").arg(QDir::toNativeSeparators(path)));
     if (m_bWriting) {
-        QMessageBox::warning(m_pWindow, S(u"保存"),
-                             S(u"案例文件在 %1 秒内未能写完，表单保持原样。")
-                                 .arg(kCloseWaitMs / 1000));
+        QMessageBox::warning(
+            m_pWindow, S(u"保存"),
+            S(u"案例文件在 %1 秒内未能写完，表单保持原样。").arg(kCloseWaitMs / 1000));
         return false;
     }
     return !m_bLastWriteFailed && m_strPath == path;

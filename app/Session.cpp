@@ -55,8 +55,7 @@ SessionRead ReadSession(const QString& path, const QString& aside)
     // session, rather than taken on trust.
     if (!s.read.casePath.isEmpty()) {
         const CaseRead file = ReadCaseFile(s.read.casePath);
-        s.equalsFile =
-            file.formCase && CaseState(*file.formCase) == CaseState(*s.read.formCase);
+        s.equalsFile = file.formCase && CaseState(*file.formCase) == CaseState(*s.read.formCase);
     }
     return s;
 }

@@ -53,6 +53,8 @@ public:
     // first; a slow disk delays the window by `ms` at most, and the form still comes after.
     // A read that has already come is put in at once.
     void AwaitRestore(int ms);
+    // The kept form has been put in, or there was none to put in.
+    bool RestoreDone() const { return m_bRestoreDone; }
     // Writes the form as it stands, after a write under way; false when the file could not be
     // written.
     bool Save();

@@ -19,7 +19,7 @@ constexpr int kSessionWait = 150;
 
 } // namespace
 
-int CVescatApp::InitInstance(const std::function<void(CVescatDlg&)>& started)
+int CVescatApp::InitInstance(const std::function<void(CVescatDlg&, CSessionKeeper&)>& started)
 {
     // The form of the last run is read off the window's thread while the window is built; the
     // window waits for it a moment only, so that it is painted once, filled.
@@ -35,7 +35,7 @@ int CVescatApp::InitInstance(const std::function<void(CVescatDlg&)>& started)
         QCoreApplication::exit(0);
     });
     if (started)
-        started(dlg);
+        started(dlg, session);
     dlg.exec();
     return 0;
 }

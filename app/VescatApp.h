@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CSessionKeeper;
 class CVescatDlg;
 
 // The application object: set up as every run of the windows is (platform/Startup.h), runs the
@@ -16,6 +17,6 @@ public:
     CVescatApp(int& argc, char** argv);
 
     // Runs the main window; returns the process exit code. `started`, for tests, is given the
-    // window once its kept form is in, before it is shown.
-    int InitInstance(const std::function<void(CVescatDlg&)>& started = {});
+    // window and its session before the window is shown.
+    int InitInstance(const std::function<void(CVescatDlg&, CSessionKeeper&)>& started = {});
 };

@@ -373,11 +373,10 @@ bool CVescatDlg::AskToKeepChanges(QWidget* over, bool closing)
     if (!isWindowModified())
         return true;
     const QString path = CasePath();
-    const QString text =
-        path.isEmpty()
-            ? QString::fromUtf16(u"表单尚未保存为案例文件。\n\n保存吗？")
-            : QString::fromUtf16(u"表单与案例文件“%1”不同。\n\n保存修改吗？")
-                  .arg(QFileInfo(path).fileName());
+    const QString text = path.isEmpty()
+                             ? QString::fromUtf16(u"表单尚未保存为案例文件。\n\n保存吗？")
+                             : QString::fromUtf16(u"表单与案例文件“%1”不同。\n\n保存修改吗？")
+                                   .arg(QFileInfo(path).fileName());
     QMessageBox box(QMessageBox::Warning, QString::fromUtf16(u"保存"), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, over);
     box.button(QMessageBox::Save)->setText(QString::fromUtf16(u"保存"));
@@ -443,9 +442,9 @@ void CVescatDlg::ShowCaseName(const QString& path)
 {
     const QString program = QStringLiteral(VESCAT_TITLE);
     // The mark of a changed form goes where the placeholder is.
-    setWindowTitle(path.isEmpty() ? program + QStringLiteral("[*]")
-                                  : QFileInfo(path).fileName() + QString::fromUtf16(u"[*] — ")
-                                        + program);
+    setWindowTitle(path.isEmpty()
+                       ? program + QStringLiteral("[*]")
+                       : QFileInfo(path).fileName() + QString::fromUtf16(u"[*] — ") + program);
 }
 
 void CVescatDlg::OnEditIdentity()
@@ -524,8 +523,7 @@ void CVescatDlg::NewCase()
     GetDlgItem(MainForm::ShellPressure)->setFocus();
 }
 
-void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath,
-                             bool equalsFile)
+void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath, bool equalsFile)
 {
     LoadCase(formCase);
     m_pCases->SetPath(casePath);

@@ -18,7 +18,7 @@ struct VolumeStep
     QString tube;
     QList<int> counted;
     std::shared_ptr<const FormCase> form;
-    QString casePath; // the form's file, with the form
+    QString casePath;      // the form's file, with the form
     QByteArray savedState; // what that file held then (CaseState), to tell the form's changes
 };
 

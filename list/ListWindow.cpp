@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -350,10 +350,9 @@ bool CListWindow::AskToKeepChanges()
 {
     if (!isWindowModified())
         return true;
-    const QString text =
-        m_path.isEmpty()
-            ? QStringLiteral("一览表尚未保存。\n\n保存吗？")
-            : QStringLiteral("一览表与文件“%1”不同。\n\n保存修改吗？").arg(QFileInfo(m_path).fileName());
+    const QString text = m_path.isEmpty() ? QStringLiteral("一览表尚未保存。\n\n保存吗？")
+                                          : QStringLiteral("一览表与文件“%1”不同。\n\n保存修改吗？")
+                                                .arg(QFileInfo(m_path).fileName());
     QMessageBox box(QMessageBox::Warning, QStringLiteral("设备一览表"), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));

@@ -67,7 +67,8 @@ inline void KeepSettingsApart()
 inline QString ShownTitle(const QWidget& w)
 {
     QString title = w.windowTitle();
-    return title.replace(QStringLiteral("[*]"), w.isWindowModified() ? QStringLiteral("*") : QString());
+    return title.replace(QStringLiteral("[*]"),
+                         w.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 // Focus arriving as from a mouse click, without needing the window to be active.
