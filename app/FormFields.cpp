@@ -16,13 +16,13 @@ namespace {
 constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
 
 Chamber ChamberOf(const char16_t* name, MediumGroup group, const FormSide& side,
-                  const std::vector<PickedMedium>& media)
+                  const std::vector<ChamberMedium>& media)
 {
     Chamber c;
     c.name = name;
     c.group = group;
-    for (const PickedMedium& m : media)
-        c.media.push_back(ChamberMediumOf(m));
+    for (const ChamberMedium& m : media)
+        c.media.push_back(m);
     c.state = side.state;
     c.p = FieldNumber(side.pressure);
     c.v = FieldNumber(side.volume);
@@ -42,7 +42,7 @@ FormSide SideOf(const Chamber& c, bool ownMedia)
     side.innerDiameter = TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm);
     if (ownMedia)
         for (const ChamberMedium& m : c.media)
-            side.media.push_back(PickedMediumOf(m));
+            side.media.push_back(m);
     return side;
 }
 

@@ -7,6 +7,7 @@
 
 #include "chart/ChartLayout.h"
 #include "classify/NumberText.h"
+#include "media/MediumLookUp.h"
 #include "platform/Text.h"
 
 namespace {
@@ -81,7 +82,7 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     if (in.sidesApart || r.group != in.group)
         s.lines.append({S(u"介质组别"), GroupText(r.group)});
     if (in.sidesApart && side.medium && r.media.size() <= 1)
-        s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
+        s.lines.append({S(u"介质"), Q(MediumText(*side.medium))});
     // A value read otherwise than typed carries its reason in every line that shows it.
     const QString volumeMark = BothMarks(side.volumeMark, side.volumeCheck);
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText), side.pressureMark});
@@ -113,7 +114,7 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
     if (r.media.size() > 1) {
         QStringList names;
         for (const ChamberMedium& m : r.media)
-            names << Q(PickedMediumText(PickedMediumOf(m)));
+            names << Q(MediumText(m));
         lines.append({S(u"介质"), names.join(S(u" + "))});
     }
     if (!r.media.empty()) {
@@ -150,18 +151,13 @@ QString TypedOrNumber(const std::u16string& typed, double value)
     return Q(TrimTrailingZeros(FormatFixed(value, 6)));
 }
 
-PickedMedium PickedMediumOf(const ChamberMedium& medium)
-{
-    return {medium.name, medium.hazards, medium.group, medium.own, medium.source};
-}
-
 namespace {
 
-std::optional<PickedMedium> FirstMedium(const Chamber& chamber)
+std::optional<ChamberMedium> FirstMedium(const Chamber& chamber)
 {
     if (chamber.media.empty())
         return std::nullopt;
-    return PickedMediumOf(chamber.media.front());
+    return chamber.media.front();
 }
 
 // The reason of the mark a field of this text has, as the form reads it.
@@ -291,7 +287,7 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     if (!in.sidesApart) {
         opening.lines.append({S(u"介质组别"), GroupText(in.group)});
         if (in.medium && in.shell.result.media.size() <= 1)
-            opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
+            opening.lines.append({S(u"介质"), Q(MediumText(*in.medium))});
     } else {
         opening.lines.append(
             {S(u"介质组别"), in.shell.name % S(u" ") % GroupText(in.shell.result.group) % S(u"；")
