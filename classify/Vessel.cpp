@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classify/NumberText.h"
+
 namespace {
 
 constexpr std::u16string_view kOwnListEdition = u"自定义";
@@ -57,6 +59,17 @@ bool Chamber::operator==(const Chamber& o) const
            && state == o.state && same(p, o.p) && same(v, o.v)
            && same(innerDiameterMm, o.innerDiameterMm) && same(pWorking, o.pWorking)
            && texts == o.texts;
+}
+
+std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, double p)
+{
+    const FieldReading reading = ReadFieldNumber(typed);
+    if (!reading.ReadSomething() && !TrimWideSpace(typed).empty())
+        return u"没有读到数字，按设计压力核对适用范围";
+    std::u16string note = ReadingNote(typed, reading);
+    if (note.empty() && pWorking > p)
+        note = kWorkingAboveDesign;
+    return note;
 }
 
 std::u16string_view MediumListEdition(const ChamberMedium& medium)

@@ -91,6 +91,10 @@ struct ChamberTexts
     bool operator==(const ChamberTexts&) const = default;
 };
 
+// The mark of a typed highest working pressure: its reading note, where a text without a number
+// leaves the design pressure to test the scope, or kWorkingAboveDesign; empty when neither.
+std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, double p);
+
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
 struct Chamber
 {

@@ -628,6 +628,11 @@ void EquipmentListTest::command_line_data()
     QTest::newRow("some rows not")
         << QStringList{"--edition", "r0004", f + "chambers_utf8_bom.csv"} << 1 << "整台类别"
         << "第 6 行 / row 6: 设计压力";
+    // Design 0.3 MPa, working 0.08 MPa: outside under both editions, by the working pressure.
+    for (const char* edition : {"r0004", "tsg21"})
+        QTest::newRow(QByteArray("working pressure, ") + edition)
+            << QStringList{"--edition", edition, f + "working_pressure.csv"} << 1
+            << "类外      最高工作压力 < 0.1 MPa" << "第 4 行 / row 4: 最高工作压力高于设计压力";
     QTest::newRow("unknown edition")
         << QStringList{"--edition", "tsg22", f + "kpa_semicolon.csv"} << 2 << ""
         << "tsg21 或 r0004";
