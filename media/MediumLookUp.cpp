@@ -24,8 +24,8 @@ constexpr PlainMedium kPlainMedia[] = {
 };
 
 // Remarks a list writes after a name for its phase, left out before the look-up.
-constexpr std::u16string_view kRemarks[] = {u"g",    u"l",    u"gas",  u"liquid", u"气",
-                                            u"液",   u"气体", u"液体", u"气相",   u"液相"};
+constexpr std::u16string_view kRemarks[] = {u"g",  u"l",    u"gas",  u"liquid", u"气",
+                                            u"液", u"气体", u"液体", u"气相",   u"液相"};
 
 // The name of a table entry without its other name in brackets at its end or its mark:
 // "甲醇" of "甲醇(木醇)", "苯" of "苯*"; a bracket inside a name ("苯(甲)酸乙酯") belongs to it.
@@ -165,8 +165,7 @@ MediumMatch PlainMatch(const PlainMedium& m)
 
 bool IsWhite(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\u00a0' || c == u'\r'
-           || c == u'\n';
+    return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\u00a0' || c == u'\r' || c == u'\n';
 }
 
 char16_t HalfWidth(char16_t c)

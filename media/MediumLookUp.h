@@ -13,11 +13,11 @@
 
 // How a name was found.
 enum class MediumFound {
-    AsWritten,   // a name of the table as typed (甲醇(木醇)), or the table's name without its
-                 // other name in brackets or its mark (光气, 苯)
-    Normalised,  // only after width, spaces and a remark such as "(g)" were set aside
-    GasName,     // "X气" of a table medium X (氢气 → 氢)
-    Liquefied,   // "液X" of a medium X (液氨 → 氨): the state proposed is a liquefied gas
+    AsWritten,  // a name of the table as typed (甲醇(木醇)), or the table's name without its
+                // other name in brackets or its mark (光气, 苯)
+    Normalised, // only after width, spaces and a remark such as "(g)" were set aside
+    GasName,    // "X气" of a table medium X (氢气 → 氢)
+    Liquefied,  // "液X" of a medium X (液氨 → 氨): the state proposed is a liquefied gas
     PlainSecond, // one of the plainly second-group media the table does not list (水, 蒸汽, 空气…)
 };
 

@@ -88,7 +88,6 @@ struct FormCharts
 FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
                         Regulation regulation);
 
-
 // A block of named values; the opening block has no heading.
 struct RecordSection
 {

@@ -34,10 +34,7 @@ char* toString(const Graded& g)
     return QTest::toString(g.group + QStringLiteral(" | ") + g.reason);
 }
 
-Graded GradedOf(const ChamberVerdict& v)
-{
-    return {Q16(GroupText(v.group)), Q16(v.groupReason)};
-}
+Graded GradedOf(const ChamberVerdict& v) { return {Q16(GroupText(v.group)), Q16(v.groupReason)}; }
 
 // The table of names: each with the group and the reason it must have everywhere.
 struct NameCase
@@ -139,7 +136,8 @@ void MediumNamesTest::panel_list_and_command_line_agree()
         const ListCells& cells = result.table.rows.at(i + 1);
         const QString basis = Q16(cells.at(static_cast<std::size_t>(basisColumn)));
         QCOMPARE(Q16(cells.at(static_cast<std::size_t>(groupColumn))), expected.group);
-        QVERIFY2(basis.startsWith(expected.reason), qPrintable(name + QStringLiteral(": ") + basis));
+        QVERIFY2(basis.startsWith(expected.reason),
+                 qPrintable(name + QStringLiteral(": ") + basis));
 
         // Each pick starts from a form of no state, as the list's rows have none.
         for (MainForm id : {MainForm::ShellState, MainForm::TubeState})
@@ -160,8 +158,8 @@ void MediumNamesTest::panel_list_and_command_line_agree()
 
 void MediumNamesTest::every_entry_finds_itself_first()
 {
-    for (MediumClass list : {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate,
-                             MediumClass::Explosive}) {
+    for (MediumClass list :
+         {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate, MediumClass::Explosive}) {
         for (std::u16string_view entry : MediumNames(list)) {
             const std::optional<MediumMatch> m = FindMedium(entry);
             QVERIFY2(m && m->found == MediumFound::AsWritten && m->medium.name == entry,
