@@ -63,13 +63,17 @@ void WorkingPressureFormTest::form_record_and_chart_data()
     QTest::addColumn<QString>("mark");   // the field's mark
     for (const Regulation r : {Regulation::R0004_2009, Regulation::TSG21_2016}) {
         const QByteArray e = r == Regulation::R0004_2009 ? "older: " : "newer: ";
-        QTest::newRow(e + "0.08 MPa: outside") << r << "0.08" << S(u"壳程:类外") << "0.08"
-                                               << S(u"按最高工作压力 0.08 MPa 类外") << "";
-        QTest::newRow(e + "empty: as before") << r << "" << S(u"壳程:Ⅰ") << "<none>" << "" << "";
-        QTest::newRow(e + "0.1 MPa: as before") << r << "0.1" << S(u"壳程:Ⅰ") << "0.1" << "" << "";
+        QTest::newRow(e + "0.08 MPa: outside")
+            << r << "0.08" << S(u"壳程:类外") << "0.08" << S(u"按最高工作压力 0.08 MPa 类外") << "";
+        QTest::newRow(e + "empty: as before") << r << "" << S(u"壳程:Ⅰ") << "<none>"
+                                              << ""
+                                              << "";
+        QTest::newRow(e + "0.1 MPa: as before") << r << "0.1" << S(u"壳程:Ⅰ") << "0.1"
+                                                << ""
+                                                << "";
         QTest::newRow(e + "above the design pressure")
-            << r << "0.5" << "" << S(u"0.5|最高工作压力高于设计压力") << ""
-            << S(u"最高工作压力高于设计压力");
+            << r << "0.5"
+            << "" << S(u"0.5|最高工作压力高于设计压力") << "" << S(u"最高工作压力高于设计压力");
         QTest::newRow(e + "no number: the design pressure, marked")
             << r << S(u"约") << S(u"壳程:Ⅰ") << S(u"约|没有读到数字，按设计压力核对适用范围") << ""
             << S(u"按设计压力核对适用范围");
@@ -101,7 +105,8 @@ void WorkingPressureFormTest::form_record_and_chart()
     bool keyed = false;
     for (const SceneText& t : scene.texts)
         keyed = keyed
-                || (t.role == SceneText::Role::Reason && S(t.text.text).contains(key) && !key.isEmpty());
+                || (t.role == SceneText::Role::Reason && S(t.text.text).contains(key)
+                    && !key.isEmpty());
     QCOMPARE(keyed, !key.isEmpty());
     if (!line.isEmpty())
         QCOMPARE(Value(r, S(u"壳程"), S(u"类别")), line.mid(3));
