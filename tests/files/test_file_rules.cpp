@@ -89,11 +89,11 @@ void TestFileRules::reads_follow_the_rule_of_their_kind_data()
     QTest::newRow("too large") << Case::TooLarge << S::TooLarge << S::TooLarge
                                << QString::fromUtf8("文件超过 64 字节");
     QTest::newRow("fifo") << Case::Fifo << S::Refused << S::Refused << notRegular;
-    QTest::newRow("link to /dev/zero") << Case::LinkToDevZero << S::Refused << S::Refused
-                                       << notRegular;
+    QTest::newRow("link to /dev/zero")
+        << Case::LinkToDevZero << S::Refused << S::Refused << notRegular;
     QTest::newRow("link to a good file") << Case::LinkToFile << S::Refused << S::Ok << QString();
-    QTest::newRow("dangling link") << Case::DanglingLink << S::Refused << S::Missing
-                                   << QString::fromUtf8("文件不存在");
+    QTest::newRow("dangling link")
+        << Case::DanglingLink << S::Refused << S::Missing << QString::fromUtf8("文件不存在");
     QTest::newRow("device") << Case::Device << S::Refused << S::Refused << notRegular;
     QTest::newRow("folder") << Case::Folder << S::Refused << S::Refused << notRegular;
     QTest::newRow("another user's readable file")
@@ -148,7 +148,8 @@ void TestFileRules::reads_follow_the_rule_of_their_kind()
         break;
     case Case::InFolderReachedByLink:
 #ifdef Q_OS_WIN
-        why = QStringLiteral("QFile::link makes a shortcut on Windows, a file no path goes through");
+        why =
+            QStringLiteral("QFile::link makes a shortcut on Windows, a file no path goes through");
 #else
         if (!QFile::link(dir.path(), dir.filePath(QStringLiteral("linked"))))
             why = QStringLiteral("no links here");
@@ -273,13 +274,12 @@ void TestFileRules::data_folder_data()
     QTest::newRow("Windows") << windows << false
                              << QStringList{"LOCALAPPDATA=C:/Users/张工/AppData/Local", "HOME=/h"}
                              << "C:/Users/张工/AppData/Local/Orvane";
-    QTest::newRow("Windows without LOCALAPPDATA") << windows << false << QStringList{"HOME=/h"}
-                                                  << "";
+    QTest::newRow("Windows without LOCALAPPDATA")
+        << windows << false << QStringList{"HOME=/h"} << "";
     QTest::newRow("macOS") << mac << false << QStringList{"HOME=/Users/u", "XDG_DATA_HOME=/d"}
                            << "/Users/u/Library/Application Support/Orvane";
-    QTest::newRow("test mode, Unix") << unix << true
-                                     << QStringList{"XDG_DATA_HOME=/d", "HOME=/h"}
-                                     << "/h/.qttest/share/Orvane";
+    QTest::newRow("test mode, Unix")
+        << unix << true << QStringList{"XDG_DATA_HOME=/d", "HOME=/h"} << "/h/.qttest/share/Orvane";
     QTest::newRow("test mode, Windows")
         << windows << true << QStringList{"LOCALAPPDATA=C:/L"} << "C:/L/qttest/Orvane";
     QTest::newRow("test mode, macOS") << mac << true << QStringList{"HOME=/Users/u"}
@@ -310,9 +310,9 @@ void TestFileRules::data_folder_agrees_with_qt()
     const bool testMode = QStandardPaths::isTestModeEnabled();
     for (const bool test : {false, true}) {
         QStandardPaths::setTestModeEnabled(test);
-        const QString qt = QDir::cleanPath(
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Orvane"));
+        const QString qt =
+            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                            + QStringLiteral("/Orvane"));
         const QString ours = QDir::cleanPath(QDir::fromNativeSeparators(QString::fromStdU16String(
             DataFolder(test ? DataFolderMode::Test : DataFolderMode::Normal).u16string())));
 #ifdef _WIN32
