@@ -182,7 +182,7 @@ private:
     // The medium panel, just made, to the form's handling of its picks.
     void ConnectMediumPanel(CJiezhi* panel);
     // p·V into its field, marked when it is infinite or no number.
-    void ShowProduct(MainForm id, double pv);
+    void ShowProduct(MainForm id, const Chamber& side);
     void SetNote(const QString& note);
     // Each side's VolumeDisagreement with its pages, the shell side first.
     QStringList VolumeChecks() const;
