@@ -24,6 +24,9 @@ std::u16string DerivedMark(const Chamber& chamber, DerivedValue value, Regulatio
     use(Marked(chamber.texts.pressure), u"压力");
     if (value != DerivedValue::Grade)
         use(Marked(chamber.texts.volume), u"容积");
+    // The scope is tested with the working pressure where one is given.
+    if (value == DerivedValue::Verdict)
+        use(Marked(chamber.texts.workingPressure), u"最高工作压力");
     // Only the current edition bounds the scope by the inner diameter.
     if (value == DerivedValue::Verdict && regulation == Regulation::TSG21_2016
         && chamber.innerDiameterMm > 0)

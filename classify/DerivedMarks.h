@@ -12,8 +12,8 @@
 enum class DerivedValue {
     Product, // p·V: the pressure and the volume
     Grade,   // the pressure grade: the pressure
-    Verdict, // scope, category, deciding test: the pressure, the volume and, where the edition
-             // tests it, the inner diameter
+    Verdict, // scope, category, deciding test: the pressure, the volume, the working pressure
+             // and, where the edition tests it, the inner diameter
 };
 
 // "由带标记的压力、容积得出": why `value` of `chamber` under `regulation` carries a mark, naming

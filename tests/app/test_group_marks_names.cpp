@@ -10,8 +10,8 @@
 #include "app/FormVerdict.h"
 #include "app/VescatDlg.h"
 #include "chart/Chart.h"
-#include "list/ListColumns.h"
 #include "list/EquipmentList.h"
+#include "list/ListColumns.h"
 #include "platform/Controls.h"
 #include "platform/Text.h"
 #include "record/DesignRecord.h"
@@ -211,8 +211,8 @@ void GroupMarksNamesTest::the_chart_window_has_no_tab_for_an_empty_side()
     CVescatDlg dlg;
     dlg.show();
     dlg.LoadVessel(AmmoniaTank());
-    dlg.Item<QComboBox>(MainForm::ShellState)->setCurrentIndex(
-        dlg.Item<QComboBox>(MainForm::ShellState)->findText(S(u"液化气体")));
+    dlg.Item<QComboBox>(MainForm::ShellState)
+        ->setCurrentIndex(dlg.Item<QComboBox>(MainForm::ShellState)->findText(S(u"液化气体")));
     dlg.OpenChart();
     QVERIFY(dlg.Chart());
     QVERIFY(!dlg.Chart()->ShownSide());
@@ -236,8 +236,8 @@ void GroupMarksNamesTest::values_from_a_marked_field_are_marked_data()
     diameter.chambers[0].texts.innerDiameter = u"1,000";
     Vessel diameterR0004 = diameter;
     diameterR0004.regulation = Regulation::R0004_2009;
-    const QStringList all{S(u"压力 p (MPa)"), S(u"p·V (MPa·L)"), S(u"压力等级"), S(u"适用范围"),
-                          S(u"类别"), S(u"判定依据")};
+    const QStringList all{S(u"压力 p (MPa)"), S(u"p·V (MPa·L)"), S(u"压力等级"),
+                          S(u"适用范围"),     S(u"类别"),        S(u"判定依据")};
     // clang-format off
     QTest::newRow("pressure 1,6: everything from it")
         << AmmoniaTank(u"1,6") << all << S(u"由带标记的压力得出") << true;
