@@ -38,6 +38,23 @@ QByteArray CaseState(FormCase formCase, bool againstEmpty)
     return WriteCase(formCase);
 }
 
+QString ProposedFileName(const VesselIdentity& identity, const QString& fallback)
+{
+    const QString tag = QString::fromStdU16String(identity.tag).trimmed();
+    if (tag.isEmpty())
+        return fallback;
+    QString name =
+        (tag + QLatin1Char(' ') + QString::fromStdU16String(identity.name).trimmed()).trimmed();
+    // What Windows refuses in a name, and the separators of both systems.
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    // Windows drops a name's trailing dots and spaces.
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? fallback : name;
+}
+
 CCaseActions::CCaseActions(QWidget* window, std::function<FormCase()> current,
                            std::function<void(const FormCase&)> load)
     : QObject(window), m_pWindow(window), m_current(std::move(current)), m_load(std::move(load))
@@ -108,8 +125,10 @@ QString CCaseActions::AskForPath()
     QFileDialog dialog(m_pWindow, S(u"另存为"), StartFolder(), S(kFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vescat"));
-    dialog.selectFile(m_strPath.isEmpty() ? S(u"压力容器.vescat")
-                                          : QFileInfo(m_strPath).fileName());
+    dialog.selectFile(m_strPath.isEmpty()
+                          ? ProposedFileName(m_current().vessel.identity, S(u"压力容器"))
+                                + QStringLiteral(".vescat")
+                          : QFileInfo(m_strPath).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -153,8 +172,9 @@ void CCaseActions::Start(Write write)
                 SetPath(write.path);
                 m_nGeneration = write.generation;
                 emit saved(write.path, write.state);
+            } else {
+                emit note(S(u"已保存 %1").arg(QFileInfo(write.path).fileName()));
             }
-            emit note(S(u"保存: 已保存 %1").arg(shown));
         } else {
             emit note(S(u"保存: 未能保存 %1").arg(shown));
             QString text = S(u"案例文件未能保存：\n%1\n\n原因：%2").arg(shown, reason);

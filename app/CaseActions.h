@@ -10,6 +10,11 @@
 #include "cases/FormCase.h"
 
 class QWidget;
+struct VesselIdentity;
+
+// The name a save dialog proposes, without its suffix: "<位号> <设备名称>" once the tag is
+// filled, else `fallback`; characters no file name may hold become "_".
+QString ProposedFileName(const VesselIdentity& identity, const QString& fallback);
 
 // The form's content as its case file holds it, without the tab shown: two forms of one state
 // are one case. `againstEmpty`: for a form compared with an empty one, the edition (the kept
@@ -64,7 +69,7 @@ signals:
     void pathChanged(const QString& path);
     // A case was read into the form from `path`; what the form held before is gone, undo too.
     void opened(const QString& path);
-    // The form as `state` (CaseState) is now in the file at `path`, the form's file.
+    // 保存 or 另存为… wrote the form as `state` (CaseState) to `path`, now the form's file.
     void saved(const QString& path, const QByteArray& state);
     // A short note for the window's strip: a save waiting for another, a save's end.
     void note(const QString& text);

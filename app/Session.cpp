@@ -8,15 +8,13 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/CaseActions.h"
 #include "app/VescatDlg.h"
-#include "banner/BannerFile.h"
 #include "cases/CaseFile.h"
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
 #include "files/WholeFile.h"
 
 namespace {
@@ -76,7 +74,7 @@ CSessionKeeper::CSessionKeeper(CVescatDlg* dlg, const QString& folder)
 QString CSessionKeeper::DefaultFolder()
 {
     // The program's data folder, where the banner's cache lives too.
-    return BannerCacheFolder();
+    return DataFolderPath();
 }
 
 QString CSessionKeeper::PathIn(const QString& folder)

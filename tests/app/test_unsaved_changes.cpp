@@ -376,8 +376,7 @@ void UnsavedChangesTest::a_save_during_a_save_is_written_after_it()
     save->trigger();
     QVERIFY2(f.dlg.LastCommandNote().contains(S(u"上一次保存尚未写完")),
              qPrintable(f.dlg.LastCommandNote()));
-    QTRY_COMPARE(f.dlg.LastCommandNote(),
-                 S(u"保存: 已保存 %1").arg(QDir::toNativeSeparators(f.casePath)));
+    QTRY_COMPARE(f.dlg.LastCommandNote(), S(u"已保存 c.vescat"));
     QCOMPARE(FileShellPressure(f.casePath), QStringLiteral("5.5"));
     QCOMPARE(ShownTitle(f.dlg), S(u"c.vescat — Vescat 4.1"));
 }
