@@ -25,9 +25,9 @@ struct SessionRead
 // change (off the window's thread, at most once every two seconds), when the window closes (Esc,
 // its ✕, the end of the desktop session) and when the program is asked to end (SIGTERM,
 // SIGHUP); read back at the next start. A kill loses the last seconds at most. The file is one of
-// ours (files/SafeFile.h): only a regular file of the user's is read or replaced, and it is replaced
-// whole. A damaged file is set aside beside it and the form starts empty with a note in the
-// strip; nothing about it ever stops the start.
+// ours (files/SafeFile.h): only a regular file of the user's is read or replaced, and it is
+// replaced whole. A damaged file is set aside beside it and the form starts empty with a note in
+// the strip; nothing about it ever stops the start.
 class CSessionKeeper : public QObject
 {
     Q_OBJECT

@@ -537,6 +537,9 @@ void CVescatDlg::NewCase()
     empty.vessel.identity = m_identity.OfProject();
     LoadCase(empty);
     m_pCases->SetPath({});
+    // The project stays: a new form of it is what an unchanged form is from now on.
+    m_emptyState = CaseState(CurrentCase(), true);
+    CheckChanged();
     m_pVolumes->KeepStep(std::move(before));
     SetNote(QString::fromUtf16(u"新建: 表单已清空，Ctrl+Z 恢复"));
     GetDlgItem(MainForm::ShellPressure)->setFocus();

@@ -36,7 +36,6 @@ int main(int argc, char** argv)
         if (session.RestoreDone())
             QTimer::singleShot(0, &dlg, run);
         else
-            QObject::connect(&session, &CSessionKeeper::restored, &dlg, run,
-                             Qt::QueuedConnection);
+            QObject::connect(&session, &CSessionKeeper::restored, &dlg, run, Qt::QueuedConnection);
     });
 }
