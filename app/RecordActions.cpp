@@ -11,8 +11,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QPromise>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>

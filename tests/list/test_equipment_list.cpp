@@ -757,8 +757,8 @@ void EquipmentListTest::command_line_files_the_user_names()
     QFETCH(int, status);
     QFETCH(QString, err);
     QTemporaryDir home;
-    const QByteArray media = QByteArray::fromStdString(
-        WriteOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, {}}}));
+    const QByteArray media =
+        QByteArray::fromStdString(WriteOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, {}}}));
     const QString real = home.filePath(QStringLiteral("real/介质.json"));
     QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("real"))));
     WriteBytes(real, media);
