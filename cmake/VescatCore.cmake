@@ -12,13 +12,14 @@ set(VESCAT_CORE_SOURCES
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
+  classify/DerivedMarks.h classify/DerivedMarks.cpp
   chart/ChartData.h
   chart/ChartMapping.h chart/ChartMapping.cpp
   chart/ChartLayout.h chart/ChartLayout.cpp
   media/MediaTable.h media/MediaTable.cpp media/MediaNames.inc
   media/MediumSearch.h media/MediumSearch.cpp
   media/OwnMedia.h media/OwnMedia.cpp
-  media/PickedMedium.h media/PickedMedium.cpp
+  media/MediumLookUp.h media/MediumLookUp.cpp
   volumes/VolumeFormulas.h volumes/VolumeFormulas.cpp
   volumes/UBend.h volumes/UBend.cpp
   banner/BannerCache.h banner/BannerCache.cpp
