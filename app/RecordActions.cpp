@@ -228,7 +228,7 @@ void CRecordActions::ShowExportFailure(const QString& path, const QString& reaso
     QPushButton* saveAs = box.addButton(QString::fromUtf16(u"另存为…"), QMessageBox::ActionRole);
     box.exec();
     if (box.clickedButton() == saveAs)
-        AskAndExportPdf();
+        AskAndExportPdf(QFileInfo(path).completeBaseName());
 }
 
 void CRecordActions::AskAndPrint()

@@ -91,9 +91,9 @@ std::filesystem::path SetAsideDamaged(const std::filesystem::path& path, std::si
     std::error_code ec;
     // Numbered after the newest copy of the same second, so that the names keep the order.
     const std::vector<Copy> earlier = Copies(path);
-    const unsigned first =
-        !earlier.empty() && std::get<0>(earlier.front()) == stamp ? std::get<1>(earlier.front()) + 1
-                                                                  : 0;
+    const unsigned first = !earlier.empty() && std::get<0>(earlier.front()) == stamp
+                               ? std::get<1>(earlier.front()) + 1
+                               : 0;
     for (unsigned n = first; n < first + 100; ++n) {
         std::filesystem::path name = path.stem();
         name += ".damaged-" + stamp + "-" + std::to_string(n);
