@@ -87,10 +87,6 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 MediumGroup GroupOfText(std::u16string_view text);
 std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
 
-// The medium of one name in the media table, as a double-click in the panel gives it; none for
-// a name the table does not hold or one without a hazard.
-std::optional<ChamberMedium> LookUpMedium(std::u16string_view name);
-
 // A vessel as rows of a list with `header`, every value the header has a column for, in that
 // column's unit: one row per chamber, or a row per two chambers where the header has 壳程…/管程…
 // column pairs. The group written is the one the chamber's verdict used, the state beside it, so

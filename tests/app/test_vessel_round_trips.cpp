@@ -8,6 +8,7 @@
 #include "classify/NumberText.h"
 #include "list/EquipmentList.h"
 #include "media/MediaTable.h"
+#include "media/MediumLookUp.h"
 
 // One vessel in every view: random vessels of both editions, every state, groups by hand and by
 // media (the table's and the user's own), one and two chambers, with and without a working
@@ -82,8 +83,7 @@ const std::vector<ChamberMedium>& TableMedia()
         for (MediumClass list : {MediumClass::Extreme, MediumClass::High, MediumClass::Moderate,
                                  MediumClass::Explosive})
             for (std::u16string_view name : MediumNames(list))
-                if (const std::optional<ChamberMedium> m = LookUpMedium(name))
-                    all.push_back(*m);
+                all.push_back(TableMedium(name));
         return all;
     }();
     return media;
@@ -408,7 +408,7 @@ void VesselRoundTripsTest::list_of_pairs_gets_every_value()
     vessel.identity = {{}, u"E-101", u"冷却器", {}, {}, {}};
     Chamber shell;
     shell.name = u"壳程";
-    shell.media = {*LookUpMedium(u"氨")};
+    shell.media = {TableMedium(u"氨")};
     shell.group = MediumGroup::Second;
     shell.state = MediumState::Gas;
     shell.p = 1.6;

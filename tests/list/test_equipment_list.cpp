@@ -4,6 +4,7 @@
 
 #include "CodePages.h"
 #include "TestSupport.h"
+#include "files/FileHazards.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 #include "list/ListOpen.h"
@@ -87,6 +88,8 @@ private slots:
     void command_line();
     void command_line_own_media_data();
     void command_line_own_media();
+    void command_line_files_the_user_names_data();
+    void command_line_files_the_user_names();
 };
 
 void EquipmentListTest::csv_fields_data()
@@ -284,12 +287,12 @@ void EquipmentListTest::fixtures_classify_data()
     QTest::addColumn<int>("edition");
     QTest::addColumn<QString>("categories");
     QTest::addColumn<int>("unclassified");
-    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water without a group; T-301
-    // below 0.1 MPa working pressure; V-102 "1,6" not read.
+    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water (second group, neither
+    // toxic nor flammable); T-301 below 0.1 MPa working pressure; V-102 "1,6" not read.
     // clang-format off
-    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     QTest::newRow("the same in GB18030 under R0004")
-        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     // 1600 kPa ammonia × 5 m³ (second group: 8 MPa·m³), air 0.8 MPa × 2 m³, FV.
     QTest::newRow("kPa, m3, semicolons, a vacuum") << "kpa_semicolon.csv" << 1 << "Ⅱ|Ⅱ;Ⅰ|Ⅰ;|" << 1;
     QTest::newRow("exchanger in column pairs") << "exchanger_columns.csv" << 1 << "Ⅱ/|" << 1;
@@ -418,7 +421,7 @@ void EquipmentListTest::media_and_groups()
     const Classified c = FromCsv("位号,介质,组别,设计压力 MPa,容积 m3\n"
                                  "A,氢,,1.6,3\n"       // first group from the table
                                  "B,甲醇,,1.6,3\n"     // 甲醇(木醇) and 甲醇(木精) as one
-                                 "C,水,,1.6,3\n"       // not in the table, no group
+                                 "C,水,,1.6,3\n"       // not in the table: plainly second
                                  "D,水,第二组,1.6,3\n" // the list's group is used
                                  "E,氢,2,1.6,3\n" // disagrees with the table: the list's, noted
                                  "F,氮、氢,,1.6,3\n"); // two media: the first group wins
@@ -428,8 +431,8 @@ void EquipmentListTest::media_and_groups()
     QCOMPARE(rows[1].chambers[0].chamber.media.at(0).name, std::u16string(u"甲醇"));
     QCOMPARE(rows[1].chambers[0].chamber.media.at(0).hazards,
              std::u16string(u"中度危害、爆炸危害"));
-    QVERIFY(!rows[2].classified);
-    QVERIFY(Q(rows[2].remark).contains(u"介质“水”不在介质表中"));
+    QVERIFY(rows[2].classified);
+    QCOMPARE(Q(rows[2].groupBasis), QStringLiteral("水：无毒、不燃 → 第二组"));
     QVERIFY(rows[3].classified);
     QCOMPARE(Q(rows[3].group), QStringLiteral("第二组"));
     QCOMPARE(rows[4].chambers[0].chamber.group, MediumGroup::Second);
@@ -637,7 +640,7 @@ void EquipmentListTest::command_line_data()
         << QStringList{"--edition", "tsg22", f + "kpa_semicolon.csv"} << 2 << ""
         << "tsg21 或 r0004";
     QTest::newRow("no input") << QStringList{} << 2 << "" << "缺少输入文件";
-    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "无法打开";
+    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "文件不存在";
     QTest::newRow("a ZIP bomb") << QStringList{f + "bomb.xlsx"} << 2 << "" << "上限";
     QTest::newRow("missing column named") << QStringList{f + "make_fixtures.py"} << 2 << ""
                                           << "未找到表头";
@@ -729,6 +732,76 @@ void EquipmentListTest::command_line_own_media()
         QFile f(standardFile);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), standard);
+    }
+}
+
+void EquipmentListTest::command_line_files_the_user_names_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString own = QStringLiteral("own media: 1");
+    QTest::newRow("--media: a link to a good file") << "link" << 0 << own;
+    QTest::newRow("--media: in a folder reached by a link") << "linked folder" << 0 << own;
+    QTest::newRow("--media: a colleague's file in a shared sticky folder")
+        << "colleague" << 0 << own;
+    QTest::newRow("--media: a fifo") << "fifo" << 1 << "不是普通文件";
+    QTest::newRow("-o: a read-only file") << "read-only output" << 2 << "文件为只读";
+}
+
+// Files named on the command line are the user's: read through links and wherever they lie,
+// never a pipe; an output the user made read-only is kept and said.
+void EquipmentListTest::command_line_files_the_user_names()
+{
+    QFETCH(QString, how);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    const QByteArray media =
+        QByteArray::fromStdString(WriteOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, {}}}));
+    const QString real = home.filePath(QStringLiteral("real/介质.json"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("real"))));
+    WriteBytes(real, media);
+    QString named = real;
+    QString why;
+    if (how == QLatin1String("link")) {
+        named = home.filePath(QStringLiteral("link.json"));
+        why = MakeHazard(Hazard::LinkToFile, named, real);
+    } else if (how == QLatin1String("linked folder")) {
+        why = MakeHazard(Hazard::LinkToFile, home.filePath(QStringLiteral("shared")),
+                         home.filePath(QStringLiteral("real")));
+        named = home.filePath(QStringLiteral("shared/介质.json"));
+    } else if (how == QLatin1String("colleague")) {
+        const QString sticky = home.filePath(QStringLiteral("sticky"));
+        QVERIFY(QDir().mkdir(sticky));
+#ifndef _WIN32
+        QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+#endif
+        named = sticky + QStringLiteral("/介质.json");
+        why = MakeHazard(Hazard::OtherUsersFile, named, {}, media);
+    } else if (how == QLatin1String("fifo")) {
+        named = home.filePath(QStringLiteral("pipe.json"));
+        why = MakeHazard(Hazard::Fifo, named);
+    }
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QStringList args{"--media", named};
+    const QString input = home.filePath(QStringLiteral("list.csv"));
+    WriteBytes(input, "位号,介质,设计压力 MPa,容积 m3\nA,溶剂X,1.0,3\n");
+    args << input;
+    const QString output = home.filePath(QStringLiteral("out.csv"));
+    if (how == QLatin1String("read-only output")) {
+        if (const QString no = MakeHazard(Hazard::ReadOnlyFile, output, {}, "kept"); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        args << QStringLiteral("-o") << output;
+    }
+    const CommandRun run = RunCommand(args, home.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (how == QLatin1String("read-only output")) {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
     }
 }
 
