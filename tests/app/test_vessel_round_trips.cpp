@@ -75,7 +75,7 @@ const std::vector<OwnMedium>& OwnMedia()
     return own;
 }
 
-// Every medium of the table as the media panel gives it.
+// Every medium of the table as the media panel gives it, and some the lists name.
 const std::vector<ChamberMedium>& TableMedia()
 {
     static const std::vector<ChamberMedium> media = [] {
@@ -84,6 +84,10 @@ const std::vector<ChamberMedium>& TableMedia()
                                  MediumClass::Explosive})
             for (std::u16string_view name : MediumNames(list))
                 all.push_back(TableMedium(name));
+        // Media the table leaves out as plainly second group, found by the names lists use.
+        for (std::u16string_view name : {u"水", u"蒸汽", u"空气", u"氮气", u"液氨"})
+            if (const std::optional<MediumMatch> m = FindMedium(name))
+                all.push_back(m->medium);
         return all;
     }();
     return media;
@@ -289,7 +293,8 @@ void VesselRoundTripsTest::random_vessels_come_back_the_same()
         const bool formShaped = n % 10 == 0;
         const Vessel vessel = random.MakeVessel(n, formShaped);
         const QString verdict = VerdictText(ClassifyVessel(vessel));
-        const QByteArray where = QStringLiteral("vessel %1: %2").arg(n).arg(VesselText(vessel)).toUtf8();
+        const QByteArray where =
+            QStringLiteral("vessel %1: %2").arg(n).arg(VesselText(vessel)).toUtf8();
 
         // The case file holds everything.
         FormCase c;
@@ -315,8 +320,7 @@ void VesselRoundTripsTest::random_vessels_come_back_the_same()
         const Vessel listed = AsListed(vessel, layout);
         QVERIFY2(classified.vessels[0] == listed,
                  qPrintable(where + QStringLiteral("\nlist %1: ").arg(layout)
-                            + VesselText(classified.vessels[0])
-                            + "\nwant: " + VesselText(listed)));
+                            + VesselText(classified.vessels[0]) + "\nwant: " + VesselText(listed)));
         std::vector<std::size_t> rows(list.rows.size());
         for (std::size_t r = 0; r < rows.size(); ++r)
             rows[r] = r;
@@ -337,9 +341,8 @@ void VesselRoundTripsTest::random_vessels_come_back_the_same()
             dlg.LoadVessel(vessel);
             const Vessel formed = dlg.CurrentVessel();
             const Vessel want = AsFormed(vessel);
-            QVERIFY2(formed == want,
-                     qPrintable(where + "\nform: " + VesselText(formed) + "\nwant: "
-                                + VesselText(want)));
+            QVERIFY2(formed == want, qPrintable(where + "\nform: " + VesselText(formed)
+                                                + "\nwant: " + VesselText(want)));
             const VesselVerdict v = ClassifyVessel(formed);
             QVERIFY2(VerdictText(v) == VerdictText(ClassifyVessel(want)), where.constData());
             // The chambers it had keep their categories beside the form's empty tube side.
@@ -429,9 +432,9 @@ void VesselRoundTripsTest::list_of_pairs_gets_every_value()
     QStringList cells;
     for (const std::u16string& cell : rows[0])
         cells << Q(cell);
-    QCOMPARE(cells, (QStringList{"E-101", "冷却器", "氨", "", "气体", "液体（最高工作温度 ≥ 标准沸点）",
-                                 "第二组", "第一组", "1.6", "0.3", "1.2", "0.08", "2.5", "0.8", "800",
-                                 ""}));
+    QCOMPARE(cells, (QStringList{"E-101", "冷却器", "氨", "", "气体",
+                                 "液体（最高工作温度 ≥ 标准沸点）", "第二组", "第一组", "1.6",
+                                 "0.3", "1.2", "0.08", "2.5", "0.8", "800", ""}));
 }
 
 void VesselRoundTripsTest::list_vessel_keeps_its_volume_in_the_form()

@@ -313,8 +313,9 @@ void ListWindowTest::vessels_between_the_list_and_the_form()
     QCOMPARE(Text(pairs, 1, "壳程容积(m3)"), QStringLiteral("2.5"));
     QCOMPARE(Text(pairs, 1, "管程容积(m3)"), QStringLiteral("0.8"));
     QCOMPARE(Text(pairs, 1, "壳程介质"), QStringLiteral("丙烯"));
-    // The tube side's group was chosen by hand, and this list has no column for a group.
-    QCOMPARE(Text(pairs, 1, "类别"), QStringLiteral("Ⅱ/"));
+    QCOMPARE(Text(pairs, 1, "管程介质"), QStringLiteral("水蒸气"));
+    QCOMPARE(Text(pairs, 1, "类别"), QStringLiteral("Ⅱ/Ⅰ"));
+    QCOMPARE(Text(pairs, 1, "整台类别"), QStringLiteral("Ⅱ"));
     // The main window's edition is the list's.
     dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(list->Model()->CurrentRegulation(), Regulation::R0004_2009);
