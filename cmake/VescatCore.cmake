@@ -22,7 +22,7 @@ set(VESCAT_CORE_SOURCES
   banner/BannerMarkup.h banner/BannerMarkup.cpp
   banner/OwnFile.h banner/OwnFile.cpp
   list/ListText.h list/ListText.cpp
-  list/ListTable.h
+  list/ListTable.h list/ListTable.cpp
   list/Csv.h list/Csv.cpp
   list/ListColumns.h list/ListColumns.cpp
   list/EquipmentList.h list/EquipmentList.cpp
