@@ -12,8 +12,8 @@
 
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
 #include "cases/CaseFile.h"
+#include "files/FileHazards.h"
 #include "platform/GridCtrl.h"
 
 // A case saved, cleared and opened again is the form it was; a file that cannot be a case
@@ -196,7 +196,7 @@ void CaseFileTest::a_file_that_is_no_case_changes_nothing_data()
     QTest::newRow("not JSON")               << QByteArray("项目: E-101\n") << S(u"已损坏");
     QTest::newRow("another program's JSON") << QByteArray(R"({"format": "other", "version": 1})") << S(u"不是 Vescat 案例文件");
     QTest::newRow("a JSON array")           << QByteArray("[1, 2]") << S(u"不是 Vescat 案例文件");
-    QTest::newRow("newer version")          << CaseWith([](QJsonObject& o) { o["version"] = 2; }) << S(u"较新版本");
+    QTest::newRow("newer version")          << CaseWith([](QJsonObject& o) { o["version"] = 3; }) << S(u"较新版本");
     QTest::newRow("version as text")        << CaseWith([](QJsonObject& o) { o["version"] = "1"; }) << S(u"“version”");
     QTest::newRow("number as text") << CaseWith([](QJsonObject& o) {
         QJsonArray chambers = o["chambers"].toArray();
