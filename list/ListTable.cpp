@@ -68,9 +68,10 @@ ListTable SheetCells::Finish()
     for (Row& row : m_rows) {
         // Of two cells at one place the first read stays.
         std::stable_sort(row.cells.begin(), row.cells.end(), byColumn);
-        row.cells.erase(std::unique(row.cells.begin(), row.cells.end(),
-                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
-                        row.cells.end());
+        row.cells.erase(
+            std::unique(row.cells.begin(), row.cells.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            row.cells.end());
     }
     auto find = [&](std::size_t r, std::size_t c) -> const std::u16string* {
         if (r >= m_rows.size())

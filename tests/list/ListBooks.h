@@ -107,8 +107,8 @@ inline QByteArray Ref(std::size_t row, std::size_t column)
 
 inline QByteArray InlineCell(std::size_t row, std::size_t column, const QString& text)
 {
-    return "<c r=\"" + Ref(row, column) + "\" t=\"inlineStr\"><is><t>" + text.toHtmlEscaped().toUtf8()
-           + "</t></is></c>";
+    return "<c r=\"" + Ref(row, column) + "\" t=\"inlineStr\"><is><t>"
+           + text.toHtmlEscaped().toUtf8() + "</t></is></c>";
 }
 
 inline QByteArray NumberCell(std::size_t row, std::size_t column, double value)
@@ -124,8 +124,8 @@ inline QByteArray Book(const QByteArray& rows, const QByteArray& merges = {})
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns
         + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
           "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns
-                       + "><sheetData>" + rows + "</sheetData>";
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns + "><sheetData>"
+                       + rows + "</sheetData>";
     if (!merges.isEmpty())
         sheet += "<mergeCells>" + merges + "</mergeCells>";
     sheet += "</worksheet>";

@@ -78,6 +78,15 @@ ListTable TableOf(std::initializer_list<std::initializer_list<const char16_t*>> 
     return t;
 }
 
+// A row's cells with every character visible, for a failure's message.
+QString Spelled(const ListCells& row)
+{
+    QStringList cells;
+    for (const auto& c : row)
+        cells << QString::fromLatin1(Q(c).toUtf8().toPercentEncoding());
+    return cells.join(u'|');
+}
+
 } // namespace
 
 class ListFilesTest : public QObject
@@ -133,8 +142,9 @@ void ListFilesTest::sheet_bounds_data()
     QTest::newRow("a value at row 1,048,576")
         << Book(HeaderRow() + Row(1048575, NumberCell(1048575, 0, 1))) << QString() << 2;
     QTest::newRow("a formatted empty row at 1,048,576 and cell at XFD")
-        << Book(HeaderRow() + "<row r=\"1048576\" s=\"1\" customFormat=\"1\"><c r=\"XFD1048576\" "
-                              "s=\"1\"/></row>")
+        << Book(HeaderRow()
+                + "<row r=\"1048576\" s=\"1\" customFormat=\"1\"><c r=\"XFD1048576\" "
+                  "s=\"1\"/></row>")
         << QString() << 1;
     QTest::newRow("a value in column XFD")
         << Book(HeaderRow() + Row(1, NumberCell(1, 16383, 1))) << QString() << 2;
@@ -146,8 +156,8 @@ void ListFilesTest::sheet_bounds_data()
     QByteArray wide;
     for (std::size_t c = 0; c < 513; ++c)
         wide += NumberCell(1, c * 30, 1);
-    QTest::newRow("513 columns holding values") << Book(HeaderRow() + Row(1, wide))
-                                                << "超过 512 列" << 0;
+    QTest::newRow("513 columns holding values")
+        << Book(HeaderRow() + Row(1, wide)) << "超过 512 列" << 0;
     QTest::newRow("a cell past the sheet's extent")
         << Book(HeaderRow() + Row(1, "<c r=\"XFE2\"><v>1</v></c>")) << "超出工作表的范围" << 0;
 }
@@ -213,8 +223,7 @@ void ListFilesTest::csv_bounds()
     }
     QVERIFY2(r.ok, qPrintable(Q(r.error)));
     const Held held = HeldBy(r.table);
-    QVERIFY2(held.cells < kHeldCells,
-             qPrintable(QStringLiteral("%1 cells").arg(held.cells)));
+    QVERIFY2(held.cells < kHeldCells, qPrintable(QStringLiteral("%1 cells").arg(held.cells)));
     QVERIFY(FindHeader(r.table).Usable());
 }
 
@@ -232,10 +241,10 @@ void ListFilesTest::bounds_agree()
                                  + InlineCell(0, 2, "介质") + InlineCell(0, 3, "设计压力(MPa)")
                                  + InlineCell(0, 4, "容积(m³)") + InlineCell(0, 5, "内径(mm)"));
     for (std::size_t r = 1; r < limits.maxRows; ++r)
-        rows += Row(r, InlineCell(r, 0, QStringLiteral("V-%1").arg(r))
-                           + InlineCell(r, 1, "原料缓冲罐") + InlineCell(r, 2, "氢")
-                           + InlineCell(r, 3, "1.6/2.5") + NumberCell(r, 4, 12.5)
-                           + NumberCell(r, 5, 1800));
+        rows +=
+            Row(r, InlineCell(r, 0, QStringLiteral("V-%1").arg(r)) + InlineCell(r, 1, "原料缓冲罐")
+                       + InlineCell(r, 2, "氢") + InlineCell(r, 3, "1.6/2.5")
+                       + NumberCell(r, 4, 12.5) + NumberCell(r, 5, 1800));
     QVERIFY(std::size_t(rows.size()) > limits.maxFileBytes);
     const XlsxRead r = ReadXlsx(View(Book(rows)), {}, limits);
     QVERIFY2(r.ok, qPrintable(Q(r.error)));
@@ -244,8 +253,8 @@ void ListFilesTest::bounds_agree()
 
 void ListFilesTest::merges_written_back_data()
 {
-    QTest::addColumn<QString>("edit");          // "": none; "tag": the tube row's tag changed
-    QTest::addColumn<QStringList>("merges");    // as written, "A2:A3"
+    QTest::addColumn<QString>("edit");       // "": none; "tag": the tube row's tag changed
+    QTest::addColumn<QStringList>("merges"); // as written, "A2:A3"
     QTest::addColumn<QString>("out");
     QTest::newRow("a 位号 merged over its two rows, to XLSX")
         << "" << QStringList{"A1:E1", "A3:A4", "B3:B4"} << "out.xlsx";
@@ -263,16 +272,15 @@ void ListFilesTest::merges_written_back()
     if (!XlsxAvailable())
         QSKIP("built without XLSX");
     QTemporaryDir dir;
-    const QByteArray book =
-        Book(Row(0, InlineCell(0, 0, "某装置设备一览表"))
-                 + Row(1, InlineCell(1, 0, "位号") + InlineCell(1, 1, "设备名称")
-                              + InlineCell(1, 2, "腔") + InlineCell(1, 3, "设计压力 MPa")
-                              + InlineCell(1, 4, "容积 m3"))
-                 + Row(2, InlineCell(2, 0, "E-1") + InlineCell(2, 1, "换热器")
-                              + InlineCell(2, 2, "壳程") + NumberCell(2, 3, 1.6)
-                              + NumberCell(2, 4, 3))
-                 + Row(3, InlineCell(3, 2, "管程") + NumberCell(3, 3, 2.5) + NumberCell(3, 4, 1)),
-             Merge(0, 0, 0, 4) + Merge(2, 0, 3, 0) + Merge(2, 1, 3, 1));
+    const QByteArray book = Book(
+        Row(0, InlineCell(0, 0, "某装置设备一览表"))
+            + Row(1, InlineCell(1, 0, "位号") + InlineCell(1, 1, "设备名称")
+                         + InlineCell(1, 2, "腔") + InlineCell(1, 3, "设计压力 MPa")
+                         + InlineCell(1, 4, "容积 m3"))
+            + Row(2, InlineCell(2, 0, "E-1") + InlineCell(2, 1, "换热器") + InlineCell(2, 2, "壳程")
+                         + NumberCell(2, 3, 1.6) + NumberCell(2, 4, 3))
+            + Row(3, InlineCell(3, 2, "管程") + NumberCell(3, 3, 2.5) + NumberCell(3, 4, 1)),
+        Merge(0, 0, 0, 4) + Merge(2, 0, 3, 0) + Merge(2, 1, 3, 1));
     const QString in = dir.filePath("in.xlsx");
     {
         QFile f(in);
@@ -348,8 +356,8 @@ void ListFilesTest::xlsx_round_trip_property()
     if (!XlsxAvailable())
         QSKIP("built without XLSX");
     const std::vector<std::u16string> pieces = {
-        u"a", u"中文", u"\x01", u"\x1f", u"\x0b", u"\r", u"\r\n", u"\n", u"\t", u"_x0041_",
-        u"_x005F_", u"_x", u"_", u"&<>\"'", u" ", u"1.6", u"Ⅱ", u"😀"};
+        u"a",       u"中文",    u"\x01", u"\x1f", u"\x0b",   u"\r", u"\r\n", u"\n", u"\t",
+        u"_x0041_", u"_x005F_", u"_x",   u"_",    u"&<>\"'", u" ",  u"1.6",  u"Ⅱ",  u"😀"};
     QRandomGenerator rng(2027);
     QTemporaryDir dir;
     ListLimits noCopies;
@@ -390,20 +398,7 @@ void ListFilesTest::xlsx_round_trip_property()
                      qPrintable(QStringLiteral("round %1 row %2: %3 / %4")
                                     .arg(round)
                                     .arg(r)
-                                    .arg(QStringList([&] {
-                                             QStringList l;
-                                             for (auto& c : t.rows[r])
-                                                 l << Q(c).toUtf8().toPercentEncoding();
-                                             return l;
-                                         }())
-                                             .join(u'|'))
-                                    .arg(QStringList([&] {
-                                             QStringList l;
-                                             for (auto& c : back.rows[r])
-                                                 l << Q(c).toUtf8().toPercentEncoding();
-                                             return l;
-                                         }())
-                                             .join(u'|'))));
+                                    .arg(Spelled(t.rows[r]), Spelled(back.rows[r]))));
         QCOMPARE(back.merges, t.merges);
     }
 }
@@ -420,8 +415,8 @@ void ListFilesTest::encrypted_book_named()
     QByteArray old("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     old += QByteArray(504, '\0') + "W\0o\0r\0k\0b\0o\0o\0k\0";
     QTemporaryDir dir;
-    for (const auto& [bytes, said] :
-         {std::pair{encrypted, QStringLiteral("加密")}, std::pair{old, QStringLiteral("旧式 XLS")}}) {
+    for (const auto& [bytes, said] : {std::pair{encrypted, QStringLiteral("加密")},
+                                      std::pair{old, QStringLiteral("旧式 XLS")}}) {
         const QString path = dir.filePath(QStringLiteral("book.xlsx"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -440,8 +435,7 @@ void ListFilesTest::new_file_name()
     const std::filesystem::path list = dir.filePath("设备表.xlsx").toStdString();
     QCOMPARE(Q(NewFileName(list).filename().u16string()), QStringLiteral("设备表（判定）.xlsx"));
     QFile(QString::fromStdU16String(NewFileName(list).u16string())).open(QIODevice::WriteOnly);
-    QCOMPARE(Q(NewFileName(list).filename().u16string()),
-             QStringLiteral("设备表（判定 2）.xlsx"));
+    QCOMPARE(Q(NewFileName(list).filename().u16string()), QStringLiteral("设备表（判定 2）.xlsx"));
 }
 
 int main(int argc, char** argv)
