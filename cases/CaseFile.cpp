@@ -7,16 +7,7 @@
 
 #include <cmath>
 
-#include <QFile>
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "files/WholeFile.h"
 
 namespace {
 
@@ -459,65 +450,15 @@ CaseRead ParseCase(const QByteArray& bytes)
 
 CaseRead ReadCaseFile(const QString& path)
 {
-    CaseRead read;
-#ifdef Q_OS_UNIX
-    // Without following a link, and without waiting for the other end of a pipe or a device.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        read.error = errno == ELOOP    ? S(u"是一个链接，不从它所指的地方读")
-                     : errno == ENOENT ? S(u"文件不存在")
-                                       : QString::fromLocal8Bit(std::strerror(errno));
+    // A file the user picked: followed through links as editors do, never a pipe, a device or a
+    // folder, and bounded.
+    const FileRead file = ReadBounded(path, kCaseMaxBytes, FileKind::UserNamed);
+    if (!file) {
+        CaseRead read;
+        read.error = file.status == FileReadStatus::TooLarge
+                         ? S(u"文件大于 %1 MB").arg(kCaseMaxBytes / (1024 * 1024))
+                         : QString::fromStdString(file.reason);
         return read;
     }
-    struct stat st
-    {};
-    QByteArray bytes;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        read.error = S(u"不是普通文件（设备、管道或文件夹）");
-    } else if (st.st_size > kCaseMaxBytes) {
-        read.error = S(u"文件大于 %1 MB").arg(kCaseMaxBytes / (1024 * 1024));
-    } else {
-        // One more byte than allowed, to see a file that grew after the check.
-        bytes.resize(static_cast<qsizetype>(kCaseMaxBytes) + 1);
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n =
-                ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n < 0)
-                    read.error = QString::fromLocal8Bit(std::strerror(errno));
-                break;
-            }
-            got += n;
-        }
-        bytes.truncate(got);
-    }
-    ::close(fd);
-    if (!read.error.isEmpty())
-        return read;
-#else
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        read.error = S(u"是一个链接，不从它所指的地方读");
-        return read;
-    }
-    if (!info.exists()) {
-        read.error = S(u"文件不存在");
-        return read;
-    }
-    if (!info.isFile()) {
-        read.error = S(u"不是普通文件（设备、管道或文件夹）");
-        return read;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = file.errorString();
-        return read;
-    }
-    const QByteArray bytes = file.read(kCaseMaxBytes + 1);
-#endif
-    return ParseCase(bytes);
+    return ParseCase(QByteArray::fromStdString(file.bytes));
 }

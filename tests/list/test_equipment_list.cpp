@@ -646,7 +646,7 @@ void EquipmentListTest::command_line_data()
         << QStringList{"--edition", "tsg22", f + "kpa_semicolon.csv"} << 2 << ""
         << "tsg21 或 r0004";
     QTest::newRow("no input") << QStringList{} << 2 << "" << "缺少输入文件";
-    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "无法打开";
+    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "文件不存在";
     QTest::newRow("a ZIP bomb") << QStringList{f + "bomb.xlsx"} << 2 << "" << "上限";
     QTest::newRow("missing column named") << QStringList{f + "make_fixtures.py"} << 2 << ""
                                           << "未找到表头";
