@@ -86,7 +86,7 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     // The library writes into a private temporary folder of ours beside the target, where no one
     // can plant a link for it to follow and whose name tells a later save to remove it if this
     // process is killed; the bytes then reach the target through WriteFileWhole below.
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = std::filesystem::u8path(path);
     const std::filesystem::path folder = MakeTemporaryFolder(target);
     if (folder.empty())
         return u"无法建立临时文件夹";
