@@ -20,6 +20,23 @@ const char16_t kFilter[] = u"Vescat 案例 (*.vescat)";
 
 } // namespace
 
+QString ProposedFileName(const VesselIdentity& identity, const QString& fallback)
+{
+    const QString tag = QString::fromStdU16String(identity.tag).trimmed();
+    if (tag.isEmpty())
+        return fallback;
+    QString name =
+        (tag + QLatin1Char(' ') + QString::fromStdU16String(identity.name).trimmed()).trimmed();
+    // What Windows refuses in a name, and the separators of both systems.
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    // Windows drops a name's trailing dots and spaces.
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? fallback : name;
+}
+
 CCaseActions::CCaseActions(QWidget* window, std::function<FormCase()> current,
                            std::function<void(const FormCase&)> load)
     : QObject(window), m_pWindow(window), m_current(std::move(current)), m_load(std::move(load))
@@ -81,8 +98,10 @@ void CCaseActions::AskAndSaveAs()
     QFileDialog dialog(m_pWindow, S(u"另存为"), StartFolder(), S(kFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vescat"));
-    dialog.selectFile(m_strPath.isEmpty() ? S(u"压力容器.vescat")
-                                          : QFileInfo(m_strPath).fileName());
+    dialog.selectFile(m_strPath.isEmpty()
+                          ? ProposedFileName(m_current().vessel.identity, S(u"压力容器"))
+                                + QStringLiteral(".vescat")
+                          : QFileInfo(m_strPath).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     WriteInBackground(dialog.selectedFiles().constFirst());
@@ -102,6 +121,7 @@ void CCaseActions::WriteInBackground(const QString& path)
         m_bBusy = false;
         if (reason.isEmpty()) {
             SetPath(path);
+            emit saved(path);
             return;
         }
         QString text =

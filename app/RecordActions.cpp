@@ -1,7 +1,6 @@
 #include "app/RecordActions.h"
 
 #include <QClipboard>
-#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -124,10 +123,9 @@ QString CRecordActions::StartFolder() const
     return QDir::homePath();
 }
 
-void CRecordActions::AskAndExportPdf()
+void CRecordActions::AskAndExportPdf(const QString& proposed)
 {
-    const QString name = QString::fromUtf16(u"压力容器类别判定_%1.pdf")
-                             .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    const QString name = proposed + QStringLiteral(".pdf");
     QFileDialog dialog(m_pWindow, QString::fromUtf16(u"导出PDF"), StartFolder(),
                        QString::fromUtf16(u"PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

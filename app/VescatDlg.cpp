@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,6 +28,7 @@
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
+#include "classify/DerivedMarks.h"
 #include "classify/NumberText.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
@@ -35,6 +38,7 @@
 #include "platform/Text.h"
 #include "platform/WebAddress.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -344,6 +348,9 @@ void CVescatDlg::AddCaseMenu()
     connect(m_pCases, &CCaseActions::opened, this, [this](const QString& path) {
         SetNote(QString::fromUtf16(u"打开: %1").arg(QFileInfo(path).fileName()));
     });
+    connect(m_pCases, &CCaseActions::saved, this, [this](const QString& path) {
+        SetNote(QString::fromUtf16(u"已保存 %1").arg(QFileInfo(path).fileName()));
+    });
     auto* button = Item<QPushButton>(MainForm::CaseMenu);
     auto* menu = new QMenu(button);
     const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
@@ -439,6 +446,7 @@ void CVescatDlg::NewCase()
     before.casePath = m_pCases->Path();
     FormCase empty;
     empty.vessel.regulation = m_eRegulation;
+    empty.vessel.identity = m_identity.OfProject();
     LoadCase(empty);
     m_pCases->SetPath({});
     m_pVolumes->KeepStep(std::move(before));
@@ -497,14 +505,15 @@ void CVescatDlg::RecalcCategories()
     const VesselVerdict verdict = ClassifyVessel(vessel);
     m_shell = SideResultOf(vessel.chambers[0], verdict.chambers[0]);
     m_tube = SideResultOf(vessel.chambers[1], verdict.chambers[1]);
-    ShowProduct(MainForm::ShellPV, m_shell.p * m_shell.v);
-    ShowProduct(MainForm::TubePV, m_tube.p * m_tube.v);
+    ShowProduct(MainForm::ShellPV, vessel.chambers[0]);
+    ShowProduct(MainForm::TubePV, vessel.chambers[1]);
     MarkWorkingPressure(MainForm::ShellWorkingPressure, vessel.chambers[0]);
     MarkWorkingPressure(MainForm::TubeWorkingPressure, vessel.chambers[1]);
 
     // Written only when they change: most keystrokes leave them as they were, and a field's
     // text costs a new layout.
-    const FormVerdictTexts texts = FormVerdictTextsOf(vessel, verdict, VolumeChecks());
+    const FormVerdictTexts texts =
+        FormVerdictTextsOf(vessel, verdict, VolumeChecks(), !IsChosen(::TubeSelectorGroup(*this)));
     if (GetDlgItemText(MainForm::CategoryLine) != texts.categoryLine)
         SetDlgItemText(MainForm::CategoryLine, texts.categoryLine);
     QWidget* line = GetDlgItem(MainForm::CategoryLine);
@@ -512,6 +521,8 @@ void CVescatDlg::RecalcCategories()
         line->setToolTip(texts.categoryToolTip);
     if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
         SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
+    if (GetDlgItemText(MainForm::AppliedGroup) != texts.appliedGroup)
+        SetDlgItemText(MainForm::AppliedGroup, texts.appliedGroup);
     UpdateChart();
     emit classificationChanged();
 }
@@ -537,10 +548,16 @@ void CVescatDlg::OnEditionChanged(int index)
         m_pList->SetRegulation(m_eRegulation);
 }
 
-void CVescatDlg::ShowProduct(MainForm id, double pv)
+void CVescatDlg::ShowProduct(MainForm id, const Chamber& side)
 {
+    const double pv = side.p * side.v;
     SetDlgItemText(id, Q(FormatProduct(pv)));
-    Item<CEdit>(id)->SetMark(Q(ProductNote(pv)));
+    // Beyond the range, or worked out from a field that did not read whole.
+    QString mark = Q(ProductNote(pv));
+    const QString derived = Q(DerivedMark(side, DerivedValue::Product, m_eRegulation));
+    if (!derived.isEmpty())
+        mark += (mark.isEmpty() ? QString() : QString::fromUtf16(u"；")) + derived;
+    Item<CEdit>(id)->SetMark(mark);
 }
 
 void CVescatDlg::MarkWorkingPressure(MainForm id, const Chamber& chamber)
@@ -754,6 +771,16 @@ CListWindow* CVescatDlg::OpenEquipmentList()
             activateWindow();
         });
         connect(m_pList, &CListWindow::AddFromFormRequested, this, &CVescatDlg::AddVesselToList);
+        // Over the form, centred on it, and wholly on its screen with the frame the window
+        // manager adds, which the form's own frame tells.
+        const QRect main = frameGeometry();
+        const QSize border = main.size() - size();
+        QRect frame(QPoint(), m_pList->size() + border);
+        frame.moveCenter(main.center());
+        if (const QScreen* screen = this->screen())
+            frame = KeptInside(frame, screen->availableGeometry());
+        m_pList->resize(frame.size() - border);
+        m_pList->move(frame.topLeft());
     }
     m_pList->SetRegulation(m_eRegulation);
     m_pList->show();
@@ -764,6 +791,11 @@ CListWindow* CVescatDlg::OpenEquipmentList()
 
 void CVescatDlg::AddVesselToList() { OpenEquipmentList()->AddVessel(CurrentVessel()); }
 
-void CVescatDlg::OnExportPdf() { m_pRecordActions->AskAndExportPdf(); }
+void CVescatDlg::OnExportPdf()
+{
+    m_pRecordActions->AskAndExportPdf(ProposedFileName(
+        m_identity, QString::fromUtf16(u"压力容器类别判定_%1")
+                        .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))));
+}
 
 void CVescatDlg::OnPrint() { m_pRecordActions->AskAndPrint(); }

@@ -182,7 +182,7 @@ private:
     // The medium panel, just made, to the form's handling of its picks.
     void ConnectMediumPanel(CJiezhi* panel);
     // p·V into its field, marked when it is infinite or no number.
-    void ShowProduct(MainForm id, double pv);
+    void ShowProduct(MainForm id, const Chamber& side);
     // A working pressure field's mark: its reading's, or that it exceeds the design pressure.
     void MarkWorkingPressure(MainForm id, const Chamber& chamber);
     void SetNote(const QString& note);

@@ -99,11 +99,11 @@ bool CChart::OnInitDialog()
 void CChart::OpenBeside(const QRect& owners)
 {
     // So that the form stays in sight: on its right (the medium panel docks on its left), on its
-    // left without room there, kept on the owner's screen.
+    // left without room there, below it without room on either side, kept on the owner's screen.
     const QWidget* owner = parentWidget();
     const QScreen* screen = owner ? owner->screen() : this->screen();
     move(PlaceBeside(owners, frameGeometry().size(), screen ? screen->availableGeometry() : QRect(),
-                     BesideSide::Right)
+                     BesideSide::Right, BesideTop::Inside, BesideElse::Below)
              .topLeft());
 }
 

@@ -28,6 +28,15 @@ struct VesselIdentity
         return project.empty() && tag.empty() && name.empty() && designer.empty() && checker.empty()
                && date.empty();
     }
+    // What a new vessel of the same project starts with: everything but the vessel's own tag
+    // and name.
+    VesselIdentity OfProject() const
+    {
+        VesselIdentity kept = *this;
+        kept.tag.clear();
+        kept.name.clear();
+        return kept;
+    }
     bool operator==(const VesselIdentity&) const = default;
 };
 

@@ -11,6 +11,7 @@ set(VESCAT_CORE_SOURCES
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
+  classify/DerivedMarks.h classify/DerivedMarks.cpp
   chart/ChartData.h
   chart/ChartMapping.h chart/ChartMapping.cpp
   chart/ChartLayout.h chart/ChartLayout.cpp

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, BesideSide preferred,
-                  BesideTop top)
+                  BesideTop top, BesideElse otherwise)
 {
     const QRect left(QPoint(owner.left() - size.width(), owner.top()), size);
     const QRect right(QPoint(owner.right() + 1, owner.top()), size);
@@ -15,6 +15,13 @@ QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, Besi
         return r.left() >= area.left() && r.right() <= area.right();
     };
     QRect frame = fitsAcross(first) || !fitsAcross(second) ? first : second;
+    if (!fitsAcross(frame) && otherwise == BesideElse::Below) {
+        QRect below(QPoint(owner.left(), owner.bottom() + 1), size);
+        if (below.bottom() <= area.bottom() && size.width() <= area.width()) {
+            below.moveLeft(std::clamp(below.left(), area.left(), area.right() + 1 - size.width()));
+            return below;
+        }
+    }
     if (!fitsAcross(frame))
         frame.moveLeft(std::clamp(frame.left(), area.left(),
                                   std::max(area.left(), area.right() + 1 - frame.width())));
@@ -24,4 +31,15 @@ QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, Besi
         frame.moveTop(std::clamp(frame.top(), area.top(),
                                  std::max(area.top(), area.bottom() + 1 - frame.height())));
     return frame;
+}
+
+QRect KeptInside(const QRect& frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    QRect kept(frame.topLeft(), QSize(std::min(frame.width(), area.width()),
+                                      std::min(frame.height(), area.height())));
+    kept.moveLeft(std::clamp(kept.left(), area.left(), area.right() + 1 - kept.width()));
+    kept.moveTop(std::clamp(kept.top(), area.top(), area.bottom() + 1 - kept.height()));
+    return kept;
 }

@@ -38,6 +38,10 @@ struct RecordSide
     // Where the volume is not what the side's volume pages add up to:
     // "与容积计算页之和 1728.4 L 不一致" (VolumeDisagreement); empty otherwise.
     QString volumeCheck;
+    // Why the values worked out from those fields carry a mark (DerivedMark): the pressure grade,
+    // and the scope, category and deciding test; empty where their inputs read whole.
+    QString gradeMark;
+    QString verdictMark;
     SideResult result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
     std::optional<PickedMedium> medium;
@@ -85,7 +89,8 @@ struct FormCharts
 
 // Each side's chart is that of the group it was classified with, which a liquefied gas makes the
 // first whatever the buttons say; a side classified without a group takes `recorded`, the group
-// the form last had chosen.
+// the form last had chosen. A side without a pressure or a volume has no chart of its own: the
+// other side's is then the only one (in `shell`, whichever side it is).
 FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
                         Regulation regulation);
 
