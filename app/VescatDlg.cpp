@@ -406,7 +406,7 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
     const std::vector<Chamber>& chambers = formCase.vessel.chambers;
     if (IsChosen(formCase.tubeSelector) && chambers.size() > 1)
         for (const ChamberMedium& m : chambers[1].media)
-            m_media.AddTube(PickedMediumOf(m));
+            m_media.AddTube(m);
     int i = 0;
     for (CDialog* page : m_pPages)
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
@@ -479,9 +479,9 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     SetRegulation(vessel.regulation);
     const FormLoad load = FormOfVessel(vessel);
     m_media.Clear();
-    for (const PickedMedium& m : load.sides.shell.media)
+    for (const ChamberMedium& m : load.sides.shell.media)
         m_media.AddShell(m);
-    for (const PickedMedium& m : load.sides.tube.media)
+    for (const ChamberMedium& m : load.sides.tube.media)
         m_media.AddTube(m);
     WriteFormSides(*this, load.sides);
     m_tab1.SetInputs(load.shellPage);
@@ -638,6 +638,7 @@ void CVescatDlg::ConnectMediumPanel(CJiezhi* panel)
     connect(panel, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
     connect(panel, &CJiezhi::mediumAdded, this, &CVescatDlg::OnMediumAdded);
     connect(panel, &CJiezhi::tubeMediumAdded, this, &CVescatDlg::OnTubeMediumAdded);
+    connect(panel, &CJiezhi::stateProposed, this, &CVescatDlg::OnStateProposed);
 }
 
 void CVescatDlg::DockMediumPanel() { m_pDock->Dock(); }
@@ -674,20 +675,20 @@ void CVescatDlg::OpenChart()
 
 CChart* CVescatDlg::Chart() const { return m_pFormChart ? m_pFormChart->Chart() : nullptr; }
 
-void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
+void CVescatDlg::OnMediumPicked(const ChamberMedium& medium)
 {
     m_media.PickShell(medium);
     ShowPickedMedium();
 }
 
-void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
+void CVescatDlg::OnTubeMediumPicked(const ChamberMedium& medium)
 {
     m_media.PickTube(medium);
     ::SetTubeSelector(*this, medium.group);
     ShowPickedMedium();
 }
 
-void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
+void CVescatDlg::OnMediumAdded(const ChamberMedium& medium)
 {
     m_media.AddShell(medium);
     const MediumGroup group = CSideMedia::HighestGroup(m_media.ShellMedia());
@@ -697,11 +698,22 @@ void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
     RecalcCategories();
 }
 
-void CVescatDlg::OnTubeMediumAdded(const PickedMedium& medium)
+void CVescatDlg::OnTubeMediumAdded(const ChamberMedium& medium)
 {
     m_media.AddToTubeMixture(medium, IsChosen(TubeSelectorGroup()));
     ::SetTubeSelector(*this, CSideMedia::HighestGroup(m_media.TubeMedia()));
     ShowPickedMedium();
+}
+
+void CVescatDlg::OnStateProposed(bool tube, MediumState state)
+{
+    // A state the user chose stands; 未指定 takes the one the medium's name gives.
+    auto* box = Item<QComboBox>(tube ? MainForm::TubeState : MainForm::ShellState);
+    if (box->currentIndex() != 0)
+        return;
+    for (int i = 0; i < static_cast<int>(std::size(kMediumStates)); ++i)
+        if (kMediumStates[i] == state)
+            box->setCurrentIndex(i);
 }
 
 void CVescatDlg::OnTubeSelectorActivated()

@@ -18,7 +18,7 @@ set(VESCAT_CORE_SOURCES
   media/MediaTable.h media/MediaTable.cpp media/MediaNames.inc
   media/MediumSearch.h media/MediumSearch.cpp
   media/OwnMedia.h media/OwnMedia.cpp
-  media/PickedMedium.h media/PickedMedium.cpp
+  media/MediumLookUp.h media/MediumLookUp.cpp
   volumes/VolumeFormulas.h volumes/VolumeFormulas.cpp
   volumes/UBend.h volumes/UBend.cpp
   banner/BannerCache.h banner/BannerCache.cpp

@@ -8,7 +8,7 @@
 #include "classify/NumberText.h"
 #include "list/ListText.h"
 #include "media/MediaTable.h"
-#include "media/PickedMedium.h"
+#include "media/MediumLookUp.h"
 
 namespace {
 
@@ -131,51 +131,6 @@ ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily f
     if (family == UnitFamily::Pressure && r.value < 0.0)
         v.reading = Reading::Vacuum;
     return v;
-}
-
-struct MediumEntry
-{
-    std::optional<MediumClass> toxicity;
-    bool explosive = false;
-    std::u16string_view fullName; // the table's name, for a name found without its brackets
-};
-
-const std::unordered_map<std::u16string_view, MediumEntry>& MediumIndex()
-{
-    static const auto index = [] {
-        std::unordered_map<std::u16string_view, MediumEntry> m;
-        for (MediumClass list : kToxicityClasses)
-            for (std::u16string_view name : MediumNames(list))
-                if (!m[name].toxicity)
-                    m[name].toxicity = list;
-        for (std::u16string_view name : MediumNames(MediumClass::Explosive))
-            m[name].explosive = true;
-        // A name as lists write it, without the table's other name in brackets or its mark:
-        // "苯" for "苯*". Where no entry has that name itself. Entries that share it ("甲醇(木醇)"
-        // of a toxicity list, "甲醇(木精)" of the explosive list) are one medium with the hazards
-        // of both, so the short name gives the higher group.
-        std::unordered_map<std::u16string_view, std::vector<std::u16string_view>> shortNames;
-        for (const auto& [name, entry] : m) {
-            const std::size_t cut = name.find_first_of(u"(*");
-            if (cut != 0 && cut != std::u16string_view::npos)
-                shortNames[name.substr(0, cut)].push_back(name);
-        }
-        for (const auto& [shortName, names] : shortNames) {
-            if (m.contains(shortName))
-                continue;
-            MediumEntry merged;
-            for (std::u16string_view name : names) {
-                const MediumEntry& e = m.at(name);
-                if (e.toxicity && (!merged.toxicity || *e.toxicity < *merged.toxicity))
-                    merged.toxicity = e.toxicity;
-                merged.explosive = merged.explosive || e.explosive;
-            }
-            merged.fullName = names.size() == 1 ? names.front() : std::u16string_view();
-            m.emplace(shortName, merged);
-        }
-        return m;
-    }();
-    return index;
 }
 
 std::vector<std::u16string> SplitMedia(std::u16string_view text)
@@ -316,11 +271,25 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
 
     // The medium and the group.
     MediumGroup tableGroup = MediumGroup::None;
+    // The state a name implies (液氨), where the list does not state one.
+    MediumState proposedState = MediumState::Unspecified;
+    std::u16string proposedBy;
     if (cells.medium) {
         const std::u16string text = textOf(cells.medium, false);
         for (const std::u16string& name : SplitMedia(text)) {
             const OwnMedium* own = FindOwnMedium(list.ownMedia, name);
-            std::optional<ChamberMedium> m = LookUpMedium(name);
+            const std::optional<MediumMatch> found = FindMedium(name);
+            std::optional<ChamberMedium> m;
+            if (found) {
+                m = found->medium;
+                if (const std::u16string shown = MatchShown(name, *found); !shown.empty())
+                    AddNote(in.notes, u"介质按“" + shown + u"”");
+                if (proposedState == MediumState::Unspecified
+                    && found->proposedState != MediumState::Unspecified) {
+                    proposedState = found->proposedState;
+                    proposedBy = name;
+                }
+            }
             if (m && own)
                 AddNote(in.notes, u"介质“" + name + u"”另有自定义分级，按 HG 20660-2000 表");
             if (!m && own)
@@ -355,6 +324,12 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             rc.readable = false;
             AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别：" + hint);
         }
+    }
+    if (rc.chamber.state == MediumState::Unspecified && proposedState != MediumState::Unspecified
+        && rc.readable) {
+        rc.chamber.state = proposedState;
+        AddNote(in.notes, prefix + u"介质状态按“" + proposedBy + u"”取"
+                              + std::u16string(MediumStateName(proposedState)));
     }
     if (IsChosen(given)) {
         rc.chamber.group = given;
@@ -686,22 +661,6 @@ std::u16string GroupText(MediumGroup group)
         break;
     }
     return {};
-}
-
-std::optional<ChamberMedium> LookUpMedium(std::u16string_view name)
-{
-    const auto& index = MediumIndex();
-    const auto it = index.find(TrimWideSpace(name));
-    if (it == index.end())
-        return std::nullopt;
-    MediumRow row;
-    row.name = std::u16string(it->second.fullName.empty() ? it->first : it->second.fullName);
-    row.toxicity = it->second.toxicity;
-    row.explosive = it->second.explosive;
-    const auto picked = PickedMediumOf(row);
-    if (!picked)
-        return std::nullopt;
-    return ChamberMedium{picked->name, picked->hazards, picked->group};
 }
 
 EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)

@@ -89,10 +89,6 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 MediumGroup GroupOfText(std::u16string_view text);
 std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
 
-// The medium of one name in the media table, as a double-click in the panel gives it; none for
-// a name the table does not hold or one without a hazard.
-std::optional<ChamberMedium> LookUpMedium(std::u16string_view name);
-
 // The list as the user's columns then the result columns not already there, each filled; the
 // rows above the header and the header as they were, and the file's merged areas that still
 // cover rows as they came and one text. No cell passes the reader's limit: a result that would

@@ -8,6 +8,7 @@
 #include "chart/ChartLayout.h"
 #include "classify/DerivedMarks.h"
 #include "classify/NumberText.h"
+#include "media/MediumLookUp.h"
 #include "platform/Text.h"
 
 namespace {
@@ -82,7 +83,7 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     // The group the side was classified with, stated here once, as its verdict used it.
     s.lines.append({S(u"介质组别"), GroupText(r.group)});
     if (in.sidesApart && side.medium && r.media.size() <= 1)
-        s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
+        s.lines.append({S(u"介质"), Q(MediumText(*side.medium))});
     // A value read otherwise than typed carries its reason in every line that shows it.
     const QString volumeMark = BothMarks(side.volumeMark, side.volumeCheck);
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText), side.pressureMark});
@@ -119,7 +120,7 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
     if (r.media.size() > 1) {
         QStringList names;
         for (const ChamberMedium& m : r.media)
-            names << Q(PickedMediumText(PickedMediumOf(m)));
+            names << Q(MediumText(m));
         lines.append({S(u"介质"), names.join(S(u" + "))});
     }
     if (!r.media.empty()) {
@@ -149,18 +150,13 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
 
 } // namespace
 
-PickedMedium PickedMediumOf(const ChamberMedium& medium)
-{
-    return {medium.name, medium.hazards, medium.group, medium.own, medium.source};
-}
-
 namespace {
 
-std::optional<PickedMedium> FirstMedium(const Chamber& chamber)
+std::optional<ChamberMedium> FirstMedium(const Chamber& chamber)
 {
     if (chamber.media.empty())
         return std::nullopt;
-    return PickedMediumOf(chamber.media.front());
+    return chamber.media.front();
 }
 
 // The reason of the mark a field of this text has, as the form reads it.
@@ -307,7 +303,7 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     // whole form here could contradict one of them (a liquefied gas is the first group whatever
     // the buttons say).
     if (!in.sidesApart && in.medium && in.shell.result.media.size() <= 1)
-        opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
+        opening.lines.append({S(u"介质"), Q(MediumText(*in.medium))});
     record.sections.append(opening);
 
     for (const RecordSide* side : {&in.shell, &in.tube}) {

@@ -9,7 +9,6 @@
 
 #include "chart/ChartData.h"
 #include "classify/Vessel.h"
-#include "media/PickedMedium.h"
 #include "record/RecordLine.h"
 #include "record/SideResult.h"
 
@@ -44,7 +43,7 @@ struct RecordSide
     QString verdictMark;
     SideResult result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
-    std::optional<PickedMedium> medium;
+    std::optional<ChamberMedium> medium;
 };
 
 // A volume page with values: its tab name and its own lines.
@@ -61,7 +60,7 @@ struct RecordInputs
     QString program; // "Vescat 4.1"
     Regulation regulation = Regulation::R0004_2009;
     MediumGroup group = MediumGroup::None; // the form's radio buttons
-    std::optional<PickedMedium> medium;    // set by a pick in the medium panel, not changed since
+    std::optional<ChamberMedium> medium;   // set by a pick in the medium panel, not changed since
     // The tube side has a group of its own (its selector is not at 同壳程): each side states
     // its group and medium.
     bool sidesApart = false;
@@ -93,9 +92,6 @@ struct FormCharts
 // other side's is then the only one (in `shell`, whichever side it is).
 FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
                         Regulation regulation);
-
-// A medium of a chamber as the record names it.
-PickedMedium PickedMediumOf(const ChamberMedium& medium);
 
 // A block of named values; the opening block has no heading.
 struct RecordSection

@@ -531,7 +531,7 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand_d
     QTest::newRow("nothing else")                    << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）") << MediumGroup::First;
     QTest::newRow("the same group clicked by hand")  << "first" << QString() << MediumGroup::First;
     QTest::newRow("the other group clicked by hand") << "second" << QString() << MediumGroup::Second;
-    QTest::newRow("another medium picked")           << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
+    QTest::newRow("another medium picked")           << "pick" << S(u"介质: 氯（高度危害）") << MediumGroup::First;
     QTest::newRow("a message row picked")            << "message" << QString() << MediumGroup::None;
     // clang-format on
 }
@@ -551,7 +551,7 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
     else if (then == QLatin1String("second"))
         QTest::mouseClick(f.dlg.Item<QRadioButton>(MainForm::SecondGroup), Qt::LeftButton);
     else if (then == QLatin1String("pick"))
-        f.pick(S(u"苯胺"), 0); // the ★ row
+        f.pick(S(u"氯"), 0); // the ★ row
     else if (then == QLatin1String("message"))
         f.pick(QStringLiteral("xyz"), 0);
 
@@ -766,15 +766,15 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     f.rowMenu(1, S(u"设为管程介质"));
     QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
     QVERIFY(f.dlg.TubeMediumInfo());
-    QCOMPARE(Q(PickedMediumText(*f.dlg.TubeMediumInfo())), monoxide);
+    QCOMPARE(Q(MediumText(*f.dlg.TubeMediumInfo())), monoxide);
     QTest::mouseClick(f.dlg.MediumPanel()->Item<QRadioButton>(MediumPanel::ModerateHazard),
                       Qt::LeftButton);
-    f.rowMenu(1, S(u"设为壳程介质"));
+    f.rowMenu(0, S(u"设为壳程介质"));
     QVERIFY(f.dlg.PickedMediumInfo());
     QCOMPARE(f.dlg.PickedMediumInfo()->group, MediumGroup::Second);
     QVERIFY(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
     QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
-    const QString moderate = Q(PickedMediumText(*f.dlg.PickedMediumInfo()));
+    const QString moderate = Q(MediumText(*f.dlg.PickedMediumInfo()));
     QCOMPARE(f.dlg.GetDlgItem(MainForm::PickedMedium)->toolTip(),
              S(u"壳程介质: ") + moderate + S(u"\n管程介质: ") + monoxide);
 

@@ -286,12 +286,12 @@ void EquipmentListTest::fixtures_classify_data()
     QTest::addColumn<int>("edition");
     QTest::addColumn<QString>("categories");
     QTest::addColumn<int>("unclassified");
-    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water without a group; T-301
-    // below 0.1 MPa working pressure; V-102 "1,6" not read.
+    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water (second group, neither
+    // toxic nor flammable); T-301 below 0.1 MPa working pressure; V-102 "1,6" not read.
     // clang-format off
-    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     QTest::newRow("the same in GB18030 under R0004")
-        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     // 1600 kPa ammonia × 5 m³ (second group: 8 MPa·m³), air 0.8 MPa × 2 m³, FV.
     QTest::newRow("kPa, m3, semicolons, a vacuum") << "kpa_semicolon.csv" << 1 << "Ⅱ|Ⅱ;Ⅰ|Ⅰ;|" << 1;
     QTest::newRow("exchanger in column pairs") << "exchanger_columns.csv" << 1 << "Ⅱ/|" << 1;
@@ -427,7 +427,7 @@ void EquipmentListTest::media_and_groups()
     const Classified c = FromCsv("位号,介质,组别,设计压力 MPa,容积 m3\n"
                                  "A,氢,,1.6,3\n"       // first group from the table
                                  "B,甲醇,,1.6,3\n"     // 甲醇(木醇) and 甲醇(木精) as one
-                                 "C,水,,1.6,3\n"       // not in the table, no group
+                                 "C,水,,1.6,3\n"       // not in the table: plainly second
                                  "D,水,第二组,1.6,3\n" // the list's group is used
                                  "E,氢,2,1.6,3\n" // disagrees with the table: the list's, noted
                                  "F,氮、氢,,1.6,3\n"); // two media: the first group wins
@@ -437,8 +437,8 @@ void EquipmentListTest::media_and_groups()
     QCOMPARE(rows[1].chambers[0].chamber.media.at(0).name, std::u16string(u"甲醇"));
     QCOMPARE(rows[1].chambers[0].chamber.media.at(0).hazards,
              std::u16string(u"中度危害、爆炸危害"));
-    QVERIFY(!rows[2].classified);
-    QVERIFY(Q(rows[2].remark).contains(u"介质“水”不在介质表中"));
+    QVERIFY(rows[2].classified);
+    QCOMPARE(Q(rows[2].groupBasis), QStringLiteral("水：无毒、不燃 → 第二组"));
     QVERIFY(rows[3].classified);
     QCOMPARE(Q(rows[3].group), QStringLiteral("第二组"));
     QCOMPARE(rows[4].chambers[0].chamber.group, MediumGroup::Second);

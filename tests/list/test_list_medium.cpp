@@ -44,7 +44,7 @@ void ListMediumTest::state_column_and_group_basis_data()
     QTest::newRow("state not stated: the hint") << "A,氨,,,1.0,3" << "Ⅰ" << "第二组"
                                                 << "氨：中度危害，非易爆 → 第二组，若为液化气体，则属第一组" << -1;
     QTest::newRow("English state")              << "A,氨,Liquefied gas,,1.0,3" << "Ⅱ" << "第一组" << "液化气体 → 第一组" << -1;
-    QTest::newRow("cooling water, full name")   << "A,水,液体（最高工作温度 < 标准沸点）,2,1.0,3" << "类外" << "2" << "手选" << -1;
+    QTest::newRow("cooling water, full name")   << "A,水,液体（最高工作温度 < 标准沸点）,2,1.0,3" << "类外" << "2" << "水：无毒、不燃 → 第二组" << -1;
     QTest::newRow("mixture with +")             << "A,氨+氢,气体,,1.0,3" << "Ⅱ" << "第一组"
                                                 << "氢：爆炸危害 → 第一组（多种介质取较高组别）" << -1;
     QTest::newRow("mixture with 、")            << "A,氨、甲烷,气体,,1.0,3" << "Ⅱ" << "第一组"
