@@ -397,6 +397,20 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
     return result;
 }
 
+std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind)
+{
+    bool missing = false;
+    if (!IsPlainFolder(FolderOf(path), &missing))
+        return kind == FileKind::Own || !missing ? kReasonFolder : WriteErrorReason(ENOENT);
+    if (EntryAt(path) == Entry::Other)
+        return kReasonNotRegular;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (kind == FileKind::UserNamed && attributes != INVALID_FILE_ATTRIBUTES
+        && (attributes & FILE_ATTRIBUTE_READONLY))
+        return kReasonReadOnly;
+    return {};
+}
+
 std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -781,6 +795,60 @@ int RemoveStaleTemporaries(const std::filesystem::path& path)
     return removed;
 }
 
+namespace {
+
+// Null when the entry `name` of `folder` may be replaced (a regular file of the user's, or none);
+// `mode` then holds the permissions to keep.
+const char* EntryRefusal(const Folder& folder, const std::string& name, bool own, mode_t* mode,
+                         bool* existed)
+{
+    struct stat st;
+    const int error = folder.Stat(name, &st);
+    *existed = false;
+    if (error == ENOENT)
+        return nullptr;
+    if (error != 0)
+        return kReasonNotRegular;
+    if (S_ISLNK(st.st_mode))
+        return kReasonLink;
+    if (!S_ISREG(st.st_mode))
+        return kReasonNotRegular;
+    if (st.st_uid != ::geteuid())
+        return kReasonOthers;
+    // Made read-only by the user: kept, as editors keep it (a rename would not ask).
+    if (!own && !(st.st_mode & S_IWUSR))
+        return kReasonReadOnly;
+    *existed = true;
+    *mode = st.st_mode & 07777;
+    return nullptr;
+}
+
+// The folder of a write and the name in it, or the reason there is none.
+WholeFileResult FolderRefusal(const Folder& folder, bool own)
+{
+    return folder.Error() && folder.Error() != ELOOP && !own
+               ? WholeFileResult{false, folder.Error(), WriteErrorReason(folder.Error())}
+               : Refusal(kReasonFolder);
+}
+
+} // namespace
+
+std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind)
+{
+    const bool own = kind == FileKind::Own;
+    const std::filesystem::path target = own ? path : LinkTarget(path);
+    const Folder folder(FolderOf(target), own);
+    if (!folder.IsOpen())
+        return FolderRefusal(folder, own).reason;
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return kReasonNotRegular;
+    mode_t mode = 0;
+    bool existed = false;
+    const char* why = EntryRefusal(folder, name, own, &mode, &existed);
+    return why ? why : std::string();
+}
+
 WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
                                WholeFileFolder where, Durability durability)
 {
@@ -789,37 +857,14 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
     const std::filesystem::path target = own ? path : LinkTarget(path);
     const Folder folder(FolderOf(target), own);
     if (!folder.IsOpen())
-        return folder.Error() && folder.Error() != ELOOP && !own
-                   ? WholeFileResult{false, folder.Error(), WriteErrorReason(folder.Error())}
-                   : Refusal(kReasonFolder);
+        return FolderRefusal(folder, own);
     const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..")
         return Refusal(kReasonNotRegular);
     // Null when the entry may be replaced; `mode` then holds the permissions to keep.
     mode_t mode = 0;
     bool existed = false;
-    auto refusal = [&]() -> const char* {
-        struct stat st;
-        const int error = folder.Stat(name, &st);
-        if (error == ENOENT) {
-            existed = false;
-            return nullptr;
-        }
-        if (error != 0)
-            return kReasonNotRegular;
-        if (S_ISLNK(st.st_mode))
-            return kReasonLink;
-        if (!S_ISREG(st.st_mode))
-            return kReasonNotRegular;
-        if (st.st_uid != ::geteuid())
-            return kReasonOthers;
-        // Made read-only by the user: kept, as editors keep it (a rename would not ask).
-        if (!own && !(st.st_mode & S_IWUSR))
-            return kReasonReadOnly;
-        existed = true;
-        mode = st.st_mode & 07777;
-        return nullptr;
-    };
+    auto refusal = [&] { return EntryRefusal(folder, name, own, &mode, &existed); };
     if (const char* why = refusal())
         return Refusal(why);
 

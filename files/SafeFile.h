@@ -69,6 +69,12 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
                                WholeFileFolder folder = WholeFileFolder::Own,
                                Durability durability = Durability::Flushed);
 
+// Why WriteFileWhole would refuse to replace what stands at `path` now (a pipe, a device, a
+// folder, another user's file, a read-only file the user named, a missing folder), in the same
+// words; empty when nothing stands in the way but the write itself. For a question asked before
+// the bytes are made; the writer looks again.
+std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind);
+
 // The words for a system error number of a failed write or open ("磁盘空间不足" for ENOSPC).
 std::string WriteErrorReason(int error);
 

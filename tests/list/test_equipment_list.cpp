@@ -4,6 +4,7 @@
 
 #include "CodePages.h"
 #include "TestSupport.h"
+#include "files/FileHazards.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 #include "list/ListOpen.h"
@@ -89,6 +90,8 @@ private slots:
     void command_line_own_media();
     void command_line_files_data();
     void command_line_files();
+    void command_line_files_the_user_names_data();
+    void command_line_files_the_user_names();
 };
 
 void EquipmentListTest::csv_fields_data()
@@ -801,6 +804,66 @@ void EquipmentListTest::command_line_files()
         if (a == u"IN")
             a = in;
         a.replace(QStringLiteral("DIR"), home.path());
+
+void EquipmentListTest::command_line_files_the_user_names_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString own = QStringLiteral("own media: 1");
+    QTest::newRow("--media: a link to a good file") << "link" << 0 << own;
+    QTest::newRow("--media: in a folder reached by a link") << "linked folder" << 0 << own;
+    QTest::newRow("--media: a colleague's file in a shared sticky folder")
+        << "colleague" << 0 << own;
+    QTest::newRow("--media: a fifo") << "fifo" << 1 << "不是普通文件";
+    QTest::newRow("-o: a read-only file") << "read-only output" << 2 << "文件为只读";
+}
+
+// Files named on the command line are the user's: read through links and wherever they lie,
+// never a pipe; an output the user made read-only is kept and said.
+void EquipmentListTest::command_line_files_the_user_names()
+{
+    QFETCH(QString, how);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    const QByteArray media =
+        QByteArray::fromStdString(WriteOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, {}}}));
+    const QString real = home.filePath(QStringLiteral("real/介质.json"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("real"))));
+    WriteBytes(real, media);
+    QString named = real;
+    QString why;
+    if (how == QLatin1String("link")) {
+        named = home.filePath(QStringLiteral("link.json"));
+        why = MakeHazard(Hazard::LinkToFile, named, real);
+    } else if (how == QLatin1String("linked folder")) {
+        why = MakeHazard(Hazard::LinkToFile, home.filePath(QStringLiteral("shared")),
+                         home.filePath(QStringLiteral("real")));
+        named = home.filePath(QStringLiteral("shared/介质.json"));
+    } else if (how == QLatin1String("colleague")) {
+        const QString sticky = home.filePath(QStringLiteral("sticky"));
+        QVERIFY(QDir().mkdir(sticky));
+#ifndef _WIN32
+        QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+#endif
+        named = sticky + QStringLiteral("/介质.json");
+        why = MakeHazard(Hazard::OtherUsersFile, named, {}, media);
+    } else if (how == QLatin1String("fifo")) {
+        named = home.filePath(QStringLiteral("pipe.json"));
+        why = MakeHazard(Hazard::Fifo, named);
+    }
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QStringList args{"--media", named};
+    const QString input = home.filePath(QStringLiteral("list.csv"));
+    WriteBytes(input, "位号,介质,设计压力 MPa,容积 m3\nA,溶剂X,1.0,3\n");
+    args << input;
+    const QString output = home.filePath(QStringLiteral("out.csv"));
+    if (how == QLatin1String("read-only output")) {
+        if (const QString no = MakeHazard(Hazard::ReadOnlyFile, output, {}, "kept"); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        args << QStringLiteral("-o") << output;
     }
     const CommandRun run = RunCommand(args, home.path());
     QCOMPARE(run.status, status);
@@ -817,6 +880,11 @@ void EquipmentListTest::command_line_files()
         QCOMPARE(again.format, in.endsWith(u".xlsx") ? ListFormat::Xlsx : ListFormat::Csv);
         if (again.format == ListFormat::Xlsx)
             QCOMPARE(again.table.merges.size(), std::size_t(7));
+
+    if (how == QLatin1String("read-only output")) {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
     }
 }
 
