@@ -88,10 +88,10 @@ private slots:
     void command_line();
     void command_line_own_media_data();
     void command_line_own_media();
-    void command_line_files_data();
-    void command_line_files();
     void command_line_files_the_user_names_data();
     void command_line_files_the_user_names();
+    void command_line_files_data();
+    void command_line_files();
 };
 
 void EquipmentListTest::csv_fields_data()
@@ -744,67 +744,6 @@ void EquipmentListTest::command_line_own_media()
     }
 }
 
-void EquipmentListTest::command_line_files_data()
-{
-    QTest::addColumn<QByteArray>("input"); // a CSV's text; empty: the title_merged.xlsx fixture
-    QTest::addColumn<QStringList>("args"); // IN: the input, DIR: its folder
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("err");
-    QTest::addColumn<QString>("notErr");
-    QTest::addColumn<bool>("inputKept");
-    const QByteArray plain = "位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.0,3\n";
-    // clang-format off
-    QTest::newRow("-o the input is refused")
-        << plain << QStringList{"IN", "-o", "IN"} << 2 << "--in-place" << "" << true;
-    QTest::newRow("-o the input by another spelling")
-        << plain << QStringList{"IN", "-o", "DIR/./list.csv"} << 2 << "输出文件就是输入文件" << ""
-        << true;
-    QTest::newRow("--in-place writes the CSV back")
-        << plain << QStringList{"--in-place", "IN"} << 0 << "" << "" << false;
-    QTest::newRow("--in-place keeps the book's merges, names what it drops")
-        << QByteArray() << QStringList{"--in-place", "IN"} << 0 << "未保留 / not kept: 其他工作表"
-        << "" << false;
-    QTest::newRow("--in-place with another -o")
-        << plain << QStringList{"--in-place", "IN", "-o", "DIR/other.csv"} << 2 << "--in-place"
-        << "" << true;
-    QTest::newRow("a folder that takes no file")
-        << plain << QStringList{"IN", "-o", "/proc/x.csv"} << 2 << "无法在文件夹 /proc"
-        << "文件夹不存在" << true;
-    QTest::newRow("a bare 液体 has the window's hint")
-        << QByteArray("位号,介质,介质状态,设计压力 MPa,容积 m3\nV-1,水,液体,1.0,3\n")
-        << QStringList{"IN"} << 1 << "液体须注明最高工作温度是否低于标准沸点" << "" << true;
-    QTest::newRow("a missing column lists the columns seen")
-        << QByteArray("位号,设计压力 MPa,全容积(m³)\nV-1,1.0,3\n") << QStringList{"IN"} << 2
-        << "缺少列：容积（表头各列：位号、设计压力 MPa、全容积(m³)）" << "" << true;
-    QTest::newRow("1.6MPa in a MPa column is read")
-        << QByteArray("位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.6MPa,3\n") << QStringList{"IN"}
-        << 0 << "" << "第 2 行" << true;
-    // clang-format on
-}
-
-void EquipmentListTest::command_line_files()
-{
-    QFETCH(QByteArray, input);
-    QFETCH(QStringList, args);
-    QFETCH(int, status);
-    QFETCH(QString, err);
-    QFETCH(QString, notErr);
-    QFETCH(bool, inputKept);
-    if (input.isEmpty() && !XlsxAvailable())
-        QSKIP("built without XLSX");
-    QTemporaryDir home;
-    const QString in = home.filePath(input.isEmpty() ? "list.xlsx" : "list.csv");
-    if (input.isEmpty()) {
-        QFile fixture(QString::fromStdString(Fixture("title_merged.xlsx")));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        input = fixture.readAll();
-    }
-    WriteBytes(in, input);
-    for (QString& a : args) {
-        if (a == u"IN")
-            a = in;
-        a.replace(QStringLiteral("DIR"), home.path());
-
 void EquipmentListTest::command_line_files_the_user_names_data()
 {
     QTest::addColumn<QString>("how");
@@ -868,6 +807,77 @@ void EquipmentListTest::command_line_files_the_user_names()
     const CommandRun run = RunCommand(args, home.path());
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (how == QLatin1String("read-only output")) {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
+    }
+}
+
+void EquipmentListTest::command_line_files_data()
+{
+    QTest::addColumn<QByteArray>("input"); // a CSV's text; empty: the title_merged.xlsx fixture
+    QTest::addColumn<QStringList>("args"); // IN: the input, DIR: its folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("notErr");
+    QTest::addColumn<bool>("inputKept");
+    const QByteArray plain = "位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.0,3\n";
+    // clang-format off
+    QTest::newRow("-o the input is refused")
+        << plain << QStringList{"IN", "-o", "IN"} << 2 << "--in-place" << "" << true;
+    QTest::newRow("-o the input by another spelling")
+        << plain << QStringList{"IN", "-o", "DIR/./list.csv"} << 2 << "输出文件就是输入文件" << ""
+        << true;
+    QTest::newRow("--in-place writes the CSV back")
+        << plain << QStringList{"--in-place", "IN"} << 0 << "" << "" << false;
+    QTest::newRow("--in-place keeps the book's merges, names what it drops")
+        << QByteArray() << QStringList{"--in-place", "IN"} << 0 << "未保留 / not kept: 其他工作表"
+        << "" << false;
+    QTest::newRow("--in-place with another -o")
+        << plain << QStringList{"--in-place", "IN", "-o", "DIR/other.csv"} << 2 << "--in-place"
+        << "" << true;
+    QTest::newRow("a folder that takes no file")
+        << plain << QStringList{"IN", "-o", "/proc/x.csv"} << 2 << "无法在文件夹 /proc"
+        << "文件夹不存在" << true;
+    QTest::newRow("a bare 液体 has the window's hint")
+        << QByteArray("位号,介质,介质状态,设计压力 MPa,容积 m3\nV-1,水,液体,1.0,3\n")
+        << QStringList{"IN"} << 1 << "液体须注明最高工作温度是否低于标准沸点" << "" << true;
+    QTest::newRow("a missing column lists the columns seen")
+        << QByteArray("位号,设计压力 MPa,全容积(m³)\nV-1,1.0,3\n") << QStringList{"IN"} << 2
+        << "缺少列：容积（表头各列：位号、设计压力 MPa、全容积(m³)）" << "" << true;
+    QTest::newRow("1.6MPa in a MPa column is read")
+        << QByteArray("位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.6MPa,3\n") << QStringList{"IN"}
+        << 0 << "" << "第 2 行" << true;
+    // clang-format on
+}
+
+void EquipmentListTest::command_line_files()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, notErr);
+    QFETCH(bool, inputKept);
+    if (input.isEmpty() && !XlsxAvailable())
+        QSKIP("built without XLSX");
+    QTemporaryDir home;
+    const QString in = home.filePath(input.isEmpty() ? "list.xlsx" : "list.csv");
+    if (input.isEmpty()) {
+        QFile fixture(QString::fromStdString(Fixture("title_merged.xlsx")));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        input = fixture.readAll();
+    }
+    WriteBytes(in, input);
+    for (QString& a : args) {
+        if (a == u"IN")
+            a = in;
+        a.replace(QStringLiteral("DIR"), home.path());
+    }
+    const CommandRun run = RunCommand(args, home.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QVERIFY2(notErr.isEmpty() || !run.err.contains(notErr), qPrintable(run.err));
     QFile f(in);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -880,11 +890,6 @@ void EquipmentListTest::command_line_files_the_user_names()
         QCOMPARE(again.format, in.endsWith(u".xlsx") ? ListFormat::Xlsx : ListFormat::Csv);
         if (again.format == ListFormat::Xlsx)
             QCOMPARE(again.table.merges.size(), std::size_t(7));
-
-    if (how == QLatin1String("read-only output")) {
-        QFile f(output);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("kept"));
     }
 }
 
