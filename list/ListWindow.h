@@ -70,6 +70,8 @@ private:
     void OnOpen();
     void OnSave();
     void OnSaveAs();
+    // 另存为 with the dialog opened at `start`.
+    void SaveAsFrom(const QString& start);
     void OnExportPdf();
     void OnRead();
     void OnDoubleClick(const QModelIndex& index);
