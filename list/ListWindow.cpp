@@ -400,14 +400,8 @@ void CListWindow::Accept(Loaded l)
 {
     m_path = m_readingPath;
     m_format = l.opened.format;
-    m_unkept = l.opened.unkept;
-    // A CSV is written back as UTF-8 with a BOM, comma separated: said before it replaces a
-    // file that was neither.
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_unkept.push_back(u"GB18030 编码（将写为 UTF-8）");
-    if (m_format == ListFormat::Csv && l.opened.separator != u',')
-        m_unkept.push_back(l.opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
-                                                      : u"制表符分隔（将写为逗号分隔）");
+    // Said before the list replaces its file.
+    m_unkept = WriteBackLosses(l.opened);
     m_note = Q(UnitAssumptions(l.opened.header));
     if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
         m_note = QStringLiteral("按 GB18030 编码读取")
@@ -479,7 +473,7 @@ void CListWindow::OnSave()
         box.setDefaultButton(other);
         box.exec();
         if (box.clickedButton() == other) {
-            OnSaveAs();
+            SaveAsFrom(Q(NewFileName(m_path.toStdU16String()).u16string()));
             return;
         }
         if (box.clickedButton() != anyway)
@@ -497,10 +491,14 @@ void CListWindow::OnSave()
 
 void CListWindow::OnSaveAs()
 {
-    const QString start = m_path.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                    + QStringLiteral("/设备一览表.xlsx")
-                              : m_path;
+    SaveAsFrom(m_path.isEmpty()
+                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         + QStringLiteral("/设备一览表.xlsx")
+                   : m_path);
+}
+
+void CListWindow::SaveAsFrom(const QString& start)
+{
     QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("另存设备一览表"), start,
@@ -530,7 +528,7 @@ void CListWindow::ShowSaveFailure(const QString& path, const QString& error)
     QPushButton* saveAs = box.addButton(QStringLiteral("另存为…"), QMessageBox::ActionRole);
     box.exec();
     if (box.clickedButton() == saveAs)
-        OnSaveAs();
+        SaveAsFrom(path);
 }
 
 QByteArray CListWindow::RegisterPdf() const { return ::RegisterPdf(Register()); }
