@@ -25,7 +25,7 @@ set(VESCAT_CORE_SOURCES
   banner/BannerCache.h banner/BannerCache.cpp
   banner/BannerMarkup.h banner/BannerMarkup.cpp
   list/ListText.h list/ListText.cpp
-  list/ListTable.h
+  list/ListTable.h list/ListTable.cpp
   list/Csv.h list/Csv.cpp
   list/ListColumns.h list/ListColumns.cpp
   list/EquipmentList.h list/EquipmentList.cpp
