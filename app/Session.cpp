@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSessionManager>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,8 @@
 #include "files/WholeFile.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSession, "vescat.session", QtInfoMsg)
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -119,12 +122,14 @@ void CSessionKeeper::Apply()
         QString note = S(u"上次的表单未能恢复：%1").arg(s.read.error);
         if (s.setAside)
             note += S(u"；原文件已另存为 %1").arg(QDir::toNativeSeparators(s.asidePath));
+        qCInfo(lcSession).noquote() << "kept form not restored:" << Path() << s.read.error;
         m_pDlg->ShowNote(note);
         emit restored(false);
         return;
     }
     // What the user began in the meantime is not overwritten.
     if (m_pDlg->FormFingerprint() != m_strFormBefore) {
+        qCInfo(lcSession) << "kept form not restored: the form was changed while it was read";
         emit restored(false);
         return;
     }
@@ -149,9 +154,13 @@ void CSessionKeeper::AwaitRestore(int ms)
 
 bool CSessionKeeper::Save()
 {
-    if (!QDir().mkpath(m_strFolder))
+    if (!QDir().mkpath(m_strFolder)) {
+        qCInfo(lcSession).noquote() << "form not kept: no data folder" << m_strFolder;
         return false;
-    return WriteWhole(Path(), WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath()),
-                      WholeFileFolder::Own)
-        .isEmpty();
+    }
+    const QString why = WriteWhole(Path(), WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath()),
+                                   WholeFileFolder::Own);
+    if (!why.isEmpty())
+        qCInfo(lcSession).noquote() << "form not kept:" << Path() << why;
+    return why.isEmpty();
 }

@@ -95,6 +95,17 @@ std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside);
 // Removes such a folder and the plain files in it.
 void RemoveTemporaryFolder(const std::filesystem::path& folder);
 
+// What the rules refuse or clear away is told to a sink, which the windows point at the logging
+// category vescat.files (files/WholeFile.h); none by default.
+enum class FileLogLevel {
+    Refusal, // a file not read or not written, and why
+    Change,  // something of ours removed or moved aside
+};
+using FileLogSink = void (*)(FileLogLevel level, std::string_view message);
+void SetFileLogSink(FileLogSink sink);
+// Tells the sink, if there is one.
+void LogFileDecision(FileLogLevel level, std::string_view message);
+
 // ReadFileBounded of a file of our own, with the old three answers.
 enum class OwnFileStatus {
     Ok,

@@ -107,10 +107,17 @@ std::filesystem::path SetAsideDamaged(const std::filesystem::path& path, std::si
     if (copy.empty())
         return {};
     std::filesystem::rename(path, copy, ec);
-    if (ec)
+    if (ec) {
+        LogFileDecision(FileLogLevel::Refusal,
+                        "damaged file not set aside: " + path.string() + ": " + ec.message());
         return {};
+    }
+    LogFileDecision(FileLogLevel::Change,
+                    "damaged file set aside: " + path.string() + " -> " + copy.string());
     const std::vector<std::filesystem::path> copies = SetAsideCopies(path);
     for (std::size_t i = keep; i < copies.size(); ++i)
-        RemoveOwnFile(copies[i]);
+        if (RemoveOwnFile(copies[i]))
+            LogFileDecision(FileLogLevel::Change,
+                            "old set-aside copy removed: " + copies[i].string());
     return copy;
 }

@@ -151,8 +151,11 @@ void TestRecordExport::targets()
 
     Form f;
     QString told;
+    bool saveAsOffered = false;
     ModalAnswer<QMessageBox> message([&](QMessageBox* box) {
         told = box->text();
+        for (const QAbstractButton* b : box->buttons())
+            saveAsOffered |= b->text() == QString::fromUtf8("另存为…");
         box->accept();
     });
     f.actions->ExportInBackground(path);
@@ -166,6 +169,7 @@ void TestRecordExport::targets()
     }
     QTRY_VERIFY(message.seen());
     QVERIFY2(told.contains(reason), qPrintable(told));
+    QVERIFY(saveAsOffered);
     QCOMPARE(EntryKind(path), before);
     QCOMPARE(Contents(target), QByteArray("linked"));
 }
