@@ -8,6 +8,7 @@ set(VESCAT_CORE_SOURCES
   files/SafeFile.h files/SafeFile.cpp files/OwnFile.h
   files/DataFolder.h files/DataFolder.cpp
   classify/Category.h classify/Category.cpp
+  classify/EnumText.h classify/EnumText.cpp
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
