@@ -96,4 +96,3 @@ std::optional<MediumState> ParseMediumState(std::u16string_view text)
             return f.state;
     return std::nullopt;
 }
-

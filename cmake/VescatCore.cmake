@@ -10,6 +10,7 @@ set(VESCAT_CORE_SOURCES
   classify/Category.h classify/Category.cpp
   classify/EnumText.h classify/EnumText.cpp
   classify/NumberText.h classify/NumberText.cpp
+  classify/Utf8.h classify/Utf8.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
   classify/DerivedMarks.h classify/DerivedMarks.cpp
