@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -128,7 +129,12 @@ void CCaseActions::WriteInBackground(const QString& path)
             S(u"案例文件未能保存：\n%1\n\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
         if (QFileInfo::exists(path))
             text += S(u"\n\n原有的同名文件保持原样。");
-        QMessageBox::warning(m_pWindow, S(u"保存"), text);
+        // Another name or folder is the way on ("文件为只读"), as editors offer it.
+        QMessageBox box(QMessageBox::Warning, S(u"保存"), text, QMessageBox::Ok, m_pWindow);
+        QPushButton* saveAs = box.addButton(S(u"另存为…"), QMessageBox::ActionRole);
+        box.exec();
+        if (box.clickedButton() == saveAs)
+            AskAndSaveAs();
     });
     watcher->setFuture(QtConcurrent::run(
         [path, bytes] { return WriteWhole(path, bytes, WholeFileFolder::Chosen); }));

@@ -22,6 +22,7 @@ struct EquipmentList
     ListHeader header;
     std::vector<ListCells> rows;         // data rows, each as wide as the header
     std::vector<std::size_t> sourceRows; // each data row's row number in the file, from 1
+    std::vector<CellRange> merges;       // the file's merged areas, by its rows
     // The user's own media, for a medium the built-in table does not hold; the table's grading
     // is used for every name it has.
     std::vector<OwnMedium> ownMedia;
@@ -30,6 +31,7 @@ struct EquipmentList
 // The list of a read table with its header found. Blank rows are left out; a row is padded or
 // kept wider than the header as it came.
 EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header);
+EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header); // takes its rows
 
 // A cell that does not read as it stands, with its reason ("只读取了 1；小数点请用半角 .").
 struct CellMark
@@ -87,8 +89,12 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 MediumGroup GroupOfText(std::u16string_view text);
 
 // The list as the user's columns then the result columns not already there, each filled; the
-// rows above the header and the header as they were.
+// rows above the header and the header as they were, and the file's merged areas that still
+// cover rows as they came and one text. No cell passes the reader's limit: a result that would
+// is shortened, marked "…", and the user's own 备注 stays whole.
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
+// The same, taking the list's rows rather than copying them.
+ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
 
 // The result value of `meaning` for a row.
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning);
