@@ -63,7 +63,8 @@ std::u16string ReadEntry(const QJsonValue& value, OwnMedium& m)
             return k.fault;
         m.*k.text = v.toString().toStdU16String();
     }
-    if (const QJsonValue aliases = entry.value(QLatin1String(kAliasesKey)); !aliases.isUndefined()) {
+    if (const QJsonValue aliases = entry.value(QLatin1String(kAliasesKey));
+        !aliases.isUndefined()) {
         if (!aliases.isArray())
             return u"别名 aliases 不是列表";
         for (const QJsonValue a : aliases.toArray()) {
