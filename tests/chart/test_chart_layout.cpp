@@ -473,8 +473,7 @@ void ChartLayoutTest::chart_texts_cover_nothing_data()
 }
 
 // No chart text covers another, a leader line, a region boundary, the title line, a tick label or
-// the side switch,
-// and each lies inside the window.
+// the side switch, and each lies inside the window.
 void ChartLayoutTest::chart_texts_cover_nothing()
 {
     QFETCH(QSize, client);
