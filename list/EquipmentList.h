@@ -111,7 +111,6 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 // The group a list cell gives: "1", "2", "第一组", "第二组介质", "一", "Ⅱ"; None for text that
 // names no group (an empty cell included).
 MediumGroup GroupOfText(std::u16string_view text);
-std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
 
 // A vessel as rows of a list with `header`, every value the header has a column for, in that
 // column's unit: one row per chamber, or a row per two chambers where the header has 壳程…/管程…
