@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -180,7 +181,16 @@ void CCaseActions::Start(Write write)
             QString text = S(u"案例文件未能保存：\n%1\n\n原因：%2").arg(shown, reason);
             if (QFileInfo::exists(write.path))
                 text += S(u"\n\n原有的同名文件保持原样。");
-            QMessageBox::warning(m_pWindow, S(u"保存"), text);
+            // Another name or folder is the way on ("文件为只读"), as editors offer it.
+            QMessageBox box(QMessageBox::Warning, S(u"保存"), text, QMessageBox::Ok, m_pWindow);
+            QPushButton* saveAs = box.addButton(S(u"另存为…"), QMessageBox::ActionRole);
+            box.exec();
+            if (box.clickedButton() == saveAs) {
+                AskAndSaveAs();
+                // That save tells its own end.
+                if (m_bWriting)
+                    return;
+            }
         }
         if (m_waiting) {
             Write next = std::move(*m_waiting);

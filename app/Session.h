@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "cases/CaseFile.h"
 
@@ -19,6 +20,7 @@ struct SessionRead
     bool setAside = false;
     // The case file the kept form names holds this very form.
     bool equalsFile = false;
+    QString asidePath; // where it was set aside
 };
 
 // The main form kept between runs: written to the data folder about a second after the last
@@ -37,8 +39,9 @@ public:
 
     static QString DefaultFolder();
     QString Path() const;
-    // Where a damaged session file is set aside.
-    QString SetAsidePath() const;
+    // The damaged session files set aside beside it, newest first; the newest few are kept
+    // (files/SetAside.h).
+    QStringList SetAsideCopies() const;
 
     // Begins to read the kept form of `folder` off the window's thread. Begun before the window
     // is built, the read runs beside the building instead of after it.
@@ -74,7 +77,6 @@ signals:
 
 private:
     static QString PathIn(const QString& folder);
-    static QString SetAsidePathIn(const QString& folder);
     void Apply();
     void OnEdited();
     void WriteSoon();

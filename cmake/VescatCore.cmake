@@ -7,8 +7,11 @@ set(VESCAT_CORE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 set(VESCAT_CORE_SOURCES
   files/SafeFile.h files/SafeFile.cpp files/OwnFile.h
   files/DataFolder.h files/DataFolder.cpp
+  files/SetAside.h files/SetAside.cpp
   classify/Category.h classify/Category.cpp
+  classify/EnumText.h classify/EnumText.cpp
   classify/NumberText.h classify/NumberText.cpp
+  classify/Utf8.h classify/Utf8.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
   classify/DerivedMarks.h classify/DerivedMarks.cpp
@@ -24,7 +27,7 @@ set(VESCAT_CORE_SOURCES
   banner/BannerCache.h banner/BannerCache.cpp
   banner/BannerMarkup.h banner/BannerMarkup.cpp
   list/ListText.h list/ListText.cpp
-  list/ListTable.h
+  list/ListTable.h list/ListTable.cpp
   list/Csv.h list/Csv.cpp
   list/ListColumns.h list/ListColumns.cpp
   list/EquipmentList.h list/EquipmentList.cpp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "classify/NumberText.h"
 #include "list/ListText.h"
@@ -61,6 +62,9 @@ struct ValueRead
     std::u16string note;
 };
 
+ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily family,
+                 std::u16string_view t);
+
 ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
 {
     ValueRead v;
@@ -72,7 +76,39 @@ ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
         v.reading = Reading::Vacuum;
         return v;
     }
-    const FieldReading r = ReadFieldNumber(t);
+    FieldReading r = ReadFieldNumber(t);
+    ListUnit unit = key.unit;
+    // A value typed with its unit ("1.6MPa"): read when the unit is the column's, marked when it
+    // is another, so that "1600kPa" in a MPa column is never read as 1600 MPa.
+    if (!ReadsWhole(t, r) && r.ReadSomething() && r.start == 0 && family != UnitFamily::None) {
+        if (const std::optional<ListUnit> typed = UnitOfText(t.substr(r.end))) {
+            const ListUnit column = key.unit == ListUnit::None ? DefaultUnit(family) : key.unit;
+            const std::u16string_view number = TrimWideSpace(t.substr(0, r.end));
+            const FieldReading n = ReadFieldNumber(number);
+            if (FamilyOf(*typed) != family) {
+                v.reading = Reading::Bad;
+                v.note = u"单位 " + std::u16string(UnitText(*typed)) + u" 不是这一列的单位";
+                return v;
+            }
+            if (*typed != column && key.unit != ListUnit::Unknown) {
+                v.reading = Reading::Bad;
+                v.note = u"单位 " + std::u16string(UnitText(*typed)) + u" 与列的单位 "
+                         + std::u16string(UnitText(column)) + u" 不符，未读取";
+                return v;
+            }
+            if (ReadsWhole(number, n)) {
+                r = n;
+                unit = key.unit;
+                return Finish(v, r, unit, family, number);
+            }
+        }
+    }
+    return Finish(v, r, unit, family, t);
+}
+
+ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily family,
+                 std::u16string_view t)
+{
     if (!ReadsWhole(t, r)) {
         v.reading = Reading::Bad;
         v.note = ReadingNote(t, r);
@@ -80,12 +116,21 @@ ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
             v.note = u"不是数字";
         return v;
     }
-    if (key.unit == ListUnit::Unknown) {
+    if (unit == ListUnit::Unknown) {
         v.reading = Reading::Bad;
         v.note = u"列的单位无法识别，未读取";
         return v;
     }
-    v.value = ToProgramUnit(r.value, key.unit, family);
+    v.value = r.value;
+    // The digits as written, their point moved: "32.6172" m³ reads as 32617.2 L would, where a
+    // product of doubles may land a step beside it.
+    if (const int exponent = ProgramUnitExponent(unit, family); exponent != 0) {
+        std::u16string digits;
+        for (std::size_t i = r.start; i < r.end; ++i)
+            if (const char16_t c = AsciiDigitForm(t[i]); c != u',')
+                digits += c;
+        v.value = ParseFieldNumber(MoveDecimalPoint(digits, exponent));
+    }
     if (!std::isfinite(v.value)) {
         v.reading = Reading::Bad;
         v.note = u"数值超出范围";
@@ -97,18 +142,48 @@ ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
     return v;
 }
 
-std::vector<std::u16string> SplitMedia(std::u16string_view text)
+bool IsMediaSeparator(char16_t c)
 {
-    std::vector<std::u16string> names;
+    return c == u'、' || c == u',' || c == u'，' || c == u';' || c == u'；' || c == u'+';
+}
+
+// The names of a medium cell: split at 、 , ; + outside brackets, where names such as
+// "1,2-二溴乙烷" or "二硝基苯(间、邻、对)" hold separators of their own: pieces are joined again
+// wherever together they make a name `known` holds, the longest first.
+template <class Known>
+std::vector<std::u16string> SplitMedia(std::u16string_view text, const Known& known)
+{
+    // Each piece from one separator to the next, as [start, end) in the text.
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::size_t start = 0;
+    int depth = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == u'、' || text[i] == u',' || text[i] == u'，'
-            || text[i] == u';' || text[i] == u'；' || text[i] == u'+') {
-            std::u16string name = Trimmed(text.substr(start, i - start));
-            if (!name.empty())
-                names.push_back(std::move(name));
+        const char16_t c = i < text.size() ? text[i] : u'\0';
+        if (c == u'(' || c == u'（')
+            ++depth;
+        else if ((c == u')' || c == u'）') && depth > 0)
+            --depth;
+        if (i == text.size() || (depth == 0 && IsMediaSeparator(c))) {
+            pieces.emplace_back(start, i);
             start = i + 1;
         }
+    }
+    std::vector<std::u16string> names;
+    for (std::size_t i = 0; i < pieces.size();) {
+        std::size_t last = i;
+        for (std::size_t j = pieces.size(); j-- > i + 1;) {
+            const std::u16string joined =
+                Trimmed(text.substr(pieces[i].first, pieces[j].second - pieces[i].first));
+            if (known(joined)) {
+                last = j;
+                break;
+            }
+        }
+        std::u16string name =
+            Trimmed(text.substr(pieces[i].first, pieces[last].second - pieces[i].first));
+        if (!name.empty())
+            names.push_back(std::move(name));
+        i = last + 1;
     }
     return names;
 }
@@ -127,6 +202,15 @@ void AddNote(std::u16string& notes, std::u16string_view note)
     if (!notes.empty())
         notes += u"；";
     notes += note;
+}
+
+// What a 介质状态 cell should say: a plain "液体" leaves open whether it works above its boiling
+// point, which decides its grading.
+std::u16string StateHint(std::u16string_view text)
+{
+    if (text == u"液体" || text == u"液" || text == u"液相")
+        return u"液体须注明最高工作温度是否低于标准沸点：液体≥沸点 或 液体<沸点";
+    return u"不是介质状态（应为 气体、液化气体、液体≥沸点 或 液体<沸点）";
 }
 
 // What one row says before it is classified.
@@ -231,8 +315,11 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     std::u16string proposedBy;
     if (cells.medium) {
         const std::u16string text = textOf(cells.medium, false);
-        for (const std::u16string& name : SplitMedia(text)) {
-            const OwnMedium* own = FindOwnMedium(list.ownMedia, name);
+        const auto known = [&](const std::u16string& name) {
+            return FindMedium(name).has_value() || list.ownMedia.Find(name);
+        };
+        for (const std::u16string& name : SplitMedia(text, known)) {
+            const OwnMedium* own = list.ownMedia.Find(name);
             const std::optional<MediumMatch> found = FindMedium(name);
             std::optional<ChamberMedium> m;
             if (found) {
@@ -269,28 +356,36 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             AddNote(in.reason, prefix + u"介质组别“" + text + u"”无法识别");
         }
     }
+    bool stateWritten = false;
     if (cells.state) {
         const std::u16string text = Trimmed(textOf(cells.state, false));
+        stateWritten = !text.empty();
         if (const std::optional<MediumState> state = ParseMediumState(text)) {
             rc.chamber.state = *state;
         } else {
-            in.marks.push_back({*cells.state, u"不是介质状态（应为 气体、液化气体、液体≥沸点 或 "
-                                              u"液体<沸点）"});
+            const std::u16string hint = StateHint(text);
+            in.marks.push_back({*cells.state, hint});
             rc.readable = false;
-            AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别");
+            AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别：" + hint);
         }
     }
+    // A state the list leaves blank may come from the name (液氨); a state written, 未指定
+    // included, stands.
     if (rc.chamber.state == MediumState::Unspecified && proposedState != MediumState::Unspecified
-        && rc.readable) {
+        && rc.readable && !stateWritten) {
         rc.chamber.state = proposedState;
         AddNote(in.notes, prefix + u"介质状态按“" + proposedBy + u"”取"
                               + std::u16string(MediumStateName(proposedState)));
     }
+    // A first group listed beside a liquefied gas is the group its state gives, not one chosen
+    // against the media.
+    const bool byState =
+        rc.chamber.state == MediumState::LiquefiedGas && given == MediumGroup::First;
     if (IsChosen(given)) {
         rc.chamber.group = given;
         // The list's own group stands beside its media.
-        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup;
-        if (IsChosen(tableGroup) && tableGroup != given)
+        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup && !byState;
+        if (IsChosen(tableGroup) && tableGroup != given && !byState)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
     } else {
@@ -452,6 +547,29 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.remark = remark;
 }
 
+// The vessel of `rows` from their readings; `gaps` is told of each row not read whole.
+template <class Inputs>
+Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>& rows,
+                      const Inputs& inputs, Regulation regulation, std::u16string* gaps)
+{
+    Vessel vessel;
+    vessel.regulation = regulation;
+    for (std::size_t r : rows) {
+        for (const RowChamber& rc : inputs.at(r).chambers) {
+            vessel.chambers.push_back(rc.chamber);
+            if (!rc.readable && gaps)
+                AddNote(*gaps, u"整台类别：第 " + Utf8ToU16(std::to_string(list.sourceRows[r]))
+                                   + u" 行未能读取");
+        }
+    }
+    if (!rows.empty()) {
+        vessel.identity.tag = inputs.at(rows.front()).tag;
+        vessel.identity.name =
+            Trimmed(CellAt(list.rows[rows.front()], list.header.Column(ColumnMeaning::Name)));
+    }
+    return vessel;
+}
+
 // `inputs` holds (at least) the rows of the vessel, by row: all rows, or only those read again.
 template <class Inputs>
 void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
@@ -459,25 +577,9 @@ void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& 
 {
     const std::vector<std::size_t>& rows = out.vesselRows[vesselIndex];
     Vessel& vessel = out.vessels[vesselIndex];
-    vessel.regulation = out.regulation;
-    vessel.chambers.clear();
-    bool readable = true;
     std::u16string gaps;
-    for (std::size_t r : rows) {
-        for (const RowChamber& rc : inputs[r].chambers) {
-            vessel.chambers.push_back(rc.chamber);
-            if (!rc.readable) {
-                readable = false;
-                AddNote(gaps, u"整台类别：第 " + Utf8ToU16(std::to_string(list.sourceRows[r]))
-                                  + u" 行未能读取");
-            }
-        }
-    }
-    if (!rows.empty()) {
-        vessel.identity.tag = inputs[rows.front()].tag;
-        vessel.identity.name =
-            Trimmed(CellAt(list.rows[rows.front()], list.header.Column(ColumnMeaning::Name)));
-    }
+    vessel = VesselOfInputs(list, rows, inputs, out.regulation, &gaps);
+    const bool readable = gaps.empty();
     const VesselVerdict verdict = ClassifyVessel(vessel);
     std::size_t k = 0;
     for (std::size_t r : rows) {
@@ -513,7 +615,102 @@ RowInput ReadRowWithGroupText(const EquipmentList& list, std::size_t r)
     return in;
 }
 
+// A text of at most `limit` characters: one longer is cut (never inside a surrogate pair) and
+// ends "…", so that a result never makes a cell the reader would refuse.
+std::u16string ShortenedTo(const std::u16string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t keep = limit == 0 ? 0 : limit - 1;
+    if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF)
+        --keep;
+    return limit == 0 ? std::u16string() : text.substr(0, keep) + u"…";
+}
+
+// The file's merged areas placed on the written rows: a merge is kept when its rows are still
+// there together and in order, and its cells hold its first cell's text or nothing; otherwise
+// its cells are written one by one, so that an edited cell inside it shows.
+std::vector<CellRange> MergesOfRows(const EquipmentList& list, const ListTable& written)
+{
+    std::vector<CellRange> out;
+    if (list.merges.empty())
+        return out;
+    // Each written row's row in the file, from 0; none for a row added since.
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<std::size_t> source;
+    source.reserve(written.rows.size());
+    for (std::size_t i = 0; i < list.preamble.size() + list.headerCells.size(); ++i)
+        source.push_back(i);
+    for (std::size_t s : list.sourceRows)
+        source.push_back(s > 0 ? s - 1 : kNone);
+    std::vector<std::size_t> writtenOf;
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (source[i] != kNone) {
+            if (writtenOf.size() <= source[i])
+                writtenOf.resize(source[i] + 1, kNone);
+            writtenOf[source[i]] = i;
+        }
+    static const std::u16string empty;
+    auto cell = [&](std::size_t r, std::size_t c) -> const std::u16string& {
+        return c < written.rows[r].size() ? written.rows[r][c] : empty;
+    };
+    // Cells covered, for merges that overlap (Excel refuses a book with them); the cells merges
+    // may cover together are bounded as their copies were when read.
+    std::unordered_set<std::uint64_t> covered;
+    const std::size_t budget = ListLimits{}.maxMergeCopies;
+    for (const CellRange& m : list.merges) {
+        if (m.row0 >= writtenOf.size() || writtenOf[m.row0] == kNone)
+            continue;
+        const std::size_t area = (m.row1 - m.row0 + 1) * (m.column1 - m.column0 + 1);
+        if (m.row1 - m.row0 >= written.rows.size() || area > budget - covered.size())
+            continue;
+        const std::size_t first = writtenOf[m.row0];
+        const std::size_t count = m.row1 - m.row0 + 1;
+        bool kept = first + count <= written.rows.size();
+        for (std::size_t k = 0; kept && k < count; ++k)
+            kept = source[first + k] == m.row0 + k;
+        const std::u16string& text = kept ? cell(first, m.column0) : empty;
+        for (std::size_t k = 0; kept && k < count; ++k)
+            for (std::size_t c = m.column0; kept && c <= m.column1; ++c) {
+                const std::u16string& v = cell(first + k, c);
+                kept = v.empty() || v == text;
+            }
+        for (std::size_t k = 0; kept && k < count; ++k)
+            for (std::size_t c = m.column0; kept && c <= m.column1; ++c)
+                kept = !covered.contains(static_cast<std::uint64_t>(first + k) << 16 | c);
+        if (!kept)
+            continue;
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t c = m.column0; c <= m.column1; ++c)
+                covered.insert(static_cast<std::uint64_t>(first + k) << 16 | c);
+        out.push_back({first, m.column0, first + count - 1, m.column1});
+    }
+    return out;
+}
+
 } // namespace
+
+OwnMediaSet::OwnMediaSet(std::vector<OwnMedium> media) : m_media(std::move(media))
+{
+    m_byName.reserve(m_media.size());
+    for (std::size_t i = 0; i < m_media.size(); ++i) {
+        m_byName.emplace(NormalisedMediumName(m_media[i].name), i);
+        for (const std::u16string& alias : m_media[i].aliases)
+            m_byAlias.emplace(NormalisedMediumName(alias), i);
+    }
+}
+
+const OwnMedium* OwnMediaSet::Find(std::u16string_view name) const
+{
+    if (m_media.empty())
+        return nullptr;
+    const std::u16string key = NormalisedMediumName(name);
+    if (const auto it = m_byName.find(key); it != m_byName.end())
+        return &m_media[it->second];
+    if (const auto it = m_byAlias.find(key); it != m_byAlias.end())
+        return &m_media[it->second];
+    return nullptr;
+}
 
 MediumGroup GroupOfText(std::u16string_view text)
 {
@@ -532,39 +729,32 @@ MediumGroup GroupOfText(std::u16string_view text)
     return MediumGroup::None;
 }
 
-std::u16string GroupText(MediumGroup group)
+EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)
 {
-    switch (group) {
-    case MediumGroup::First:
-        return u"第一组";
-    case MediumGroup::Second:
-        return u"第二组";
-    case MediumGroup::None:
-        break;
-    }
-    return {};
+    return MakeEquipmentList(ListTable(table), header);
 }
 
-EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)
+EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header)
 {
     EquipmentList list;
     list.header = header;
     if (!header.found)
         return list;
     for (std::size_t r = 0; r < header.row && r < table.rows.size(); ++r)
-        list.preamble.push_back(table.rows[r]);
+        list.preamble.push_back(std::move(table.rows[r]));
     for (std::size_t r = header.row; r < header.row + header.rows && r < table.rows.size(); ++r)
-        list.headerCells.push_back(table.rows[r]);
+        list.headerCells.push_back(std::move(table.rows[r]));
     const std::size_t width = header.keys.size();
     for (std::size_t r = header.row + header.rows; r < table.rows.size(); ++r) {
         if (IsBlankRow(table.rows[r]))
             continue;
-        ListCells row = table.rows[r];
+        ListCells row = std::move(table.rows[r]);
         if (row.size() < width)
             row.resize(width);
         list.rows.push_back(std::move(row));
         list.sourceRows.push_back(r + 1);
     }
+    list.merges = std::move(table.merges);
     return list;
 }
 
@@ -704,6 +894,18 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
 
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified)
 {
+    EquipmentList rows;
+    rows.preamble = list.preamble;
+    rows.headerCells = list.headerCells;
+    rows.header = list.header;
+    rows.rows = list.rows;
+    rows.sourceRows = list.sourceRows;
+    rows.merges = list.merges;
+    return ResultTable(std::move(rows), classified);
+}
+
+ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
+{
     ListTable t;
     const std::size_t width = list.header.keys.size();
     // Where each result goes: a column of the list by the same meaning, or a new one.
@@ -721,10 +923,10 @@ ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classifie
         else
             targets.emplace_back(m, next++);
     }
-    for (const ListCells& row : list.preamble)
-        t.rows.push_back(row);
+    for (ListCells& row : list.preamble)
+        t.rows.push_back(std::move(row));
     for (std::size_t h = 0; h < list.headerCells.size(); ++h) {
-        ListCells row = list.headerCells[h];
+        ListCells row = std::move(list.headerCells[h]);
         if (row.size() < next)
             row.resize(next);
         // In every header row, as a cell merged down would read.
@@ -733,22 +935,113 @@ ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classifie
                 row[c] = std::u16string(MeaningInfo(m).header);
         t.rows.push_back(std::move(row));
     }
+    const std::size_t limit = ListLimits{}.maxCellChars;
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        ListCells row = list.rows[r];
+        ListCells row = std::move(list.rows[r]);
         if (row.size() < next)
             row.resize(next);
         if (r < classified.rows.size())
             for (const auto& [m, c] : targets) {
                 const std::u16string& result = ResultText(classified.rows[r], m);
-                // The user's own remark stays, with ours after it.
+                // The user's own remark stays whole, with as much of ours after it as fits.
                 if (m == ColumnMeaning::Remark && c < width && !row[c].empty()) {
-                    if (!result.empty() && row[c].find(result) == std::u16string::npos)
-                        row[c] += u"；" + result;
+                    if (!result.empty() && row[c].find(result) == std::u16string::npos
+                        && row[c].size() + 2 < limit)
+                        row[c] += u"；" + ShortenedTo(result, limit - row[c].size() - 1);
                     continue;
                 }
-                row[c] = result;
+                row[c] = ShortenedTo(result, limit);
             }
         t.rows.push_back(std::move(row));
     }
+    t.merges = MergesOfRows(list, t);
     return t;
+}
+
+std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily family)
+{
+    if (!(programValue == programValue))
+        return {};
+    return MoveDecimalPoint(NumberText(programValue), -ProgramUnitExponent(unit, family));
+}
+
+std::vector<ListCells> RowCellsOfVessel(const Vessel& vessel, const ListHeader& header)
+{
+    const VesselVerdict verdict = ClassifyVessel(vessel);
+    // The form's tube side left empty is no chamber of the vessel.
+    std::vector<std::size_t> chambers;
+    for (std::size_t i = 0; i < vessel.chambers.size(); ++i) {
+        const Chamber& ch = vessel.chambers[i];
+        if (chambers.empty() || ch.p != 0.0 || ch.v != 0.0 || WorkingPressureGiven(ch.pWorking)
+            || !ch.texts.pressure.empty() || !ch.texts.volume.empty())
+            chambers.push_back(i);
+    }
+    const bool pairs = (header.Column(ColumnMeaning::DesignPressure, ColumnSide::Shell)
+                        || header.Column(ColumnMeaning::Volume, ColumnSide::Shell))
+                       && (header.Column(ColumnMeaning::DesignPressure, ColumnSide::Tube)
+                           || header.Column(ColumnMeaning::Volume, ColumnSide::Tube));
+    const std::size_t perRow = pairs ? 2 : 1;
+    std::vector<ListCells> rows;
+    for (std::size_t first = 0; first < chambers.size(); first += perRow) {
+        ListCells row(header.keys.size());
+        // A column of the side, else one for either side that no chamber of the row has filled.
+        const auto put = [&](ColumnMeaning m, ColumnSide side, const std::u16string& text) {
+            std::optional<std::size_t> c =
+                side == ColumnSide::Any ? std::nullopt : header.Column(m, side);
+            if (!c)
+                c = header.Column(m);
+            if (c && *c < row.size() && row[*c].empty())
+                row[*c] = text;
+        };
+        const auto putNumber = [&](ColumnMeaning m, ColumnSide side, double value) {
+            std::optional<std::size_t> c =
+                side == ColumnSide::Any ? std::nullopt : header.Column(m, side);
+            if (!c)
+                c = header.Column(m);
+            if (c && header.keys[*c].unit != ListUnit::Unknown)
+                put(m, side, ListNumberText(value, header.keys[*c].unit, MeaningInfo(m).units));
+        };
+        put(ColumnMeaning::Tag, ColumnSide::Any, vessel.identity.tag);
+        put(ColumnMeaning::Name, ColumnSide::Any, vessel.identity.name);
+        for (std::size_t k = 0; k < perRow && first + k < chambers.size(); ++k) {
+            const std::size_t i = chambers[first + k];
+            const Chamber& ch = vessel.chambers[i];
+            const ColumnSide side = !pairs   ? ColumnSide::Any
+                                    : k == 0 ? ColumnSide::Shell
+                                             : ColumnSide::Tube;
+            if (!pairs)
+                put(ColumnMeaning::Chamber, side, ch.name);
+            std::u16string media;
+            for (const ChamberMedium& m : ch.media)
+                media += (media.empty() ? u"" : u"、") + m.name;
+            put(ColumnMeaning::Medium, side, media);
+            put(ColumnMeaning::Group, side, GroupText(verdict.chambers[i].group));
+            // 未指定 too: a state left blank may be taken from the medium's name.
+            put(ColumnMeaning::MediumState, side, std::u16string(MediumStateName(ch.state)));
+            if (ch.p != 0.0 || !ch.texts.pressure.empty())
+                putNumber(ColumnMeaning::DesignPressure, side, ch.p);
+            if (WorkingPressureGiven(ch.pWorking))
+                putNumber(ColumnMeaning::WorkingPressure, side, ch.pWorking);
+            if (ch.v != 0.0 || !ch.texts.volume.empty())
+                putNumber(ColumnMeaning::Volume, side, ch.v);
+            if (ch.innerDiameterMm > 0)
+                putNumber(ColumnMeaning::InnerDiameter, side, ch.innerDiameterMm);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Vessel VesselOfRows(const EquipmentList& list, const std::vector<std::size_t>& rows,
+                    Regulation regulation)
+{
+    std::unordered_map<std::size_t, RowInput> inputs;
+    for (std::size_t r : rows)
+        if (r < list.rows.size())
+            inputs.emplace(r, ReadRowWithGroupText(list, r));
+    std::vector<std::size_t> known;
+    for (std::size_t r : rows)
+        if (r < list.rows.size())
+            known.push_back(r);
+    return VesselOfInputs(list, known, inputs, regulation, nullptr);
 }

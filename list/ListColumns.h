@@ -75,6 +75,13 @@ std::u16string NormalizeHeader(std::u16string_view text);
 // The meaning, side and unit of one header cell ("壳程设计压力 MPa(G)", "Volume (m3)").
 ColumnKey RecognizeHeader(std::u16string_view text);
 
+// The unit a text names as a header names it ("MPa", "MPa(G)", "m³", "升"); none for text that
+// names no unit we read.
+std::optional<ListUnit> UnitOfText(std::u16string_view text);
+
+// The family a unit belongs to.
+UnitFamily FamilyOf(ListUnit unit);
+
 // "MPa", "kPa", "bar", "m³", "L", "mm"; empty for None.
 std::u16string_view UnitText(ListUnit unit);
 
@@ -82,6 +89,8 @@ std::u16string_view UnitText(ListUnit unit);
 // default (MPa, m³, mm).
 double ToProgramUnit(double value, ListUnit unit, UnitFamily family);
 ListUnit DefaultUnit(UnitFamily family);
+// The power of ten ToProgramUnit multiplies by: 3 for m³, -3 for kPa, -1 for bar, 0 otherwise.
+int ProgramUnitExponent(ListUnit unit, UnitFamily family);
 
 // Where the header is and what each column means.
 struct ListHeader

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
@@ -35,6 +36,8 @@
 #include "resources/ControlIds.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcList, "vescat.list", QtInfoMsg)
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -62,16 +65,9 @@ public:
 EquipmentList EmptyList()
 {
     ListTable t;
-    t.rows.push_back({u"位号", u"设备名称", u"腔", u"介质", u"介质组别", u"设计压力 MPa",
-                      u"最高工作压力 MPa", u"容积 m³", u"内径 mm"});
+    t.rows.push_back({u"位号", u"设备名称", u"腔", u"介质", u"介质状态", u"介质组别",
+                      u"设计压力 MPa", u"最高工作压力 MPa", u"容积 m³", u"内径 mm"});
     return MakeEquipmentList(t, FindHeader(t));
-}
-
-std::u16string NumberCell(double value)
-{
-    if (!(value == value))
-        return {};
-    return TrimTrailingZeros(FormatFixed(value, 6));
 }
 
 // Meanings offered for a column, with the sides where a meaning has them.
@@ -411,6 +407,7 @@ void CListWindow::OnRead()
     m_progress->hide();
     Loaded l = m_reading->result();
     if (!l.opened.ok) {
+        qCInfo(lcList).noquote() << "list not read:" << m_readingPath << Q(l.opened.error);
         Message(QStringLiteral("未能读取 %1：%2").arg(m_readingPath, Q(l.opened.error)));
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("未能读取 %1：\n%2\n\n当前一览表未改变。")
@@ -433,7 +430,7 @@ void CListWindow::OnRead()
             return;
         }
         l.opened.header = *mapped;
-        std::vector<OwnMedium> own = std::move(l.list.ownMedia);
+        OwnMediaSet own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
         l.list.ownMedia = std::move(own);
         l.classified = ClassifyList(l.list, m_model->CurrentRegulation());
@@ -445,14 +442,8 @@ void CListWindow::Accept(Loaded l)
 {
     m_path = m_readingPath;
     m_format = l.opened.format;
-    m_unkept = l.opened.unkept;
-    // A CSV is written back as UTF-8 with a BOM, comma separated: said before it replaces a
-    // file that was neither.
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_unkept.push_back(u"GB18030 编码（将写为 UTF-8）");
-    if (m_format == ListFormat::Csv && l.opened.separator != u',')
-        m_unkept.push_back(l.opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
-                                                      : u"制表符分隔（将写为逗号分隔）");
+    // Said before the list replaces its file.
+    m_unkept = WriteBackLosses(l.opened);
     m_note = Q(UnitAssumptions(l.opened.header));
     if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
         m_note = QStringLiteral("按 GB18030 编码读取")
@@ -526,7 +517,7 @@ void CListWindow::OnSave()
         box.setDefaultButton(other);
         box.exec();
         if (box.clickedButton() == other) {
-            OnSaveAs();
+            SaveAsFrom(Q(NewFileName(m_path.toStdU16String()).u16string()));
             return;
         }
         if (box.clickedButton() != anyway)
@@ -534,7 +525,7 @@ void CListWindow::OnSave()
     }
     const QString error = SaveTo(m_path, m_format);
     if (!error.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("未能保存：%1").arg(error));
+        ShowSaveFailure(m_path, error);
         return;
     }
     m_unkept.clear();
@@ -544,10 +535,14 @@ void CListWindow::OnSave()
 
 void CListWindow::OnSaveAs()
 {
-    const QString start = m_path.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                    + QStringLiteral("/设备一览表.xlsx")
-                              : m_path;
+    SaveAsFrom(m_path.isEmpty()
+                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         + QStringLiteral("/设备一览表.xlsx")
+                   : m_path);
+}
+
+void CListWindow::SaveAsFrom(const QString& start)
+{
     QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("另存设备一览表"), start,
@@ -557,7 +552,7 @@ void CListWindow::OnSaveAs()
     const ListFormat format = FormatOfName(path.toStdU16String());
     const QString error = SaveTo(path, format);
     if (!error.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("未能保存：%1").arg(error));
+        ShowSaveFailure(path, error);
         return;
     }
     m_path = path;
@@ -566,6 +561,18 @@ void CListWindow::OnSaveAs()
     m_undo->setClean();
     setWindowTitle(QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
     Message(QStringLiteral("已保存 %1").arg(m_path));
+}
+
+void CListWindow::ShowSaveFailure(const QString& path, const QString& error)
+{
+    qCInfo(lcList).noquote() << "list not written:" << path << error;
+    // Another name or folder is the way on, as editors offer it ("文件为只读").
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("未能保存：%1").arg(error),
+                    QMessageBox::Ok, this);
+    QPushButton* saveAs = box.addButton(QStringLiteral("另存为…"), QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        SaveAsFrom(path);
 }
 
 QByteArray CListWindow::RegisterPdf() const { return ::RegisterPdf(Register()); }
@@ -607,10 +614,12 @@ void CListWindow::OnExportPdf()
     if (path.isEmpty())
         return;
     const QString error = SaveWhole(path, RegisterPdf());
-    if (!error.isEmpty())
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("未能导出：%1").arg(error));
-    else
+    if (error.isEmpty()) {
         Message(QStringLiteral("已导出 %1").arg(path));
+        return;
+    }
+    qCInfo(lcList).noquote() << "register not written:" << path << error;
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("未能导出：%1").arg(error));
 }
 
 std::vector<int> CListWindow::SelectedSourceRows() const
@@ -713,47 +722,15 @@ void CListWindow::OnDoubleClick(const QModelIndex& index)
 
 void CListWindow::AddVessel(const Vessel& vessel)
 {
-    const ListHeader& h = m_model->List().header;
-    // A chamber after the first that holds neither pressure nor volume is the tube side of a
-    // vessel of one chamber: no row of zeros for it.
-    std::vector<Chamber> chambers;
-    for (const Chamber& ch : vessel.chambers)
-        if (chambers.empty() || ch.p != 0.0 || ch.v != 0.0 || !ch.texts.pressure.empty()
-            || !ch.texts.volume.empty())
-            chambers.push_back(ch);
+    const std::vector<ListCells> rows = RowCellsOfVessel(vessel, m_model->List().header);
     std::vector<std::tuple<int, int, QString>> cells;
     const int first = m_model->rowCount();
     m_undo->beginMacro(QStringLiteral("加入 %1").arg(Q(vessel.identity.tag)));
-    m_model->AddRows(first, static_cast<int>(chambers.size()));
-    for (std::size_t i = 0; i < chambers.size(); ++i) {
-        const Chamber& ch = chambers[i];
-        const int row = first + static_cast<int>(i);
-        auto put = [&](ColumnMeaning m, const std::u16string& text) {
-            if (auto c = h.Column(m))
-                cells.emplace_back(row, static_cast<int>(*c), Q(text));
-        };
-        auto putNumber = [&](ColumnMeaning m, double programValue) {
-            if (auto c = h.Column(m)) {
-                const ColumnKey key = h.keys[*c];
-                const UnitFamily family = MeaningInfo(m).units;
-                const double one = ToProgramUnit(1.0, key.unit, family);
-                cells.emplace_back(row, static_cast<int>(*c), Q(NumberCell(programValue / one)));
-            }
-        };
-        put(ColumnMeaning::Tag, vessel.identity.tag);
-        put(ColumnMeaning::Name, vessel.identity.name);
-        if (chambers.size() > 1)
-            put(ColumnMeaning::Chamber, ch.name);
-        std::u16string media;
-        for (const ChamberMedium& m : ch.media)
-            media += (media.empty() ? u"" : u"、") + m.name;
-        put(ColumnMeaning::Medium, media);
-        put(ColumnMeaning::Group, GroupText(ch.group));
-        putNumber(ColumnMeaning::DesignPressure, ch.p);
-        putNumber(ColumnMeaning::Volume, ch.v);
-        if (ch.innerDiameterMm > 0)
-            putNumber(ColumnMeaning::InnerDiameter, ch.innerDiameterMm);
-    }
+    m_model->AddRows(first, static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].empty())
+                cells.emplace_back(first + static_cast<int>(r), static_cast<int>(c), Q(rows[r][c]));
     m_model->EditCells(cells, QStringLiteral("加入"));
     m_undo->endMacro();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, BesideSide preferred,
-                  BesideTop top, BesideElse otherwise)
+                  BesideTop top, BesideElse otherwise, const QSize& minimum)
 {
     const QRect left(QPoint(owner.left() - size.width(), owner.top()), size);
     const QRect right(QPoint(owner.right() + 1, owner.top()), size);
@@ -15,9 +15,26 @@ QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, Besi
         return r.left() >= area.left() && r.right() <= area.right();
     };
     QRect frame = fitsAcross(first) || !fitsAcross(second) ? first : second;
+    const bool shrinks = minimum.isValid();
+    if (!fitsAcross(frame) && shrinks) {
+        // The room between the owner and the area's edge on each side, the preferred one first.
+        const int rightRoom = area.right() - owner.right();
+        const int leftRoom = owner.left() - area.left();
+        const bool right = preferred == BesideSide::Right;
+        for (const bool onRight : {right, !right}) {
+            const int room = onRight ? rightRoom : leftRoom;
+            if (room < minimum.width())
+                continue;
+            frame = QRect(QPoint(onRight ? owner.right() + 1 : owner.left() - room, owner.top()),
+                          QSize(room, size.height()));
+            break;
+        }
+    }
     if (!fitsAcross(frame) && otherwise == BesideElse::Below) {
-        QRect below(QPoint(owner.left(), owner.bottom() + 1), size);
-        if (below.bottom() <= area.bottom() && size.width() <= area.width()) {
+        const int room = area.bottom() - owner.bottom();
+        if (room >= (shrinks ? minimum.height() : size.height()) && size.width() <= area.width()) {
+            QRect below(QPoint(owner.left(), owner.bottom() + 1),
+                        QSize(size.width(), std::min(size.height(), room)));
             below.moveLeft(std::clamp(below.left(), area.left(), area.right() + 1 - size.width()));
             return below;
         }

@@ -22,9 +22,12 @@ enum class BesideElse {
 
 // A frame of `size` against the owner's frame `owner`, its top at the owner's top: on the
 // preferred side when the whole frame fits across `area` there, else on the other side when it
-// fits there, else as `otherwise` says. An empty area leaves the frame on the preferred side.
+// fits there; else, for a frame that may be made smaller down to `minimum`, narrower on the
+// first of those sides with room for that; else as `otherwise` says (below, no lower than
+// `minimum` allows). An empty area leaves the frame on the preferred side.
 QRect PlaceBeside(const QRect& owner, const QSize& size, const QRect& area, BesideSide preferred,
-                  BesideTop top = BesideTop::Inside, BesideElse otherwise = BesideElse::PushedIn);
+                  BesideTop top = BesideTop::Inside, BesideElse otherwise = BesideElse::PushedIn,
+                  const QSize& minimum = QSize());
 
 // `frame` moved, and made smaller where it is larger than `area`, so that all of it is inside the
 // area; a frame inside it already is left as it is.

@@ -18,6 +18,7 @@
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
 #include "files/FileHazards.h"
+#include "files/SetAside.h"
 #include "platform/Text.h"
 
 // The form survives Esc and a new start exactly; a damaged session never stops the start.
@@ -101,6 +102,7 @@ private slots:
     void a_session_that_cannot_be_written_says_so_once();
     void an_ended_program_keeps_the_last_keystroke_data();
     void an_ended_program_keeps_the_last_keystroke();
+    void damaged_sessions_keep_a_history();
 };
 
 void SessionTest::the_form_survives_esc_and_a_restart()
@@ -209,9 +211,9 @@ void SessionTest::a_damaged_session_starts_empty_with_a_note()
     QCOMPARE(start.dlg.GetDlgItemText(MainForm::ShellPressure), QString());
     QVERIFY2(start.dlg.LastCommandNote().startsWith(S(u"上次的表单未能恢复：")),
              qPrintable(start.dlg.LastCommandNote()));
-    QCOMPARE(QFileInfo::exists(paths.SetAsidePath()), setAside);
+    QCOMPARE(paths.SetAsideCopies().size(), setAside ? 1 : 0);
     if (setAside) {
-        QFile aside(paths.SetAsidePath());
+        QFile aside(paths.SetAsideCopies().constFirst());
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), bytes);
         // The next close writes a fresh session in its place.
@@ -366,6 +368,33 @@ void SessionTest::an_ended_program_keeps_the_last_keystroke()
     QCOMPARE(QString::fromUtf8(shown.value(0)), QStringLiteral("2.2"));
     QCOMPARE(QString::fromUtf8(shown.value(1)), S(u"Vescat 4.1*"));
 #endif
+}
+
+// Each damaged session is set aside under a name of its own; the newest few are kept.
+void SessionTest::damaged_sessions_keep_a_history()
+{
+    QTemporaryDir folder;
+    CVescatDlg probe;
+    CSessionKeeper paths(&probe, folder.path());
+    const auto damage = [&](const QByteArray& bytes) {
+        QFile f(paths.Path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const int runs = int(kSetAsideCopiesKept) + 2;
+    for (int run = 0; run < runs; ++run) {
+        damage("damaged " + QByteArray::number(run));
+        Start start(folder.path());
+        QVERIFY(!start.ok);
+    }
+    const QStringList copies = paths.SetAsideCopies();
+    QCOMPARE(copies.size(), int(kSetAsideCopiesKept));
+    // Newest first: the last damaged session, then the one before it.
+    for (int i = 0; i < copies.size(); ++i) {
+        QFile f(copies[i]);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), "damaged " + QByteArray::number(runs - 1 - i));
+    }
 }
 
 VESCAT_TEST_MAIN(SessionTest)

@@ -38,7 +38,7 @@ QStringList SetAside()
 {
     const QFileInfo file(OwnMediaPath());
     return QDir(file.absolutePath())
-        .entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        .entryList({file.completeBaseName() + QStringLiteral(".damaged-*")}, QDir::Files);
 }
 
 void RemoveOwnFiles()

@@ -96,6 +96,7 @@ private slots:
     void a_window_beside_its_owner_stays_on_the_screen_data();
     void a_window_beside_its_owner_stays_on_the_screen();
     void a_window_is_kept_inside_the_screen();
+    void a_chart_takes_the_side_with_room();
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
     void a_combo_offers_its_items_and_closes_to_one_line();
@@ -264,6 +265,30 @@ void DialogLayerTest::a_window_beside_its_owner_stays_on_the_screen()
     QTEST(frame.topLeft(), "at");
     QCOMPARE(frame.size(), QSize(300, 400));
     QVERIFY(frame.left() >= area.left() && frame.right() <= area.right());
+}
+
+void DialogLayerTest::a_chart_takes_the_side_with_room()
+{
+    // A 1600 x 1000 screen without its task bar; a 741 x 516 chart that reads down to 380 x 260,
+    // beside a 565 x 544 form (with the medium panel on its left: 874 wide).
+    const QRect area(0, 0, 1600, 960);
+    const struct
+    {
+        const char* name;
+        QRect owners;
+        QRect chart;
+    } rows[] = {
+        {"room on the right", {100, 40, 565, 544}, {665, 40, 741, 516}},
+        {"at the right edge: the left", {1032, 40, 565, 544}, {291, 40, 741, 516}},
+        {"the panel out too: narrower on the left", {723, 40, 874, 544}, {0, 40, 723, 516}},
+        {"no side with room: below", {200, 40, 1200, 544}, {200, 584, 741, 376}},
+        {"no room anywhere: pushed in", {200, 40, 1200, 800}, {859, 40, 741, 516}},
+    };
+    for (const auto& row : rows)
+        QVERIFY2(PlaceBeside(row.owners, QSize(741, 516), area, BesideSide::Right,
+                             BesideTop::Inside, BesideElse::Below, QSize(380, 260))
+                     == row.chart,
+                 row.name);
 }
 
 void DialogLayerTest::a_window_is_kept_inside_the_screen()
