@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/NumberText.h"
 
 class NumberTextTest : public QObject
@@ -227,5 +227,5 @@ void NumberTextTest::product_and_page_result()
     QCOMPARE(Q(TrimTrailingZeros(u"100")), QStringLiteral("100"));
 }
 
-VESCAT_TEST_MAIN(NumberTextTest)
+VESCAT_CORE_TEST_MAIN(NumberTextTest)
 #include "test_number_text.moc"
