@@ -277,7 +277,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     if (cells.medium) {
         const std::u16string text = textOf(cells.medium, false);
         for (const std::u16string& name : SplitMedia(text)) {
-            const OwnMedium* own = FindOwnMedium(list.ownMedia, name);
+            const OwnMedium* own = list.ownMedia.Find(name);
             const std::optional<MediumMatch> found = FindMedium(name);
             std::optional<ChamberMedium> m;
             if (found) {
@@ -633,6 +633,28 @@ std::vector<CellRange> MergesOfRows(const EquipmentList& list, const ListTable& 
 
 } // namespace
 
+OwnMediaSet::OwnMediaSet(std::vector<OwnMedium> media) : m_media(std::move(media))
+{
+    m_byName.reserve(m_media.size());
+    for (std::size_t i = 0; i < m_media.size(); ++i) {
+        m_byName.emplace(NormalisedMediumName(m_media[i].name), i);
+        for (const std::u16string& alias : m_media[i].aliases)
+            m_byAlias.emplace(NormalisedMediumName(alias), i);
+    }
+}
+
+const OwnMedium* OwnMediaSet::Find(std::u16string_view name) const
+{
+    if (m_media.empty())
+        return nullptr;
+    const std::u16string key = NormalisedMediumName(name);
+    if (const auto it = m_byName.find(key); it != m_byName.end())
+        return &m_media[it->second];
+    if (const auto it = m_byAlias.find(key); it != m_byAlias.end())
+        return &m_media[it->second];
+    return nullptr;
+}
+
 MediumGroup GroupOfText(std::u16string_view text)
 {
     std::u16string_view t = TrimWideSpace(text);
@@ -648,19 +670,6 @@ MediumGroup GroupOfText(std::u16string_view text)
     if (t == u"2" || t == u"二" || t == u"Ⅱ" || t == u"II")
         return MediumGroup::Second;
     return MediumGroup::None;
-}
-
-std::u16string GroupText(MediumGroup group)
-{
-    switch (group) {
-    case MediumGroup::First:
-        return u"第一组";
-    case MediumGroup::Second:
-        return u"第二组";
-    case MediumGroup::None:
-        break;
-    }
-    return {};
 }
 
 EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)

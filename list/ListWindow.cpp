@@ -388,7 +388,7 @@ void CListWindow::OnRead()
             return;
         }
         l.opened.header = *mapped;
-        std::vector<OwnMedium> own = std::move(l.list.ownMedia);
+        OwnMediaSet own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
         l.list.ownMedia = std::move(own);
         l.classified = ClassifyList(l.list, m_model->CurrentRegulation());
