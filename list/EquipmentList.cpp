@@ -672,19 +672,6 @@ MediumGroup GroupOfText(std::u16string_view text)
     return MediumGroup::None;
 }
 
-std::u16string GroupText(MediumGroup group)
-{
-    switch (group) {
-    case MediumGroup::First:
-        return u"第一组";
-    case MediumGroup::Second:
-        return u"第二组";
-    case MediumGroup::None:
-        break;
-    }
-    return {};
-}
-
 EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)
 {
     return MakeEquipmentList(ListTable(table), header);

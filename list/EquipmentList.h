@@ -111,7 +111,6 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 // The group a list cell gives: "1", "2", "第一组", "第二组介质", "一", "Ⅱ"; None for text that
 // names no group (an empty cell included).
 MediumGroup GroupOfText(std::u16string_view text);
-std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
 
 // The list as the user's columns then the result columns not already there, each filled; the
 // rows above the header and the header as they were, and the file's merged areas that still
