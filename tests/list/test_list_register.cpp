@@ -54,9 +54,9 @@ ListRegister Register(int rows, const QString& basis)
     reg.title = QStringLiteral("设备一览表 压力容器类别");
     reg.edition = QStringLiteral("TSG 21-2016");
     reg.date = QStringLiteral("2027-01-04");
-    for (const char* h : {"位号", "设备名称", "腔", "介质", "设计压力 (kPa)", "最高工作压力 (kPa)",
-                          "容积 (m³)", "内径 (mm)", "介质组别", "压力等级", "类别", "整台类别",
-                          "判定依据", "备注"})
+    for (const char* h :
+         {"位号", "设备名称", "腔", "介质", "设计压力 (kPa)", "最高工作压力 (kPa)", "容积 (m³)",
+          "内径 (mm)", "介质组别", "压力等级", "类别", "整台类别", "判定依据", "备注"})
         reg.header.push_back(U(QString::fromUtf8(h)));
     for (int r = 0; r < rows; ++r)
         reg.rows.push_back({U(QStringLiteral("V-%1").arg(1001 + r)), u"原料缓冲罐", u"壳程", u"氢",
@@ -110,7 +110,7 @@ void ListRegisterTest::pages_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("basis");
-    QTest::addColumn<int>("pages"); // at least
+    QTest::addColumn<int>("pages");      // at least
     QTest::addColumn<bool>("continued"); // a cell taller than a page, marked where it goes on
     QString sentences;
     for (int i = 0; sentences.size() < 32767 - 12; ++i)
@@ -131,7 +131,9 @@ void ListRegisterTest::pages()
     const int count = Pages(pdf);
     // VESCAT_LIST_SHOTS=<folder>: the register kept, to be looked at.
     if (const QString shots = qEnvironmentVariable("VESCAT_LIST_SHOTS"); !shots.isEmpty()) {
-        QFile f(shots + QStringLiteral("/register-%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        QFile f(
+            shots
+            + QStringLiteral("/register-%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'_'));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(pdf);
     }
