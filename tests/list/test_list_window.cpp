@@ -302,6 +302,20 @@ void ListWindowTest::vessels_between_the_list_and_the_form()
     dlg.AddVesselToList();
     QCOMPARE(list->Model()->rowCount(), 3);
     QCOMPARE(Text(*list->Model(), 2, "整台类别"), QStringLiteral("Ⅱ"));
+    // Into a list of 壳程…/管程… pairs the same vessel is one row, each value in its side's
+    // column.
+    QVERIFY(Open(*list, Fixture("exchanger_columns.csv")));
+    dlg.AddVesselToList();
+    const CListModel& pairs = *list->Model();
+    QCOMPARE(pairs.rowCount(), 2);
+    QCOMPARE(Text(pairs, 1, "壳程设计压力(MPa)"), QStringLiteral("1.6"));
+    QCOMPARE(Text(pairs, 1, "管程设计压力(MPa)"), QStringLiteral("1"));
+    QCOMPARE(Text(pairs, 1, "壳程容积(m3)"), QStringLiteral("2.5"));
+    QCOMPARE(Text(pairs, 1, "管程容积(m3)"), QStringLiteral("0.8"));
+    QCOMPARE(Text(pairs, 1, "壳程介质"), QStringLiteral("丙烯"));
+    QCOMPARE(Text(pairs, 1, "管程介质"), QStringLiteral("水蒸气"));
+    QCOMPARE(Text(pairs, 1, "类别"), QStringLiteral("Ⅱ/Ⅰ"));
+    QCOMPARE(Text(pairs, 1, "整台类别"), QStringLiteral("Ⅱ"));
     // The main window's edition is the list's.
     dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(list->Model()->CurrentRegulation(), Regulation::R0004_2009);
@@ -342,8 +356,8 @@ void ListWindowTest::own_media_grade_the_rows()
         m.AddRows(0, 1);
         m.EditCells({{0, 0, QStringLiteral("A")},
                      {0, 3, QStringLiteral("溶剂X")},
-                     {0, 5, QStringLiteral("1.0")},
-                     {0, 7, QStringLiteral("3")}},
+                     {0, 6, QStringLiteral("1.0")},
+                     {0, 8, QStringLiteral("3")}},
                     QStringLiteral("填写"));
         QCOMPARE(Text(m, 0, "组别依据"), high);
         QCOMPARE(Text(m, 0, "类别"), QStringLiteral("Ⅱ"));
