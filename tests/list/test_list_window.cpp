@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -87,6 +89,8 @@ private slots:
     void paste_copy_filter_and_rows();
     void register_pdf_and_pictures();
     void vessels_between_the_list_and_the_form();
+    void form_vessel_keeps_its_category_in_a_new_list_data();
+    void form_vessel_keeps_its_category_in_a_new_list();
     void save_asks_before_it_changes_the_file_kind();
     void own_media_grade_the_rows();
     void double_click_opens_the_vessel_in_the_form_data();
@@ -319,6 +323,56 @@ void ListWindowTest::vessels_between_the_list_and_the_form()
     // The main window's edition is the list's.
     dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(list->Model()->CurrentRegulation(), Regulation::R0004_2009);
+}
+
+void ListWindowTest::form_vessel_keeps_its_category_in_a_new_list_data()
+{
+    QTest::addColumn<QString>("pressure");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("category");
+    // A liquefied gas with 第二组 chosen on the form is first group by its state, in the list too.
+    QTest::newRow("0.5 MPa, 1000 L") << "0.5"
+                                     << "1000"
+                                     << ""
+                                     << "Ⅱ";
+    QTest::newRow("5 MPa, 10000 L") << "5"
+                                    << "10000"
+                                    << ""
+                                    << "Ⅲ";
+    QTest::newRow("0.2 MPa, 5000 L") << "0.2"
+                                     << "5000"
+                                     << ""
+                                     << "Ⅱ";
+    QTest::newRow("working 0.08 MPa") << "0.3"
+                                      << "1000"
+                                      << "0.08"
+                                      << "类外";
+}
+
+void ListWindowTest::form_vessel_keeps_its_category_in_a_new_list()
+{
+    QFETCH(QString, pressure);
+    QFETCH(QString, volume);
+    QFETCH(QString, working);
+    QFETCH(QString, category);
+    CVescatDlg dlg;
+    dlg.SetRegulation(Regulation::TSG21_2016);
+    dlg.Item<QRadioButton>(MainForm::SecondGroup)->click();
+    auto* state = dlg.Item<QComboBox>(MainForm::ShellState);
+    state->setCurrentIndex(state->findText(QStringLiteral("液化气体")));
+    dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(pressure);
+    dlg.Item<QLineEdit>(MainForm::ShellVolume)->setText(volume);
+    dlg.Item<QLineEdit>(MainForm::ShellWorkingPressure)->setText(working);
+    QCOMPARE(dlg.GetDlgItemText(MainForm::CategoryLine), QStringLiteral("壳程:") + category);
+    CListWindow* list = dlg.OpenEquipmentList();
+    dlg.AddVesselToList();
+    const CListModel& m = *list->Model();
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(Text(m, 0, "介质状态"), QStringLiteral("液化气体"));
+    QCOMPARE(Text(m, 0, "介质组别"), QStringLiteral("第一组"));
+    QCOMPARE(Text(m, 0, "最高工作压力 MPa"), working);
+    QCOMPARE(Text(m, 0, "类别"), category);
 }
 
 void ListWindowTest::save_asks_before_it_changes_the_file_kind()
