@@ -239,8 +239,11 @@ void CListModel::StartClassifying()
     const EquipmentList* list = &m_list;
     const Regulation regulation = m_regulation;
     m_busy = true;
-    m_classifying->setFuture(
-        QtConcurrent::run([list, regulation] { return ClassifyList(*list, regulation); }));
+    m_classifying->setFuture(QtConcurrent::run([list, regulation] {
+        ClassifiedList c = ClassifyList(*list, regulation);
+        c.rows.reserve(list->rows.capacity());
+        return c;
+    }));
     emit BusyChanged(true);
 }
 
@@ -382,14 +385,14 @@ QVariant CListModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags CListModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (IsInputColumn(index.column()))
+    if (IsInputColumn(index.column()) && !IsBusy())
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool CListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !IsInputColumn(index.column()))
+    if (role != Qt::EditRole || !IsInputColumn(index.column()) || IsBusy())
         return false;
     const QString text = value.toString();
     if (text == CellText(index.row(), index.column()))
@@ -887,9 +890,12 @@ void CListFilter::EndLayout(const std::vector<int>* map, int sourceRows)
             }
             order = std::move(merged);
         }
+        const bool added = m_order.size() < order.size();
         m_order = std::move(order);
         if (m_sortRunning)
             m_sortStale = true;
+        else if (added && m_sortColumn >= 0)
+            StartSorting(); // the new rows to their places
     }
     Refilter();
     QModelIndexList to;

@@ -51,38 +51,44 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
         return touched;
     const std::size_t before = list.rows.size(), after = before + count;
     const std::size_t width = list.header.keys.size();
-    // One pass that merges the old rows with the new ones, rather than an insert per row.
-    std::vector<ListCells> cells(after);
-    std::vector<std::size_t> sources(after);
-    std::vector<RowVerdict> verdicts(after);
-    std::vector<std::size_t> map(before);
-    std::size_t old = 0, k = 0;
-    for (std::size_t i = 0; i < after; ++i) {
-        if (k < count && (at[k] == i || old == before)) {
-            cells[i] = std::move(rows[k].cells);
-            if (cells[i].size() < width)
-                cells[i].resize(width);
-            sources[i] = rows[k].sourceRow;
-            verdicts[i].vessel = SIZE_MAX;
-            ++k;
-            continue;
-        }
-        cells[i] = std::move(list.rows[old]);
-        sources[i] = old < list.sourceRows.size() ? list.sourceRows[old] : 0;
-        if (old < classified.rows.size())
-            verdicts[i] = std::move(classified.rows[old]);
-        map[old++] = i;
-    }
     const bool counted = classified.rows.size() == before;
-    list.rows = std::move(cells);
-    list.sourceRows = std::move(sources);
-    classified.rows = std::move(verdicts);
+    if (list.sourceRows.size() < before)
+        list.sourceRows.resize(before);
+    if (classified.rows.size() < before)
+        classified.rows.resize(before);
+    // In place from the end: each old row moves once, by the new rows before it, and the rows
+    // above the first new one stay where they are.
+    list.rows.resize(after);
+    list.sourceRows.resize(after);
+    classified.rows.resize(after);
+    std::vector<std::size_t> map(before);
+    std::size_t old = before;
+    for (std::size_t k = count; k-- > 0;) {
+        const std::size_t at_k = std::min(at[k], after - count + k);
+        const std::size_t firstOld = at_k - k;
+        for (std::size_t i = old; i-- > firstOld;) {
+            const std::size_t to = i + k + 1;
+            list.rows[to] = std::move(list.rows[i]);
+            list.sourceRows[to] = list.sourceRows[i];
+            classified.rows[to] = std::move(classified.rows[i]);
+            map[i] = to;
+        }
+        old = firstOld;
+        list.rows[at_k] = std::move(rows[k].cells);
+        if (list.rows[at_k].size() < width)
+            list.rows[at_k].resize(width);
+        list.sourceRows[at_k] = rows[k].sourceRow;
+        classified.rows[at_k] = RowVerdict{};
+        classified.rows[at_k].vessel = SIZE_MAX;
+    }
+    for (std::size_t i = 0; i < old; ++i)
+        map[i] = i;
     Renumber(classified, map);
     // New rows have no category until they are read.
     if (counted)
         classified.unclassified += count;
-    for (std::size_t j = 0; j < k; ++j) {
-        const std::size_t row = std::min(at[j], after - 1);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t row = std::min(at[j], after - count + j);
         ReclassifyRow(list, classified, row);
         touched.push_back(classified.rows[row].vessel);
     }
@@ -104,8 +110,8 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
         if (k < at.size() && at[k] == i) {
             ++k;
             map[i] = SIZE_MAX;
-            taken.push_back({std::move(list.rows[i]),
-                             i < list.sourceRows.size() ? list.sourceRows[i] : 0});
+            taken.push_back(
+                {std::move(list.rows[i]), i < list.sourceRows.size() ? list.sourceRows[i] : 0});
             if (i < classified.rows.size()) {
                 vessels.push_back(classified.rows[i].vessel);
                 if (counted && !classified.rows[i].classified)
@@ -142,6 +148,14 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
     if (touched)
         *touched = std::move(vessels);
     return taken;
+}
+
+void ReserveRows(EquipmentList& list, ClassifiedList& classified)
+{
+    const std::size_t room = list.rows.size() + list.rows.size() / 4 + 64;
+    list.rows.reserve(room);
+    list.sourceRows.reserve(room);
+    classified.rows.reserve(room);
 }
 
 std::size_t VesselCount(const ClassifiedList& classified)

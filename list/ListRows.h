@@ -29,5 +29,9 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
                                            const std::vector<std::size_t>& at,
                                            std::vector<std::size_t>* touched = nullptr);
 
+// Room for rows to come without moving every row's verdict when one is put in: called where the
+// list is made (off the user-interface thread), a quarter more than it has.
+void ReserveRows(EquipmentList& list, ClassifiedList& classified);
+
 // The vessels that still have rows (one left without rows keeps its index).
 std::size_t VesselCount(const ClassifiedList& classified);

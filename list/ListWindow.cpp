@@ -449,7 +449,7 @@ void CListWindow::showEvent(QShowEvent* e)
     if (!s)
         return;
     const QRect free = s->availableGeometry();
-    const QMargins frame(frameGeometry().left() - geometry().left(),
+    const QMargins frame(geometry().left() - frameGeometry().left(),
                          geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(),
                          frameGeometry().bottom() - geometry().bottom());
@@ -583,6 +583,7 @@ void CListWindow::OpenFile(const QString& path)
                     promise.setProgressValue(
                         30 + static_cast<int>(70 * done / std::max<std::size_t>(all, 1)));
                 });
+        ReserveRows(l.list, l.classified);
         promise.setProgressValue(100);
         promise.addResult(std::move(l));
     }));

@@ -89,8 +89,7 @@ void ListRowsTest::rows_taken_and_put_back_classify_as_the_whole_list()
         QCOMPARE(list.rows, rowsBefore);
         QCOMPARE(Shown(list, c), original);
         // New rows, blank or copies of others (joining their vessels), at several places.
-        const std::vector<std::size_t> where =
-            Pick(random, list.rows.size() + 1, 1 + random() % 6);
+        const std::vector<std::size_t> where = Pick(random, list.rows.size() + 1, 1 + random() % 6);
         std::vector<std::size_t> ends;
         std::vector<TakenRow> rows;
         for (std::size_t k = 0; k < where.size(); ++k) {
