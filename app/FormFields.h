@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "classify/Vessel.h"
-#include "media/PickedMedium.h"
 #include "volumes/PageInputs.h"
 
 class CDialog;
@@ -21,11 +20,12 @@ struct FormSide
     MediumState state = MediumState::Unspecified;
     QString pressure; // as typed
     QString volume;
+    QString workingPressure; // empty: the design pressure tests the scope
     // The scope diameter the side's page gives, with the text it was read from.
     double innerDiameterMm = kDiameterNotKnown;
     QString innerDiameter;
     // The side's own media: the tube side's count only while it has a group of its own.
-    std::vector<PickedMedium> media;
+    std::vector<ChamberMedium> media;
 };
 
 struct FormSides

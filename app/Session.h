@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "cases/CaseFile.h"
 
@@ -15,11 +16,12 @@ struct SessionRead
     bool missing = false;
     CaseRead read;
     bool setAside = false;
+    QString asidePath; // where it was set aside
 };
 
 // The main form kept between runs: written to the data folder whenever the window closes (Esc,
 // its ✕, the end of the desktop session), read back at the next start. The file is one of ours
-// (banner/OwnFile.h): only a regular file of the user's is read or replaced, and it is replaced
+// (files/SafeFile.h): only a regular file of the user's is read or replaced, and it is replaced
 // whole. A damaged file is set aside beside it and the form starts empty with a note in the
 // strip; nothing about it ever stops the start.
 class CSessionKeeper : public QObject
@@ -31,8 +33,9 @@ public:
 
     static QString DefaultFolder();
     QString Path() const;
-    // Where a damaged session file is set aside.
-    QString SetAsidePath() const;
+    // The damaged session files set aside beside it, newest first; the newest few are kept
+    // (files/SetAside.h).
+    QStringList SetAsideCopies() const;
 
     // Begins to read the kept form of `folder` off the window's thread. Begun before the window
     // is built, the read runs beside the building instead of after it.
@@ -56,7 +59,6 @@ signals:
 
 private:
     static QString PathIn(const QString& folder);
-    static QString SetAsidePathIn(const QString& folder);
     void Apply();
 
     bool m_bReading = false;

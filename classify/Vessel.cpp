@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classify/NumberText.h"
+
 namespace {
 
 constexpr std::u16string_view kOwnListEdition = u"自定义";
@@ -27,7 +29,8 @@ std::u16string MediumReason(const ChamberMedium& m)
     reason += m.name + u"：";
     reason += m.hazards.empty() ? std::u16string(u"无毒性危害") : m.hazards;
     // A second group is the absence of the explosion hazard as much as the toxic class.
-    if (m.group == MediumGroup::Second && !Holds(m.hazards, u"爆炸"))
+    if (m.group == MediumGroup::Second && !Holds(m.hazards, u"爆炸")
+        && m.hazards != kPlainSecondHazards)
         reason += u"，非易爆";
     return reason + u" → " + std::u16string(GroupName(m.group));
 }
@@ -50,9 +53,31 @@ std::u16string OutsideForLiquid(Regulation regulation)
 
 } // namespace
 
+bool Chamber::operator==(const Chamber& o) const
+{
+    const auto same = [](double a, double b) { return a == b || (a != a && b != b); };
+    return name == o.name && group == o.group && media == o.media && groupByHand == o.groupByHand
+           && state == o.state && same(p, o.p) && same(v, o.v)
+           && same(innerDiameterMm, o.innerDiameterMm) && same(pWorking, o.pWorking)
+           && texts == o.texts;
+}
+
+std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, double p)
+{
+    const FieldReading reading = ReadFieldNumber(typed);
+    if (!reading.ReadSomething() && !TrimWideSpace(typed).empty())
+        return u"没有读到数字，按设计压力核对适用范围";
+    std::u16string note = ReadingNote(typed, reading);
+    if (note.empty() && pWorking > p)
+        note = kWorkingAboveDesign;
+    return note;
+}
+
 std::u16string_view MediumListEdition(const ChamberMedium& medium)
 {
-    return medium.own ? kOwnListEdition : kBuiltInListEdition;
+    if (medium.own)
+        return kOwnListEdition;
+    return medium.hazards == kPlainSecondHazards ? u"表外无毒不燃介质" : kBuiltInListEdition;
 }
 
 std::u16string_view MediumStateName(MediumState state)
@@ -148,7 +173,12 @@ ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bo
             MediumReason(chamber.media[static_cast<std::size_t>(verdict.decidingMedium)]);
         if (chamber.media.size() > 1)
             verdict.groupReason += u"（多种介质取较高组别）";
-        if (group == MediumGroup::Second
+        // Water stated as a liquid is no liquefied gas, whatever its temperature.
+        const bool plainLiquid =
+            chamber.media[static_cast<std::size_t>(verdict.decidingMedium)].hazards
+                == kPlainSecondHazards
+            && chamber.state == MediumState::LiquidAtOrAboveBoiling;
+        if (group == MediumGroup::Second && !plainLiquid
             && (chamber.state == MediumState::Unspecified
                 || chamber.state == MediumState::LiquidAtOrAboveBoiling))
             verdict.groupHint = u"若为液化气体，则属第一组";
@@ -166,18 +196,21 @@ ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bo
     if (chamber.state == MediumState::LiquidBelowBoiling) {
         // Outside either edition whatever the group; an empty chamber stays without a category.
         const CategoryDecision sized =
-            DecideCategory(regulation, MediumGroup::First, chamber.p, chamber.v, kDiameterNotKnown);
-        if (sized.code != kNoCategory) {
+            DecideCategory(regulation, MediumGroup::First, chamber.p, chamber.v, kDiameterNotKnown,
+                           chamber.pWorking);
+        if (sized.workingAboveDesign) {
+            verdict.decision = sized;
+        } else if (sized.code != kNoCategory) {
             verdict.decision.code = kOutside;
             verdict.decision.test = OutsideForLiquid(regulation);
         }
     } else {
-        verdict.decision =
-            DecideCategory(regulation, group, chamber.p, chamber.v, chamber.innerDiameterMm);
+        verdict.decision = DecideCategory(regulation, group, chamber.p, chamber.v,
+                                          chamber.innerDiameterMm, chamber.pWorking);
     }
     // A chamber left empty beside one that has its group is simply not filled in yet.
-    if (verdict.decision.code == kNoGroup && othersHaveGroup && chamber.p == 0.0
-        && chamber.v == 0.0)
+    if (verdict.decision.code == kNoGroup && othersHaveGroup && chamber.p == 0.0 && chamber.v == 0.0
+        && !WorkingPressureGiven(chamber.pWorking))
         verdict.decision = CategoryDecision{};
     if (chamber.state == MediumState::Unspecified && verdict.decision.code != kNoCategory)
         verdict.stateNote = kStateNotChecked;

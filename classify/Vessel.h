@@ -28,6 +28,15 @@ struct VesselIdentity
         return project.empty() && tag.empty() && name.empty() && designer.empty() && checker.empty()
                && date.empty();
     }
+    // What a new vessel of the same project starts with: everything but the vessel's own tag
+    // and name.
+    VesselIdentity OfProject() const
+    {
+        VesselIdentity kept = *this;
+        kept.tag.clear();
+        kept.name.clear();
+        return kept;
+    }
     bool operator==(const VesselIdentity&) const = default;
 };
 
@@ -46,8 +55,12 @@ struct ChamberMedium
     bool operator==(const ChamberMedium&) const = default;
 };
 
+// The hazards of a medium the table does not list that is neither toxic nor flammable (水, 蒸汽,
+// 空气, 氮…): the second group by its nature.
+inline constexpr std::u16string_view kPlainSecondHazards = u"无毒、不燃";
+
 // The list a medium's grading comes from: "HG 20660-2000" for the built-in table, "自定义" for
-// the user's own.
+// the user's own, "表外无毒不燃介质" for a plainly second-group one.
 std::u16string_view MediumListEdition(const ChamberMedium& medium);
 
 // The state of a chamber's medium, which decides whether the chamber is a pressure space of the
@@ -86,9 +99,14 @@ struct ChamberTexts
     std::u16string pressure;
     std::u16string volume;
     std::u16string innerDiameter;
+    std::u16string workingPressure;
 
     bool operator==(const ChamberTexts&) const = default;
 };
+
+// The mark of a typed highest working pressure: its reading note, where a text without a number
+// leaves the design pressure to test the scope, or kWorkingAboveDesign; empty when neither.
+std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, double p);
 
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
 struct Chamber
@@ -103,12 +121,16 @@ struct Chamber
     // the reason 手选, whatever the media give. A liquefied gas is still the first group.
     bool groupByHand = false;
     MediumState state = MediumState::Unspecified;
-    double p = 0.0;                             // MPa
+    double p = 0.0;                             // design pressure, MPa
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // for the TSG 21-2016 scope; NaN when not known
+    // The highest working pressure, MPa, which the scope's 0.1 MPa is tested with; NaN when not
+    // given, and then the design pressure is.
+    double pWorking = kWorkingPressureNotGiven;
     ChamberTexts texts;
 
-    bool operator==(const Chamber&) const = default;
+    // Values not given (NaN) are equal to each other.
+    bool operator==(const Chamber& other) const;
 };
 
 struct Vessel

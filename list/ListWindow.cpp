@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
@@ -37,6 +38,8 @@
 #include "resources/ControlIds.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcList, "vescat.list", QtInfoMsg)
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -596,6 +599,7 @@ void CListWindow::OnRead()
     QFuture<Loaded> done = m_reading->future();
     Loaded l = done.takeResult();
     if (!l.opened.ok) {
+        qCInfo(lcList).noquote() << "list not read:" << m_readingPath << Q(l.opened.error);
         Message(QStringLiteral("未能读取 %1：%2").arg(m_readingPath, Q(l.opened.error)));
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("未能读取 %1：\n%2\n\n当前一览表未改变。")
@@ -618,7 +622,7 @@ void CListWindow::OnRead()
             return;
         }
         l.opened.header = *mapped;
-        std::vector<OwnMedium> own = std::move(l.list.ownMedia);
+        OwnMediaSet own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
         l.list.ownMedia = std::move(own);
         // Classified by the model, in the background for a large list.
@@ -632,14 +636,8 @@ void CListWindow::Accept(Loaded l)
 {
     m_path = m_readingPath;
     m_format = l.opened.format;
-    m_unkept = l.opened.unkept;
-    // A CSV is written back as UTF-8 with a BOM, comma separated: said before it replaces a
-    // file that was neither.
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_unkept.push_back(u"GB18030 编码（将写为 UTF-8）");
-    if (m_format == ListFormat::Csv && l.opened.separator != u',')
-        m_unkept.push_back(l.opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
-                                                      : u"制表符分隔（将写为逗号分隔）");
+    // Said before the list replaces its file.
+    m_unkept = WriteBackLosses(l.opened);
     m_note = Q(UnitAssumptions(l.opened.header));
     if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
         m_note = QStringLiteral("按 GB18030 编码读取")
@@ -694,8 +692,7 @@ bool CListWindow::SaveTo(const QString& path, ListFormat format)
     return Write(QStringLiteral("正在保存 %1").arg(QFileInfo(path).fileName()), work,
                  [this, path, format](const QString& error) {
                      if (!error.isEmpty()) {
-                         QMessageBox::warning(this, windowTitle(),
-                                              QStringLiteral("未能保存：%1").arg(error));
+                         ShowSaveFailure(path, error);
                          return;
                      }
                      m_path = path;
@@ -730,7 +727,7 @@ void CListWindow::OnSave()
         box.setDefaultButton(other);
         box.exec();
         if (box.clickedButton() == other) {
-            OnSaveAs();
+            SaveAsFrom(Q(NewFileName(m_path.toStdU16String()).u16string()));
             return;
         }
         if (box.clickedButton() != anyway)
@@ -741,10 +738,14 @@ void CListWindow::OnSave()
 
 void CListWindow::OnSaveAs()
 {
-    const QString start = m_path.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                    + QStringLiteral("/设备一览表.xlsx")
-                              : m_path;
+    SaveAsFrom(m_path.isEmpty()
+                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         + QStringLiteral("/设备一览表.xlsx")
+                   : m_path);
+}
+
+void CListWindow::SaveAsFrom(const QString& start)
+{
     QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("另存设备一览表"), start,
@@ -752,6 +753,18 @@ void CListWindow::OnSaveAs()
     if (path.isEmpty())
         return;
     SaveTo(path, FormatOfName(path.toStdU16String()));
+}
+
+void CListWindow::ShowSaveFailure(const QString& path, const QString& error)
+{
+    qCInfo(lcList).noquote() << "list not written:" << path << error;
+    // Another name or folder is the way on, as editors offer it ("文件为只读").
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("未能保存：%1").arg(error),
+                    QMessageBox::Ok, this);
+    QPushButton* saveAs = box.addButton(QStringLiteral("另存为…"), QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        SaveAsFrom(path);
 }
 
 QByteArray CListWindow::RegisterPdf() const { return ::RegisterPdf(Register()); }
@@ -812,11 +825,13 @@ bool CListWindow::ExportPdfTo(const QString& path)
     };
     return Write(QStringLiteral("正在导出 %1").arg(QFileInfo(path).fileName()), std::move(work),
                  [this, path](const QString& error) {
-                     if (!error.isEmpty())
-                         QMessageBox::warning(this, windowTitle(),
-                                              QStringLiteral("未能导出：%1").arg(error));
-                     else
+                     if (error.isEmpty()) {
                          Message(QStringLiteral("已导出 %1").arg(path));
+                         return;
+                     }
+                     qCInfo(lcList).noquote() << "register not written:" << path << error;
+                     QMessageBox::warning(this, windowTitle(),
+                                          QStringLiteral("未能导出：%1").arg(error));
                  });
 }
 

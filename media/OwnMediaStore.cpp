@@ -1,14 +1,13 @@
 #include "media/OwnMediaStore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <filesystem>
-#include <system_error>
 
-#include "banner/BannerFile.h"
-#include "banner/OwnFile.h"
+#include "files/SafeFile.h"
+#include "files/SetAside.h"
+#include "files/WholeFile.h"
 #include "platform/Text.h"
 
 namespace {
@@ -21,7 +20,7 @@ QString Text(const std::u16string& s) { return Q(s); }
 
 } // namespace
 
-QString OwnMediaPath() { return BannerCacheFolder() + QStringLiteral("/Vescat_MEDIA.json"); }
+QString OwnMediaPath() { return DataFolderPath() + QStringLiteral("/Vescat_MEDIA.json"); }
 
 OwnMediaLoad LoadOwnMediaFile(const QString& path)
 {
@@ -53,15 +52,12 @@ OwnMediaLoad LoadOwnMediaFile(const QString& path)
     } else {
         why = QStringLiteral("文件过大");
     }
-    const QString aside =
-        path + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    std::error_code ec;
-    std::filesystem::rename(FsPath(path), FsPath(aside), ec);
-    if (ec)
-        load.message = QStringLiteral("自定义介质文件无法读取（%1），也无法移到一旁：%2。"
+    const std::filesystem::path copy = SetAsideDamaged(FsPath(path));
+    const QString aside = QString::fromStdU16String(copy.u16string());
+    if (copy.empty())
+        load.message = QStringLiteral("自定义介质文件无法读取（%1），也无法移到一旁。"
                                       "仅使用内置介质表。")
-                           .arg(why, QString::fromLocal8Bit(ec.message().c_str()));
+                           .arg(why);
     else
         load.message = QStringLiteral("自定义介质文件无法读取（%1），已原样移至 %2；"
                                       "现从空的自定义介质表开始，内置介质表不受影响。")
@@ -91,11 +87,10 @@ QString ExportOwnMediaFile(const QString& path, const std::vector<OwnMedium>& me
 OwnMediaImport ImportOwnMediaFile(const QString& path)
 {
     OwnMediaImport in;
-    const OwnFileRead file = ReadOwnFile(FsPath(path), kMaxOwnMediaFileBytes);
-    if (file.status != OwnFileStatus::Ok) {
-        in.message = file.status == OwnFileStatus::Missing
-                         ? QStringLiteral("文件不存在")
-                         : QStringLiteral("不是本用户可读的普通文件，或文件过大");
+    // A file the user picked: read through links and wherever it lies, as editors do.
+    const FileRead file = ReadFileBounded(FsPath(path), kMaxOwnMediaFileBytes, FileKind::UserNamed);
+    if (!file) {
+        in.message = QString::fromStdString(file.reason);
         return in;
     }
     const OwnMediaRead read = ReadOwnMedia(file.bytes);

@@ -9,7 +9,6 @@
 
 #include "chart/ChartData.h"
 #include "classify/Vessel.h"
-#include "media/PickedMedium.h"
 #include "record/RecordLine.h"
 #include "record/SideResult.h"
 
@@ -28,16 +27,23 @@ struct RecordSide
     QString volumeText;
     QString productText;  // the form's p·V text
     QString diameterText; // the page field the scope diameter was taken from; empty when none
+    QString workingPressureText; // the highest working pressure; empty when none was given
     // The reasons of the fields' marks, as the form gives them; empty for a field that reads whole.
     QString pressureMark;
     QString volumeMark;
     QString diameterMark;
+    // The working pressure's reading note, or kWorkingAboveDesign.
+    QString workingPressureMark;
     // Where the volume is not what the side's volume pages add up to:
     // "与容积计算页之和 1728.4 L 不一致" (VolumeDisagreement); empty otherwise.
     QString volumeCheck;
+    // Why the values worked out from those fields carry a mark (DerivedMark): the pressure grade,
+    // and the scope, category and deciding test; empty where their inputs read whole.
+    QString gradeMark;
+    QString verdictMark;
     SideResult result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
-    std::optional<PickedMedium> medium;
+    std::optional<ChamberMedium> medium;
 };
 
 // A volume page with values: its tab name and its own lines.
@@ -54,7 +60,7 @@ struct RecordInputs
     QString program; // "Vescat 4.1"
     Regulation regulation = Regulation::R0004_2009;
     MediumGroup group = MediumGroup::None; // the form's radio buttons
-    std::optional<PickedMedium> medium;    // set by a pick in the medium panel, not changed since
+    std::optional<ChamberMedium> medium;   // set by a pick in the medium panel, not changed since
     // The tube side has a group of its own (its selector is not at 同壳程): each side states
     // its group and medium.
     bool sidesApart = false;
@@ -82,16 +88,10 @@ struct FormCharts
 
 // Each side's chart is that of the group it was classified with, which a liquefied gas makes the
 // first whatever the buttons say; a side classified without a group takes `recorded`, the group
-// the form last had chosen.
+// the form last had chosen. A side without a pressure or a volume has no chart of its own: the
+// other side's is then the only one (in `shell`, whichever side it is).
 FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
                         Regulation regulation);
-
-// A value's text as typed, or, for a value that came as a number, the number ("1.6"); empty for
-// zero and for no number.
-QString TypedOrNumber(const std::u16string& typed, double value);
-
-// A medium of a chamber as the record names it.
-PickedMedium PickedMediumOf(const ChamberMedium& medium);
 
 // A block of named values; the opening block has no heading.
 struct RecordSection

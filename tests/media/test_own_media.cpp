@@ -1,10 +1,10 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
 #include "media/OwnMedia.h"
 #include "media/OwnMediaStore.h"
-#include "media/PickedMedium.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ private slots:
     void class_listings_add_own_media_of_their_class();
     void not_found_says_what_to_do_and_names_common_media_data();
     void not_found_says_what_to_do_and_names_common_media();
-    void standard_place_without_qt_data();
-    void standard_place_without_qt();
     void standard_place_agrees_with_the_panel();
 };
 
@@ -124,9 +122,9 @@ void OwnMediaTest::search_lists_own_media_beside_the_table()
     const std::vector<MediumRow> inert = SearchMedia(u"惰性气", own);
     QCOMPARE(Q16(inert[0].number), QStringLiteral("★自"));
     QCOMPARE(int(PickedGroup(inert[1])), int(MediumGroup::Second));
-    const std::optional<PickedMedium> picked = PickedMediumOf(inert[1]);
+    const std::optional<ChamberMedium> picked = MediumOfRow(inert[1]);
     QVERIFY(picked && picked->own);
-    QCOMPARE(Q16(PickedMediumText(*picked)), QStringLiteral("惰性气（自定义，无毒性危害）"));
+    QCOMPARE(Q16(MediumText(*picked)), QStringLiteral("惰性气（自定义，无毒性危害）"));
 
     // Without own media the search is the table's alone.
     QVERIFY(SearchMedia(u"乙", {}) == SearchMedia(u"乙"));
@@ -184,15 +182,17 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QStringList>("hints"); // the hint rows' names
-    QTest::addColumn<bool>("found");        // the table or own media have a match
+    QTest::addColumn<QStringList>("plain"); // the plainly second-group rows' names
+    QTest::addColumn<bool>("found");        // the table, own or plain media have a match
     // clang-format off
-    QTest::newRow("蒸汽")   << QStringLiteral("蒸汽")   << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）")} << false;
-    QTest::newRow("水")     << QStringLiteral("水")     << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）"), QStringLiteral("水（表中无）")} << true;
-    QTest::newRow("冷却水") << QStringLiteral("冷却水") << QStringList{QStringLiteral("水（表中无）")} << false;
-    QTest::newRow("液氮")   << QStringLiteral("液氮")   << QStringList{QStringLiteral("氮（表中无）")} << false;
-    QTest::newRow("R22")    << QStringLiteral("R22")    << QStringList{QStringLiteral("制冷剂（表中无）")} << false;
-    QTest::newRow("乙")     << QStringLiteral("乙")     << QStringList{} << true;
-    QTest::newRow("nonsense") << QStringLiteral("ZZZ")  << QStringList{} << false;
+    QTest::newRow("蒸汽")   << QStringLiteral("蒸汽")   << QStringList{} << QStringList{QStringLiteral("水蒸气")} << true;
+    QTest::newRow("水")     << QStringLiteral("水")     << QStringList{} << QStringList{QStringLiteral("水蒸气"), QStringLiteral("水")} << true;
+    QTest::newRow("冷却水") << QStringLiteral("冷却水") << QStringList{} << QStringList{QStringLiteral("水")} << true;
+    QTest::newRow("液氧")   << QStringLiteral("液氧")   << QStringList{QStringLiteral("氧（表中无）")} << QStringList{} << false;
+    QTest::newRow("R22")    << QStringLiteral("R22")    << QStringList{QStringLiteral("制冷剂（表中无）")} << QStringList{} << false;
+    QTest::newRow("乙")     << QStringLiteral("乙")     << QStringList{} << QStringList{} << true;
+    QTest::newRow("nonsense") << QStringLiteral("ZZZ")  << QStringList{} << QStringList{} << false;
+    QTest::newRow("燃料气: a mixture") << QStringLiteral("燃料气")  << QStringList{} << QStringList{} << false;
     // clang-format on
 }
 
@@ -200,16 +200,22 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
 {
     QFETCH(QString, keyword);
     QFETCH(QStringList, hints);
+    QFETCH(QStringList, plain);
     QFETCH(bool, found);
     const std::vector<MediumRow> rows = SearchMedia(keyword.toStdU16String(), {});
-    QStringList hintNames;
+    QStringList hintNames, plainNames;
     bool advice = false;
     for (const MediumRow& r : rows) {
+        if (r.number == u"常") {
+            plainNames << Q16(r.name);
+            QCOMPARE(int(PickedGroup(r)), int(MediumGroup::Second));
+            QCOMPARE(Q16(MediumOfRow(r)->hazards), QStringLiteral("无毒、不燃"));
+        }
         if (!r.number.empty())
             continue;
         // No message or hint row gives a group: the table's grading is not pretended.
         QCOMPARE(int(PickedGroup(r)), int(MediumGroup::None));
-        QVERIFY(!PickedMediumOf(r));
+        QVERIFY(!MediumOfRow(r));
         if (Q16(r.name).endsWith(QStringLiteral("（表中无）"))) {
             hintNames << Q16(r.name);
             QVERIFY(Q16(r.note).contains(QStringLiteral("非表中分级")));
@@ -217,45 +223,9 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
         advice = advice || r.name == kNotFoundAdvice;
     }
     QCOMPARE(hintNames, hints);
+    QCOMPARE(plainNames, plain);
     QCOMPARE(advice, !found);
     QCOMPARE(rows.front().name == kNotFoundText, !found);
-}
-
-void OwnMediaTest::standard_place_without_qt_data()
-{
-    QTest::addColumn<int>("rules");
-    QTest::addColumn<QStringList>("environment"); // NAME=value
-    QTest::addColumn<QString>("path");
-    const int unix = int(DataFolderRules::Unix), windows = int(DataFolderRules::Windows),
-              mac = int(DataFolderRules::Mac);
-    QTest::newRow("XDG_DATA_HOME")
-        << unix << QStringList{"XDG_DATA_HOME=/d", "HOME=/h"} << "/d/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("a relative XDG_DATA_HOME is passed over")
-        << unix << QStringList{"XDG_DATA_HOME=d", "HOME=/h"}
-        << "/h/.local/share/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("HOME alone") << unix << QStringList{"HOME=/h"}
-                                << "/h/.local/share/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("no home") << unix << QStringList{} << "";
-    QTest::newRow("Windows") << windows
-                             << QStringList{"LOCALAPPDATA=C:/Users/张工/AppData/Local", "HOME=/h"}
-                             << "C:/Users/张工/AppData/Local/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("Windows without LOCALAPPDATA") << windows << QStringList{"HOME=/h"} << "";
-    QTest::newRow("macOS") << mac << QStringList{"HOME=/Users/u", "XDG_DATA_HOME=/d"}
-                           << "/Users/u/Library/Application Support/Orvane/Vescat_MEDIA.json";
-}
-
-void OwnMediaTest::standard_place_without_qt()
-{
-    QFETCH(int, rules);
-    QFETCH(QStringList, environment);
-    QFETCH(QString, path);
-    const auto env = [&](const char* name) -> std::filesystem::path {
-        for (const QString& e : environment)
-            if (e.section(u'=', 0, 0) == QLatin1String(name))
-                return std::filesystem::path(e.section(u'=', 1).toStdU16String());
-        return {};
-    };
-    QCOMPARE(Q16(StandardOwnMediaPath(env, DataFolderRules(rules)).generic_u16string()), path);
 }
 
 // The command line finds the file where the panel keeps it, by the same rules as Qt.

@@ -53,6 +53,7 @@ const Named kNamed[] = {
     NAMED(MainForm, Edition, "combo"),
     NAMED(MainForm, WholeVessel, "edit"),
     NAMED(MainForm, LastCommandNote, "static"),
+    NAMED(MainForm, AppliedGroup, "static"),
     NAMED(MainForm, CopyRecord, "button"),
     NAMED(MainForm, ExportPdf, "button"),
     NAMED(MainForm, PrintRecord, "button"),
@@ -61,6 +62,8 @@ const Named kNamed[] = {
     NAMED(MainForm, PickedMedium, "static"),
     NAMED(MainForm, ShellState, "combo"),
     NAMED(MainForm, TubeState, "combo"),
+    NAMED(MainForm, ShellWorkingPressure, "edit"),
+    NAMED(MainForm, TubeWorkingPressure, "edit"),
     NAMED(MainForm, TubeMedium, "combo"),
 
     NAMED(MediumPanel, HighHazard, "radio"),
