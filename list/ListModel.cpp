@@ -166,7 +166,7 @@ void CListModel::Install(EquipmentList list, ClassifiedList classified)
 {
     // The results are those of the list as it came unless the edition or the own media have
     // changed since it was read.
-    const bool mediaAsRead = !m_ownMediaGiven || m_ownMedia == list.ownMedia;
+    const bool mediaAsRead = !m_ownMediaGiven || list.ownMedia == *m_ownMedia;
     beginResetModel();
     DisposeInBackground(std::exchange(m_list, std::move(list)));
     DisposeInBackground(std::exchange(m_result, std::move(classified)));
@@ -180,15 +180,16 @@ void CListModel::Install(EquipmentList list, ClassifiedList classified)
     for (ColumnMeaning m : ResultColumns())
         if (!m_list.header.Column(m))
             m_appended.push_back(m);
-    if (m_ownMediaGiven)
-        m_list.ownMedia = m_ownMedia;
-    else
-        m_ownMedia = m_list.ownMedia;
+    if (!m_ownMediaGiven)
+        m_ownMedia = std::make_shared<const std::vector<OwnMedium>>(m_list.ownMedia.Media());
     const bool current = mediaAsRead && m_result.regulation == m_regulation
                          && m_result.rows.size() == m_list.rows.size();
     const bool small = m_list.rows.size() < kClassifyAtOnceRows;
-    if (!current && small)
+    if (!current && small) {
+        if (!(m_list.ownMedia == *m_ownMedia))
+            m_list.ownMedia = *m_ownMedia;
         m_result = ClassifyList(m_list, m_regulation);
+    }
     if (!current && !small) {
         // Shown without results until they come.
         m_result = ClassifiedList{};
@@ -214,9 +215,9 @@ void CListModel::SetOwnMedia(std::vector<OwnMedium> media)
 {
     const bool first = !m_ownMediaGiven;
     m_ownMediaGiven = true;
-    if (media == m_ownMedia && (!first || media == m_list.ownMedia))
+    if (media == *m_ownMedia && (!first || m_list.ownMedia == media))
         return;
-    m_ownMedia = std::move(media);
+    m_ownMedia = std::make_shared<const std::vector<OwnMedium>>(std::move(media));
     StartClassifying();
 }
 
@@ -228,18 +229,27 @@ void CListModel::StartClassifying()
         m_classifyWanted = true;
         return;
     }
-    m_list.ownMedia = m_ownMedia;
+    const bool mediaChanged = !(m_list.ownMedia == *m_ownMedia);
     if (m_list.rows.size() < kClassifyAtOnceRows) {
+        if (mediaChanged)
+            m_list.ownMedia = *m_ownMedia;
         DisposeInBackground(std::exchange(m_result, ClassifyList(m_list, m_regulation)));
         EmitAll();
         emit Reclassified();
         return;
     }
     // The worker reads the list while the model changes nothing of it (IsBusy).
-    const EquipmentList* list = &m_list;
+    // Nothing on this thread reads the list's own media while it is busy: the worker makes their
+    // index there (for 20,000 media it takes longer than a frame).
+    EquipmentList* list = &m_list;
     const Regulation regulation = m_regulation;
+    std::shared_ptr<const std::vector<OwnMedium>> media;
+    if (mediaChanged)
+        media = m_ownMedia;
     m_busy = true;
-    m_classifying->setFuture(QtConcurrent::run([list, regulation] {
+    m_classifying->setFuture(QtConcurrent::run([list, regulation, media] {
+        if (media)
+            list->ownMedia = OwnMediaSet(*media);
         ClassifiedList c = ClassifyList(*list, regulation);
         c.rows.reserve(list->rows.capacity());
         return c;
@@ -263,7 +273,7 @@ void CListModel::OnClassified()
             emit BusyChanged(false);
         return;
     }
-    if (result.regulation != m_regulation || m_ownMedia != m_list.ownMedia) {
+    if (result.regulation != m_regulation || !(m_list.ownMedia == *m_ownMedia)) {
         // Asked for otherwise meanwhile: once more.
         DisposeInBackground(std::move(result));
         StartClassifying();

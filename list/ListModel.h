@@ -102,7 +102,9 @@ private:
     std::size_t m_width = 0;               // the list's own columns
     std::vector<ColumnMeaning> m_appended; // results after them
     Regulation m_regulation = Regulation::TSG21_2016;
-    std::vector<OwnMedium> m_ownMedia; // as last given; the list's own once classified
+    // As last given; the list's own once classified.
+    std::shared_ptr<const std::vector<OwnMedium>> m_ownMedia =
+        std::make_shared<const std::vector<OwnMedium>>();
     bool m_ownMediaGiven = false;
     QFutureWatcher<ClassifiedList>* m_classifying;
     bool m_busy = false; // a classification runs or its results wait to be taken
