@@ -29,6 +29,13 @@ QRect RectOf(const PlacedText& t)
     return QRect(t.x, t.y, ScriptTextWidth(kTickTextHeight, t.text), kTickTextHeight);
 }
 
+// The scene of a window of `client` size with a control over `reserved`.
+ChartScene LaidOut(const QSize& client, const QRect& reserved, const ChartData& data)
+{
+    return LayOutChart(client.width(), client.height(), data,
+                       {reserved.x(), reserved.y(), reserved.width(), reserved.height()});
+}
+
 } // namespace
 
 class ChartLayoutTest : public QObject
@@ -465,16 +472,14 @@ void ChartLayoutTest::chart_texts_cover_nothing_data()
         << QSize(380, 260) << QRect() << ChartData{31250, 1.6, 0, 0, MediumGroup::First};
 }
 
-// No chart text covers another, a leader line, the title line, a tick label or the side switch,
-// and each lies inside the window.
+// No chart text covers another, a leader line, a region boundary, the title line, a tick label or
+// the side switch, and each lies inside the window.
 void ChartLayoutTest::chart_texts_cover_nothing()
 {
     QFETCH(QSize, client);
     QFETCH(QRect, reserved);
     QFETCH(ChartData, data);
-    const ChartScene scene =
-        LayOutChart(client.width(), client.height(), data,
-                    {reserved.x(), reserved.y(), reserved.width(), reserved.height()});
+    const ChartScene scene = LaidOut(client, reserved, data);
     QVERIFY(!scene.texts.empty());
     const TextBox window{0, 0, client.width(), client.height()};
     for (std::size_t i = 0; i < scene.texts.size(); ++i) {
@@ -533,9 +538,7 @@ void ChartLayoutTest::a_title_without_room_is_shortened()
     QFETCH(QSize, client);
     QFETCH(QRect, reserved);
     QFETCH(ChartData, data);
-    const ChartScene scene =
-        LayOutChart(client.width(), client.height(), data,
-                    {reserved.x(), reserved.y(), reserved.width(), reserved.height()});
+    const ChartScene scene = LaidOut(client, reserved, data);
     QTEST(Q(scene.title.text), "title");
     QVERIFY(BoxOf(scene.title).x + BoxOf(scene.title).w <= client.width());
     QCOMPARE(scene.fullTitle, ChartTitle(data));

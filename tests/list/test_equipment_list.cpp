@@ -10,7 +10,7 @@
 #include "list/ListOpen.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
-#include "media/OwnMedia.h"
+#include "media/OwnMediaFile.h"
 
 namespace {
 
