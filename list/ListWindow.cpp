@@ -928,23 +928,12 @@ void CListWindow::OnDoubleClick(const QModelIndex& index)
 
 void CListWindow::AddVessel(const Vessel& vessel)
 {
-<<<<<<< HEAD
     if (m_model->IsBusy()) {
         // Added once the list may change again.
         m_waitingVessels.push_back(vessel);
         return;
     }
-    const ListHeader& h = m_model->List().header;
-    // A chamber after the first that holds neither pressure nor volume is the tube side of a
-    // vessel of one chamber: no row of zeros for it.
-    std::vector<Chamber> chambers;
-    for (const Chamber& ch : vessel.chambers)
-        if (chambers.empty() || ch.p != 0.0 || ch.v != 0.0 || !ch.texts.pressure.empty()
-            || !ch.texts.volume.empty())
-            chambers.push_back(ch);
-=======
     const std::vector<ListCells> rows = RowCellsOfVessel(vessel, m_model->List().header);
->>>>>>> main
     std::vector<std::tuple<int, int, QString>> cells;
     const int first = m_model->rowCount();
     m_undo->beginMacro(QStringLiteral("加入 %1").arg(Q(vessel.identity.tag)));
