@@ -261,9 +261,11 @@ void CListModel::OnClassified()
 {
     if (!m_busy || !m_classifying->isFinished())
         return;
+    std::optional<ClassifiedList> taken = TakeResult(*m_classifying);
+    if (!taken)
+        return;
     m_busy = false;
-    QFuture<ClassifiedList> done = m_classifying->future();
-    ClassifiedList result = done.takeResult();
+    ClassifiedList result = std::move(*taken);
     if (m_arrived) {
         DisposeInBackground(std::move(result));
         auto [list, classified] = std::move(*m_arrived);
@@ -1002,9 +1004,11 @@ void CListFilter::OnSorted()
 {
     if (!m_sortRunning || !m_sorting->isFinished())
         return;
+    std::optional<std::vector<int>> taken = TakeResult(*m_sorting);
+    if (!taken)
+        return;
     m_sortRunning = false;
-    QFuture<std::vector<int>> done = m_sorting->future();
-    std::vector<int> order = done.takeResult();
+    std::vector<int> order = std::move(*taken);
     if (m_sortColumn < 0)
         return;
     if (m_sortStale || order.size() != m_order.size()) {

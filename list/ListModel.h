@@ -168,6 +168,16 @@ private:
 
 // Frees a large value on a worker thread, so that the user-interface thread does not wait for
 // its pieces one by one.
+// A worker's result moved out of its future, none when it was taken already: a task run with a
+// QPromise may say it finished a second time once its result is taken.
+template <class T> std::optional<T> TakeResult(const QFutureWatcher<T>& watcher)
+{
+    QFuture<T> future = watcher.future();
+    if (!future.isValid() || !future.isFinished() || future.resultCount() == 0)
+        return std::nullopt;
+    return future.takeResult();
+}
+
 void DisposeLater(std::shared_ptr<void> value);
 template <class T> void DisposeInBackground(T&& value)
 {

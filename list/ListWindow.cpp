@@ -323,8 +323,9 @@ CListWindow::CListWindow(QWidget* parent)
             UpdateStatus();
     });
     connect(m_writing, &QFutureWatcher<QString>::finished, this, [this] {
-        QFuture<QString> done = m_writing->future();
-        const QString error = done.takeResult();
+        if (!IsWriting())
+            return;
+        const QString error = TakeResult(*m_writing).value_or(QStringLiteral("未写完"));
         m_model->Release();
         m_progress->hide();
         m_progress->setRange(0, 100);
@@ -404,8 +405,10 @@ CListWindow::CListWindow(QWidget* parent)
     // by the user's own as an opened one does.
     connect(m_ownReading, &QFutureWatcher<std::vector<OwnMedium>>::finished, this, [this] {
         // A list being read brings the file's media with it.
-        if (!IsReading())
-            m_model->SetOwnMedia(m_ownReading->future().takeResult());
+        if (IsReading())
+            return;
+        if (std::optional<std::vector<OwnMedium>> media = TakeResult(*m_ownReading))
+            m_model->SetOwnMedia(std::move(*media));
     });
     ReloadOwnMedia();
     resize(1180, 640);
@@ -585,12 +588,18 @@ void CListWindow::OpenFile(const QString& path)
     }));
 }
 
+// QFuture::takeResult moves a result only if its move cannot throw; otherwise it copies it.
+static_assert(std::is_nothrow_move_constructible_v<ClassifiedList>);
+
 void CListWindow::OnRead()
 {
-    m_progress->hide();
+    static_assert(std::is_nothrow_move_constructible_v<Loaded>);
     // Taken, not copied: a copy of a large list would hold the window.
-    QFuture<Loaded> done = m_reading->future();
-    Loaded l = done.takeResult();
+    std::optional<Loaded> taken = TakeResult(*m_reading);
+    if (!taken)
+        return;
+    m_progress->hide();
+    Loaded l = std::move(*taken);
     if (!l.opened.ok) {
         qCInfo(lcList).noquote() << "list not read:" << m_readingPath << Q(l.opened.error);
         Message(QStringLiteral("未能读取 %1：%2").arg(m_readingPath, Q(l.opened.error)));
