@@ -869,6 +869,17 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
         CountUnclassified(classified);
 }
 
+std::u16string RemarkCell(const std::u16string& user, const std::u16string& ours)
+{
+    const std::size_t limit = ListLimits{}.maxCellChars;
+    if (user.empty())
+        return ShortenedTo(ours, limit);
+    // The user's own remark stays whole, with as much of ours after it as fits.
+    if (ours.empty() || user.find(ours) != std::u16string::npos || user.size() + 2 >= limit)
+        return user;
+    return user + u"；" + ShortenedTo(ours, limit - user.size() - 1);
+}
+
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
 {
     static const std::u16string empty;
@@ -943,14 +954,10 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
         if (r < classified.rows.size())
             for (const auto& [m, c] : targets) {
                 const std::u16string& result = ResultText(classified.rows[r], m);
-                // The user's own remark stays whole, with as much of ours after it as fits.
-                if (m == ColumnMeaning::Remark && c < width && !row[c].empty()) {
-                    if (!result.empty() && row[c].find(result) == std::u16string::npos
-                        && row[c].size() + 2 < limit)
-                        row[c] += u"；" + ShortenedTo(result, limit - row[c].size() - 1);
-                    continue;
-                }
-                row[c] = ShortenedTo(result, limit);
+                if (m == ColumnMeaning::Remark && c < width)
+                    row[c] = RemarkCell(row[c], result);
+                else
+                    row[c] = ShortenedTo(result, limit);
             }
         t.rows.push_back(std::move(row));
     }

@@ -184,7 +184,10 @@ CListWindow::CListWindow(QWidget* parent)
       m_ownReading(new QFutureWatcher<std::vector<OwnMedium>>(this)),
       m_writing(new QFutureWatcher<QString>(this)), m_frozen(new QTableView(m_view))
 {
-    setWindowTitle(QStringLiteral("设备一览表"));
+    setWindowTitle(QStringLiteral("设备一览表[*]"));
+    // Every change of the list is a step of its undo stack: clean is what the file holds.
+    connect(m_undo, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
     m_filter->setSourceModel(m_model);
     m_view->setObjectName(Name(ListWindowControl::Table));
     m_view->setModel(m_filter);
@@ -466,17 +469,6 @@ void CListWindow::showEvent(QShowEvent* e)
         setGeometry(r);
 }
 
-void CListWindow::closeEvent(QCloseEvent* e)
-{
-    if (IsWriting()) {
-        // The file is not left half written: the window closes when it is done.
-        m_closeWhenWritten = true;
-        Message(QStringLiteral("%1，写完后关闭窗口 …").arg(m_writingWhat));
-        e->ignore();
-        return;
-    }
-    QWidget::closeEvent(e);
-}
 
 bool CListWindow::IsWriting() const { return !m_writingWhat.isEmpty(); }
 
@@ -548,6 +540,67 @@ void CListWindow::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         ReloadOwnMedia();
+}
+
+void CListWindow::closeEvent(QCloseEvent* e)
+{
+    // A file is not left half written: the window closes when it is done (保存 chosen below
+    // starts such a write too).
+    const auto closeWhenWritten = [this, e] {
+        m_closeWhenWritten = true;
+        Message(QStringLiteral("%1，写完后关闭窗口 …").arg(m_writingWhat));
+        e->ignore();
+    };
+    if (IsWriting()) {
+        closeWhenWritten();
+        return;
+    }
+    if (!AskToKeepChanges()) {
+        e->ignore();
+        return;
+    }
+    if (IsWriting()) {
+        closeWhenWritten();
+        return;
+    }
+    // 不保存 drops the changes: the window shows its file as it is when it comes back.
+    if (isWindowModified()) {
+        if (m_undo->cleanIndex() >= 0)
+            m_undo->setIndex(m_undo->cleanIndex());
+        else {
+            m_undo->clear();
+            m_model->SetList(EmptyList(), m_model->CurrentRegulation());
+            m_path.clear();
+            setWindowTitle(QStringLiteral("设备一览表[*]"));
+            UpdateStatus();
+        }
+    }
+    QWidget::closeEvent(e);
+}
+
+bool CListWindow::AskToKeepChanges()
+{
+    if (!isWindowModified())
+        return true;
+    const QString text = m_path.isEmpty() ? QStringLiteral("一览表尚未保存。\n\n保存吗？")
+                                          : QStringLiteral("一览表与文件“%1”不同。\n\n保存修改吗？")
+                                                .arg(QFileInfo(m_path).fileName());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("设备一览表"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // Written in the background: kept once the write is under way.
+        OnSave();
+        return m_undo->isClean() || IsWriting();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CListWindow::SetRegulation(Regulation regulation) { m_model->SetRegulation(regulation); }
@@ -647,7 +700,7 @@ void CListWindow::Accept(Loaded l)
     m_undo->clear();
     DisposeInBackground(std::move(l.opened.table));
     m_model->SetList(std::move(l.list), std::move(l.classified));
-    setWindowTitle(QStringLiteral("设备一览表 — %1").arg(QFileInfo(m_path).fileName()));
+    setWindowTitle(QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
     UpdateStatus();
     emit ListRead(true, {});
 }
@@ -675,6 +728,8 @@ void CListWindow::Message(const QString& text) { m_status->setText(text); }
 
 void CListWindow::OnOpen()
 {
+    if (!AskToKeepChanges())
+        return;
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("打开设备一览表"), QFileInfo(m_path).absolutePath(),
         QStringLiteral("设备一览表 (*.xlsx *.csv *.txt);;所有文件 (*)"));
@@ -702,7 +757,7 @@ bool CListWindow::SaveTo(const QString& path, ListFormat format)
                      m_unkept.clear();
                      m_undo->setClean();
                      setWindowTitle(
-                         QStringLiteral("设备一览表 — %1").arg(QFileInfo(m_path).fileName()));
+                         QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
                      Message(QStringLiteral("已保存 %1").arg(m_path));
                  });
 }
