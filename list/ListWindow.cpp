@@ -469,7 +469,6 @@ void CListWindow::showEvent(QShowEvent* e)
         setGeometry(r);
 }
 
-
 bool CListWindow::IsWriting() const { return !m_writingWhat.isEmpty(); }
 
 void CListWindow::UpdateActions()
