@@ -241,6 +241,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::fprintf(stderr, "法规 / edition: %s\n", Utf8(RegulationName(regulation)).c_str());
+    if (opened.encoding == ListEncoding::Gbk)
+        std::fprintf(stderr, "编码 / encoding: GBK: %s\n", Utf8(kGbkOnlyNote).c_str());
     const std::u16string assumed = UnitAssumptions(opened.header);
     if (!assumed.empty())
         std::fprintf(stderr, "单位 / units: %s\n", Utf8(assumed).c_str());

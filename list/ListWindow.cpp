@@ -399,14 +399,18 @@ void CListWindow::Accept(Loaded l)
     m_unkept = l.opened.unkept;
     // A CSV is written back as UTF-8 with a BOM, comma separated: said before it replaces a
     // file that was neither.
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_unkept.push_back(u"GB18030 编码（将写为 UTF-8）");
+    const bool gb =
+        l.opened.encoding == ListEncoding::Gb18030 || l.opened.encoding == ListEncoding::Gbk;
+    if (m_format == ListFormat::Csv && gb)
+        m_unkept.push_back(std::u16string(EncodingName(l.opened.encoding))
+                           + u" 编码（将写为 UTF-8）");
     if (m_format == ListFormat::Csv && l.opened.separator != u',')
         m_unkept.push_back(l.opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
                                                       : u"制表符分隔（将写为逗号分隔）");
     m_note = Q(UnitAssumptions(l.opened.header));
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_note = QStringLiteral("按 GB18030 编码读取")
+    if (m_format == ListFormat::Csv && gb)
+        m_note = (l.opened.encoding == ListEncoding::Gbk ? Q(std::u16string(kGbkOnlyNote))
+                                                         : QStringLiteral("按 GB18030 编码读取"))
                  + (m_note.isEmpty() ? QString() : QStringLiteral("；") + m_note);
     m_undo->clear();
     m_model->SetList(std::move(l.list), std::move(l.classified));
