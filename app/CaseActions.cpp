@@ -10,7 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "cases/CaseFile.h"
-#include "platform/WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 

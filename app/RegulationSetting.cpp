@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 #include "platform/Text.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "app/VescatDlg.h"
 #include "banner/BannerFile.h"
-#include "banner/OwnFile.h"
 #include "cases/CaseFile.h"
-#include "platform/WholeFile.h"
+#include "files/OwnFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 

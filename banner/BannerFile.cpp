@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 
 namespace {
 

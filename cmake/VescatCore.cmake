@@ -5,6 +5,7 @@
 set(VESCAT_CORE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 set(VESCAT_CORE_SOURCES
+  files/OwnFile.h files/OwnFile.cpp
   classify/Category.h classify/Category.cpp
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp
@@ -20,7 +21,6 @@ set(VESCAT_CORE_SOURCES
   volumes/UBend.h volumes/UBend.cpp
   banner/BannerCache.h banner/BannerCache.cpp
   banner/BannerMarkup.h banner/BannerMarkup.cpp
-  banner/OwnFile.h banner/OwnFile.cpp
   list/ListText.h list/ListText.cpp
   list/ListTable.h
   list/Csv.h list/Csv.cpp

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 #include "list/ListTable.h"
 #include "list/ListText.h"
 

@@ -9,8 +9,8 @@
 
 #include <xlsxwriter.h>
 
-#include "banner/OwnFile.h"
 #include "classify/NumberText.h"
+#include "files/OwnFile.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
 

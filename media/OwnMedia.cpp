@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "banner/OwnFile.h"
 #include "classify/NumberText.h"
+#include "files/OwnFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "banner/BannerFile.h"
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 #include "platform/Text.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "VescatVersion.h"
 #include "chart/ChartPainter.h"
+#include "files/WholeFile.h"
 #include "platform/Fonts.h"
-#include "platform/WholeFile.h"
 
 namespace {
 

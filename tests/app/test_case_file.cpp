@@ -12,8 +12,8 @@
 
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
 #include "cases/CaseFile.h"
+#include "files/FileHazards.h"
 #include "platform/GridCtrl.h"
 
 // A case saved, cleared and opened again is the form it was; a file that cannot be a case

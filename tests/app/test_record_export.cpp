@@ -16,7 +16,7 @@
 #include "TestSupport.h"
 #include "app/RecordActions.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
+#include "files/FileHazards.h"
 #include "platform/Controls.h"
 #include "resources/ControlIds.h"
 

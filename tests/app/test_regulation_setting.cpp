@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "app/RegulationSetting.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
+#include "files/FileHazards.h"
 #include "resources/ControlIds.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "TestSupport.h"
 #include "app/Session.h"
 #include "app/VescatDlg.h"
-#include "banner/FileHazards.h"
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
+#include "files/FileHazards.h"
 #include "platform/Text.h"
 
 // The form survives Esc and a new start exactly; a damaged session never stops the start.

@@ -15,13 +15,13 @@
 #include <windows.h>
 #endif
 
-#include "FileHazards.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
 #include "banner/BannerWorker.h"
 #include "banner/HttpGet.h"
+#include "files/FileHazards.h"
 
 namespace {
 

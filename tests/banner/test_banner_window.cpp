@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "FileHazards.h"
 #include "TestSupport.h"
 #include "banner/Banner.h"
 #include "banner/BannerCache.h"
 #include "banner/BannerFile.h"
 #include "banner/BannerMarkup.h"
 #include "banner/BannerView.h"
+#include "files/FileHazards.h"
 #include "platform/WebAddress.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "banner/OwnFile.h"
+#include "files/OwnFile.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FileHazards.h"
-#include "banner/OwnFile.h"
+#include "files/FileHazards.h"
+#include "files/OwnFile.h"
+#include "files/WholeFile.h"
 #include "list/ListFile.h"
 #include "list/Xlsx.h"
-#include "platform/WholeFile.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
