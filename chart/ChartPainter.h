@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -16,6 +17,11 @@ class QSize;
 // chart).
 QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data,
                    const QRect& reserved = QRect());
+
+// The chart's face at character height h with Latin glyphs h/2 wide, the cell grid the chart's
+// column arithmetic assumes: where the face is not exactly half-em at this size it is stretched
+// to be; a glyph still off its cell is centred in it.
+QFont ChartTextFont(const QString& face, int h, bool bold = false);
 
 // Draws one chart text at height h with its top-left corner at `at` as the chart does, but in
 // `face`: to see how each face the chart may be drawn with renders it.

@@ -24,6 +24,8 @@ elapsed() { echo "$(($(date +%s) - t0)) s"; }
 "$root/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 xvfb x11-utils imagemagick nsis \
     poppler-utils ninja-build qt6-base-dev-tools
 qt=$("$root/scripts/qt-mingw.sh")
+# The equipment list's XLSX libraries, cross-built into the Qt cache.
+xlsx=$("$root/scripts/xlsx-mingw.sh" "$qt")
 wine_run=$root/scripts/wine-run.sh
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
@@ -45,13 +47,13 @@ trap 'exit 143' TERM INT
 # The DLLs of the cross-built Qt and of MinGW's runtime, for the programs of the build tree.
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-export VESCAT_WINE_PATH="$qt/bin:$gcc_dlls:$pthread_dlls"
+export VESCAT_WINE_PATH="$qt/bin:$xlsx/bin:$gcc_dlls:$pthread_dlls"
 
 say "building into $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DVESCAT_MINGW_SHARED_RUNTIME=ON -DQT_HOST_PATH=/usr \
+    -DVESCAT_MINGW_SHARED_RUNTIME=ON -DVESCAT_MINGW_LIBS="$xlsx" -DQT_HOST_PATH=/usr \
     -DVESCAT_BUILD_TESTS=ON -DVESCAT_BUILD_STARTUP_PROBES=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >"$tmp/configure.log" 2>&1 \
     || { tail -40 "$tmp/configure.log" >&2; fail "configure failed"; }

@@ -626,6 +626,10 @@ void EquipmentListTest::command_line_data()
     const QString f = QStringLiteral(VESCAT_LIST_FIXTURES) + u'/';
     // clang-format off
     QTest::newRow("help") << QStringList{"--help"} << 0 << "退出码" << "";
+    // Only what this build can write is offered.
+    QTest::newRow("help on XLSX") << QStringList{"--help"} << 0
+                                  << (XlsxAvailable() ? "输出.csv|输出.xlsx" : "此版本不支持 XLSX")
+                                  << "";
     QTest::newRow("every row classified") << QStringList{f + "exchanger_slash.csv"} << 0 << "Ⅱ/Ⅰ"
                                           << "法规 / edition: TSG 21-2016";
     QTest::newRow("some rows not")
