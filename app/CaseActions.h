@@ -37,6 +37,8 @@ public:
     // 打开… (Ctrl+O): asks for the file, reads it off the window's thread, then loads it or
     // tells why not.
     void AskAndOpen();
+    // The same for a file named already (a case given on the command line).
+    void OpenInBackground(const QString& path);
 
 signals:
     void pathChanged(const QString& path);

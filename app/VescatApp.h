@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
+
+class CSessionKeeper;
+class CVescatDlg;
 
 // The application object: set up as every run of the windows is (platform/Startup.h), runs the
 // main window modally and ends with it. Only the program, not the tests, speaks the toolkit in
@@ -14,3 +18,9 @@ public:
     // Runs the main window; returns the process exit code.
     int InitInstance();
 };
+
+// The case named by the first argument after the program's own (a double-click on a .vescat
+// file: `vescat 案例.vescat`), read into `dlg` once `session` has put the kept form in or found
+// none, so that a kept form that comes late cannot replace it. Called before session.Restore.
+// Each start is a window of its own: a second start with a file opens a second window.
+void OpenCaseFromArguments(CVescatDlg& dlg, CSessionKeeper& session, const QStringList& arguments);

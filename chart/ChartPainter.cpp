@@ -24,29 +24,28 @@ const QColor kGridGrey(120, 120, 120);
 const QColor kShellRed(255, 0, 0);
 const QColor kTubeMagenta(255, 0, 255);
 
-// Whether the face is drawn unsmoothed, as Windows draws the Song face's small sizes: the thin
-// strokes stay crisp and in the side's pure colour. FreeType hints any face for that, and
-// Windows' own Song faces carry hand-made small sizes; Windows' rasteriser draws another face
-// (AR PL UMing under Wine) unsmoothed with strokes lost, the left half of "0" and every ".",
-// so such a face is smoothed there.
-bool DrawnUnsmoothed(const QString& face)
+// The face the chart's texts are drawn in for `face`. Unsmoothed, as Windows draws the Song
+// face's small sizes, so that the thin strokes stay crisp and in the side's pure colour: FreeType
+// hints any face for that, and Windows' own Song faces carry hand-made small sizes, but Windows'
+// rasteriser draws another Song face (AR PL UMing under Wine) with strokes lost, the left half
+// of "0" and every ".", and smoothed too light to read. There the bundled face stands in.
+QString DrawnFace(const QString& face)
 {
 #ifdef Q_OS_WIN
-    return face == QLatin1String("SimSun") || face == QLatin1String("NSimSun");
-#else
-    Q_UNUSED(face);
-    return true;
+    if (face != QLatin1String("SimSun") && face != QLatin1String("NSimSun"))
+        return BundledUiFace();
 #endif
+    return face;
 }
 
 } // namespace
 
 QFont ChartTextFont(const QString& face, int h, bool bold)
 {
-    QFont font(face);
+    QFont font(DrawnFace(face));
     font.setPixelSize(h);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setStyleStrategy(DrawnUnsmoothed(face) ? QFont::NoAntialias : QFont::PreferAntialias);
+    font.setStyleStrategy(QFont::NoAntialias);
     static QHash<QString, int> stretchBySize;
     const QString key = face + QLatin1Char('/') + QString::number(h * 2 + (bold ? 1 : 0));
     auto it = stretchBySize.find(key);

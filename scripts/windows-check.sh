@@ -223,6 +223,9 @@ tour() {
 
 # Start-up against a bare dialog of as many controls, both built the same way: the median of
 # seven runs each, taking turns, the first of each thrown away (the prefix's caches warm up).
+# Warm: one Wine server kept for every run, as in a user's session once any Windows program has
+# run there; this is the figure meant. Cold: the server ended before each run, so that both
+# figures hold Wine's own start of its server (most of a second).
 probe() {
     local s e
     s=$(date +%s%N)
@@ -231,14 +234,25 @@ probe() {
     echo $(((e - s) / 1000000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-: >"$tmp/vescat.ms"
-: >"$tmp/bare.ms"
-for i in $(seq 8); do
-    v=$(probe vescat_startup_probe) || fail "the start-up probe failed under Wine"
-    b=$(probe bare_dialog_startup_probe) || fail "the bare dialog probe failed under Wine"
-    [ "$i" -gt 1 ] && echo "$v" >>"$tmp/vescat.ms" && echo "$b" >>"$tmp/bare.ms"
-done
-mv=$(median <"$tmp/vescat.ms")
-mb=$(median <"$tmp/bare.ms")
-say "start-up under Wine to the first paint: vescat $mv ms, bare dialog $mb ms, ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
+startup() {
+    local kind=$1 i v b mv mb
+    : >"$tmp/vescat.ms"
+    : >"$tmp/bare.ms"
+    timeout 30 "$wineserver" -k 2>/dev/null || true
+    timeout 30 "$wineserver" -w || true
+    [ "$kind" = warm ] && "$wineserver" -p
+    for i in $(seq 8); do
+        [ "$kind" = cold ] && { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
+        v=$(probe vescat_startup_probe) || fail "the start-up probe failed under Wine"
+        [ "$kind" = cold ] && { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
+        b=$(probe bare_dialog_startup_probe) || fail "the bare dialog probe failed under Wine"
+        [ "$i" -gt 1 ] && echo "$v" >>"$tmp/vescat.ms" && echo "$b" >>"$tmp/bare.ms"
+    done
+    timeout 30 "$wineserver" -k 2>/dev/null || true
+    mv=$(median <"$tmp/vescat.ms")
+    mb=$(median <"$tmp/bare.ms")
+    say "start-up under Wine to the first paint, $kind Wine server: vescat $mv ms, bare dialog $mb ms, ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
+}
+startup warm
+startup cold
 say "passed ($(elapsed))"
