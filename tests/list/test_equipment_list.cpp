@@ -192,6 +192,8 @@ void EquipmentListTest::text_encodings()
     QFETCH(int, reach);
     QFETCH(int, encoding);
     QFETCH(QString, error);
+    if (reach == int(Gb18030Reach::Whole) && SystemGb18030Reach() != Gb18030Reach::Whole)
+        QSKIP("this system has no converter of the whole of GB18030 (Wine)");
     QFile f(QString::fromStdString(Fixture(file.toUtf8().constData())));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
