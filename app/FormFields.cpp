@@ -4,8 +4,10 @@
 
 #include <iterator>
 
+#include "classify/NumberText.h"
 #include "platform/Dialog.h"
 #include "platform/FieldText.h"
+#include "platform/Text.h"
 #include "record/DesignRecord.h"
 #include "resources/ControlIds.h"
 #include "volumes/VolumePage.h"
@@ -27,8 +29,13 @@ Chamber ChamberOf(const char16_t* name, MediumGroup group, const FormSide& side,
     c.p = FieldNumber(side.pressure);
     c.v = FieldNumber(side.volume);
     c.innerDiameterMm = side.innerDiameterMm;
+    // A text that holds no number at all leaves the design pressure to test the scope (the
+    // field is marked), rather than a zero putting the vessel outside.
+    const QString working = side.workingPressure.trimmed();
+    if (ReadFieldNumber(FieldView(working)).ReadSomething())
+        c.pWorking = FieldNumber(working);
     c.texts = {side.pressure.trimmed().toStdU16String(), side.volume.trimmed().toStdU16String(),
-               side.innerDiameter.toStdU16String()};
+               side.innerDiameter.toStdU16String(), working.toStdU16String()};
     return c;
 }
 
@@ -36,10 +43,13 @@ FormSide SideOf(const Chamber& c, bool ownMedia)
 {
     FormSide side;
     side.state = c.state;
-    side.pressure = TypedOrNumber(c.texts.pressure, c.p);
-    side.volume = TypedOrNumber(c.texts.volume, c.v);
+    side.pressure = Q(TypedOrNumber(c.texts.pressure, c.p));
+    side.volume = Q(TypedOrNumber(c.texts.volume, c.v));
     side.innerDiameterMm = c.innerDiameterMm;
-    side.innerDiameter = TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm);
+    side.innerDiameter = Q(TypedOrNumber(c.texts.innerDiameter, c.innerDiameterMm));
+    // A working pressure of zero is a value given, unlike a zero pressure or volume.
+    side.workingPressure =
+        Q(c.texts.workingPressure.empty() ? NumberText(c.pWorking) : c.texts.workingPressure);
     if (ownMedia)
         for (const ChamberMedium& m : c.media)
             side.media.push_back(PickedMediumOf(m));
@@ -131,17 +141,19 @@ FormSides ReadFormSides(const CDialog& form, const CVolumePage& shellPage,
     sides.checked = CheckedGroup(form);
     sides.tubeSelector = TubeSelectorGroup(form);
     const auto side = [&form](FormSide* s, MainForm pressure, MainForm volume, MainForm state,
-                              const CVolumePage& page) {
+                              MainForm working, const CVolumePage& page) {
         s->state = StateOf(form, state);
         s->pressure = form.GetDlgItemText(pressure);
         s->volume = form.GetDlgItemText(volume);
+        s->workingPressure = form.GetDlgItemText(working);
         const CVolumePage::ScopeDiameter diameter = page.ScopeInnerDiameterField();
         s->innerDiameterMm = diameter.mm;
         s->innerDiameter = diameter.text;
     };
     side(&sides.shell, MainForm::ShellPressure, MainForm::ShellVolume, MainForm::ShellState,
-         shellPage);
-    side(&sides.tube, MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubeState, tubePage);
+         MainForm::ShellWorkingPressure, shellPage);
+    side(&sides.tube, MainForm::TubePressure, MainForm::TubeVolume, MainForm::TubeState,
+         MainForm::TubeWorkingPressure, tubePage);
     return sides;
 }
 
@@ -156,6 +168,8 @@ void WriteFormSides(CDialog& form, const FormSides& sides)
     form.SetDlgItemText(MainForm::ShellVolume, sides.shell.volume);
     form.SetDlgItemText(MainForm::TubePressure, sides.tube.pressure);
     form.SetDlgItemText(MainForm::TubeVolume, sides.tube.volume);
+    form.SetDlgItemText(MainForm::ShellWorkingPressure, sides.shell.workingPressure);
+    form.SetDlgItemText(MainForm::TubeWorkingPressure, sides.tube.workingPressure);
 }
 
 std::optional<QString> WithoutTypedMinus(const QString& text)

@@ -21,6 +21,7 @@ struct FormSide
     MediumState state = MediumState::Unspecified;
     QString pressure; // as typed
     QString volume;
+    QString workingPressure; // empty: the design pressure tests the scope
     // The scope diameter the side's page gives, with the text it was read from.
     double innerDiameterMm = kDiameterNotKnown;
     QString innerDiameter;

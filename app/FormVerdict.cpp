@@ -10,11 +10,13 @@ namespace {
 // One chamber's line of the category tooltip: its category as the line shows it, its pressure
 // grade, the test that decided and, where the diameter or the medium's state could not be
 // checked, that it was not; then why it has its group, and what the table cannot know; empty for
-// a chamber without a category. The category comes again because the line is narrow
-// and two 类外 do not fit it.
+// a chamber without a category, but for the working pressure that kept it from one. The category
+// comes again because the line is narrow and two 类外 do not fit it.
 QString ChamberExplanation(const Chamber& chamber, const ChamberVerdict& verdict)
 {
     const CategoryDecision& d = verdict.decision;
+    if (d.workingAboveDesign)
+        return Q(chamber.name) + QLatin1Char(':') + Q(d.test);
     if (d.code < kOutside)
         return {};
     QStringList parts;

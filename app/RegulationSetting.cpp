@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
 #include "platform/Text.h"
 
 namespace {

@@ -7,14 +7,12 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/VescatDlg.h"
-#include "banner/BannerFile.h"
 #include "cases/CaseFile.h"
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
 #include "files/WholeFile.h"
 
 namespace {
@@ -64,7 +62,7 @@ CSessionKeeper::CSessionKeeper(CVescatDlg* dlg, const QString& folder)
 QString CSessionKeeper::DefaultFolder()
 {
     // The program's data folder, where the banner's cache lives too.
-    return BannerCacheFolder();
+    return DataFolderPath();
 }
 
 QString CSessionKeeper::PathIn(const QString& folder)

@@ -19,7 +19,7 @@ struct SessionRead
 
 // The main form kept between runs: written to the data folder whenever the window closes (Esc,
 // its ✕, the end of the desktop session), read back at the next start. The file is one of ours
-// (files/OwnFile.h): only a regular file of the user's is read or replaced, and it is replaced
+// (files/SafeFile.h): only a regular file of the user's is read or replaced, and it is replaced
 // whole. A damaged file is set aside beside it and the form starts empty with a note in the
 // strip; nothing about it ever stops the start.
 class CSessionKeeper : public QObject

@@ -55,6 +55,12 @@ const FormHint kInputHints[] = {
     {MainForm::ShellVolume, u"壳程容积 V / L（计算、累加从各页填入）"},
     {MainForm::TubePressure, u"管程压力 p / MPa"},
     {MainForm::TubeVolume, u"管程容积 V / L（计算、累加从各页填入）"},
+    {MainForm::ShellWorkingPressure,
+     u"壳程最高工作压力 / MPa：按它核对适用范围（≥ 0.1 MPa），划类图仍按壳程压力；"
+     u"空着时按壳程压力"},
+    {MainForm::TubeWorkingPressure,
+     u"管程最高工作压力 / MPa：按它核对适用范围（≥ 0.1 MPa），划类图仍按管程压力；"
+     u"空着时按管程压力"},
 };
 
 const FormHint kResultHints[] = {
@@ -209,6 +215,10 @@ bool CVescatDlg::OnInitDialog()
         edit->SetHint(QString::fromUtf16(h.hint));
         edit->WatchNumberText(NumberRule::Decimal);
     }
+    // After the reading's own mark, so that the comparison with the design pressure is the
+    // last word on the field.
+    for (MainForm id : {MainForm::ShellWorkingPressure, MainForm::TubeWorkingPressure})
+        connect(Item<QLineEdit>(id), &QLineEdit::textChanged, this, &CVescatDlg::RecalcCategories);
     for (const FormHint& h : kResultHints)
         Item<CEdit>(h.id)->SetHint(QString::fromUtf16(h.hint));
     // Two 类外 do not fit the narrow line in its own face; the tooltip names both sides in full.
@@ -408,8 +418,9 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
 QString CVescatDlg::FormFingerprint() const
 {
     QStringList parts;
-    for (MainForm id : {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::TubePressure,
-                        MainForm::TubeVolume})
+    for (MainForm id :
+         {MainForm::ShellPressure, MainForm::ShellVolume, MainForm::TubePressure,
+          MainForm::TubeVolume, MainForm::ShellWorkingPressure, MainForm::TubeWorkingPressure})
         parts << GetDlgItemText(id);
     parts << QString::number(static_cast<int>(::CheckedGroup(*this)))
           << QString::number(static_cast<int>(TubeSelectorGroup())) << QString::number(m_nCurPage)
@@ -490,6 +501,8 @@ void CVescatDlg::RecalcCategories()
     m_tube = SideResultOf(vessel.chambers[1], verdict.chambers[1]);
     ShowProduct(MainForm::ShellPV, m_shell.p * m_shell.v);
     ShowProduct(MainForm::TubePV, m_tube.p * m_tube.v);
+    MarkWorkingPressure(MainForm::ShellWorkingPressure, vessel.chambers[0]);
+    MarkWorkingPressure(MainForm::TubeWorkingPressure, vessel.chambers[1]);
 
     // Written only when they change: most keystrokes leave them as they were, and a field's
     // text costs a new layout.
@@ -530,6 +543,12 @@ void CVescatDlg::ShowProduct(MainForm id, double pv)
 {
     SetDlgItemText(id, Q(FormatProduct(pv)));
     Item<CEdit>(id)->SetMark(Q(ProductNote(pv)));
+}
+
+void CVescatDlg::MarkWorkingPressure(MainForm id, const Chamber& chamber)
+{
+    Item<CEdit>(id)->SetMark(
+        Q(WorkingPressureMark(chamber.texts.workingPressure, chamber.pWorking, chamber.p)));
 }
 
 void CVescatDlg::OnGroupPicked(MediumGroup group)

@@ -186,6 +186,8 @@ private:
     void ConnectMediumPanel(CJiezhi* panel);
     // p·V into its field, marked when it is infinite or no number.
     void ShowProduct(MainForm id, double pv);
+    // A working pressure field's mark: its reading's, or that it exceeds the design pressure.
+    void MarkWorkingPressure(MainForm id, const Chamber& chamber);
     void SetNote(const QString& note);
     // Each side's VolumeDisagreement with its pages, the shell side first.
     QStringList VolumeChecks() const;

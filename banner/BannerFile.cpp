@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <filesystem>
 
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 
@@ -31,11 +31,7 @@ QByteArray BodyDigest(const std::u16string& body)
 
 } // namespace
 
-QString BannerCacheFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/Orvane");
-}
+QString BannerCacheFolder() { return DataFolderPath(); }
 
 QString BannerCachePath(const QString& folder)
 {

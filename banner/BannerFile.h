@@ -12,7 +12,7 @@
 // the user's own are read or written: anything else in their place counts as a busy lock or an
 // absent cache.
 
-// "<local application data>/Orvane" (Qt's test mode moves it under the test's home).
+// The data folder (DataFolderPath, files/WholeFile.h).
 QString BannerCacheFolder();
 // "<folder>/Vescat_BANNER.DAT".
 QString BannerCachePath(const QString& folder);

@@ -7,21 +7,11 @@
 
 #include <cmath>
 
-#include <QFile>
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "files/WholeFile.h"
 
 namespace {
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
-QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 const char* GroupKey(MediumGroup group)
 {
@@ -54,6 +44,59 @@ QJsonObject PageObject(const PageInputs& page)
     for (const QStringList& row : page.rows)
         rows.append(QJsonArray::fromStringList(row));
     return {{"fields", fields}, {"choices", choices}, {"rows", rows}};
+}
+
+// The keys of the file, one table for the writer and the reader.
+struct IdentityKey
+{
+    const char* key;
+    std::u16string VesselIdentity::*text;
+};
+constexpr IdentityKey kIdentityKeys[] = {
+    {"project", &VesselIdentity::project}, {"tag", &VesselIdentity::tag},
+    {"name", &VesselIdentity::name},       {"designer", &VesselIdentity::designer},
+    {"checker", &VesselIdentity::checker}, {"date", &VesselIdentity::date},
+};
+
+// A chamber's values as typed, then as read; a missing number is the chamber's default.
+struct ChamberTextKey
+{
+    const char* key;
+    std::u16string ChamberTexts::*text;
+};
+constexpr ChamberTextKey kChamberTextKeys[] = {
+    {"pressure", &ChamberTexts::pressure},
+    {"volume", &ChamberTexts::volume},
+    {"innerDiameter", &ChamberTexts::innerDiameter},
+    {"workingPressure", &ChamberTexts::workingPressure},
+};
+struct ChamberNumberKey
+{
+    const char* key;
+    double Chamber::*number;
+};
+constexpr ChamberNumberKey kChamberNumberKeys[] = {
+    {"p", &Chamber::p},
+    {"v", &Chamber::v},
+    {"innerDiameterMm", &Chamber::innerDiameterMm},
+    {"pWorking", &Chamber::pWorking},
+};
+
+struct MediumTextKey
+{
+    const char* key;
+    std::u16string ChamberMedium::*text;
+};
+// "source" is written only for the user's own media.
+constexpr MediumTextKey kMediumTextKeys[] = {
+    {"name", &ChamberMedium::name},
+    {"hazards", &ChamberMedium::hazards},
+    {"source", &ChamberMedium::source},
+};
+
+QString Q16(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 // The reader: the first fault stops it, with the place of the item in the file.
@@ -157,12 +200,11 @@ public:
         QJsonObject o;
         if (!Object(v, QStringLiteral("identity"), &o))
             return false;
-        const auto item = [&](const char* key, std::u16string* text) {
-            return Text16(o.value(QLatin1String(key)), QStringLiteral("identity.") + key, text);
-        };
-        return item("project", &out->project) && item("tag", &out->tag) && item("name", &out->name)
-               && item("designer", &out->designer) && item("checker", &out->checker)
-               && item("date", &out->date);
+        for (const IdentityKey& k : kIdentityKeys)
+            if (!Text16(o.value(QLatin1String(k.key)), QStringLiteral("identity.") + k.key,
+                        &(out->*k.text)))
+                return false;
+        return true;
     }
 
     bool Medium(const QJsonValue& v, const QString& where, ChamberMedium* out)
@@ -176,11 +218,10 @@ public:
         if (!own.isUndefined() && !own.isBool())
             return Fail(where + ".own", S(u"应为 true 或 false"));
         out->own = own.toBool();
-        return Text16(o.value("name"), where + ".name", &out->name)
-               && Text16(o.value("hazards"), where + ".hazards", &out->hazards)
-               && Group(o.value("group"), where + ".group", &out->group)
-               && (o.value("source").isUndefined()
-                   || Text16(o.value("source"), where + ".source", &out->source));
+        for (const MediumTextKey& k : kMediumTextKeys)
+            if (!Text16(o.value(QLatin1String(k.key)), where + "." + k.key, &(out->*k.text)))
+                return false;
+        return Group(o.value("group"), where + ".group", &out->group);
     }
 
     bool OneChamber(const QJsonValue& v, const QString& where, Chamber* out)
@@ -193,16 +234,16 @@ public:
         if (!Text16(o.value("name"), where + ".name", &out->name)
             || !Group(o.value("group"), where + ".group", &out->group)
             || !Text(o.value("state"), where + ".state", &state)
-            || !Text16(o.value("pressure"), where + ".pressure", &out->texts.pressure)
-            || !Text16(o.value("volume"), where + ".volume", &out->texts.volume)
-            || !Text16(o.value("innerDiameter"), where + ".innerDiameter",
-                       &out->texts.innerDiameter)
-            || !Number(o.value("p"), where + ".p", &out->p, 0.0)
-            || !Number(o.value("v"), where + ".v", &out->v, 0.0)
-            || !Number(o.value("innerDiameterMm"), where + ".innerDiameterMm",
-                       &out->innerDiameterMm, kDiameterNotKnown)
             || !Array(o.value("media"), where + ".media", kCaseMaxMedia, &media))
             return false;
+        for (const ChamberTextKey& k : kChamberTextKeys)
+            if (!Text16(o.value(QLatin1String(k.key)), where + "." + k.key, &(out->texts.*k.text)))
+                return false;
+        const Chamber defaults;
+        for (const ChamberNumberKey& k : kChamberNumberKeys)
+            if (!Number(o.value(QLatin1String(k.key)), where + "." + k.key, &(out->*k.number),
+                        defaults.*k.number))
+                return false;
         const std::optional<MediumState> parsed = ParseMediumState(state.toStdU16String());
         if (!parsed)
             return Fail(where + ".state", S(u"不是介质状态"));
@@ -275,43 +316,37 @@ QByteArray WriteCase(const FormCase& formCase, const QString& casePath)
     for (const Chamber& c : formCase.vessel.chambers) {
         QJsonArray media;
         for (const ChamberMedium& m : c.media) {
-            QJsonObject medium{
-                {"name", Q16(m.name)}, {"hazards", Q16(m.hazards)}, {"group", GroupKey(m.group)}};
-            if (m.own) {
+            QJsonObject medium{{"group", GroupKey(m.group)}};
+            for (const MediumTextKey& k : kMediumTextKeys)
+                if (k.text != &ChamberMedium::source || m.own)
+                    medium.insert(QLatin1String(k.key), Q16(m.*k.text));
+            if (m.own)
                 medium.insert("own", true);
-                medium.insert("source", Q16(m.source));
-            }
             media.append(medium);
         }
-        chambers.append(QJsonObject{
+        QJsonObject chamber{
             {"name", Q16(c.name)},
             {"group", GroupKey(c.group)},
-            {"state", QString::fromUtf16(MediumStateName(c.state).data(),
-                                         qsizetype(MediumStateName(c.state).size()))},
-            {"pressure", Q16(c.texts.pressure)},
-            {"volume", Q16(c.texts.volume)},
-            {"innerDiameter", Q16(c.texts.innerDiameter)},
-            {"p", NumberOrNull(c.p)},
-            {"v", NumberOrNull(c.v)},
-            {"innerDiameterMm", NumberOrNull(c.innerDiameterMm)},
+            {"state", Q16(MediumStateName(c.state))},
             {"media", media},
-        });
+        };
+        for (const ChamberTextKey& k : kChamberTextKeys)
+            chamber.insert(QLatin1String(k.key), Q16(c.texts.*k.text));
+        for (const ChamberNumberKey& k : kChamberNumberKeys)
+            chamber.insert(QLatin1String(k.key), NumberOrNull(c.*k.number));
+        chambers.append(chamber);
     }
+    QJsonObject identity;
+    for (const IdentityKey& k : kIdentityKeys)
+        identity.insert(QLatin1String(k.key), Q16(id.*k.text));
     QJsonArray pages;
     for (const PageInputs& page : formCase.pages)
         pages.append(PageObject(page));
     QJsonObject root{
         {"format", kCaseFormat},
         {"version", kCaseVersion},
-        {"identity", QJsonObject{{"project", Q16(id.project)},
-                                 {"tag", Q16(id.tag)},
-                                 {"name", Q16(id.name)},
-                                 {"designer", Q16(id.designer)},
-                                 {"checker", Q16(id.checker)},
-                                 {"date", Q16(id.date)}}},
-        {"regulation",
-         QString::fromUtf16(RegulationName(formCase.vessel.regulation).data(),
-                            qsizetype(RegulationName(formCase.vessel.regulation).size()))},
+        {"identity", identity},
+        {"regulation", Q16(RegulationName(formCase.vessel.regulation))},
         {"tubeMedium", GroupKey(formCase.tubeSelector)},
         {"chambers", chambers},
         {"pages", pages},
@@ -415,65 +450,15 @@ CaseRead ParseCase(const QByteArray& bytes)
 
 CaseRead ReadCaseFile(const QString& path)
 {
-    CaseRead read;
-#ifdef Q_OS_UNIX
-    // Without following a link, and without waiting for the other end of a pipe or a device.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        read.error = errno == ELOOP    ? S(u"是一个链接，不从它所指的地方读")
-                     : errno == ENOENT ? S(u"文件不存在")
-                                       : QString::fromLocal8Bit(std::strerror(errno));
+    // A file the user picked: followed through links as editors do, never a pipe, a device or a
+    // folder, and bounded.
+    const FileRead file = ReadBounded(path, kCaseMaxBytes, FileKind::UserNamed);
+    if (!file) {
+        CaseRead read;
+        read.error = file.status == FileReadStatus::TooLarge
+                         ? S(u"文件大于 %1 MB").arg(kCaseMaxBytes / (1024 * 1024))
+                         : QString::fromStdString(file.reason);
         return read;
     }
-    struct stat st
-    {};
-    QByteArray bytes;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        read.error = S(u"不是普通文件（设备、管道或文件夹）");
-    } else if (st.st_size > kCaseMaxBytes) {
-        read.error = S(u"文件大于 %1 MB").arg(kCaseMaxBytes / (1024 * 1024));
-    } else {
-        // One more byte than allowed, to see a file that grew after the check.
-        bytes.resize(static_cast<qsizetype>(kCaseMaxBytes) + 1);
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n =
-                ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n < 0)
-                    read.error = QString::fromLocal8Bit(std::strerror(errno));
-                break;
-            }
-            got += n;
-        }
-        bytes.truncate(got);
-    }
-    ::close(fd);
-    if (!read.error.isEmpty())
-        return read;
-#else
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        read.error = S(u"是一个链接，不从它所指的地方读");
-        return read;
-    }
-    if (!info.exists()) {
-        read.error = S(u"文件不存在");
-        return read;
-    }
-    if (!info.isFile()) {
-        read.error = S(u"不是普通文件（设备、管道或文件夹）");
-        return read;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = file.errorString();
-        return read;
-    }
-    const QByteArray bytes = file.read(kCaseMaxBytes + 1);
-#endif
-    return ParseCase(bytes);
+    return ParseCase(QByteArray::fromStdString(file.bytes));
 }

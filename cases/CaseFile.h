@@ -12,7 +12,8 @@
 // number, and the first fault found is named in words.
 
 inline constexpr char kCaseFormat[] = "vescat-case";
-inline constexpr int kCaseVersion = 1;
+// Version 2 adds each chamber's highest working pressure; a version 1 file reads as one without.
+inline constexpr int kCaseVersion = 2;
 // Larger files are refused unread: a full form takes a few kB, 10 000 U-bend rows under 1 MB.
 inline constexpr qint64 kCaseMaxBytes = 4 * 1024 * 1024;
 inline constexpr qsizetype kCaseMaxText = 1000; // characters of one text

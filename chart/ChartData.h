@@ -33,11 +33,14 @@ struct ChartData
 };
 
 // The reason of ChartData::shellBeyond / tubeBeyond for a side classified by `decision` with an
-// inner diameter of innerDiameterMm and its medium in `state`: "类外：Di 140 mm < 150 mm" for a
-// side that is outside only by its diameter, "类外：液体，最高工作温度 < 标准沸点" for one outside
-// by its medium's state, empty otherwise.
+// inner diameter of innerDiameterMm, its medium in `state` and a highest working pressure of
+// workingMPa: "类外：Di 140 mm < 150 mm" for a side that is outside only by its diameter,
+// "类外：液体，最高工作温度 < 标准沸点" for one outside by its medium's state, "按最高工作压力
+// 0.08 MPa 类外" for one whose design pressure is drawn but whose working pressure puts it outside,
+// empty otherwise.
 std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm,
-                                 MediumState state = MediumState::Unspecified);
+                                 MediumState state = MediumState::Unspecified,
+                                 double workingMPa = kWorkingPressureNotGiven);
 
 // A side's point is on the chart when `points` lets it be.
 inline constexpr bool MarksSide(ChartPoints points, VesselSide side)

@@ -242,12 +242,15 @@ std::u16string PointValueText(double v, double p)
 std::u16string PointProductText(double v, double p) { return u"pV=" + FormatProduct(p * v); }
 
 std::u16string ReasonBeyondChart(const CategoryDecision& decision, double innerDiameterMm,
-                                 MediumState state)
+                                 MediumState state, double workingMPa)
 {
     // A liquid below its boiling point is outside whatever its p and V, which the point cannot
     // show.
     if (decision.code == kOutside && state == MediumState::LiquidBelowBoiling)
         return u"类外：液体，最高工作温度 < 标准沸点";
+    // The point stands at the design pressure; the scope was tested with the working pressure.
+    if (decision.code == kOutside && decision.outsideByWorkingPressure)
+        return u"按最高工作压力 " + FormatChartNumber(workingMPa) + u" MPa 类外";
     if (decision.code != kOutside || !decision.diameterChecked
         || !(innerDiameterMm < kScopeInnerDiameterMm))
         return {};

@@ -332,6 +332,27 @@ std::u16string FormatFixed(double value, int decimals)
 
 std::u16string FormatOneDecimal(double value) { return FormatFixed(value, 1); }
 
+std::u16string NumberText(double value)
+{
+    if (!(value == value))
+        return {};
+    std::u16string text = TrimTrailingZeros(FormatFixed(value, 6));
+    if (text == u"-0" && !std::signbit(value))
+        text = u"0";
+    if (ParseFieldNumber(text) == value)
+        return text;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return ToU16(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+std::u16string TypedOrNumber(std::u16string_view typed, double value)
+{
+    if (!typed.empty() || !(value != 0.0) || !std::isfinite(value))
+        return std::u16string(typed);
+    return NumberText(value);
+}
+
 std::u16string TrimTrailingZeros(std::u16string text)
 {
     if (text.find(u'.') == std::u16string::npos)

@@ -77,4 +77,13 @@ std::u16string FormatPageResult(double value);
 // Rounds to `decimals` places (0..17) with exact halves away from zero, like FormatOneDecimal.
 std::u16string FormatFixed(double value, int decimals);
 
+// A value written so that it reads back as the same double: six places at most with trailing
+// zeros trimmed ("1.6", "12500") where those read back exactly, otherwise the shortest text that
+// does ("1e-07", "0.30000000000000004"). Empty for no number.
+std::u16string NumberText(double value);
+
+// A value's text as typed, or, for a value that came as a number, NumberText; empty for zero and
+// for no number or an infinite one.
+std::u16string TypedOrNumber(std::u16string_view typed, double value);
+
 std::u16string ToU16(std::string_view ascii);

@@ -83,7 +83,7 @@ std::u16string_view RegulationName(Regulation regulation)
 }
 
 CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
-                                double innerDiameterMm)
+                                double innerDiameterMm, double workingMPa)
 {
     CategoryDecision d;
     // No group and no p·V come first under both editions, exactly as the older rule answers them.
@@ -94,6 +94,22 @@ CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double
     }
     if (d.code == kNoCategory)
         return d;
+    const bool working = WorkingPressureGiven(workingMPa);
+    if (working && workingMPa > p) {
+        d.code = kNoCategory;
+        d.workingAboveDesign = true;
+        d.test = kWorkingAboveDesign;
+        return d;
+    }
+    // Both editions apply from a highest working pressure of 0.1 MPa.
+    if (working && !(workingMPa >= 0.1)) {
+        d.code = kOutside;
+        d.outsideByWorkingPressure = true;
+        d.test = u"最高工作压力 < 0.1 MPa";
+        if (regulation == Regulation::TSG21_2016)
+            d.test = OutsideTsg21(d.test);
+        return d;
+    }
 
     if (regulation == Regulation::R0004_2009) {
         d.inScope = d.code >= kCategory1;

@@ -19,6 +19,14 @@ inline constexpr double kDiameterNotKnown = std::numeric_limits<double>::quiet_N
 // The shortest inner diameter, in millimetres, of a space inside TSG 21-2016.
 inline constexpr double kScopeInnerDiameterMm = 150.0;
 
+// A highest working pressure that was not given: the scope is then tested with the design
+// pressure.
+inline constexpr double kWorkingPressureNotGiven = std::numeric_limits<double>::quiet_NaN();
+
+// The test and the mark of a chamber whose highest working pressure exceeds its design pressure:
+// one of the two is mistyped, so no category is given.
+inline constexpr std::u16string_view kWorkingAboveDesign = u"最高工作压力高于设计压力";
+
 // Shown beside a TSG 21-2016 category that holds only if the diameter reaches the scope's 150 mm.
 inline constexpr std::u16string_view kDiameterNotChecked = u"未填内径，未核对 Di ≥ 150 mm";
 
@@ -40,22 +48,36 @@ struct CategoryDecision
     // kDiameterNotChecked when the diameter test was asked for but no diameter was given;
     // empty otherwise.
     std::u16string diameterNote;
+    // The scope's 0.1 MPa was tested with the highest working pressure, and it put the space
+    // outside: the chart's key says so.
+    bool outsideByWorkingPressure = false;
+    // The working pressure exceeds the design pressure (kWorkingAboveDesign): no category.
+    bool workingAboveDesign = false;
 };
 
-// Classifies one space with medium group `group`, working pressure p in MPa, volume vLitres and
-// inner diameter innerDiameterMm (the largest inner dimension of a non-circular section). A
-// diameter that is NaN, zero or negative is not known: the diameter test is not made and the
-// decision says so. A chamber's decision goes through ClassifyChamber (classify/Vessel.h), which
-// adds what the medium's state decides.
+// Classifies one space with medium group `group`, design pressure p in MPa, volume vLitres, inner
+// diameter innerDiameterMm (the largest inner dimension of a non-circular section) and highest
+// working pressure workingMPa. Both editions test their scope's 0.1 MPa with the highest working
+// pressure, and the chart places the space by its design pressure: a working pressure that is
+// NaN (not given) leaves the design pressure for both. A working pressure above the design
+// pressure gives no category. A diameter that is NaN, zero or negative is not known: the
+// diameter test is not made and the decision says so. A chamber's decision goes through
+// ClassifyChamber (classify/Vessel.h), which adds what the medium's state decides.
 CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
-                                double innerDiameterMm);
+                                double innerDiameterMm,
+                                double workingMPa = kWorkingPressureNotGiven);
 // The same with the group as a number, as older callers give it: 1 first, 2 second, anything
 // else none chosen.
 inline CategoryDecision DecideCategory(Regulation regulation, int group, double p, double vLitres,
-                                       double innerDiameterMm)
+                                       double innerDiameterMm,
+                                       double workingMPa = kWorkingPressureNotGiven)
 {
-    return DecideCategory(regulation, MediumGroupOf(group), p, vLitres, innerDiameterMm);
+    return DecideCategory(regulation, MediumGroupOf(group), p, vLitres, innerDiameterMm,
+                          workingMPa);
 }
+
+// Whether a working pressure was given: a number, not the NaN of kWorkingPressureNotGiven.
+inline bool WorkingPressureGiven(double workingMPa) { return workingMPa == workingMPa; }
 
 // The code of DecideCategory. For TSG R0004-2009 it is VesselCategory(group, p, vLitres), which
 // keeps that meaning.

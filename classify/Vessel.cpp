@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classify/NumberText.h"
+
 namespace {
 
 constexpr std::u16string_view kOwnListEdition = u"自定义";
@@ -49,6 +51,26 @@ std::u16string OutsideForLiquid(Regulation regulation)
 }
 
 } // namespace
+
+bool Chamber::operator==(const Chamber& o) const
+{
+    const auto same = [](double a, double b) { return a == b || (a != a && b != b); };
+    return name == o.name && group == o.group && media == o.media && groupByHand == o.groupByHand
+           && state == o.state && same(p, o.p) && same(v, o.v)
+           && same(innerDiameterMm, o.innerDiameterMm) && same(pWorking, o.pWorking)
+           && texts == o.texts;
+}
+
+std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, double p)
+{
+    const FieldReading reading = ReadFieldNumber(typed);
+    if (!reading.ReadSomething() && !TrimWideSpace(typed).empty())
+        return u"没有读到数字，按设计压力核对适用范围";
+    std::u16string note = ReadingNote(typed, reading);
+    if (note.empty() && pWorking > p)
+        note = kWorkingAboveDesign;
+    return note;
+}
 
 std::u16string_view MediumListEdition(const ChamberMedium& medium)
 {
@@ -166,18 +188,21 @@ ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bo
     if (chamber.state == MediumState::LiquidBelowBoiling) {
         // Outside either edition whatever the group; an empty chamber stays without a category.
         const CategoryDecision sized =
-            DecideCategory(regulation, MediumGroup::First, chamber.p, chamber.v, kDiameterNotKnown);
-        if (sized.code != kNoCategory) {
+            DecideCategory(regulation, MediumGroup::First, chamber.p, chamber.v, kDiameterNotKnown,
+                           chamber.pWorking);
+        if (sized.workingAboveDesign) {
+            verdict.decision = sized;
+        } else if (sized.code != kNoCategory) {
             verdict.decision.code = kOutside;
             verdict.decision.test = OutsideForLiquid(regulation);
         }
     } else {
-        verdict.decision =
-            DecideCategory(regulation, group, chamber.p, chamber.v, chamber.innerDiameterMm);
+        verdict.decision = DecideCategory(regulation, group, chamber.p, chamber.v,
+                                          chamber.innerDiameterMm, chamber.pWorking);
     }
     // A chamber left empty beside one that has its group is simply not filled in yet.
-    if (verdict.decision.code == kNoGroup && othersHaveGroup && chamber.p == 0.0
-        && chamber.v == 0.0)
+    if (verdict.decision.code == kNoGroup && othersHaveGroup && chamber.p == 0.0 && chamber.v == 0.0
+        && !WorkingPressureGiven(chamber.pWorking))
         verdict.decision = CategoryDecision{};
     if (chamber.state == MediumState::Unspecified && verdict.decision.code != kNoCategory)
         verdict.stateNote = kStateNotChecked;

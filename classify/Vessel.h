@@ -86,9 +86,14 @@ struct ChamberTexts
     std::u16string pressure;
     std::u16string volume;
     std::u16string innerDiameter;
+    std::u16string workingPressure;
 
     bool operator==(const ChamberTexts&) const = default;
 };
+
+// The mark of a typed highest working pressure: its reading note, where a text without a number
+// leaves the design pressure to test the scope, or kWorkingAboveDesign; empty when neither.
+std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, double p);
 
 // One pressure chamber (壳程, 管程, 夹套, 内筒…).
 struct Chamber
@@ -103,12 +108,16 @@ struct Chamber
     // the reason 手选, whatever the media give. A liquefied gas is still the first group.
     bool groupByHand = false;
     MediumState state = MediumState::Unspecified;
-    double p = 0.0;                             // MPa
+    double p = 0.0;                             // design pressure, MPa
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // for the TSG 21-2016 scope; NaN when not known
+    // The highest working pressure, MPa, which the scope's 0.1 MPa is tested with; NaN when not
+    // given, and then the design pressure is.
+    double pWorking = kWorkingPressureNotGiven;
     ChamberTexts texts;
 
-    bool operator==(const Chamber&) const = default;
+    // Values not given (NaN) are equal to each other.
+    bool operator==(const Chamber& other) const;
 };
 
 struct Vessel

@@ -5,7 +5,8 @@
 set(VESCAT_CORE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 set(VESCAT_CORE_SOURCES
-  files/OwnFile.h files/OwnFile.cpp
+  files/SafeFile.h files/SafeFile.cpp files/OwnFile.h
+  files/DataFolder.h files/DataFolder.cpp
   classify/Category.h classify/Category.cpp
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp

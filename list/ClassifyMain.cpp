@@ -245,13 +245,14 @@ int main(int argc, char** argv)
         return Usage("--media 与 --no-media 只能给一个 / give one of --media and --no-media");
 
     // The user's own media, from the file the panel keeps unless another is named. The file is
-    // only read, never set aside: the panel does that when it finds it damaged.
+    // only read, never set aside: the panel does that when it finds it damaged. A file named here
+    // is the user's, read through links and wherever it lies; the kept one is ours.
     OwnMediaFileRead own;
     std::filesystem::path mediaPath;
     if (!noMedia) {
         mediaPath = haveMedia ? std::filesystem::u8path(media) : StandardOwnMediaPath();
         if (!mediaPath.empty())
-            own = ReadOwnMediaFileAt(mediaPath);
+            own = ReadOwnMediaFileAt(mediaPath, haveMedia ? FileKind::UserNamed : FileKind::Own);
         if (haveMedia && !own.found) {
             std::fprintf(stderr,
                          "vescat-classify: %s: 无法打开自定义介质文件 / cannot open the "

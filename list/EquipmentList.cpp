@@ -256,16 +256,15 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     rc.designMPa = design.reading == Reading::Number ? design.value : 0.0;
     rc.workingMPa = working.reading == Reading::Number ? working.value : -1.0;
     rc.chamber.p = rc.designMPa;
-    // The scope's 0.1 MPa is a test of the highest working pressure; the chart takes the design
-    // pressure.
-    if (working.reading == Reading::Number && working.value < 0.1 && !rc.vacuum) {
-        rc.chamber.p = working.value;
-        AddNote(in.notes, prefix + u"最高工作压力低于 0.1 MPa，按最高工作压力核对适用范围");
-    }
+    // The scope is tested with the highest working pressure, the chart with the design pressure.
+    if (working.reading == Reading::Number && !rc.vacuum)
+        rc.chamber.pWorking = working.value;
     if (working.reading == Reading::Vacuum && !rc.vacuum) {
-        rc.chamber.p = 0.0;
+        rc.chamber.pWorking = 0.0;
         AddNote(in.notes, prefix + u"最高工作压力为真空，按 0 MPa 核对适用范围");
     }
+    if (cells.working && rc.chamber.pWorking > rc.chamber.p && design.reading == Reading::Number)
+        in.marks.push_back({*cells.working, std::u16string(kWorkingAboveDesign)});
     rc.chamber.v = volume.reading == Reading::Number ? volume.value : 0.0;
     if (diameter.reading == Reading::Number && diameter.value > 0.0)
         rc.chamber.innerDiameterMm = diameter.value;
@@ -446,6 +445,9 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
             if (rc.vacuum)
                 AddNote(out.reason, (named ? rc.chamber.name + u"：" : std::u16string())
                                         + u"真空（外压），没有内压的类别");
+            else if (v.decision.workingAboveDesign)
+                AddNote(out.reason, (named ? rc.chamber.name + u"：" : std::u16string())
+                                        + std::u16string(kWorkingAboveDesign));
             else if (code == kNoGroup)
                 AddNote(out.reason,
                         (named ? rc.chamber.name + u"：" : std::u16string()) + u"介质组别未确定");

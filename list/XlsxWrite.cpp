@@ -4,13 +4,10 @@
 #include <iterator>
 #include <system_error>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <xlsxwriter.h>
 
 #include "classify/NumberText.h"
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
 
@@ -65,13 +62,19 @@ std::string SheetName(std::u16string_view name)
 std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::size_t headerRow,
                          std::size_t headerRows, std::u16string_view sheetName)
 {
-    // The library writes into a private temporary folder of ours, where no one can plant a link
-    // for it to follow; the bytes then reach the target through WriteFileWhole below.
-    const QTemporaryDir folder;
-    if (!folder.isValid())
+    // The library writes into a private temporary folder of ours beside the target, where no one
+    // can plant a link for it to follow and whose name tells a later save to remove it if this
+    // process is killed; the bytes then reach the target through WriteFileWhole below.
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = MakeTemporaryFolder(target);
+    if (folder.empty())
         return u"无法建立临时文件夹";
-    const std::string temp =
-        QFile::encodeName(folder.filePath(QStringLiteral("list.xlsx"))).toStdString();
+    struct FolderGone
+    {
+        std::filesystem::path folder;
+        ~FolderGone() { RemoveTemporaryFolder(folder); }
+    } gone{folder};
+    const std::string temp = (folder / "list.xlsx").string();
     lxw_workbook_options options = {};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(temp.c_str(), &options);
@@ -113,23 +116,17 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     if (headerRows > 0)
         worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(headerRow + headerRows), 0);
     const lxw_error e = workbook_close(book);
-    std::error_code ec;
-    if (e != LXW_NO_ERROR) {
-        std::filesystem::remove(temp, ec);
+    if (e != LXW_NO_ERROR)
         return u"写入 XLSX 失败：" + Utf8ToU16(lxw_strerror(e));
-    }
     // The workbook takes the target's place through the one whole-file writer: flushed to the
     // disk, its size checked, and only over a regular file of the user's.
     std::string bytes;
     {
         std::ifstream in(temp, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            std::filesystem::remove(temp, ec);
+        if (in.bad())
             return u"无法读回刚写出的临时文件";
-        }
     }
-    std::filesystem::remove(temp, ec);
-    const WholeFileResult written = WriteFileWhole(path, bytes, WholeFileFolder::Chosen);
+    const WholeFileResult written = WriteFileWhole(target, bytes, WholeFileFolder::UserNamed);
     return written.ok ? std::u16string() : Utf8ToU16(written.reason);
 }

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "classify/NumberText.h"
-#include "files/OwnFile.h"
 
 namespace {
 
@@ -661,66 +660,28 @@ std::string WriteOwnMedia(const std::vector<OwnMedium>& media)
 
 std::filesystem::path StandardOwnMediaPath(const EnvironmentLookup& env, DataFolderRules rules)
 {
-    std::filesystem::path folder;
-    switch (rules) {
-    case DataFolderRules::Unix:
-        folder = env("XDG_DATA_HOME");
-        // A relative XDG_DATA_HOME is invalid by the base-directory rules and is passed over
-        // (a POSIX path, whatever system the rules are applied on).
-        if (folder.empty() || folder.native().front() != '/') {
-            folder = env("HOME");
-            if (!folder.empty())
-                folder /= ".local/share";
-        }
-        break;
-    case DataFolderRules::Windows:
-        folder = env("LOCALAPPDATA");
-        break;
-    case DataFolderRules::Mac:
-        folder = env("HOME");
-        if (!folder.empty())
-            folder /= "Library/Application Support";
-        break;
-    }
-    if (folder.empty())
-        return {};
-    return folder / "Orvane" / "Vescat_MEDIA.json";
+    const std::filesystem::path folder = DataFolder(env, rules);
+    return folder.empty() ? folder : folder / "Vescat_MEDIA.json";
 }
 
 std::filesystem::path StandardOwnMediaPath()
 {
-#if defined(_WIN32)
-    // The wide environment: a narrow one would go through the ANSI code page and lose every
-    // character of a user's name outside it.
-    const auto env = [](const char* name) -> std::filesystem::path {
-        const std::string narrow(name);
-        const std::wstring wide(narrow.begin(), narrow.end());
-        const wchar_t* value = _wgetenv(wide.c_str());
-        return value ? std::filesystem::path(value) : std::filesystem::path();
-    };
-    return StandardOwnMediaPath(env, DataFolderRules::Windows);
-#else
-    const auto env = [](const char* name) -> std::filesystem::path {
-        const char* value = std::getenv(name);
-        return value ? std::filesystem::path(value) : std::filesystem::path();
-    };
-#if defined(__APPLE__)
-    return StandardOwnMediaPath(env, DataFolderRules::Mac);
-#else
-    return StandardOwnMediaPath(env, DataFolderRules::Unix);
-#endif
-#endif
+    const std::filesystem::path folder = DataFolder();
+    return folder.empty() ? folder : folder / "Vescat_MEDIA.json";
 }
 
-OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path)
+OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path, FileKind kind)
 {
     OwnMediaFileRead out;
-    const OwnFileRead file = ReadOwnFile(path, kMaxOwnMediaFileBytes);
-    if (file.status == OwnFileStatus::Missing)
+    const FileRead file = ReadFileBounded(path, kMaxOwnMediaFileBytes, kind);
+    if (file.status == FileReadStatus::Missing)
         return out;
     out.found = true;
-    if (file.status == OwnFileStatus::Refused) {
-        out.fault = u"不是本用户的普通文件，或大于 16 MB";
+    if (!file) {
+        if (kind == FileKind::Own)
+            out.fault = u"不是本用户的普通文件，或大于 16 MB";
+        else
+            FromUtf8(file.reason, out.fault);
         return out;
     }
     OwnMediaRead read = ReadOwnMedia(file.bytes);

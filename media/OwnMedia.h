@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "classify/Category.h"
+#include "files/DataFolder.h"
+#include "files/SafeFile.h"
 
 // Media of the user's own: gradings the built-in table lacks or gives otherwise (a newer list,
 // a company's list, the designer's own judgement). They are searched beside the built-in table
@@ -69,13 +71,8 @@ const OwnMedium* FindOwnMedium(const std::vector<OwnMedium>& media, std::u16stri
 // The file's text: UTF-8 JSON, format name and version first, one entry a line.
 std::string WriteOwnMedia(const std::vector<OwnMedium>& media);
 
-// Where the program keeps the file, without Qt (for the command line): the data folder the
-// window's Qt gives as its generic data location, then "Orvane/Vescat_MEDIA.json". On Linux and
-// other Unix systems $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; on
-// Windows %LOCALAPPDATA%; on macOS $HOME/Library/Application Support. Empty when the
-// environment names none of them. `env` gives a variable's value, empty when it is not set.
-enum class DataFolderRules { Unix, Windows, Mac };
-using EnvironmentLookup = std::function<std::filesystem::path(const char* name)>;
+// Where the program keeps the file: "Vescat_MEDIA.json" in the data folder (files/DataFolder.h),
+// the same for the windows and the command line. Empty when the environment names no data folder.
 std::filesystem::path StandardOwnMediaPath(const EnvironmentLookup& env, DataFolderRules rules);
 // The same for this system and its environment.
 std::filesystem::path StandardOwnMediaPath();
@@ -89,7 +86,10 @@ struct OwnMediaFileRead
     std::vector<OwnMedium> media;
     std::u16string fault; // empty when read or missing
 };
-OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path);
+// The program's own kept file is read by the rules of our own files; a file the user names
+// (`--media FILE`, 导入…) by the rules of files the user names (files/SafeFile.h).
+OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path,
+                                    FileKind kind = FileKind::Own);
 
 // The format name and the version this program writes and reads.
 inline constexpr std::string_view kOwnMediaFormat = "vescat-own-media";

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "banner/BannerFile.h"
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
+#include "files/WholeFile.h"
 #include "platform/Text.h"
 
 namespace {
@@ -21,7 +21,7 @@ QString Text(const std::u16string& s) { return Q(s); }
 
 } // namespace
 
-QString OwnMediaPath() { return BannerCacheFolder() + QStringLiteral("/Vescat_MEDIA.json"); }
+QString OwnMediaPath() { return DataFolderPath() + QStringLiteral("/Vescat_MEDIA.json"); }
 
 OwnMediaLoad LoadOwnMediaFile(const QString& path)
 {
@@ -91,11 +91,10 @@ QString ExportOwnMediaFile(const QString& path, const std::vector<OwnMedium>& me
 OwnMediaImport ImportOwnMediaFile(const QString& path)
 {
     OwnMediaImport in;
-    const OwnFileRead file = ReadOwnFile(FsPath(path), kMaxOwnMediaFileBytes);
-    if (file.status != OwnFileStatus::Ok) {
-        in.message = file.status == OwnFileStatus::Missing
-                         ? QStringLiteral("文件不存在")
-                         : QStringLiteral("不是本用户可读的普通文件，或文件过大");
+    // A file the user picked: read through links and wherever it lies, as editors do.
+    const FileRead file = ReadFileBounded(FsPath(path), kMaxOwnMediaFileBytes, FileKind::UserNamed);
+    if (!file) {
+        in.message = QString::fromStdString(file.reason);
         return in;
     }
     const OwnMediaRead read = ReadOwnMedia(file.bytes);

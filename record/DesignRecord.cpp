@@ -56,7 +56,7 @@ QString ScopeText(const CategoryDecision& d, Regulation regulation)
 QString DecidingTest(const CategoryDecision& d)
 {
     if (d.code == kNoCategory)
-        return S(u"p·V 为 0，无类别");
+        return d.workingAboveDesign ? Q(kWorkingAboveDesign) : S(u"p·V 为 0，无类别");
     return d.test.empty() ? kNone : Q(d.test);
 }
 
@@ -85,6 +85,10 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     // A value read otherwise than typed carries its reason in every line that shows it.
     const QString volumeMark = BothMarks(side.volumeMark, side.volumeCheck);
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText), side.pressureMark});
+    // Stated only where it was given: without it the scope was tested with p.
+    if (!side.workingPressureText.isEmpty())
+        s.lines.append(
+            {S(u"最高工作压力 (MPa)"), side.workingPressureText, side.workingPressureMark});
     s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText), volumeMark});
     s.lines.append({S(u"容积 V (m³)"),
                     side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v), volumeMark});
@@ -143,13 +147,6 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
 
 } // namespace
 
-QString TypedOrNumber(const std::u16string& typed, double value)
-{
-    if (!typed.empty() || !(value != 0.0) || !std::isfinite(value))
-        return Q(typed);
-    return Q(TrimTrailingZeros(FormatFixed(value, 6)));
-}
-
 PickedMedium PickedMediumOf(const ChamberMedium& medium)
 {
     return {medium.name, medium.hazards, medium.group, medium.own, medium.source};
@@ -174,16 +171,23 @@ RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict)
 {
     RecordSide side;
     side.name = Q(chamber.name);
-    side.pressureText = TypedOrNumber(chamber.texts.pressure, chamber.p);
-    side.volumeText = TypedOrNumber(chamber.texts.volume, chamber.v);
+    side.pressureText = Q(TypedOrNumber(chamber.texts.pressure, chamber.p));
+    side.volumeText = Q(TypedOrNumber(chamber.texts.volume, chamber.v));
     side.pressureMark = MarkOf(chamber.texts.pressure);
     side.volumeMark = MarkOf(chamber.texts.volume);
     if (chamber.innerDiameterMm > 0)
         side.diameterMark = MarkOf(chamber.texts.innerDiameter);
     side.productText = Q(FormatProduct(chamber.p * chamber.v));
     side.diameterText = chamber.innerDiameterMm > 0
-                            ? TypedOrNumber(chamber.texts.innerDiameter, chamber.innerDiameterMm)
+                            ? Q(TypedOrNumber(chamber.texts.innerDiameter, chamber.innerDiameterMm))
                             : QString();
+    if (WorkingPressureGiven(chamber.pWorking) || !chamber.texts.workingPressure.empty()) {
+        side.workingPressureText =
+            Q(chamber.texts.workingPressure.empty() ? NumberText(chamber.pWorking)
+                                                    : chamber.texts.workingPressure);
+        side.workingPressureMark =
+            Q(WorkingPressureMark(chamber.texts.workingPressure, chamber.pWorking, chamber.p));
+    }
     side.result = SideResultOf(chamber, verdict);
     return side;
 }
@@ -223,8 +227,9 @@ FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumG
     FormCharts charts;
     charts.shell = {shell.v, shell.p, tube.v, tube.p, shellGroup, regulation};
     charts.shell.shellBeyond =
-        ReasonBeyondChart(shell.decision, shell.innerDiameterMm, shell.state);
-    charts.shell.tubeBeyond = ReasonBeyondChart(tube.decision, tube.innerDiameterMm, tube.state);
+        ReasonBeyondChart(shell.decision, shell.innerDiameterMm, shell.state, shell.pWorking);
+    charts.shell.tubeBeyond =
+        ReasonBeyondChart(tube.decision, tube.innerDiameterMm, tube.state, tube.pWorking);
     const MediumGroup tubeGroup = IsChosen(tube.group) ? tube.group : shellGroup;
     if (tubeGroup == shellGroup)
         return charts;

@@ -28,10 +28,13 @@ struct RecordSide
     QString volumeText;
     QString productText;  // the form's p·V text
     QString diameterText; // the page field the scope diameter was taken from; empty when none
+    QString workingPressureText; // the highest working pressure; empty when none was given
     // The reasons of the fields' marks, as the form gives them; empty for a field that reads whole.
     QString pressureMark;
     QString volumeMark;
     QString diameterMark;
+    // The working pressure's reading note, or kWorkingAboveDesign.
+    QString workingPressureMark;
     // Where the volume is not what the side's volume pages add up to:
     // "与容积计算页之和 1728.4 L 不一致" (VolumeDisagreement); empty otherwise.
     QString volumeCheck;
@@ -85,10 +88,6 @@ struct FormCharts
 // the form last had chosen.
 FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
                         Regulation regulation);
-
-// A value's text as typed, or, for a value that came as a number, the number ("1.6"); empty for
-// zero and for no number.
-QString TypedOrNumber(const std::u16string& typed, double value);
 
 // A medium of a chamber as the record names it.
 PickedMedium PickedMediumOf(const ChamberMedium& medium);

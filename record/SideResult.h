@@ -10,6 +10,7 @@ struct SideResult
     double p = 0.0;                             // MPa, as read from the form
     double v = 0.0;                             // L
     double innerDiameterMm = kDiameterNotKnown; // NaN when none filled
+    double pWorking = kWorkingPressureNotGiven; // MPa; NaN when none filled
     MediumGroup group = MediumGroup::None;      // the group this side was classified with
     CategoryDecision decision;                  // code, scope, deciding test, diameter note
     // The medium's state, the media and why the side has its group (ChamberVerdict's).
@@ -32,7 +33,7 @@ inline SideResult UnclassifiedSide()
 // A chamber of the form's vessel as ClassifyVessel decided it.
 inline SideResult SideResultOf(const Chamber& chamber, const ChamberVerdict& verdict)
 {
-    return {chamber.p,         chamber.v,        chamber.innerDiameterMm, verdict.group,
-            verdict.decision,  chamber.state,    chamber.media,           verdict.groupReason,
-            verdict.stateNote, verdict.groupHint};
+    return {chamber.p,           chamber.v,         chamber.innerDiameterMm, chamber.pWorking,
+            verdict.group,       verdict.decision,  chamber.state,           chamber.media,
+            verdict.groupReason, verdict.stateNote, verdict.groupHint};
 }

@@ -42,6 +42,10 @@ enum class MainForm : int {
     TubeState = 2067,  // the tube side's
     CaseMenu = 2011,   // "文件…": 新建, 打开, 保存, 另存为, 项目信息
     EquipmentList = 2045, // "一览表": the equipment list window (设备一览表)
+    // Each side's highest working pressure, MPa: the scope's 0.1 MPa is tested with it; empty
+    // for the design pressure.
+    ShellWorkingPressure = 2070,
+    TubeWorkingPressure = 2071,
 };
 
 // The fields of the vessel's identity dialog (项目信息), built in code: their objectNames.

@@ -95,6 +95,7 @@ private slots:
     void a_file_that_is_no_case_changes_nothing();
     void what_is_not_a_file_changes_nothing_data();
     void what_is_not_a_file_changes_nothing();
+    void a_case_reached_by_a_link_opens_and_saves_where_it_leads();
 
 private:
     QTemporaryDir m_folder;
@@ -196,7 +197,7 @@ void CaseFileTest::a_file_that_is_no_case_changes_nothing_data()
     QTest::newRow("not JSON")               << QByteArray("项目: E-101\n") << S(u"已损坏");
     QTest::newRow("another program's JSON") << QByteArray(R"({"format": "other", "version": 1})") << S(u"不是 Vescat 案例文件");
     QTest::newRow("a JSON array")           << QByteArray("[1, 2]") << S(u"不是 Vescat 案例文件");
-    QTest::newRow("newer version")          << CaseWith([](QJsonObject& o) { o["version"] = 2; }) << S(u"较新版本");
+    QTest::newRow("newer version")          << CaseWith([](QJsonObject& o) { o["version"] = 3; }) << S(u"较新版本");
     QTest::newRow("version as text")        << CaseWith([](QJsonObject& o) { o["version"] = "1"; }) << S(u"“version”");
     QTest::newRow("number as text") << CaseWith([](QJsonObject& o) {
         QJsonArray chambers = o["chambers"].toArray();
@@ -267,8 +268,7 @@ void CaseFileTest::what_is_not_a_file_changes_nothing_data()
     QTest::addColumn<int>("hazard");
     QTest::addColumn<QString>("reason");
     QTest::newRow("FIFO") << int(Hazard::Fifo) << S(u"不是普通文件");
-    QTest::newRow("link to the zero device") << int(Hazard::LinkToDevZero) << S(u"链接");
-    QTest::newRow("link to a case") << int(Hazard::LinkToFile) << S(u"链接");
+    QTest::newRow("link to the zero device") << int(Hazard::LinkToDevZero) << S(u"不是普通文件");
     QTest::newRow("device") << int(Hazard::Device) << S(u"不是普通文件");
     QTest::newRow("folder") << int(Hazard::Folder) << S(u"不是普通文件");
     QTest::newRow("empty file") << int(Hazard::EmptyFile) << S(u"已损坏");
@@ -294,6 +294,29 @@ void CaseFileTest::what_is_not_a_file_changes_nothing()
     QVERIFY(!dlg.OpenCase(path));
     QVERIFY2(dlg.CaseError().contains(reason), qPrintable(dlg.CaseError()));
     QCOMPARE(FormState(dlg), before);
+}
+
+// A case the user names is followed through a link, as editors follow one, both ways.
+void CaseFileTest::a_case_reached_by_a_link_opens_and_saves_where_it_leads()
+{
+    const QString target = m_folder.filePath(QStringLiteral("real.vescat"));
+    const QString link = m_folder.filePath(QStringLiteral("link.vescat"));
+    CVescatDlg dlg;
+    FillEverything(dlg);
+    QVERIFY(dlg.SaveCase(target));
+    if (const QString why = MakeHazard(Hazard::LinkToFile, link, target); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QByteArray state = FormState(dlg);
+    dlg.NewCase();
+    QVERIFY2(dlg.OpenCase(link), qPrintable(dlg.CaseError()));
+    QCOMPARE(FormState(dlg), state);
+
+    Type(dlg, MainForm::ShellPressure, QStringLiteral("2.5"));
+    QVERIFY2(dlg.SaveCase(link), qPrintable(dlg.CaseError()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    dlg.NewCase();
+    QVERIFY(dlg.OpenCase(target));
+    QCOMPARE(dlg.GetDlgItemText(MainForm::ShellPressure), QStringLiteral("2.5"));
 }
 
 VESCAT_TEST_MAIN(CaseFileTest)

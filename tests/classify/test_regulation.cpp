@@ -33,6 +33,8 @@ private slots:
     void tsg21_staircase_is_the_older_one_from_30_litres();
     void deciding_test_data();
     void deciding_test();
+    void working_pressure_tests_the_scope_data();
+    void working_pressure_tests_the_scope();
     void whole_vessel_data();
     void whole_vessel();
     void exchanger_takes_its_higher_side();
@@ -162,6 +164,60 @@ void RegulationTest::tsg21_staircase_is_the_older_one_from_30_litres()
             QVERIFY2(!newer.test.empty() && !same.test.empty(), where.constData());
         }
     }
+}
+
+void RegulationTest::working_pressure_tests_the_scope_data()
+{
+    QTest::addColumn<Regulation>("regulation");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("working");
+    QTest::addColumn<double>("v");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("test");
+
+    // The scope by the working pressure, the point by the design pressure.
+    for (const Regulation r : {kR0004, kTsg21}) {
+        const QByteArray e = r == kR0004 ? "older: " : "newer: ";
+        const QString outside = r == kR0004
+                                    ? S(u"最高工作压力 < 0.1 MPa")
+                                    : S(u"最高工作压力 < 0.1 MPa，不在 TSG 21-2016 适用范围内");
+        QTest::newRow(e + "design 0.3, working 0.08: outside")
+            << r << 2 << 0.3 << 0.08 << 1000.0 << 0 << outside;
+        QTest::newRow(e + "first group, working just below 0.1")
+            << r << 1 << 5.0 << Below(0.1) << 10000.0 << 0 << outside;
+        QTest::newRow(e + "working 0.1 exactly: in scope, by the design pressure")
+            << r << 2 << 2.0 << 0.1 << 1000.0 << 2 << S(u"1.6 ≤ p < 10 MPa");
+        QTest::newRow(e + "working not given: the design pressure")
+            << r << 2 << 0.3 << kNaN << 1000.0 << 1 << S(u"p < 1.6 MPa");
+        QTest::newRow(e + "working equal to design")
+            << r << 1 << 0.5 << 0.5 << 1000.0 << 2 << S(u"p < 10 MPa");
+        QTest::newRow(e + "working above design: no category")
+            << r << 1 << 0.5 << Above(0.5) << 1000.0 << -1 << S(u"最高工作压力高于设计压力");
+        QTest::newRow(e + "vacuum working: outside")
+            << r << 2 << 0.3 << -0.1 << 1000.0 << 0 << outside;
+        QTest::newRow(e + "no group comes first")
+            << r << 0 << 0.3 << 0.08 << 1000.0 << -2 << S(u"介质组别未确定");
+    }
+    QTest::newRow("older: small vessel, working 0.08")
+        << kR0004 << 1 << 1.0 << 0.08 << 20.0 << 0 << S(u"最高工作压力 < 0.1 MPa");
+}
+
+void RegulationTest::working_pressure_tests_the_scope()
+{
+    QFETCH(Regulation, regulation);
+    QFETCH(int, group);
+    QFETCH(double, p);
+    QFETCH(double, working);
+    QFETCH(double, v);
+    QFETCH(int, code);
+    QFETCH(QString, test);
+    const CategoryDecision d = DecideCategory(regulation, group, p, v, 600.0, working);
+    QCOMPARE(d.code, code);
+    QCOMPARE(S(d.test), test);
+    QCOMPARE(d.inScope, code >= 1);
+    QCOMPARE(d.workingAboveDesign, code == -1);
+    QCOMPARE(d.outsideByWorkingPressure, code == 0);
 }
 
 void RegulationTest::deciding_test_data()

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "files/FileHazards.h"
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
 #include "files/WholeFile.h"
 #include "list/ListFile.h"
 #include "list/Xlsx.h"
@@ -47,6 +47,7 @@ class TestWholeFile : public QObject
 private slots:
     void refuses_what_is_not_a_regular_file_of_ours_data();
     void refuses_what_is_not_a_regular_file_of_ours();
+    void read_only_files_of_the_user_are_kept();
     void writes_and_replaces_whole();
     void folder_rules_data();
     void folder_rules();
@@ -58,40 +59,71 @@ private slots:
 void TestWholeFile::refuses_what_is_not_a_regular_file_of_ours_data()
 {
     QTest::addColumn<Hazard>("hazard");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("fifo") << Hazard::Fifo << QString::fromUtf8("目标不是普通文件");
-    QTest::newRow("link to /dev/zero") << Hazard::LinkToDevZero << QString::fromUtf8("链接");
-    QTest::newRow("link to a file") << Hazard::LinkToFile << QString::fromUtf8("链接");
-    QTest::newRow("dangling link") << Hazard::DanglingLink << QString::fromUtf8("链接");
-    QTest::newRow("device") << Hazard::Device << QString::fromUtf8("目标不是普通文件");
-    QTest::newRow("folder") << Hazard::Folder << QString::fromUtf8("目标不是普通文件");
-    QTest::newRow("another user's file") << Hazard::OtherUsersFile << QString::fromUtf8("其他用户");
+    QTest::addColumn<QString>("ownReason");
+    QTest::addColumn<QString>("userReason"); // empty: the file the link leads to is written
+    const QString notRegular = QString::fromUtf8("目标不是普通文件");
+    const QString link = QString::fromUtf8("链接");
+    QTest::newRow("fifo") << Hazard::Fifo << notRegular << notRegular;
+    QTest::newRow("link to /dev/zero") << Hazard::LinkToDevZero << link << notRegular;
+    QTest::newRow("link to a file") << Hazard::LinkToFile << link << QString();
+    QTest::newRow("dangling link") << Hazard::DanglingLink << link << QString();
+    QTest::newRow("device") << Hazard::Device << notRegular << notRegular;
+    QTest::newRow("folder") << Hazard::Folder << notRegular << notRegular;
+    QTest::newRow("another user's file")
+        << Hazard::OtherUsersFile << QString::fromUtf8("其他用户") << QString::fromUtf8("其他用户");
 }
 
 void TestWholeFile::refuses_what_is_not_a_regular_file_of_ours()
 {
     QFETCH(Hazard, hazard);
-    QFETCH(QString, reason);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("record.pdf"));
-    const QString target = dir.filePath(QStringLiteral("target"));
-    if (hazard == Hazard::LinkToFile)
-        Put(target, "linked");
-    if (const QString why = MakeHazard(hazard, path, target); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    const QString before = EntryKind(path);
+    QFETCH(QString, ownReason);
+    QFETCH(QString, userReason);
+    for (WholeFileFolder folder : {WholeFileFolder::Own, WholeFileFolder::UserNamed}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.pdf"));
+        const QString target = dir.filePath(QStringLiteral("target"));
+        if (hazard == Hazard::LinkToFile)
+            Put(target, "linked");
+        if (const QString why = MakeHazard(hazard, path, target); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString before = EntryKind(path);
+        const QString reason = folder == WholeFileFolder::Own ? ownReason : userReason;
 
-    for (WholeFileFolder folder : {WholeFileFolder::Own, WholeFileFolder::Chosen}) {
         const QString got = WriteWhole(path, "%PDF-new", folder);
-        QVERIFY2(got.contains(reason), qPrintable(got));
         QCOMPARE(EntryKind(path), before);
+        if (reason.isEmpty()) {
+            // A file the user names is written where the link leads, the link left as it was.
+            QCOMPARE(got, QString());
+            QCOMPARE(Contents(target), QByteArray("%PDF-new"));
+        } else {
+            QVERIFY2(got.contains(reason), qPrintable(got));
+            if (hazard == Hazard::LinkToFile)
+                QCOMPARE(Contents(target), QByteArray("linked"));
+            if (hazard == Hazard::DanglingLink)
+                QVERIFY(!QFileInfo::exists(target));
+        }
+        QCOMPARE(Leftovers(dir.path(), {QStringLiteral("record.pdf"), QStringLiteral("target")}),
+                 QStringList());
     }
-    if (hazard == Hazard::LinkToFile)
-        QCOMPARE(Contents(target), QByteArray("linked"));
-    if (hazard == Hazard::DanglingLink)
-        QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(Leftovers(dir.path(), {QStringLiteral("record.pdf"), QStringLiteral("target")}),
-             QStringList());
+}
+
+// A file the user made read-only is kept with its reason, as editors keep it; a file of ours is
+// ours to replace.
+void TestWholeFile::read_only_files_of_the_user_are_kept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    Put(path, "a,b\n");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther));
+    QCOMPARE(WriteWhole(path, "c,d\n", WholeFileFolder::UserNamed),
+             QString::fromUtf8("文件为只读"));
+    QCOMPARE(Contents(path), QByteArray("a,b\n"));
+    QVERIFY(QString::fromStdU16String(WriteListFile(QFileInfo(path).filesystemFilePath(), "c"))
+                .contains(QString::fromUtf8("文件为只读")));
+    QCOMPARE(Leftovers(dir.path(), {QStringLiteral("out.csv")}), QStringList());
+    QCOMPARE(WriteWhole(path, "c,d\n", WholeFileFolder::Own), QString());
+    QCOMPARE(Contents(path), QByteArray("c,d\n"));
 }
 
 void TestWholeFile::writes_and_replaces_whole()
@@ -127,7 +159,7 @@ void TestWholeFile::folder_rules_data()
     QTest::addColumn<bool>("written");
     QTest::newRow("own folder") << WholeFileFolder::Own << false << true;
     QTest::newRow("own folder reached by a link") << WholeFileFolder::Own << true << false;
-    QTest::newRow("chosen folder reached by a link") << WholeFileFolder::Chosen << true << true;
+    QTest::newRow("chosen folder reached by a link") << WholeFileFolder::UserNamed << true << true;
 }
 
 void TestWholeFile::folder_rules()
@@ -201,10 +233,15 @@ void TestWholeFile::equipment_lists_are_written_whole()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.xlsx")), xlsx));
     ListTable table;
     table.rows = {{u"位号"}, {u"E-101"}};
+    // Written where the user's link leads, the library's own folder gone afterwards.
     const std::u16string linked =
         WriteXlsx(QFile::encodeName(xlsx).toStdString(), table, 0, 1, u"Sheet1");
-    QVERIFY(QString::fromStdU16String(linked).contains(QString::fromUtf8("链接")));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere.xlsx"))));
+    QCOMPARE(QString::fromStdU16String(linked), QString());
+    QVERIFY(QFileInfo(xlsx).isSymLink());
+    QVERIFY(Contents(dir.filePath(QStringLiteral("elsewhere.xlsx"))).startsWith("PK"));
+    QCOMPARE(Leftovers(dir.path(), {QStringLiteral("list.csv"), QStringLiteral("list.xlsx"),
+                                    QStringLiteral("elsewhere.xlsx")}),
+             QStringList());
 #endif
 }
 

@@ -75,6 +75,8 @@ private slots:
     void fixtures_classify();
     void bad_cells_data();
     void bad_cells();
+    void working_pressure_data();
+    void working_pressure();
     void media_and_groups();
     void written_list_reads_the_same_data();
     void written_list_reads_the_same();
@@ -418,6 +420,51 @@ void EquipmentListTest::bad_cells()
     QCOMPARE(Q(c.result.rows[1].category), QStringLiteral("Ⅰ"));
 }
 
+void EquipmentListTest::working_pressure_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("working"); // the 最高工作压力 cell beside design 0.3 MPa, 1 m³
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("marked");
+    for (const int edition : {0, 1}) {
+        const QByteArray e = edition ? "newer: " : "older: ";
+        QTest::newRow(e + "0.08 MPa: outside by the working pressure") << edition << "0.08"
+                                                                       << "类外" << false;
+        QTest::newRow(e + "a vacuum: outside") << edition << "FV"
+                                               << "类外" << false;
+        QTest::newRow(e + "empty: by the design pressure") << edition << ""
+                                                           << "Ⅰ" << false;
+        QTest::newRow(e + "0.1 MPa: inside") << edition << "0.1"
+                                             << "Ⅰ" << false;
+        QTest::newRow(e + "above the design pressure") << edition << "0.5"
+                                                       << "" << true;
+    }
+}
+
+void EquipmentListTest::working_pressure()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, working);
+    QFETCH(QString, category);
+    QFETCH(bool, marked);
+    const Classified c = FromCsv("位号,介质组别,设计压力 MPa,最高工作压力 MPa,容积 m3\nV,2,0.3,"
+                                     + working.toStdString() + ",1\n",
+                                 edition ? Regulation::TSG21_2016 : Regulation::R0004_2009);
+    const RowVerdict& r = c.result.rows.at(0);
+    QCOMPARE(Q(r.category), category);
+    // The design pressure stays the chamber's pressure and grade.
+    QCOMPARE(r.chambers.at(0).chamber.p, 0.3);
+    QCOMPARE(Q(r.grade), QStringLiteral("低压 L"));
+    QCOMPARE(r.classified, !marked);
+    QCOMPARE(r.marks.size(), std::size_t(marked));
+    if (marked) {
+        QCOMPARE(int(r.marks[0].column), 3);
+        QCOMPARE(Q(r.marks[0].reason), QStringLiteral("最高工作压力高于设计压力"));
+        QVERIFY2(Q(r.remark).contains(QStringLiteral("最高工作压力高于设计压力")),
+                 qPrintable(Q(r.remark)));
+    }
+}
+
 void EquipmentListTest::media_and_groups()
 {
     const Classified c = FromCsv("位号,介质,组别,设计压力 MPa,容积 m3\n"
@@ -637,11 +684,16 @@ void EquipmentListTest::command_line_data()
     QTest::newRow("some rows not")
         << QStringList{"--edition", "r0004", f + "chambers_utf8_bom.csv"} << 1 << "整台类别"
         << "第 6 行 / row 6: 设计压力";
+    // Design 0.3 MPa, working 0.08 MPa: outside under both editions, by the working pressure.
+    for (const char* edition : {"r0004", "tsg21"})
+        QTest::newRow(QByteArray("working pressure, ") + edition)
+            << QStringList{"--edition", edition, f + "working_pressure.csv"} << 1
+            << "类外      最高工作压力 < 0.1 MPa" << "第 4 行 / row 4: 最高工作压力高于设计压力";
     QTest::newRow("unknown edition")
         << QStringList{"--edition", "tsg22", f + "kpa_semicolon.csv"} << 2 << ""
         << "tsg21 或 r0004";
     QTest::newRow("no input") << QStringList{} << 2 << "" << "缺少输入文件";
-    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "无法打开";
+    QTest::newRow("missing file") << QStringList{f + "nothing.csv"} << 2 << "" << "文件不存在";
     QTest::newRow("a ZIP bomb") << QStringList{f + "bomb.xlsx"} << 2 << "" << "上限";
     QTest::newRow("missing column named") << QStringList{f + "make_fixtures.py"} << 2 << ""
                                           << "未找到表头";

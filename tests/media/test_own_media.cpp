@@ -38,8 +38,6 @@ private slots:
     void class_listings_add_own_media_of_their_class();
     void not_found_says_what_to_do_and_names_common_media_data();
     void not_found_says_what_to_do_and_names_common_media();
-    void standard_place_without_qt_data();
-    void standard_place_without_qt();
     void standard_place_agrees_with_the_panel();
 };
 
@@ -219,43 +217,6 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
     QCOMPARE(hintNames, hints);
     QCOMPARE(advice, !found);
     QCOMPARE(rows.front().name == kNotFoundText, !found);
-}
-
-void OwnMediaTest::standard_place_without_qt_data()
-{
-    QTest::addColumn<int>("rules");
-    QTest::addColumn<QStringList>("environment"); // NAME=value
-    QTest::addColumn<QString>("path");
-    const int unix = int(DataFolderRules::Unix), windows = int(DataFolderRules::Windows),
-              mac = int(DataFolderRules::Mac);
-    QTest::newRow("XDG_DATA_HOME")
-        << unix << QStringList{"XDG_DATA_HOME=/d", "HOME=/h"} << "/d/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("a relative XDG_DATA_HOME is passed over")
-        << unix << QStringList{"XDG_DATA_HOME=d", "HOME=/h"}
-        << "/h/.local/share/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("HOME alone") << unix << QStringList{"HOME=/h"}
-                                << "/h/.local/share/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("no home") << unix << QStringList{} << "";
-    QTest::newRow("Windows") << windows
-                             << QStringList{"LOCALAPPDATA=C:/Users/张工/AppData/Local", "HOME=/h"}
-                             << "C:/Users/张工/AppData/Local/Orvane/Vescat_MEDIA.json";
-    QTest::newRow("Windows without LOCALAPPDATA") << windows << QStringList{"HOME=/h"} << "";
-    QTest::newRow("macOS") << mac << QStringList{"HOME=/Users/u", "XDG_DATA_HOME=/d"}
-                           << "/Users/u/Library/Application Support/Orvane/Vescat_MEDIA.json";
-}
-
-void OwnMediaTest::standard_place_without_qt()
-{
-    QFETCH(int, rules);
-    QFETCH(QStringList, environment);
-    QFETCH(QString, path);
-    const auto env = [&](const char* name) -> std::filesystem::path {
-        for (const QString& e : environment)
-            if (e.section(u'=', 0, 0) == QLatin1String(name))
-                return std::filesystem::path(e.section(u'=', 1).toStdU16String());
-        return {};
-    };
-    QCOMPARE(Q16(StandardOwnMediaPath(env, DataFolderRules(rules)).generic_u16string()), path);
 }
 
 // The command line finds the file where the panel keeps it, by the same rules as Qt.

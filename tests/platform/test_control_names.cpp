@@ -61,6 +61,8 @@ const Named kNamed[] = {
     NAMED(MainForm, PickedMedium, "static"),
     NAMED(MainForm, ShellState, "combo"),
     NAMED(MainForm, TubeState, "combo"),
+    NAMED(MainForm, ShellWorkingPressure, "edit"),
+    NAMED(MainForm, TubeWorkingPressure, "edit"),
     NAMED(MainForm, TubeMedium, "combo"),
 
     NAMED(MediumPanel, HighHazard, "radio"),

@@ -45,8 +45,8 @@ void DialogTest::dialog_units_follow_the_template_font()
                        static_cast<CDialog*>(&second), second.Page(2)})
         QCOMPARE(d->BaseUnits(), units(d->font()));
     QVERIFY(dlg.MediumPanel()->font().pointSize() != dlg.font().pointSize());
-    // 176 units of the form and the tabs, 48 of the strip below them.
-    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (240 * cy + 4) / 8));
+    // 176 units of the form and the tabs, 64 of the strip below them.
+    QCOMPARE(dlg.size(), QSize((323 * cx + 2) / 4, (256 * cy + 4) / 8));
     // The tab control at 126,30 194x144.
     const QRect tab = dlg.GetDlgItem(MainForm::VolumeTabs)->geometry();
     QCOMPARE(tab.topLeft(), QPoint((126 * cx + 2) / 4, (30 * cy + 4) / 8));

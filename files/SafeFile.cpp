@@ -1,8 +1,9 @@
-#include "files/OwnFile.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,28 +15,115 @@ std::filesystem::path FolderOf(const std::filesystem::path& path)
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
-// A name for a temporary file beside `name` that no other writer picks at the same time.
-template <typename Char>
-std::basic_string<Char> TemporaryName(const std::basic_string<Char>& name, unsigned long pid)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::string tail = "." + std::to_string(pid) + "-" + std::to_string(counter++) + ".tmp";
-    std::basic_string<Char> temp(1, Char('.'));
-    temp += name;
-    temp.append(tail.begin(), tail.end());
-    return temp;
-}
+std::atomic<unsigned> g_temporarySerial{0};
+
+constexpr std::string_view kTemporaryMark = ".vescat-";
+constexpr std::string_view kTemporaryTail = ".tmp";
 
 // Reasons of our own refusals.
 constexpr const char* kReasonLink = "目标是一个链接，不写到它所指的地方";
 constexpr const char* kReasonNotRegular = "目标不是普通文件（设备、管道或文件夹）";
 constexpr const char* kReasonOthers = "目标文件属于其他用户";
+constexpr const char* kReasonReadOnly = "文件为只读";
 constexpr const char* kReasonFolder = "文件夹不存在、是一个链接或不属于本用户";
 constexpr const char* kReasonShort = "写入的大小与内容不符（磁盘可能已满）";
+constexpr const char* kReadMissing = "文件不存在";
+constexpr const char* kReadLink = "是一个链接，不从它所指的地方读";
+constexpr const char* kReadNotRegular = "不是普通文件（设备、管道或文件夹）";
+constexpr const char* kReadOthers = "文件属于其他用户";
+constexpr const char* kReadFolder = "所在文件夹是一个链接或不属于本用户";
 
 WholeFileResult Refusal(const char* reason) { return {false, 0, reason}; }
 
+FileRead ReadRefusal(FileReadStatus status, std::string reason)
+{
+    FileRead r;
+    r.status = status;
+    r.reason = std::move(reason);
+    return r;
+}
+
+// "64 MB", "32 KB", "100 字节".
+std::string SizeText(std::size_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " 字节";
+}
+
+FileRead TooLarge(std::size_t maxBytes)
+{
+    return ReadRefusal(FileReadStatus::TooLarge, "文件超过 " + SizeText(maxBytes) + "，未读取");
+}
+
+std::string ReadErrorReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "没有读取权限";
+    case EIO:
+        return "读写设备出错";
+    case ELOOP:
+        return "链接层数过多";
+    default:
+        return "无法读取：系统错误 " + std::to_string(error);
+    }
+}
+
 } // namespace
+
+std::string TemporaryFileName(std::string_view name, unsigned long pid, unsigned serial)
+{
+    std::string temp = ".";
+    temp += name;
+    temp += kTemporaryMark;
+    temp += std::to_string(pid) + "-" + std::to_string(serial);
+    temp += kTemporaryTail;
+    return temp;
+}
+
+unsigned long TemporaryFileProcess(std::string_view name)
+{
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporaryTail))
+        return 0;
+    name.remove_suffix(kTemporaryTail.size());
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return 0;
+    const std::string_view numbers = name.substr(mark + kTemporaryMark.size());
+    unsigned long pid = 0;
+    unsigned serial = 0;
+    const char* end = numbers.data() + numbers.size();
+    const auto [afterPid, pidError] = std::from_chars(numbers.data(), end, pid);
+    if (pidError != std::errc() || afterPid == end || *afterPid != '-')
+        return 0;
+    const auto [afterSerial, serialError] = std::from_chars(afterPid + 1, end, serial);
+    if (serialError != std::errc() || afterSerial != end || afterPid + 1 == end)
+        return 0;
+    return pid;
+}
+
+OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    FileRead read = ReadFileBounded(path, maxBytes, FileKind::Own);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        return {OwnFileStatus::Ok, std::move(read.bytes)};
+    case FileReadStatus::Missing:
+        return {OwnFileStatus::Missing, {}};
+    default:
+        return {OwnFileStatus::Refused, {}};
+    }
+}
+
+bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
+                    Durability durability)
+{
+    return WriteFileWhole(path, bytes, WholeFileFolder::Own, durability).ok;
+}
 
 std::string WriteErrorReason(int error)
 {
@@ -130,40 +218,97 @@ bool IsMissingError(DWORD error)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+std::wstring TemporaryWideName(const std::wstring& name, unsigned long pid)
+{
+    const std::string tail = TemporaryFileName("", pid, g_temporarySerial++).substr(1);
+    return L"." + name + std::wstring(tail.begin(), tail.end());
+}
+
+// The name as far as TemporaryFileProcess reads it: a leading dot and the ASCII tail, the rest
+// (a user's name in any script) replaced by a letter.
+std::string AsciiTail(const wchar_t* name)
+{
+    std::string out;
+    for (const wchar_t* c = name; *c; ++c)
+        out.push_back(*c < 0x80 ? static_cast<char>(*c) : 'x');
+    return out;
+}
+
+bool IsRunning(unsigned long pid)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED; // someone's, and alive
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+// The plain files in a temporary folder of ours.
+void RemoveFilesIn(const std::filesystem::path& folder)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (!(found.dwFileAttributes & kNotPlain))
+            DeleteFileW((folder / found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 } // namespace
 
-OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
+FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
 {
+    const bool own = kind == FileKind::Own;
     bool missing = false;
-    if (!IsPlainFolder(FolderOf(path), &missing))
-        return {missing ? OwnFileStatus::Missing : OwnFileStatus::Refused, {}};
-    const HANDLE h =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return {IsMissingError(GetLastError()) ? OwnFileStatus::Missing : OwnFileStatus::Refused,
-                {}};
-    OwnFileRead result{OwnFileStatus::Refused, {}};
+    if (own && !IsPlainFolder(FolderOf(path), &missing))
+        return missing ? ReadRefusal(FileReadStatus::Missing, kReadMissing)
+                       : ReadRefusal(FileReadStatus::Refused, kReadFolder);
+    // A file of ours is opened as the link itself, so that the check below refuses it; a file the
+    // user names is opened where its links lead.
+    const HANDLE h = CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | (own ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (IsMissingError(error))
+            return ReadRefusal(FileReadStatus::Missing, kReadMissing);
+        return error == ERROR_ACCESS_DENIED && EntryAt(path) == Entry::Other
+                   ? ReadRefusal(FileReadStatus::Refused, kReadNotRegular)
+                   : ReadRefusal(FileReadStatus::Failed, ReadErrorReason(EACCES));
+    }
+    FileRead result = ReadRefusal(FileReadStatus::Refused, own ? kReadLink : kReadNotRegular);
     LARGE_INTEGER size;
-    if (IsDiskFile(h) && GetFileSizeEx(h, &size)
-        && static_cast<unsigned long long>(size.QuadPart) <= maxBytes) {
-        std::string bytes;
-        char buffer[16384];
-        DWORD got = 0;
-        bool failed = false;
-        while (bytes.size() <= maxBytes) {
-            const auto want = static_cast<DWORD>(
-                std::min<std::size_t>(sizeof buffer, maxBytes + 1 - bytes.size()));
-            if (!ReadFile(h, buffer, want, &got, nullptr)) {
-                failed = true;
-                break;
+    if (IsDiskFile(h) && GetFileSizeEx(h, &size)) {
+        if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+            result = TooLarge(maxBytes);
+        } else {
+            std::string bytes;
+            char buffer[16384];
+            DWORD got = 0;
+            bool failed = false;
+            while (bytes.size() <= maxBytes) {
+                const auto want = static_cast<DWORD>(
+                    std::min<std::size_t>(sizeof buffer, maxBytes + 1 - bytes.size()));
+                if (!ReadFile(h, buffer, want, &got, nullptr)) {
+                    failed = true;
+                    break;
+                }
+                if (got == 0)
+                    break;
+                bytes.append(buffer, got);
             }
-            if (got == 0)
-                break;
-            bytes.append(buffer, got);
+            if (failed)
+                result = ReadRefusal(FileReadStatus::Failed, ReadErrorReason(EIO));
+            else if (bytes.size() > maxBytes)
+                result = TooLarge(maxBytes);
+            else
+                result = {FileReadStatus::Ok, std::move(bytes), {}};
         }
-        if (!failed && bytes.size() <= maxBytes)
-            result = {OwnFileStatus::Ok, std::move(bytes)};
     }
     CloseHandle(h);
     return result;
@@ -199,15 +344,20 @@ WholeFileResult Failure(DWORD error)
 } // namespace
 
 WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
-                               WholeFileFolder, Durability durability)
+                               WholeFileFolder where, Durability durability)
 {
     bool missing = false;
     if (!IsPlainFolder(FolderOf(path), &missing))
         return Refusal(kReasonFolder);
     if (EntryAt(path) == Entry::Other)
         return Refusal(kReasonNotRegular);
+    if (where == WholeFileFolder::UserNamed) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return Refusal(kReasonReadOnly);
+    }
     const std::filesystem::path temp =
-        FolderOf(path) / TemporaryName(path.filename().wstring(), GetCurrentProcessId());
+        FolderOf(path) / TemporaryWideName(path.filename().wstring(), GetCurrentProcessId());
     const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -242,13 +392,53 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
         result = Failure(GetLastError());
     if (!result.ok)
         DeleteFileW(temp.c_str());
+    else
+        RemoveStaleTemporaries(FolderOf(path));
     return result;
 }
 
-bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
-                    Durability durability)
+std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
 {
-    return WriteFileWhole(path, bytes, WholeFileFolder::Own, durability).ok;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path folder =
+            FolderOf(beside)
+            / TemporaryWideName(beside.filename().wstring(), GetCurrentProcessId());
+        if (CreateDirectoryW(folder.c_str(), nullptr))
+            return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return {};
+}
+
+void RemoveTemporaryFolder(const std::filesystem::path& folder)
+{
+    RemoveFilesIn(folder);
+    RemoveDirectoryW(folder.c_str());
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int removed = 0;
+    do {
+        const unsigned long pid = TemporaryFileProcess(AsciiTail(found.cFileName));
+        if (!pid || pid == GetCurrentProcessId() || IsRunning(pid)
+            || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::filesystem::path entry = folder / found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveFilesIn(entry);
+            removed += RemoveDirectoryW(entry.c_str()) ? 1 : 0;
+        } else {
+            removed += DeleteFileW(entry.c_str()) ? 1 : 0;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
 }
 
 bool RemoveOwnFile(const std::filesystem::path& path)
@@ -306,10 +496,14 @@ void OwnFileLock::Unlock()
 #else // POSIX
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -402,54 +596,203 @@ int WriteAll(int fd, std::string_view bytes)
 
 } // namespace
 
-OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
-{
-    const Folder folder(FolderOf(path));
-    if (!folder.IsOpen())
-        return {folder.IsMissing() ? OwnFileStatus::Missing : OwnFileStatus::Refused, {}};
-    const std::string name = path.filename().string();
-    struct stat before;
-    if (const int error = folder.Stat(name, &before))
-        return {error == ENOENT ? OwnFileStatus::Missing : OwnFileStatus::Refused, {}};
-    // Looked at before it is opened: opening a device or a pipe can have effects of its own.
-    if (!IsOwnRegular(before) || static_cast<std::uintmax_t>(before.st_size) > maxBytes)
-        return {OwnFileStatus::Refused, {}};
-    const Descriptor fd(::openat(folder.Fd(), name.c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        return {errno == ENOENT ? OwnFileStatus::Missing : OwnFileStatus::Refused, {}};
-    struct stat st;
-    if (::fstat(fd.Get(), &st) != 0 || !IsOwnRegular(st) || !SameFile(st, before))
-        return {OwnFileStatus::Refused, {}};
+namespace {
 
+// Reads what `fd` holds, at most `maxBytes`.
+FileRead ReadAll(int fd, std::size_t maxBytes)
+{
     std::string bytes;
     char buffer[16384];
     while (bytes.size() <= maxBytes) {
-        const ssize_t n =
-            ::read(fd.Get(), buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return {OwnFileStatus::Refused, {}};
+            return ReadRefusal(FileReadStatus::Failed, ReadErrorReason(errno));
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     if (bytes.size() > maxBytes)
-        return {OwnFileStatus::Refused, {}};
-    return {OwnFileStatus::Ok, std::move(bytes)};
+        return TooLarge(maxBytes);
+    return {FileReadStatus::Ok, std::move(bytes), {}};
+}
+
+FileRead OpenFailure(int error)
+{
+    return error == ENOENT || error == ENOTDIR
+               ? ReadRefusal(FileReadStatus::Missing, kReadMissing)
+               : ReadRefusal(FileReadStatus::Failed, ReadErrorReason(error));
+}
+
+FileRead ReadOwn(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    const Folder folder(FolderOf(path));
+    if (!folder.IsOpen())
+        return folder.IsMissing() ? ReadRefusal(FileReadStatus::Missing, kReadMissing)
+                                  : ReadRefusal(FileReadStatus::Refused, kReadFolder);
+    const std::string name = path.filename().string();
+    struct stat before;
+    if (const int error = folder.Stat(name, &before))
+        return OpenFailure(error);
+    // Looked at before it is opened: opening a device or a pipe can have effects of its own.
+    if (S_ISLNK(before.st_mode))
+        return ReadRefusal(FileReadStatus::Refused, kReadLink);
+    if (!S_ISREG(before.st_mode))
+        return ReadRefusal(FileReadStatus::Refused, kReadNotRegular);
+    if (before.st_uid != ::geteuid())
+        return ReadRefusal(FileReadStatus::Refused, kReadOthers);
+    if (static_cast<std::uintmax_t>(before.st_size) > maxBytes)
+        return TooLarge(maxBytes);
+    const Descriptor fd(::openat(folder.Fd(), name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return OpenFailure(errno);
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0 || !IsOwnRegular(st) || !SameFile(st, before))
+        return ReadRefusal(FileReadStatus::Refused, kReadNotRegular);
+    return ReadAll(fd.Get(), maxBytes);
+}
+
+FileRead ReadUserNamed(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    // Where the links lead, looked at before it is opened: opening a device or a pipe can have
+    // effects of its own.
+    struct stat before;
+    if (::stat(path.c_str(), &before) != 0)
+        return OpenFailure(errno);
+    if (!S_ISREG(before.st_mode))
+        return ReadRefusal(FileReadStatus::Refused, kReadNotRegular);
+    if (static_cast<std::uintmax_t>(before.st_size) > maxBytes)
+        return TooLarge(maxBytes);
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return OpenFailure(errno);
+    // The same file that was looked at, not one put in its place in between.
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || !SameFile(st, before))
+        return ReadRefusal(FileReadStatus::Refused, kReadNotRegular);
+    return ReadAll(fd.Get(), maxBytes);
+}
+
+// The file that the links at `path` lead to, the folders on the way as they are; `path` itself
+// when it is no link. A chain too long is left as the link it ends on, which the writer refuses.
+std::filesystem::path LinkTarget(const std::filesystem::path& path)
+{
+    std::filesystem::path target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        std::error_code ec;
+        const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
+        if (ec)
+            break;
+        target = to.is_absolute() ? to : FolderOf(target) / to;
+    }
+    return target;
+}
+
+bool IsRunning(unsigned long pid)
+{
+    if (pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The plain files of ours in a temporary folder of ours, then the folder.
+bool RemoveTemporaryFolderAt(int parent, const std::string& name)
+{
+    const int raw = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (raw < 0)
+        return false;
+    DIR* dir = ::fdopendir(raw);
+    if (!dir) {
+        ::close(raw);
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st;
+        if (::fstatat(raw, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnRegular(st))
+            ::unlinkat(raw, entry->d_name, 0);
+    }
+    ::closedir(dir);
+    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
+{
+    return kind == FileKind::Own ? ReadOwn(path, maxBytes) : ReadUserNamed(path, maxBytes);
+}
+
+std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
+{
+    const std::string name = beside.filename().string();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path folder =
+            FolderOf(beside)
+            / TemporaryFileName(name, static_cast<unsigned long>(::getpid()), g_temporarySerial++);
+        if (::mkdir(folder.c_str(), 0700) == 0)
+            return folder;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+void RemoveTemporaryFolder(const std::filesystem::path& path)
+{
+    const Folder parent(FolderOf(path), false);
+    if (parent.IsOpen())
+        RemoveTemporaryFolderAt(parent.Fd(), path.filename().string());
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& path)
+{
+    const Folder folder(path, false);
+    if (!folder.IsOpen())
+        return 0;
+    const int raw = ::dup(folder.Fd());
+    DIR* dir = raw < 0 ? nullptr : ::fdopendir(raw);
+    if (!dir) {
+        if (raw >= 0)
+            ::close(raw);
+        return 0;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const unsigned long pid = TemporaryFileProcess(entry->d_name);
+        if (pid && pid != static_cast<unsigned long>(::getpid()) && !IsRunning(pid))
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        struct stat st;
+        if (folder.Stat(name, &st) != 0 || st.st_uid != ::geteuid())
+            continue;
+        if (S_ISREG(st.st_mode))
+            removed += ::unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? 1 : 0;
+        else if (S_ISDIR(st.st_mode))
+            removed += RemoveTemporaryFolderAt(folder.Fd(), name) ? 1 : 0;
+    }
+    return removed;
 }
 
 WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
                                WholeFileFolder where, Durability durability)
 {
     const bool own = where == WholeFileFolder::Own;
-    const Folder folder(FolderOf(path), own);
+    // A file the user names is replaced where its links lead; a link of ours is refused below.
+    const std::filesystem::path target = own ? path : LinkTarget(path);
+    const Folder folder(FolderOf(target), own);
     if (!folder.IsOpen())
         return folder.Error() && folder.Error() != ELOOP && !own
                    ? WholeFileResult{false, folder.Error(), WriteErrorReason(folder.Error())}
                    : Refusal(kReasonFolder);
-    const std::string name = path.filename().string();
+    const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..")
         return Refusal(kReasonNotRegular);
     // Null when the entry may be replaced; `mode` then holds the permissions to keep.
@@ -470,6 +813,9 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
             return kReasonNotRegular;
         if (st.st_uid != ::geteuid())
             return kReasonOthers;
+        // Made read-only by the user: kept, as editors keep it (a rename would not ask).
+        if (!own && !(st.st_mode & S_IWUSR))
+            return kReasonReadOnly;
         existed = true;
         mode = st.st_mode & 07777;
         return nullptr;
@@ -480,7 +826,7 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temp = TemporaryName(name, static_cast<unsigned long>(::getpid()));
+        temp = TemporaryFileName(name, static_cast<unsigned long>(::getpid()), g_temporarySerial++);
         raw = ::openat(folder.Fd(), temp.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, own ? 0600 : 0666);
         if (raw < 0 && errno != EEXIST)
@@ -521,13 +867,8 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
     }
     if (durability == Durability::Flushed)
         ::fsync(folder.Fd()); // the rename itself on the disk, where the file system allows it
+    RemoveStaleTemporaries(FolderOf(target));
     return result;
-}
-
-bool ReplaceOwnFile(const std::filesystem::path& path, std::string_view bytes,
-                    Durability durability)
-{
-    return WriteFileWhole(path, bytes, WholeFileFolder::Own, durability).ok;
 }
 
 bool RemoveOwnFile(const std::filesystem::path& path)
