@@ -29,10 +29,13 @@ unshare -m sh -c "
         apt-get update -q >/dev/null
         apt-get install -y -q --no-install-recommends /tmp/vescat.deb >/tmp/install.log 2>&1 ||
             { tail -20 /tmp/install.log; exit 1; }
-        # A desktop's MIME tools, whose triggers take in the case file type: a .vescat file
-        # opens with Vescat.
+        # A desktop has its MIME tools before the package comes, and their triggers take in the
+        # case file type: with them a .vescat file opens with Vescat.
+        apt-get remove -y -q vescat >/dev/null
         apt-get install -y -q --no-install-recommends xdg-utils shared-mime-info \
             desktop-file-utils >>/tmp/install.log 2>&1 || { tail -20 /tmp/install.log; exit 1; }
+        apt-get install -y -q --no-install-recommends /tmp/vescat.deb >>/tmp/install.log 2>&1 ||
+            { tail -20 /tmp/install.log; exit 1; }
         opener=\$(xdg-mime query default application/x-vescat-case)
         [ \"\$opener\" = org.orvane.Vescat.desktop ] ||
             { echo \"xdg-mime: application/x-vescat-case opens with \$opener\"; exit 1; }
