@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -19,6 +20,23 @@ QString S(const char16_t* text) { return QString::fromUtf16(text); }
 const char16_t kFilter[] = u"Vescat 案例 (*.vescat)";
 
 } // namespace
+
+QString ProposedFileName(const VesselIdentity& identity, const QString& fallback)
+{
+    const QString tag = QString::fromStdU16String(identity.tag).trimmed();
+    if (tag.isEmpty())
+        return fallback;
+    QString name =
+        (tag + QLatin1Char(' ') + QString::fromStdU16String(identity.name).trimmed()).trimmed();
+    // What Windows refuses in a name, and the separators of both systems.
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    // Windows drops a name's trailing dots and spaces.
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? fallback : name;
+}
 
 CCaseActions::CCaseActions(QWidget* window, std::function<FormCase()> current,
                            std::function<void(const FormCase&)> load)
@@ -81,8 +99,10 @@ void CCaseActions::AskAndSaveAs()
     QFileDialog dialog(m_pWindow, S(u"另存为"), StartFolder(), S(kFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vescat"));
-    dialog.selectFile(m_strPath.isEmpty() ? S(u"压力容器.vescat")
-                                          : QFileInfo(m_strPath).fileName());
+    dialog.selectFile(m_strPath.isEmpty()
+                          ? ProposedFileName(m_current().vessel.identity, S(u"压力容器"))
+                                + QStringLiteral(".vescat")
+                          : QFileInfo(m_strPath).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     WriteInBackground(dialog.selectedFiles().constFirst());
@@ -102,13 +122,19 @@ void CCaseActions::WriteInBackground(const QString& path)
         m_bBusy = false;
         if (reason.isEmpty()) {
             SetPath(path);
+            emit saved(path);
             return;
         }
         QString text =
             S(u"案例文件未能保存：\n%1\n\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
         if (QFileInfo::exists(path))
             text += S(u"\n\n原有的同名文件保持原样。");
-        QMessageBox::warning(m_pWindow, S(u"保存"), text);
+        // Another name or folder is the way on ("文件为只读"), as editors offer it.
+        QMessageBox box(QMessageBox::Warning, S(u"保存"), text, QMessageBox::Ok, m_pWindow);
+        QPushButton* saveAs = box.addButton(S(u"另存为…"), QMessageBox::ActionRole);
+        box.exec();
+        if (box.clickedButton() == saveAs)
+            AskAndSaveAs();
     });
     watcher->setFuture(QtConcurrent::run(
         [path, bytes] { return WriteWhole(path, bytes, WholeFileFolder::Chosen); }));

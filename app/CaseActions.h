@@ -8,6 +8,11 @@
 #include "cases/FormCase.h"
 
 class QWidget;
+struct VesselIdentity;
+
+// The name a save dialog proposes, without its suffix: "<位号> <设备名称>" once the tag is
+// filled, else `fallback`; characters no file name may hold become "_".
+QString ProposedFileName(const VesselIdentity& identity, const QString& fallback);
 
 // The case file of a window's form: 保存, 另存为…, 打开…, and the file the form was last saved to
 // or opened from. The window gives its form as a case and takes one in.
@@ -42,6 +47,8 @@ public:
 
 signals:
     void pathChanged(const QString& path);
+    // 保存 or 另存为… wrote the form to `path`.
+    void saved(const QString& path);
     // A case was read into the form from `path`; what the form held before is gone, undo too.
     void opened(const QString& path);
 

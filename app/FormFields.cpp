@@ -18,13 +18,13 @@ namespace {
 constexpr MediumGroup kTubeGroups[] = {MediumGroup::None, MediumGroup::First, MediumGroup::Second};
 
 Chamber ChamberOf(const char16_t* name, MediumGroup group, const FormSide& side,
-                  const std::vector<PickedMedium>& media)
+                  const std::vector<ChamberMedium>& media)
 {
     Chamber c;
     c.name = name;
     c.group = group;
-    for (const PickedMedium& m : media)
-        c.media.push_back(ChamberMediumOf(m));
+    for (const ChamberMedium& m : media)
+        c.media.push_back(m);
     c.state = side.state;
     c.p = FieldNumber(side.pressure);
     c.v = FieldNumber(side.volume);
@@ -52,7 +52,7 @@ FormSide SideOf(const Chamber& c, bool ownMedia)
         Q(c.texts.workingPressure.empty() ? NumberText(c.pWorking) : c.texts.workingPressure);
     if (ownMedia)
         for (const ChamberMedium& m : c.media)
-            side.media.push_back(PickedMediumOf(m));
+            side.media.push_back(m);
     return side;
 }
 

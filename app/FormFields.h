@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "classify/Vessel.h"
-#include "media/PickedMedium.h"
 #include "volumes/PageInputs.h"
 
 class CDialog;
@@ -26,7 +25,7 @@ struct FormSide
     double innerDiameterMm = kDiameterNotKnown;
     QString innerDiameter;
     // The side's own media: the tube side's count only while it has a group of its own.
-    std::vector<PickedMedium> media;
+    std::vector<ChamberMedium> media;
 };
 
 struct FormSides

@@ -14,6 +14,9 @@ struct FormVerdictTexts
     QString categoryLine;
     QString categoryToolTip;
     QString wholeVessel;
+    // Beside the group buttons: the group the buttons' side was classified with and what gave
+    // it ("按第一组（液化气体）", "按第二组（氨）", "按第二组（手选）"); empty without a group.
+    QString appliedGroup;
 
     bool operator==(const FormVerdictTexts&) const = default;
 };
@@ -21,5 +24,7 @@ struct FormVerdictTexts
 // `vessel` has the form's two chambers, the shell side first; `verdict` is ClassifyVessel's.
 // `volumeChecks`, one a chamber, says where a chamber's volume is not what its volume pages add
 // up to (VolumeDisagreement): the tooltip says so too.
+// `tubeFollowsButtons`: the tube side takes the buttons' group (its selector is at 同壳程).
 FormVerdictTexts FormVerdictTextsOf(const Vessel& vessel, const VesselVerdict& verdict,
-                                    const QStringList& volumeChecks = {});
+                                    const QStringList& volumeChecks = {},
+                                    bool tubeFollowsButtons = true);

@@ -1,7 +1,6 @@
 #include "app/RecordActions.h"
 
 #include <QClipboard>
-#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -12,6 +11,7 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPromise>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +21,7 @@
 #include <sys/vfs.h>
 #endif
 
+#include "files/SafeFile.h"
 #include "platform/Fonts.h"
 #include "platform/Text.h"
 #include "record/PrintDialog.h"
@@ -108,11 +109,10 @@ QString CRecordActions::TargetRefusal(const QString& path)
     const QFileInfo target(path);
     if (IsPseudoFileSystem(target.absolutePath()))
         return PseudoRefusal(target.absolutePath());
-    if (target.isSymLink())
-        return QString::fromUtf16(u"目标是一个链接，不写到它所指的地方");
-    if (target.exists() && !target.isFile())
-        return QString::fromUtf16(u"目标不是普通文件（设备、管道或文件夹）");
-    return {};
+    // The file the user names, as the writer will take it: through links, never over a pipe, a
+    // device, a folder or a file made read-only.
+    return QString::fromStdString(
+        WholeFileRefusal(target.filesystemAbsoluteFilePath(), FileKind::UserNamed));
 }
 
 QString CRecordActions::StartFolder() const
@@ -124,10 +124,9 @@ QString CRecordActions::StartFolder() const
     return QDir::homePath();
 }
 
-void CRecordActions::AskAndExportPdf()
+void CRecordActions::AskAndExportPdf(const QString& proposed)
 {
-    const QString name = QString::fromUtf16(u"压力容器类别判定_%1.pdf")
-                             .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    const QString name = proposed + QStringLiteral(".pdf");
     QFileDialog dialog(m_pWindow, QString::fromUtf16(u"导出PDF"), StartFolder(),
                        QString::fromUtf16(u"PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -223,7 +222,13 @@ void CRecordActions::ShowExportFailure(const QString& path, const QString& reaso
                        .arg(QDir::toNativeSeparators(path), reason);
     if (QFileInfo(path).isFile())
         text += QString::fromUtf16(u"\n\n原有的同名文件保持原样。");
-    QMessageBox::warning(m_pWindow, QString::fromUtf16(u"导出PDF"), text);
+    // Another name or folder is the way on, as editors offer it.
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(u"导出PDF"), text, QMessageBox::Ok,
+                    m_pWindow);
+    QPushButton* saveAs = box.addButton(QString::fromUtf16(u"另存为…"), QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        AskAndExportPdf(QFileInfo(path).completeBaseName());
 }
 
 void CRecordActions::AskAndPrint()

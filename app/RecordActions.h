@@ -26,9 +26,9 @@ public:
     bool ExportPdf(const QString& path) const;
     // The record on the printer's pages, as the PDF has them.
     void Print(QPagedPaintDevice& printer) const;
-    // Asks for the file (starting at 压力容器类别判定_YYYYMMDD.pdf, in the folder of the last
-    // export of this run that succeeded), then exports it (ExportInBackground).
-    void AskAndExportPdf();
+    // Asks for the file (starting at `proposed`.pdf, in the folder of the last export of this
+    // run that succeeded), then exports it (ExportInBackground).
+    void AskAndExportPdf(const QString& proposed);
     // Composes and writes the PDF on a worker, so that neither a large record nor a slow disk
     // holds up the window; says so in a note, with the pages as they are done for a large record,
     // and tells of a failure in a message. A target that is not a regular file is refused first.

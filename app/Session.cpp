@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSessionManager>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,9 +14,12 @@
 #include "app/VescatDlg.h"
 #include "cases/CaseFile.h"
 #include "files/SafeFile.h"
+#include "files/SetAside.h"
 #include "files/WholeFile.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSession, "vescat.session", QtInfoMsg)
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -29,9 +33,11 @@ namespace {
 
 // On a worker: the file, bounded and without waiting on anything, and the case in it. A damaged
 // file of ours is moved aside, so that the next close writes a fresh one.
-SessionRead ReadSession(const QString& path, const QString& aside)
+SessionRead ReadSession(const QString& path)
 {
     SessionRead s;
+    // What writers of ours killed in the middle left in the data folder goes first.
+    RemoveStaleTemporaries(FsPath(QFileInfo(path).absolutePath()));
     const OwnFileRead file = ReadOwnFile(FsPath(path), static_cast<std::size_t>(kCaseMaxBytes));
     if (file.status == OwnFileStatus::Missing) {
         s.missing = true;
@@ -43,8 +49,9 @@ SessionRead ReadSession(const QString& path, const QString& aside)
     }
     s.read = ParseCase(QByteArray::fromStdString(file.bytes));
     if (!s.read.formCase) {
-        RemoveOwnFile(FsPath(aside));
-        s.setAside = QFile::rename(path, aside);
+        const std::filesystem::path aside = SetAsideDamaged(FsPath(path));
+        s.setAside = !aside.empty();
+        s.asidePath = QString::fromStdU16String(aside.u16string());
     }
     return s;
 }
@@ -70,18 +77,19 @@ QString CSessionKeeper::PathIn(const QString& folder)
     return folder + QStringLiteral("/Vescat_session.vescat");
 }
 
-QString CSessionKeeper::SetAsidePathIn(const QString& folder)
-{
-    return folder + QStringLiteral("/Vescat_session.damaged.vescat");
-}
-
 QString CSessionKeeper::Path() const { return PathIn(m_strFolder); }
 
-QString CSessionKeeper::SetAsidePath() const { return SetAsidePathIn(m_strFolder); }
+QStringList CSessionKeeper::SetAsideCopies() const
+{
+    QStringList copies;
+    for (const std::filesystem::path& copy : ::SetAsideCopies(FsPath(Path())))
+        copies << QString::fromStdU16String(copy.u16string());
+    return copies;
+}
 
 QFuture<SessionRead> CSessionKeeper::BeginRead(const QString& folder)
 {
-    return QtConcurrent::run(ReadSession, PathIn(folder), SetAsidePathIn(folder));
+    return QtConcurrent::run(ReadSession, PathIn(folder));
 }
 
 void CSessionKeeper::Restore() { Restore(BeginRead(m_strFolder)); }
@@ -113,13 +121,15 @@ void CSessionKeeper::Apply()
     if (!s.read.formCase) {
         QString note = S(u"上次的表单未能恢复：%1").arg(s.read.error);
         if (s.setAside)
-            note += S(u"；原文件已另存为 %1").arg(QDir::toNativeSeparators(SetAsidePath()));
+            note += S(u"；原文件已另存为 %1").arg(QDir::toNativeSeparators(s.asidePath));
+        qCInfo(lcSession).noquote() << "kept form not restored:" << Path() << s.read.error;
         m_pDlg->ShowNote(note);
         emit restored(false);
         return;
     }
     // What the user began in the meantime is not overwritten.
     if (m_pDlg->FormFingerprint() != m_strFormBefore) {
+        qCInfo(lcSession) << "kept form not restored: the form was changed while it was read";
         emit restored(false);
         return;
     }
@@ -144,9 +154,13 @@ void CSessionKeeper::AwaitRestore(int ms)
 
 bool CSessionKeeper::Save()
 {
-    if (!QDir().mkpath(m_strFolder))
+    if (!QDir().mkpath(m_strFolder)) {
+        qCInfo(lcSession).noquote() << "form not kept: no data folder" << m_strFolder;
         return false;
-    return WriteWhole(Path(), WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath()),
-                      WholeFileFolder::Own)
-        .isEmpty();
+    }
+    const QString why = WriteWhole(Path(), WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath()),
+                                   WholeFileFolder::Own);
+    if (!why.isEmpty())
+        qCInfo(lcSession).noquote() << "form not kept:" << Path() << why;
+    return why.isEmpty();
 }

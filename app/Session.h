@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "cases/CaseFile.h"
 
@@ -15,6 +16,7 @@ struct SessionRead
     bool missing = false;
     CaseRead read;
     bool setAside = false;
+    QString asidePath; // where it was set aside
 };
 
 // The main form kept between runs: written to the data folder whenever the window closes (Esc,
@@ -31,8 +33,9 @@ public:
 
     static QString DefaultFolder();
     QString Path() const;
-    // Where a damaged session file is set aside.
-    QString SetAsidePath() const;
+    // The damaged session files set aside beside it, newest first; the newest few are kept
+    // (files/SetAside.h).
+    QStringList SetAsideCopies() const;
 
     // Begins to read the kept form of `folder` off the window's thread. Begun before the window
     // is built, the read runs beside the building instead of after it.
@@ -56,7 +59,6 @@ signals:
 
 private:
     static QString PathIn(const QString& folder);
-    static QString SetAsidePathIn(const QString& folder);
     void Apply();
 
     bool m_bReading = false;

@@ -4,22 +4,23 @@
 
 #include <algorithm>
 
+#include "media/MediumLookUp.h"
 #include "platform/Text.h"
 
 namespace {
 
-std::vector<PickedMedium> All(const std::optional<PickedMedium>& first,
-                              const std::vector<PickedMedium>& added)
+std::vector<ChamberMedium> All(const std::optional<ChamberMedium>& first,
+                               const std::vector<ChamberMedium>& added)
 {
-    std::vector<PickedMedium> all;
+    std::vector<ChamberMedium> all;
     if (first)
         all.push_back(*first);
     all.insert(all.end(), added.begin(), added.end());
     return all;
 }
 
-void Add(std::optional<PickedMedium>& first, std::vector<PickedMedium>& added,
-         const PickedMedium& medium)
+void Add(std::optional<ChamberMedium>& first, std::vector<ChamberMedium>& added,
+         const ChamberMedium& medium)
 {
     if (!first) {
         first = medium;
@@ -32,36 +33,36 @@ void Add(std::optional<PickedMedium>& first, std::vector<PickedMedium>& added,
 
 } // namespace
 
-void CSideMedia::PickShell(const PickedMedium& medium)
+void CSideMedia::PickShell(const ChamberMedium& medium)
 {
     m_shell = medium;
     m_shellAdded.clear();
 }
 
-void CSideMedia::PickTube(const PickedMedium& medium)
+void CSideMedia::PickTube(const ChamberMedium& medium)
 {
     m_tube = medium;
     m_tubeAdded.clear();
 }
 
-void CSideMedia::AddShell(const PickedMedium& medium) { Add(m_shell, m_shellAdded, medium); }
-void CSideMedia::AddTube(const PickedMedium& medium) { Add(m_tube, m_tubeAdded, medium); }
+void CSideMedia::AddShell(const ChamberMedium& medium) { Add(m_shell, m_shellAdded, medium); }
+void CSideMedia::AddTube(const ChamberMedium& medium) { Add(m_tube, m_tubeAdded, medium); }
 
-void CSideMedia::AddToTubeMixture(const PickedMedium& medium, bool sidesApart)
+void CSideMedia::AddToTubeMixture(const ChamberMedium& medium, bool sidesApart)
 {
     if (!sidesApart)
-        for (const PickedMedium& m : ShellMedia())
+        for (const ChamberMedium& m : ShellMedia())
             AddTube(m);
     AddTube(medium);
 }
 
-std::vector<PickedMedium> CSideMedia::ShellMedia() const { return All(m_shell, m_shellAdded); }
-std::vector<PickedMedium> CSideMedia::TubeMedia() const { return All(m_tube, m_tubeAdded); }
+std::vector<ChamberMedium> CSideMedia::ShellMedia() const { return All(m_shell, m_shellAdded); }
+std::vector<ChamberMedium> CSideMedia::TubeMedia() const { return All(m_tube, m_tubeAdded); }
 
-MediumGroup CSideMedia::HighestGroup(const std::vector<PickedMedium>& media)
+MediumGroup CSideMedia::HighestGroup(const std::vector<ChamberMedium>& media)
 {
     MediumGroup best = MediumGroup::None;
-    for (const PickedMedium& m : media)
+    for (const ChamberMedium& m : media)
         if (m.group == MediumGroup::First || (m.group == MediumGroup::Second && !IsChosen(best)))
             best = m.group;
     return best;
@@ -99,10 +100,10 @@ void CSideMedia::Clear()
 
 CSideMedia::Line CSideMedia::Describe(bool sidesApart) const
 {
-    const auto names = [](const std::vector<PickedMedium>& media) {
+    const auto names = [](const std::vector<ChamberMedium>& media) {
         QStringList parts;
-        for (const PickedMedium& m : media)
-            parts << Q(PickedMediumText(m));
+        for (const ChamberMedium& m : media)
+            parts << Q(MediumText(m));
         return parts.join(QStringLiteral(" + "));
     };
     QStringList sides;

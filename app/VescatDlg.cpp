@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,6 +28,7 @@
 #include "banner/BannerWorker.h"
 #include "chart/Chart.h"
 #include "classify/Category.h"
+#include "classify/DerivedMarks.h"
 #include "classify/NumberText.h"
 #include "media/Jiezhi.h"
 #include "platform/Controls.h"
@@ -35,6 +38,7 @@
 #include "platform/Text.h"
 #include "platform/WebAddress.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlace.h"
 
 namespace {
 
@@ -344,6 +348,9 @@ void CVescatDlg::AddCaseMenu()
     connect(m_pCases, &CCaseActions::opened, this, [this](const QString& path) {
         SetNote(QString::fromUtf16(u"打开: %1").arg(QFileInfo(path).fileName()));
     });
+    connect(m_pCases, &CCaseActions::saved, this, [this](const QString& path) {
+        SetNote(QString::fromUtf16(u"已保存 %1").arg(QFileInfo(path).fileName()));
+    });
     auto* button = Item<QPushButton>(MainForm::CaseMenu);
     auto* menu = new QMenu(button);
     const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
@@ -399,7 +406,7 @@ void CVescatDlg::LoadCase(const FormCase& formCase)
     const std::vector<Chamber>& chambers = formCase.vessel.chambers;
     if (IsChosen(formCase.tubeSelector) && chambers.size() > 1)
         for (const ChamberMedium& m : chambers[1].media)
-            m_media.AddTube(PickedMediumOf(m));
+            m_media.AddTube(m);
     int i = 0;
     for (CDialog* page : m_pPages)
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
@@ -441,6 +448,7 @@ void CVescatDlg::NewCase()
     before.casePath = m_pCases->Path();
     FormCase empty;
     empty.vessel.regulation = m_eRegulation;
+    empty.vessel.identity = m_identity.OfProject();
     LoadCase(empty);
     m_pCases->SetPath({});
     m_pVolumes->KeepStep(std::move(before));
@@ -473,9 +481,9 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     SetRegulation(vessel.regulation);
     const FormLoad load = FormOfVessel(vessel);
     m_media.Clear();
-    for (const PickedMedium& m : load.sides.shell.media)
+    for (const ChamberMedium& m : load.sides.shell.media)
         m_media.AddShell(m);
-    for (const PickedMedium& m : load.sides.tube.media)
+    for (const ChamberMedium& m : load.sides.tube.media)
         m_media.AddTube(m);
     WriteFormSides(*this, load.sides);
     m_tab1.SetInputs(load.shellPage);
@@ -499,14 +507,15 @@ void CVescatDlg::RecalcCategories()
     const VesselVerdict verdict = ClassifyVessel(vessel);
     m_shell = SideResultOf(vessel.chambers[0], verdict.chambers[0]);
     m_tube = SideResultOf(vessel.chambers[1], verdict.chambers[1]);
-    ShowProduct(MainForm::ShellPV, m_shell.p * m_shell.v);
-    ShowProduct(MainForm::TubePV, m_tube.p * m_tube.v);
+    ShowProduct(MainForm::ShellPV, vessel.chambers[0]);
+    ShowProduct(MainForm::TubePV, vessel.chambers[1]);
     MarkWorkingPressure(MainForm::ShellWorkingPressure, vessel.chambers[0]);
     MarkWorkingPressure(MainForm::TubeWorkingPressure, vessel.chambers[1]);
 
     // Written only when they change: most keystrokes leave them as they were, and a field's
     // text costs a new layout.
-    const FormVerdictTexts texts = FormVerdictTextsOf(vessel, verdict, VolumeChecks());
+    const FormVerdictTexts texts =
+        FormVerdictTextsOf(vessel, verdict, VolumeChecks(), !IsChosen(::TubeSelectorGroup(*this)));
     if (GetDlgItemText(MainForm::CategoryLine) != texts.categoryLine)
         SetDlgItemText(MainForm::CategoryLine, texts.categoryLine);
     QWidget* line = GetDlgItem(MainForm::CategoryLine);
@@ -514,6 +523,8 @@ void CVescatDlg::RecalcCategories()
         line->setToolTip(texts.categoryToolTip);
     if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
         SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
+    if (GetDlgItemText(MainForm::AppliedGroup) != texts.appliedGroup)
+        SetDlgItemText(MainForm::AppliedGroup, texts.appliedGroup);
     UpdateChart();
     emit classificationChanged();
 }
@@ -539,10 +550,16 @@ void CVescatDlg::OnEditionChanged(int index)
         m_pList->SetRegulation(m_eRegulation);
 }
 
-void CVescatDlg::ShowProduct(MainForm id, double pv)
+void CVescatDlg::ShowProduct(MainForm id, const Chamber& side)
 {
+    const double pv = side.p * side.v;
     SetDlgItemText(id, Q(FormatProduct(pv)));
-    Item<CEdit>(id)->SetMark(Q(ProductNote(pv)));
+    // Beyond the range, or worked out from a field that did not read whole.
+    QString mark = Q(ProductNote(pv));
+    const QString derived = Q(DerivedMark(side, DerivedValue::Product, m_eRegulation));
+    if (!derived.isEmpty())
+        mark += (mark.isEmpty() ? QString() : QString::fromUtf16(u"；")) + derived;
+    Item<CEdit>(id)->SetMark(mark);
 }
 
 void CVescatDlg::MarkWorkingPressure(MainForm id, const Chamber& chamber)
@@ -623,6 +640,7 @@ void CVescatDlg::ConnectMediumPanel(CJiezhi* panel)
     connect(panel, &CJiezhi::tubeMediumPicked, this, &CVescatDlg::OnTubeMediumPicked);
     connect(panel, &CJiezhi::mediumAdded, this, &CVescatDlg::OnMediumAdded);
     connect(panel, &CJiezhi::tubeMediumAdded, this, &CVescatDlg::OnTubeMediumAdded);
+    connect(panel, &CJiezhi::stateProposed, this, &CVescatDlg::OnStateProposed);
 }
 
 void CVescatDlg::DockMediumPanel() { m_pDock->Dock(); }
@@ -659,20 +677,20 @@ void CVescatDlg::OpenChart()
 
 CChart* CVescatDlg::Chart() const { return m_pFormChart ? m_pFormChart->Chart() : nullptr; }
 
-void CVescatDlg::OnMediumPicked(const PickedMedium& medium)
+void CVescatDlg::OnMediumPicked(const ChamberMedium& medium)
 {
     m_media.PickShell(medium);
     ShowPickedMedium();
 }
 
-void CVescatDlg::OnTubeMediumPicked(const PickedMedium& medium)
+void CVescatDlg::OnTubeMediumPicked(const ChamberMedium& medium)
 {
     m_media.PickTube(medium);
     ::SetTubeSelector(*this, medium.group);
     ShowPickedMedium();
 }
 
-void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
+void CVescatDlg::OnMediumAdded(const ChamberMedium& medium)
 {
     m_media.AddShell(medium);
     const MediumGroup group = CSideMedia::HighestGroup(m_media.ShellMedia());
@@ -682,11 +700,22 @@ void CVescatDlg::OnMediumAdded(const PickedMedium& medium)
     RecalcCategories();
 }
 
-void CVescatDlg::OnTubeMediumAdded(const PickedMedium& medium)
+void CVescatDlg::OnTubeMediumAdded(const ChamberMedium& medium)
 {
     m_media.AddToTubeMixture(medium, IsChosen(TubeSelectorGroup()));
     ::SetTubeSelector(*this, CSideMedia::HighestGroup(m_media.TubeMedia()));
     ShowPickedMedium();
+}
+
+void CVescatDlg::OnStateProposed(bool tube, MediumState state)
+{
+    // A state the user chose stands; 未指定 takes the one the medium's name gives.
+    auto* box = Item<QComboBox>(tube ? MainForm::TubeState : MainForm::ShellState);
+    if (box->currentIndex() != 0)
+        return;
+    for (int i = 0; i < static_cast<int>(std::size(kMediumStates)); ++i)
+        if (kMediumStates[i] == state)
+            box->setCurrentIndex(i);
 }
 
 void CVescatDlg::OnTubeSelectorActivated()
@@ -756,6 +785,16 @@ CListWindow* CVescatDlg::OpenEquipmentList()
             activateWindow();
         });
         connect(m_pList, &CListWindow::AddFromFormRequested, this, &CVescatDlg::AddVesselToList);
+        // Over the form, centred on it, and wholly on its screen with the frame the window
+        // manager adds, which the form's own frame tells.
+        const QRect main = frameGeometry();
+        const QSize border = main.size() - size();
+        QRect frame(QPoint(), m_pList->size() + border);
+        frame.moveCenter(main.center());
+        if (const QScreen* screen = this->screen())
+            frame = KeptInside(frame, screen->availableGeometry());
+        m_pList->resize(frame.size() - border);
+        m_pList->move(frame.topLeft());
     }
     m_pList->SetRegulation(m_eRegulation);
     m_pList->show();
@@ -766,6 +805,11 @@ CListWindow* CVescatDlg::OpenEquipmentList()
 
 void CVescatDlg::AddVesselToList() { OpenEquipmentList()->AddVessel(CurrentVessel()); }
 
-void CVescatDlg::OnExportPdf() { m_pRecordActions->AskAndExportPdf(); }
+void CVescatDlg::OnExportPdf()
+{
+    m_pRecordActions->AskAndExportPdf(ProposedFileName(
+        m_identity, QString::fromUtf16(u"压力容器类别判定_%1")
+                        .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))));
+}
 
 void CVescatDlg::OnPrint() { m_pRecordActions->AskAndPrint(); }

@@ -19,7 +19,7 @@
 #include "classify/Category.h"
 #include "classify/Regulation.h"
 #include "classify/Vessel.h"
-#include "media/PickedMedium.h"
+#include "media/MediumLookUp.h"
 #include "platform/Dialog.h"
 #include "record/DesignRecord.h"
 #include "record/SideResult.h"
@@ -124,10 +124,10 @@ public:
     void ShowNote(const QString& note) { SetNote(note); }
 
     // The medium picked in the medium panel, kept until the group is chosen by hand.
-    std::optional<PickedMedium> PickedMediumInfo() const { return m_media.Shell(); }
+    std::optional<ChamberMedium> PickedMediumInfo() const { return m_media.Shell(); }
     // The tube side's own medium (the panel's 设为管程介质), kept until the tube-side selector is
     // changed by hand to another group or to 同壳程.
-    std::optional<PickedMedium> TubeMediumInfo() const { return m_media.Tube(); }
+    std::optional<ChamberMedium> TubeMediumInfo() const { return m_media.Tube(); }
     // The tube side's group as its selector gives it: none while it says 同壳程.
     MediumGroup TubeSelectorGroup() const;
 
@@ -185,7 +185,7 @@ private:
     // The medium panel, just made, to the form's handling of its picks.
     void ConnectMediumPanel(CJiezhi* panel);
     // p·V into its field, marked when it is infinite or no number.
-    void ShowProduct(MainForm id, double pv);
+    void ShowProduct(MainForm id, const Chamber& side);
     // A working pressure field's mark: its reading's, or that it exceeds the design pressure.
     void MarkWorkingPressure(MainForm id, const Chamber& chamber);
     void SetNote(const QString& note);
@@ -195,12 +195,13 @@ private:
     void ShowCaseName(const QString& path);
     // The form's menu of the case file and the identity, with their keys.
     void AddCaseMenu();
-    void OnMediumPicked(const PickedMedium& medium);
+    void OnMediumPicked(const ChamberMedium& medium);
     // The panel's 设为管程介质: the tube-side selector takes the medium's group.
-    void OnTubeMediumPicked(const PickedMedium& medium);
+    void OnTubeMediumPicked(const ChamberMedium& medium);
     // The panel's additions to a side's mixture: the side's group becomes the highest.
-    void OnMediumAdded(const PickedMedium& medium);
-    void OnTubeMediumAdded(const PickedMedium& medium);
+    void OnMediumAdded(const ChamberMedium& medium);
+    void OnTubeMediumAdded(const ChamberMedium& medium);
+    void OnStateProposed(bool tube, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
     void ForgetPickedMedium();

@@ -76,8 +76,29 @@ void ListWriteXlsx(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// 10,000 chambers classified with N own media of 32 aliases each: the index makes N cost its
+// building once, nothing a row.
+void ListClassifyWithOwnMedia(benchmark::State& state)
+{
+    const ListTable table = MakeTable(10000);
+    EquipmentList list = MakeEquipmentList(table, FindHeader(table));
+    std::vector<OwnMedium> own;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        OwnMedium m;
+        m.name = Utf8ToU16("自定义介质" + std::to_string(i));
+        for (int a = 0; a < 32; ++a)
+            m.aliases.push_back(m.name + Utf8ToU16("-" + std::to_string(a)));
+        m.toxicity = OwnToxicity::Mild;
+        own.push_back(std::move(m));
+    }
+    list.ownMedia = std::move(own);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClassifyList(list, Regulation::TSG21_2016).rows.size());
+}
+
 } // namespace
 
+BENCHMARK(ListClassifyWithOwnMedia)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListReadCsvAndClassify)
     ->Arg(1000)
     ->Arg(10000)

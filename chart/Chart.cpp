@@ -13,6 +13,13 @@
 #include "platform/WindowDrag.h"
 #include "platform/WindowPlace.h"
 
+namespace {
+
+// The smallest chart a window is made to fit beside the form: every label still has its place.
+constexpr QSize kSmallestPlaced(380, 260);
+
+} // namespace
+
 CChart::CChart() : CDialog(kTemplateOf<ChartForm>)
 {
     // The paint covers every pixel from an off-screen picture: no background erase, so a live
@@ -99,12 +106,17 @@ bool CChart::OnInitDialog()
 void CChart::OpenBeside(const QRect& owners)
 {
     // So that the form stays in sight: on its right (the medium panel docks on its left), on its
-    // left without room there, kept on the owner's screen.
+    // left without room there, narrower on a side with room for a chart still read whole, below
+    // it without room on either side, kept on the owner's screen.
     const QWidget* owner = parentWidget();
     const QScreen* screen = owner ? owner->screen() : this->screen();
-    move(PlaceBeside(owners, frameGeometry().size(), screen ? screen->availableGeometry() : QRect(),
-                     BesideSide::Right)
-             .topLeft());
+    const QRect frame = frameGeometry();
+    const QRect place =
+        PlaceBeside(owners, frame.size(), screen ? screen->availableGeometry() : QRect(),
+                    BesideSide::Right, BesideTop::Inside, BesideElse::Below, kSmallestPlaced);
+    // The window manager's frame stays as it was: only the chart inside it is made smaller.
+    resize(size() - (frame.size() - place.size()));
+    move(place.topLeft());
 }
 
 void CChart::paintEvent(QPaintEvent*)
@@ -114,14 +126,17 @@ void CChart::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     QImage image(size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    QString title;
+    QString title, drawn;
     {
         QPainter painter(&image);
         // The side switch, where it is shown, keeps the title clear of itself.
         QWidget* side = GetDlgItem(ChartForm::SideSwitch);
-        title = PaintChart(painter, size(), m_data, side->isVisible() ? side->geometry() : QRect());
+        title = PaintChart(painter, size(), m_data, side->isVisible() ? side->geometry() : QRect(),
+                           &drawn);
     }
     setWindowTitle(title);
+    // A title cut for want of room is read whole in the tooltip.
+    setToolTip(drawn == title ? QString() : title);
     QPainter(this).drawImage(0, 0, image);
 }
 

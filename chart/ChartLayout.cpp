@@ -327,13 +327,52 @@ std::vector<KeyEntry> SideKey(const PlotBox& box, const PlacedText& title, const
 
 TextBox BoxOf(const PlacedText& t, int h) { return {t.x, t.y, ScriptTextWidth(h, t.text), h}; }
 
+std::vector<LineSegment> BoundarySegments(const ChartData& data, const PlotBox& box)
+{
+    std::vector<LineSegment> segments;
+    for (const std::vector<ChartPoint>& line : BoundaryLines(data.regulation, data.group))
+        for (std::size_t i = 1; i < line.size(); ++i)
+            segments.push_back({XFromVolume(line[i - 1].v, box), YFromPressure(line[i - 1].p, box),
+                                XFromVolume(line[i].v, box), YFromPressure(line[i].p, box)});
+    return segments;
+}
+
+bool Crosses(const TextBox& box, const LineSegment& line)
+{
+    if (box.Empty())
+        return false;
+    // The box one pixel larger all round, for the line's width; the segment clipped to it
+    // (Liang-Barsky): something is left exactly when the segment runs through.
+    const double left = box.x - 1, right = box.x + box.w, top = box.y - 1, bottom = box.y + box.h;
+    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    return clip(-dx, line.x1 - left) && clip(dx, right - line.x1) && clip(-dy, line.y1 - top)
+           && clip(dy, bottom - line.y1);
+}
+
 namespace {
 
 // The title without the words every chart has, for a window too narrow for the whole one:
-// "TSG 21-2016 管程 第二组介质".
+// "TSG 21-2016 … 管程 第二组介质".
 std::u16string ShortChartTitle(const ChartData& data)
 {
     std::u16string title(RegulationName(data.regulation));
+    title += u" …";
     if (data.points != ChartPoints::Both)
         title += data.points == ChartPoints::ShellOnly ? u" 壳程" : u" 管程";
     if (data.group == MediumGroup::First)
@@ -357,12 +396,24 @@ long long Covered(const TextBox& box, const std::vector<TextBox>& taken)
     return area;
 }
 
+// How much a box is in the way of the lines: its whole area for each line through it, so that
+// a line counts as a text lying over all of it.
+long long Crossed(const TextBox& box, const std::vector<LineSegment>& lines)
+{
+    long long area = 0;
+    for (const LineSegment& line : lines)
+        if (Crosses(box, line))
+            area += static_cast<long long>(box.w) * box.h;
+    return area;
+}
+
 // Places a group of texts that move together: the first candidate (a shift of the whole group)
-// that keeps every text inside `client` and clear of `taken`; without one, the candidate inside
-// the client that covers least, and the first candidate when none lies inside.
+// that keeps every text inside `client` and clear of `taken` and of the `lines`; without one, the
+// candidate inside the client that covers least, and the first candidate when none lies inside.
 std::vector<SceneText> PlaceGroup(std::vector<SceneText> group,
                                   const std::vector<std::pair<int, int>>& shifts,
-                                  const TextBox& client, std::vector<TextBox>& taken)
+                                  const TextBox& client, std::vector<TextBox>& taken,
+                                  const std::vector<LineSegment>& lines)
 {
     std::size_t best = 0;
     long long bestCover = -1;
@@ -374,7 +425,7 @@ std::vector<SceneText> PlaceGroup(std::vector<SceneText> group,
             b.x += shifts[i].first;
             b.y += shifts[i].second;
             inside = inside && b.Inside(client);
-            cover += Covered(b, taken);
+            cover += Covered(b, taken) + Crossed(b, lines);
         }
         if (!inside)
             continue;
@@ -412,11 +463,18 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
     scene.fullTitle = ChartTitle(data);
     scene.title = {scene.fullTitle, static_cast<int>(TitleX(data.regulation, data.group, box)),
                    kTitleY};
-    if (BoxOf(scene.title).Overlaps(reserved)) {
+    if (BoxOf(scene.title).Overlaps(reserved))
         scene.title.x = reserved.x + reserved.w + kClearance;
-        const TextBox whole = BoxOf(scene.title);
-        if (whole.x + whole.w > clientWidth)
-            scene.title.text = ShortChartTitle(data);
+    // A title that runs off the window loses the words every chart has, then its end, each
+    // marked "…"; the window shows the whole in its tooltip.
+    const auto fits = [&](const std::u16string& text) {
+        return scene.title.x + ScriptTextWidth(kTickTextHeight, text) <= clientWidth;
+    };
+    if (!fits(scene.title.text)) {
+        std::u16string text = ShortChartTitle(data);
+        while (!fits(text) && text.size() > 1)
+            text = text.substr(0, text.size() - (text.ends_with(u"…") ? 2 : 1)) + u"…";
+        scene.title.text = text;
     }
     scene.units = AxisUnits(box, scene.title);
     scene.key = SideKey(box, scene.title, data);
@@ -466,6 +524,7 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
     mark(VesselSide::Tube, data.tubeV, data.tubeP, data.tubeBeyond);
 
     std::vector<TextBox> taken = fixed;
+    scene.lines = BoundarySegments(data, box);
     const auto keep = [&scene](std::vector<SceneText> placed) {
         scene.texts.insert(scene.texts.end(), placed.begin(), placed.end());
     };
@@ -486,7 +545,7 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
                                                    {0, 40},     {left, -28}, {left, 40}};
         keep(PlaceGroup({{SceneText::Role::PointValue, m.side, {value, x, y}},
                          {SceneText::Role::PointProduct, m.side, {product, x, y + 15}}},
-                        shifts, client, taken));
+                        shifts, client, taken, scene.lines));
     }
 
     // A region's numeral moves only to places in the same region: checked at its top-left
@@ -512,7 +571,7 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
                               VesselSide::Shell,
                               {std::u16string(n.text), x0, y0},
                               kNumeralTextHeight}},
-                            shifts, client, taken));
+                            shifts, client, taken, scene.lines));
         }
     }
 
@@ -530,7 +589,7 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
                     vertical ? 20 * k : across * 26);
         keep(PlaceGroup(
             {{SceneText::Role::Boundary, VesselSide::Shell, {std::u16string(l.text), x, y}}},
-            shifts, client, taken));
+            shifts, client, taken, scene.lines));
     }
 
     // The reasons a hollow point cannot show, in the key's words, in the empty band below
@@ -552,7 +611,8 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
         shifts.emplace_back(box.right - kClearance - w - x, box.top + kTickClearance - y);
         shifts.emplace_back(box.right - kClearance - w - x,
                             box.top + kTickClearance + kTickTextHeight + 2 - y);
-        keep(PlaceGroup({{SceneText::Role::Reason, m.side, {text, x, y}}}, shifts, client, taken));
+        keep(PlaceGroup({{SceneText::Role::Reason, m.side, {text, x, y}}}, shifts, client, taken,
+                        scene.lines));
     }
 
     return scene;

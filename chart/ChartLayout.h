@@ -166,6 +166,19 @@ struct TextBox
 };
 TextBox BoxOf(const PlacedText& t, int h = kTickTextHeight);
 
+// A straight piece of a region boundary in client pixels, as the chart draws it.
+struct LineSegment
+{
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+// The boundaries of the chart `data` asks for, piece by piece.
+std::vector<LineSegment> BoundarySegments(const ChartData& data, const PlotBox& box);
+// The segment runs through the box, or touches it (a line drawn two pixels wide).
+bool Crosses(const TextBox& box, const LineSegment& line);
+
 // A vessel point as drawn: inside the frame; where its value lies beyond an axis it sits on that
 // edge and `toX` / `toY` (-1, 0, 1) point where it lies (left / right, down / up, in screen
 // terms toY -1 is up).
@@ -198,14 +211,16 @@ struct SceneText
 // only places that stay in its region); with none free, the one that covers least.
 struct ChartScene
 {
-    PlacedText title;
-    std::u16string fullTitle; // the window caption
+    PlacedText title; // as drawn: shortened, and cut with "…", where the whole has no room
+    std::u16string fullTitle; // the window caption, and the window's tooltip where it was cut
     std::vector<PlacedText> units;
     std::vector<KeyEntry> key;
     std::vector<PointMark> points;
     std::vector<SceneText> texts;
     // The fixed pieces the texts keep clear of: tick labels, title, units, key, reserved, leaders.
     std::vector<TextBox> fixed;
+    // The region boundaries, which the texts keep clear of too.
+    std::vector<LineSegment> lines;
 };
 ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
                        const TextBox& reserved = {});

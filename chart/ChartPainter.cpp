@@ -344,7 +344,7 @@ void ChartCanvas::DrawCells(const QFont& font, int cell, const QRect& box, qreal
 } // namespace
 
 QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data,
-                   const QRect& reserved)
+                   const QRect& reserved, QString* drawnTitle)
 {
     painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
     const PlotBox box = PlotBoxFromClient(client.width(), client.height());
@@ -363,6 +363,8 @@ QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data
         canvas.DrawVesselPoint(m, m.side == VesselSide::Shell ? kShellRed : kTubeMagenta);
     for (const SceneText& t : scene.texts)
         canvas.DrawSceneText(t);
+    if (drawnTitle)
+        *drawnTitle = Q(scene.title.text);
     return Q(scene.fullTitle);
 }
 

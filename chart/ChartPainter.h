@@ -14,9 +14,10 @@ class QSize;
 // Paints the whole classification chart for a client area of `client` pixels onto `painter`
 // (white ground, grid, tick labels, the group's regions, the two vessel points) and returns the
 // title, which is also the window caption. No text is placed on `reserved` (a control over the
-// chart).
+// chart). `drawnTitle`, where given, takes the title as drawn: shorter than the caption where the
+// whole has no room.
 QString PaintChart(QPainter& painter, const QSize& client, const ChartData& data,
-                   const QRect& reserved = QRect());
+                   const QRect& reserved = QRect(), QString* drawnTitle = nullptr);
 
 // The chart's font for `face` at character height h with Latin glyphs h/2 wide, the cell grid
 // the chart's column arithmetic assumes: where the face is not exactly half-em at this size it is

@@ -73,15 +73,15 @@ std::u16string CategoryLabel(int code)
     }
 }
 
-std::u16string CategoryLine(int shellCode, int tubeCode)
+std::u16string CategoryLine(int shellCode, int tubeCode, bool shellMarked, bool tubeMarked)
 {
     if (shellCode == kNoGroup || tubeCode == kNoGroup)
         return u"介质组别未确定";
     std::u16string shell = CategoryLabel(shellCode);
     std::u16string tube = CategoryLabel(tubeCode);
     if (!shell.empty())
-        shell = u"壳程:" + shell;
+        shell = u"壳程:" + shell + (shellMarked ? u"※" : u"");
     if (!tube.empty())
-        tube = u"管程:" + tube;
+        tube = u"管程:" + tube + (tubeMarked ? u"※" : u"");
     return shell + (!shell.empty() && !tube.empty() ? u", " : u"") + tube;
 }

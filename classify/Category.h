@@ -38,5 +38,7 @@ int VesselCategory(int group, double p, double v);
 std::u16string CategoryLabel(int code);
 
 // The category line of the main form from the two sides' codes: "介质组别未确定" when either
-// side has no group, otherwise the non-empty labels with their side, joined by ", ".
-std::u16string CategoryLine(int shellCode, int tubeCode);
+// side has no group, otherwise the non-empty labels with their side, joined by ", "; a side whose
+// category comes from a marked input has "※" after its label ("壳程:Ⅰ※").
+std::u16string CategoryLine(int shellCode, int tubeCode, bool shellMarked = false,
+                            bool tubeMarked = false);

@@ -29,7 +29,8 @@ std::u16string MediumReason(const ChamberMedium& m)
     reason += m.name + u"：";
     reason += m.hazards.empty() ? std::u16string(u"无毒性危害") : m.hazards;
     // A second group is the absence of the explosion hazard as much as the toxic class.
-    if (m.group == MediumGroup::Second && !Holds(m.hazards, u"爆炸"))
+    if (m.group == MediumGroup::Second && !Holds(m.hazards, u"爆炸")
+        && m.hazards != kPlainSecondHazards)
         reason += u"，非易爆";
     return reason + u" → " + std::u16string(GroupName(m.group));
 }
@@ -74,7 +75,9 @@ std::u16string WorkingPressureMark(std::u16string_view typed, double pWorking, d
 
 std::u16string_view MediumListEdition(const ChamberMedium& medium)
 {
-    return medium.own ? kOwnListEdition : kBuiltInListEdition;
+    if (medium.own)
+        return kOwnListEdition;
+    return medium.hazards == kPlainSecondHazards ? u"表外无毒不燃介质" : kBuiltInListEdition;
 }
 
 std::u16string_view MediumStateName(MediumState state)
@@ -170,7 +173,12 @@ ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bo
             MediumReason(chamber.media[static_cast<std::size_t>(verdict.decidingMedium)]);
         if (chamber.media.size() > 1)
             verdict.groupReason += u"（多种介质取较高组别）";
-        if (group == MediumGroup::Second
+        // Water stated as a liquid is no liquefied gas, whatever its temperature.
+        const bool plainLiquid =
+            chamber.media[static_cast<std::size_t>(verdict.decidingMedium)].hazards
+                == kPlainSecondHazards
+            && chamber.state == MediumState::LiquidAtOrAboveBoiling;
+        if (group == MediumGroup::Second && !plainLiquid
             && (chamber.state == MediumState::Unspecified
                 || chamber.state == MediumState::LiquidAtOrAboveBoiling))
             verdict.groupHint = u"若为液化气体，则属第一组";

@@ -28,6 +28,15 @@ struct VesselIdentity
         return project.empty() && tag.empty() && name.empty() && designer.empty() && checker.empty()
                && date.empty();
     }
+    // What a new vessel of the same project starts with: everything but the vessel's own tag
+    // and name.
+    VesselIdentity OfProject() const
+    {
+        VesselIdentity kept = *this;
+        kept.tag.clear();
+        kept.name.clear();
+        return kept;
+    }
     bool operator==(const VesselIdentity&) const = default;
 };
 
@@ -46,8 +55,12 @@ struct ChamberMedium
     bool operator==(const ChamberMedium&) const = default;
 };
 
+// The hazards of a medium the table does not list that is neither toxic nor flammable (水, 蒸汽,
+// 空气, 氮…): the second group by its nature.
+inline constexpr std::u16string_view kPlainSecondHazards = u"无毒、不燃";
+
 // The list a medium's grading comes from: "HG 20660-2000" for the built-in table, "自定义" for
-// the user's own.
+// the user's own, "表外无毒不燃介质" for a plainly second-group one.
 std::u16string_view MediumListEdition(const ChamberMedium& medium);
 
 // The state of a chamber's medium, which decides whether the chamber is a pressure space of the

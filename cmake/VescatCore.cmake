@@ -7,23 +7,25 @@ set(VESCAT_CORE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 set(VESCAT_CORE_SOURCES
   files/SafeFile.h files/SafeFile.cpp files/OwnFile.h
   files/DataFolder.h files/DataFolder.cpp
+  files/SetAside.h files/SetAside.cpp
   classify/Category.h classify/Category.cpp
   classify/NumberText.h classify/NumberText.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
+  classify/DerivedMarks.h classify/DerivedMarks.cpp
   chart/ChartData.h
   chart/ChartMapping.h chart/ChartMapping.cpp
   chart/ChartLayout.h chart/ChartLayout.cpp
   media/MediaTable.h media/MediaTable.cpp media/MediaNames.inc
   media/MediumSearch.h media/MediumSearch.cpp
   media/OwnMedia.h media/OwnMedia.cpp
-  media/PickedMedium.h media/PickedMedium.cpp
+  media/MediumLookUp.h media/MediumLookUp.cpp
   volumes/VolumeFormulas.h volumes/VolumeFormulas.cpp
   volumes/UBend.h volumes/UBend.cpp
   banner/BannerCache.h banner/BannerCache.cpp
   banner/BannerMarkup.h banner/BannerMarkup.cpp
   list/ListText.h list/ListText.cpp
-  list/ListTable.h
+  list/ListTable.h list/ListTable.cpp
   list/Csv.h list/Csv.cpp
   list/ListColumns.h list/ListColumns.cpp
   list/EquipmentList.h list/EquipmentList.cpp

@@ -35,6 +35,15 @@ constexpr const char* kReadFolder = "所在文件夹是一个链接或不属于�
 
 WholeFileResult Refusal(const char* reason) { return {false, 0, reason}; }
 
+std::atomic<FileLogSink> g_logSink{nullptr};
+
+const char* KindName(FileKind kind) { return kind == FileKind::Own ? "own" : "user-named"; }
+
+// The system's halves of the reader and the writer, below.
+FileRead ReadHere(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind);
+WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view bytes,
+                          WholeFileFolder where, Durability durability);
+
 FileRead ReadRefusal(FileReadStatus status, std::string reason)
 {
     FileRead r;
@@ -104,6 +113,33 @@ unsigned long TemporaryFileProcess(std::string_view name)
     if (serialError != std::errc() || afterSerial != end || afterPid + 1 == end)
         return 0;
     return pid;
+}
+
+void SetFileLogSink(FileLogSink sink) { g_logSink = sink; }
+
+void LogFileDecision(FileLogLevel level, std::string_view message)
+{
+    if (const FileLogSink sink = g_logSink)
+        sink(level, message);
+}
+
+FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
+{
+    FileRead read = ReadHere(path, maxBytes, kind);
+    if (read.status != FileReadStatus::Ok && read.status != FileReadStatus::Missing)
+        LogFileDecision(FileLogLevel::Refusal, std::string("not read (") + KindName(kind)
+                                                   + "): " + path.string() + ": " + read.reason);
+    return read;
+}
+
+WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                               WholeFileFolder where, Durability durability)
+{
+    WholeFileResult written = WriteHere(path, bytes, where, durability);
+    if (!written.ok)
+        LogFileDecision(FileLogLevel::Refusal, std::string("not written (") + KindName(where)
+                                                   + "): " + path.string() + ": " + written.reason);
+    return written;
 }
 
 OwnFileRead ReadOwnFile(const std::filesystem::path& path, std::size_t maxBytes)
@@ -261,7 +297,9 @@ void RemoveFilesIn(const std::filesystem::path& folder)
 
 } // namespace
 
-FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
+namespace {
+
+FileRead ReadHere(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
 {
     const bool own = kind == FileKind::Own;
     bool missing = false;
@@ -314,8 +352,6 @@ FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes
     return result;
 }
 
-namespace {
-
 std::string WindowsReason(DWORD error)
 {
     switch (error) {
@@ -341,10 +377,8 @@ WholeFileResult Failure(DWORD error)
     return {false, static_cast<int>(error), WindowsReason(error)};
 }
 
-} // namespace
-
-WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
-                               WholeFileFolder where, Durability durability)
+WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view bytes,
+                          WholeFileFolder where, Durability durability)
 {
     bool missing = false;
     if (!IsPlainFolder(FolderOf(path), &missing))
@@ -397,6 +431,22 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
     return result;
 }
 
+} // namespace
+
+std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind)
+{
+    bool missing = false;
+    if (!IsPlainFolder(FolderOf(path), &missing))
+        return kind == FileKind::Own || !missing ? kReasonFolder : WriteErrorReason(ENOENT);
+    if (EntryAt(path) == Entry::Other)
+        return kReasonNotRegular;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (kind == FileKind::UserNamed && attributes != INVALID_FILE_ATTRIBUTES
+        && (attributes & FILE_ATTRIBUTE_READONLY))
+        return kReasonReadOnly;
+    return {};
+}
+
 std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -430,11 +480,17 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder)
             || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         const std::filesystem::path entry = folder / found.cFileName;
+        bool gone = false;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             RemoveFilesIn(entry);
-            removed += RemoveDirectoryW(entry.c_str()) ? 1 : 0;
+            gone = RemoveDirectoryW(entry.c_str());
         } else {
-            removed += DeleteFileW(entry.c_str()) ? 1 : 0;
+            gone = DeleteFileW(entry.c_str());
+        }
+        if (gone) {
+            ++removed;
+            LogFileDecision(FileLogLevel::Change,
+                            "removed what an ended writer left: " + entry.string());
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -720,12 +776,12 @@ bool RemoveTemporaryFolderAt(int parent, const std::string& name)
     return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-} // namespace
-
-FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
+FileRead ReadHere(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind)
 {
     return kind == FileKind::Own ? ReadOwn(path, maxBytes) : ReadUserNamed(path, maxBytes);
 }
+
+} // namespace
 
 std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
 {
@@ -773,53 +829,92 @@ int RemoveStaleTemporaries(const std::filesystem::path& path)
         struct stat st;
         if (folder.Stat(name, &st) != 0 || st.st_uid != ::geteuid())
             continue;
+        bool gone = false;
         if (S_ISREG(st.st_mode))
-            removed += ::unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? 1 : 0;
+            gone = ::unlinkat(folder.Fd(), name.c_str(), 0) == 0;
         else if (S_ISDIR(st.st_mode))
-            removed += RemoveTemporaryFolderAt(folder.Fd(), name) ? 1 : 0;
+            gone = RemoveTemporaryFolderAt(folder.Fd(), name);
+        if (gone) {
+            ++removed;
+            LogFileDecision(FileLogLevel::Change,
+                            "removed what an ended writer left: " + (path / name).string());
+        }
     }
     return removed;
 }
 
-WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
-                               WholeFileFolder where, Durability durability)
+namespace {
+
+// Null when the entry `name` of `folder` may be replaced (a regular file of the user's, or none);
+// `mode` then holds the permissions to keep.
+const char* EntryRefusal(const Folder& folder, const std::string& name, bool own, mode_t* mode,
+                         bool* existed)
+{
+    struct stat st;
+    const int error = folder.Stat(name, &st);
+    *existed = false;
+    if (error == ENOENT)
+        return nullptr;
+    if (error != 0)
+        return kReasonNotRegular;
+    if (S_ISLNK(st.st_mode))
+        return kReasonLink;
+    if (!S_ISREG(st.st_mode))
+        return kReasonNotRegular;
+    if (st.st_uid != ::geteuid())
+        return kReasonOthers;
+    // Made read-only by the user: kept, as editors keep it (a rename would not ask).
+    if (!own && !(st.st_mode & S_IWUSR))
+        return kReasonReadOnly;
+    *existed = true;
+    *mode = st.st_mode & 07777;
+    return nullptr;
+}
+
+// The folder of a write and the name in it, or the reason there is none.
+WholeFileResult FolderRefusal(const Folder& folder, bool own)
+{
+    return folder.Error() && folder.Error() != ELOOP && !own
+               ? WholeFileResult{false, folder.Error(), WriteErrorReason(folder.Error())}
+               : Refusal(kReasonFolder);
+}
+
+} // namespace
+
+std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind)
+{
+    const bool own = kind == FileKind::Own;
+    const std::filesystem::path target = own ? path : LinkTarget(path);
+    const Folder folder(FolderOf(target), own);
+    if (!folder.IsOpen())
+        return FolderRefusal(folder, own).reason;
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return kReasonNotRegular;
+    mode_t mode = 0;
+    bool existed = false;
+    const char* why = EntryRefusal(folder, name, own, &mode, &existed);
+    return why ? why : std::string();
+}
+
+namespace {
+
+WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view bytes,
+                          WholeFileFolder where, Durability durability)
 {
     const bool own = where == WholeFileFolder::Own;
     // A file the user names is replaced where its links lead; a link of ours is refused below.
     const std::filesystem::path target = own ? path : LinkTarget(path);
     const Folder folder(FolderOf(target), own);
     if (!folder.IsOpen())
-        return folder.Error() && folder.Error() != ELOOP && !own
-                   ? WholeFileResult{false, folder.Error(), WriteErrorReason(folder.Error())}
-                   : Refusal(kReasonFolder);
+        return FolderRefusal(folder, own);
     const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..")
         return Refusal(kReasonNotRegular);
     // Null when the entry may be replaced; `mode` then holds the permissions to keep.
     mode_t mode = 0;
     bool existed = false;
-    auto refusal = [&]() -> const char* {
-        struct stat st;
-        const int error = folder.Stat(name, &st);
-        if (error == ENOENT) {
-            existed = false;
-            return nullptr;
-        }
-        if (error != 0)
-            return kReasonNotRegular;
-        if (S_ISLNK(st.st_mode))
-            return kReasonLink;
-        if (!S_ISREG(st.st_mode))
-            return kReasonNotRegular;
-        if (st.st_uid != ::geteuid())
-            return kReasonOthers;
-        // Made read-only by the user: kept, as editors keep it (a rename would not ask).
-        if (!own && !(st.st_mode & S_IWUSR))
-            return kReasonReadOnly;
-        existed = true;
-        mode = st.st_mode & 07777;
-        return nullptr;
-    };
+    auto refusal = [&] { return EntryRefusal(folder, name, own, &mode, &existed); };
     if (const char* why = refusal())
         return Refusal(why);
 
@@ -870,6 +965,8 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
     RemoveStaleTemporaries(FolderOf(target));
     return result;
 }
+
+} // namespace
 
 bool RemoveOwnFile(const std::filesystem::path& path)
 {

@@ -69,6 +69,12 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_vi
                                WholeFileFolder folder = WholeFileFolder::Own,
                                Durability durability = Durability::Flushed);
 
+// Why WriteFileWhole would refuse to replace what stands at `path` now (a pipe, a device, a
+// folder, another user's file, a read-only file the user named, a missing folder), in the same
+// words; empty when nothing stands in the way but the write itself. For a question asked before
+// the bytes are made; the writer looks again.
+std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind);
+
 // The words for a system error number of a failed write or open ("磁盘空间不足" for ENOSPC).
 std::string WriteErrorReason(int error);
 
@@ -88,6 +94,17 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder);
 std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside);
 // Removes such a folder and the plain files in it.
 void RemoveTemporaryFolder(const std::filesystem::path& folder);
+
+// What the rules refuse or clear away is told to a sink, which the windows point at the logging
+// category vescat.files (files/WholeFile.h); none by default.
+enum class FileLogLevel {
+    Refusal, // a file not read or not written, and why
+    Change,  // something of ours removed or moved aside
+};
+using FileLogSink = void (*)(FileLogLevel level, std::string_view message);
+void SetFileLogSink(FileLogSink sink);
+// Tells the sink, if there is one.
+void LogFileDecision(FileLogLevel level, std::string_view message);
 
 // ReadFileBounded of a file of our own, with the old three answers.
 enum class OwnFileStatus {

@@ -2,9 +2,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include "files/DataFolder.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "vescat.files", QtInfoMsg)
+
+void LogToCategory(FileLogLevel level, std::string_view message)
+{
+    const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    if (level == FileLogLevel::Refusal)
+        qCDebug(lcFiles).noquote() << text;
+    else
+        qCInfo(lcFiles).noquote() << text;
+}
+
+} // namespace
+
+void InstallFileLogging() { SetFileLogSink(LogToCategory); }
 
 QString WriteWhole(const QString& path, const QByteArray& bytes, WholeFileFolder folder)
 {

@@ -19,3 +19,7 @@ FileRead ReadBounded(const QString& path, qint64 maxBytes, FileKind kind);
 
 // The program's data folder (files/DataFolder.h), in Qt's test mode where a test has set it.
 QString DataFolderPath();
+
+// Sends what the file rules refuse or clear away to the logging category vescat.files: refusals
+// as debug messages, removals and copies set aside as information. Called once at the start.
+void InstallFileLogging();

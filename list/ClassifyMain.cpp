@@ -47,10 +47,10 @@ std::string Help()
     h += xlsx
              ? "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] [--media "
                "文件|--no-media]\n"
-               "                      输入文件 [-o 输出.csv|输出.xlsx]\n"
+               "                      输入文件 [-o 输出.csv|输出.xlsx | --in-place]\n"
                "逐行判定设备一览表（CSV 或 XLSX）中压力容器的介质组别、压力等级、类别和整台类别。\n"
              : "用法: vescat-classify [--edition tsg21|r0004] [--media 文件|--no-media]\n"
-               "                      输入文件 [-o 输出.csv]\n"
+               "                      输入文件 [-o 输出.csv | --in-place]\n"
                "逐行判定设备一览表（CSV）中压力容器的介质组别、压力等级、类别和整台类别。\n";
     h += "  --edition tsg21|r0004  法规版本：TSG 21-2016（默认）或 TSG R0004-2009\n";
     if (xlsx)
@@ -65,22 +65,27 @@ std::string Help()
     h += xlsx ? "  -o 输出文件            写出一览表及判定结果（.csv 为带 BOM 的 UTF-8，.xlsx 为 "
                 "XLSX）；\n"
               : "  -o 输出文件            写出一览表及判定结果（带 BOM 的 UTF-8 CSV）；\n";
-    h += "                         不给时以对齐的文本打印到标准输出\n"
-         "  -h, --help             显示本帮助\n"
+    h += "                         不给时以对齐的文本打印到标准输出；输出不能是输入文件本身\n";
+    h += xlsx ? "  --in-place             "
+                "把结果写回输入文件（格式不变；不能保留的内容，如其他工作表、\n"
+                "                         公式，打印到标准错误）\n"
+              : "  --in-place             把结果写回输入文件（格式不变）\n";
+    h += "  -h, --help             显示本帮助\n"
          "所用法规版本、所读的自定义介质文件及未能判定的行（行号和原因）打印到标准错误。\n"
          "退出码：0 每行都已判定；1 有行未能判定；2 用法错误或无法读取文件。\n";
     if (!xlsx)
         h += "此版本不支持 XLSX，只读写 CSV。\n";
     h += "\n";
-    h += xlsx ? "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] [--media "
-                "FILE|--no-media]\n"
-                "                       INPUT [-o OUTPUT.csv|OUTPUT.xlsx]\n"
-                "Classifies every pressure vessel of an equipment list (CSV or XLSX): medium "
-                "group, pressure\n"
-              : "Usage: vescat-classify [--edition tsg21|r0004] [--media FILE|--no-media]\n"
-                "                       INPUT [-o OUTPUT.csv]\n"
-                "Classifies every pressure vessel of an equipment list (CSV): medium group, "
-                "pressure\n";
+    h += xlsx
+             ? "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] [--media "
+               "FILE|--no-media]\n"
+               "                       INPUT [-o OUTPUT.csv|OUTPUT.xlsx | --in-place]\n"
+               "Classifies every pressure vessel of an equipment list (CSV or XLSX): medium group, "
+               "pressure\n"
+             : "Usage: vescat-classify [--edition tsg21|r0004] [--media FILE|--no-media]\n"
+               "                       INPUT [-o OUTPUT.csv | --in-place]\n"
+               "Classifies every pressure vessel of an equipment list (CSV): medium group, "
+               "pressure\n";
     h += "grade, category and the whole vessel's category.\n"
          "  --edition tsg21|r0004  regulation edition: TSG 21-2016 (default) or TSG R0004-2009\n";
     if (xlsx)
@@ -98,14 +103,21 @@ std::string Help()
     h += xlsx ? "  -o OUTPUT              write the list with its results (.csv as UTF-8 with BOM, "
                 ".xlsx);\n"
               : "  -o OUTPUT              write the list with its results (CSV, UTF-8 with BOM);\n";
-    h += "                         without it the rows are printed as aligned text\n"
-         "  -h, --help             show this help\n"
+    h += "                         without it the rows are printed as aligned text; it cannot be "
+         "the\n"
+         "                         input itself\n";
+    h += xlsx
+             ? "  --in-place             write the results back into the input (its format kept; "
+               "what cannot\n"
+               "                         be kept, such as other sheets or formulas, is named on "
+               "standard error)\n"
+             : "  --in-place             write the results back into the input (its format kept)\n";
+    h += "  -h, --help             show this help\n"
          "The edition used, the own media file read and each row that could not be classified (its "
          "number and the reason) go to\n"
          "standard error.\n"
          "Exit status: 0 every row classified, 1 some rows not classified, 2 usage error or "
-         "unreadable "
-         "file.\n";
+         "unreadable file.\n";
     if (!xlsx)
         h += "This build has no XLSX: it reads and writes CSV only.\n";
     return h;
@@ -115,9 +127,8 @@ int Usage(const std::string& why)
 {
     std::fprintf(stderr,
                  "vescat-classify: %s\n用法 / usage: vescat-classify [--edition tsg21|r0004] "
-                 "%s[--media FILE|--no-media] INPUT [-o %s]；--help 查看帮助\n",
-                 why.c_str(), XlsxAvailable() ? "[--sheet NAME] " : "",
-                 XlsxAvailable() ? "OUTPUT.csv|OUTPUT.xlsx" : "OUTPUT.csv");
+                 "%s[--media FILE|--no-media] INPUT [-o OUTPUT | --in-place]；--help 查看帮助\n",
+                 why.c_str(), XlsxAvailable() ? "[--sheet NAME] " : "");
     return 2;
 }
 
@@ -182,7 +193,7 @@ int main(int argc, char** argv)
     argc = static_cast<int>(args.size());
     Regulation regulation = Regulation::TSG21_2016;
     std::string input, output, sheet, media;
-    bool haveSheet = false, haveMedia = false, noMedia = false;
+    bool haveSheet = false, haveMedia = false, noMedia = false, inPlace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string& a = args[static_cast<std::size_t>(i)];
         auto value = [&](std::string& into) {
@@ -226,6 +237,8 @@ int main(int argc, char** argv)
             haveMedia = true;
         } else if (a == "--no-media") {
             noMedia = true;
+        } else if (a == "--in-place") {
+            inPlace = true;
         } else if (a == "-o" || a == "--output") {
             if (!value(output))
                 return Usage("-o 缺少输出文件 / needs a file");
@@ -243,6 +256,17 @@ int main(int argc, char** argv)
         return Usage("--sheet 缺少工作表名 / needs a sheet name");
     if (haveMedia && noMedia)
         return Usage("--media 与 --no-media 只能给一个 / give one of --media and --no-media");
+    const std::filesystem::path inPath = std::filesystem::u8path(input);
+    if (inPlace && !output.empty() && !SameFile(inPath, std::filesystem::u8path(output)))
+        return Usage("--in-place 写回输入文件，不与另一个 -o 同用 / --in-place writes the input, "
+                     "not another -o");
+    // The input written over would lose what the list does not hold (other sheets, formulas):
+    // only when asked for.
+    if (!inPlace && !output.empty() && SameFile(inPath, std::filesystem::u8path(output)))
+        return Usage("输出文件就是输入文件，未写出；要写回输入文件请用 --in-place / the output is "
+                     "the input; give --in-place to write over it");
+    if (inPlace)
+        output = input;
 
     // The user's own media, from the file the panel keeps unless another is named. The file is
     // only read, never set aside: the panel does that when it finds it damaged. A file named here
@@ -262,8 +286,7 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::filesystem::path inPath = std::filesystem::u8path(input);
-    const OpenedList opened = OpenList(inPath, Utf8ToU16(sheet));
+    OpenedList opened = OpenList(inPath, Utf8ToU16(sheet));
     if (!opened.ok) {
         std::fprintf(stderr, "vescat-classify: %s: %s\n", input.c_str(),
                      Utf8(opened.error).c_str());
@@ -288,25 +311,43 @@ int main(int argc, char** argv)
     else if (!own.media.empty())
         std::fprintf(stderr, "自定义介质 / own media: %zu 种 / entries, %s\n", own.media.size(),
                      Utf8(mediaPath.u16string()).c_str());
-    EquipmentList list = MakeEquipmentList(opened.table, opened.header);
+    EquipmentList list = MakeEquipmentList(std::move(opened.table), opened.header);
     list.ownMedia = std::move(own.media);
-    const ClassifiedList classified = ClassifyList(list, regulation);
+    ClassifiedList classified = ClassifyList(list, regulation);
+    // The results are written from the rows alone: the vessels are not held while they are.
+    classified.vessels = {};
+    classified.vesselRows = {};
+    classified.vesselOfTag = {};
+    for (RowVerdict& row : classified.rows)
+        row.chambers = {};
     for (std::size_t r = 0; r < classified.rows.size(); ++r)
         if (!classified.rows[r].classified)
             std::fprintf(stderr, "第 %zu 行 / row %zu: %s\n", list.sourceRows[r],
                          list.sourceRows[r], Utf8(classified.rows[r].reason).c_str());
 
     if (output.empty()) {
-        const ListTable table = ResultTable(list, classified);
-        PrintAligned(table, list.preamble.size());
+        const std::size_t preamble = list.preamble.size();
+        const ListTable table = ResultTable(std::move(list), classified);
+        PrintAligned(table, preamble);
     } else {
         const std::filesystem::path outPath = std::filesystem::u8path(output);
-        const ListFormat format = FormatOfName(outPath);
+        // Written back as it was read, keeping what the list holds (merged cells included);
+        // what it does not is said.
+        const ListFormat format = inPlace ? opened.format : FormatOfName(outPath);
+        if (inPlace) {
+            const std::vector<std::u16string> losses = WriteBackLosses(opened);
+            std::u16string said;
+            for (const std::u16string& l : losses)
+                said += (said.empty() ? u"" : u"、") + l;
+            if (!said.empty())
+                std::fprintf(stderr, "写回 / written back: %s，未保留 / not kept: %s\n",
+                             input.c_str(), Utf8(said).c_str());
+        }
         if (format == ListFormat::Xlsx && !XlsxAvailable()) {
             std::fprintf(stderr, "vescat-classify: %s\n", Utf8(kXlsxUnavailable).c_str());
             return 2;
         }
-        const std::u16string error = SaveList(outPath, format, list, classified);
+        const std::u16string error = SaveList(outPath, format, std::move(list), classified);
         if (!error.empty()) {
             std::fprintf(stderr, "vescat-classify: %s: %s\n", output.c_str(), Utf8(error).c_str());
             return 2;

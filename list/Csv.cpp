@@ -102,53 +102,51 @@ CsvRead ReadCsv(std::string_view bytes, const ListLimits& limits)
     }
     r.separator = DetectSeparator(text);
 parse:
-    ListCells record;
+    // Only fields that hold text are kept, so that a line of commas costs nothing.
+    SheetCells cells(limits);
     std::u16string field;
-    bool quoted = false;    // inside quotes
-    bool wasQuoted = false; // the field began with a quote
+    std::size_t column = 0;  // the field's place in its record
+    std::size_t records = 0; // records read, blank lines not counted
+    bool any = false;        // the record has a character, a quote or a separator
+    bool quoted = false;     // inside quotes
+    bool wasQuoted = false;  // the field began with a quote
     std::size_t recordChars = 0;
     std::size_t line = 1;
     std::size_t recordLine = 1;
-    auto tooLong = [&](std::u16string_view what, std::size_t limit) {
-        r.error = u"第 " + Number(recordLine) + u" 行的" + std::u16string(what) + u"超过 "
-                  + Number(limit) + u" 个字符，未读取";
-        r.table.rows.clear();
+    auto failed = [&](std::u16string message) {
+        r.error = std::move(message);
+        r.table = ListTable{};
+        return r;
     };
     auto endField = [&]() -> bool {
-        if (record.size() >= limits.maxColumns) {
-            r.error = u"第 " + Number(recordLine) + u" 行超过 " + Number(limits.maxColumns)
-                      + u" 列，未读取";
-            r.table.rows.clear();
+        std::u16string why;
+        if (!cells.Add(records, column, std::move(field), why)) {
+            r.error = u"第 " + Number(recordLine) + u" 行：" + why;
             return false;
         }
-        record.push_back(std::move(field));
         field.clear();
+        ++column;
         wasQuoted = false;
         return true;
     };
     auto endRecord = [&]() -> bool {
-        if (!endField())
-            return false;
         // A blank line is no record.
-        if (!(record.size() == 1 && record.front().empty())) {
-            if (r.table.rows.size() >= limits.maxRows) {
-                r.error = u"文件超过 " + Number(limits.maxRows) + u" 行，未读取";
-                r.table.rows.clear();
+        if (any) {
+            if (!endField())
                 return false;
-            }
-            r.table.rows.push_back(std::move(record));
+            ++records;
         }
-        record.clear();
+        column = 0;
+        any = false;
         recordChars = 0;
         recordLine = line;
         return true;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (++recordChars > limits.maxRecordChars) {
-            tooLong(u"记录", limits.maxRecordChars);
-            return r;
-        }
+        if (++recordChars > limits.maxRecordChars)
+            return failed(u"第 " + Number(recordLine) + u" 行的记录超过 "
+                          + Number(limits.maxRecordChars) + u" 个字符，未读取");
         if (quoted) {
             if (c == u'"') {
                 if (i + 1 < text.size() && text[i + 1] == u'"') {
@@ -165,31 +163,30 @@ parse:
         } else if (c == u'"' && field.empty() && !wasQuoted) {
             quoted = true;
             wasQuoted = true;
+            any = true;
         } else if (c == r.separator) {
+            any = true;
             if (!endField())
-                return r;
+                return failed(r.error);
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             ++line;
             if (!endRecord())
-                return r;
+                return failed(r.error);
         } else {
+            any = true;
             field.push_back(c);
         }
-        if (field.size() > limits.maxCellChars) {
-            tooLong(u"单元格", limits.maxCellChars);
-            return r;
-        }
+        if (field.size() > limits.maxCellChars)
+            return failed(u"第 " + Number(recordLine) + u" 行的单元格超过 "
+                          + Number(limits.maxCellChars) + u" 个字符，未读取");
     }
-    if (quoted) {
-        r.error = u"第 " + Number(recordLine) + u" 行的引号没有结束";
-        r.table.rows.clear();
-        return r;
-    }
-    if (!field.empty() || !record.empty())
-        if (!endRecord())
-            return r;
+    if (quoted)
+        return failed(u"第 " + Number(recordLine) + u" 行的引号没有结束");
+    if (!endRecord())
+        return failed(r.error);
+    r.table = cells.Finish();
     r.ok = true;
     return r;
 }
@@ -214,6 +211,9 @@ std::string WriteCsv(const ListTable& table)
 {
     std::u16string out;
     for (const ListCells& row : table.rows) {
+        // A row that holds nothing is kept as a row: a blank line would be none.
+        if (row.empty())
+            out += u"\"\"";
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 out.push_back(u',');

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "classify/NumberText.h"
 #include "list/ListText.h"
 #include "media/MediaTable.h"
-#include "media/PickedMedium.h"
+#include "media/MediumLookUp.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ struct ValueRead
     std::u16string note;
 };
 
+ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily family,
+                 std::u16string_view t);
+
 ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
 {
     ValueRead v;
@@ -72,7 +76,39 @@ ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
         v.reading = Reading::Vacuum;
         return v;
     }
-    const FieldReading r = ReadFieldNumber(t);
+    FieldReading r = ReadFieldNumber(t);
+    ListUnit unit = key.unit;
+    // A value typed with its unit ("1.6MPa"): read when the unit is the column's, marked when it
+    // is another, so that "1600kPa" in a MPa column is never read as 1600 MPa.
+    if (!ReadsWhole(t, r) && r.ReadSomething() && r.start == 0 && family != UnitFamily::None) {
+        if (const std::optional<ListUnit> typed = UnitOfText(t.substr(r.end))) {
+            const ListUnit column = key.unit == ListUnit::None ? DefaultUnit(family) : key.unit;
+            const std::u16string_view number = TrimWideSpace(t.substr(0, r.end));
+            const FieldReading n = ReadFieldNumber(number);
+            if (FamilyOf(*typed) != family) {
+                v.reading = Reading::Bad;
+                v.note = u"单位 " + std::u16string(UnitText(*typed)) + u" 不是这一列的单位";
+                return v;
+            }
+            if (*typed != column && key.unit != ListUnit::Unknown) {
+                v.reading = Reading::Bad;
+                v.note = u"单位 " + std::u16string(UnitText(*typed)) + u" 与列的单位 "
+                         + std::u16string(UnitText(column)) + u" 不符，未读取";
+                return v;
+            }
+            if (ReadsWhole(number, n)) {
+                r = n;
+                unit = key.unit;
+                return Finish(v, r, unit, family, number);
+            }
+        }
+    }
+    return Finish(v, r, unit, family, t);
+}
+
+ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily family,
+                 std::u16string_view t)
+{
     if (!ReadsWhole(t, r)) {
         v.reading = Reading::Bad;
         v.note = ReadingNote(t, r);
@@ -80,12 +116,12 @@ ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
             v.note = u"不是数字";
         return v;
     }
-    if (key.unit == ListUnit::Unknown) {
+    if (unit == ListUnit::Unknown) {
         v.reading = Reading::Bad;
         v.note = u"列的单位无法识别，未读取";
         return v;
     }
-    v.value = ToProgramUnit(r.value, key.unit, family);
+    v.value = ToProgramUnit(r.value, unit, family);
     if (!std::isfinite(v.value)) {
         v.reading = Reading::Bad;
         v.note = u"数值超出范围";
@@ -95,51 +131,6 @@ ValueRead ReadValue(std::u16string_view text, const ColumnKey& key)
     if (family == UnitFamily::Pressure && r.value < 0.0)
         v.reading = Reading::Vacuum;
     return v;
-}
-
-struct MediumEntry
-{
-    std::optional<MediumClass> toxicity;
-    bool explosive = false;
-    std::u16string_view fullName; // the table's name, for a name found without its brackets
-};
-
-const std::unordered_map<std::u16string_view, MediumEntry>& MediumIndex()
-{
-    static const auto index = [] {
-        std::unordered_map<std::u16string_view, MediumEntry> m;
-        for (MediumClass list : kToxicityClasses)
-            for (std::u16string_view name : MediumNames(list))
-                if (!m[name].toxicity)
-                    m[name].toxicity = list;
-        for (std::u16string_view name : MediumNames(MediumClass::Explosive))
-            m[name].explosive = true;
-        // A name as lists write it, without the table's other name in brackets or its mark:
-        // "苯" for "苯*". Where no entry has that name itself. Entries that share it ("甲醇(木醇)"
-        // of a toxicity list, "甲醇(木精)" of the explosive list) are one medium with the hazards
-        // of both, so the short name gives the higher group.
-        std::unordered_map<std::u16string_view, std::vector<std::u16string_view>> shortNames;
-        for (const auto& [name, entry] : m) {
-            const std::size_t cut = name.find_first_of(u"(*");
-            if (cut != 0 && cut != std::u16string_view::npos)
-                shortNames[name.substr(0, cut)].push_back(name);
-        }
-        for (const auto& [shortName, names] : shortNames) {
-            if (m.contains(shortName))
-                continue;
-            MediumEntry merged;
-            for (std::u16string_view name : names) {
-                const MediumEntry& e = m.at(name);
-                if (e.toxicity && (!merged.toxicity || *e.toxicity < *merged.toxicity))
-                    merged.toxicity = e.toxicity;
-                merged.explosive = merged.explosive || e.explosive;
-            }
-            merged.fullName = names.size() == 1 ? names.front() : std::u16string_view();
-            m.emplace(shortName, merged);
-        }
-        return m;
-    }();
-    return index;
 }
 
 std::vector<std::u16string> SplitMedia(std::u16string_view text)
@@ -172,6 +163,15 @@ void AddNote(std::u16string& notes, std::u16string_view note)
     if (!notes.empty())
         notes += u"；";
     notes += note;
+}
+
+// What a 介质状态 cell should say: a plain "液体" leaves open whether it works above its boiling
+// point, which decides its grading.
+std::u16string StateHint(std::u16string_view text)
+{
+    if (text == u"液体" || text == u"液" || text == u"液相")
+        return u"液体须注明最高工作温度是否低于标准沸点：液体≥沸点 或 液体<沸点";
+    return u"不是介质状态（应为 气体、液化气体、液体≥沸点 或 液体<沸点）";
 }
 
 // What one row says before it is classified.
@@ -271,11 +271,25 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
 
     // The medium and the group.
     MediumGroup tableGroup = MediumGroup::None;
+    // The state a name implies (液氨), where the list does not state one.
+    MediumState proposedState = MediumState::Unspecified;
+    std::u16string proposedBy;
     if (cells.medium) {
         const std::u16string text = textOf(cells.medium, false);
         for (const std::u16string& name : SplitMedia(text)) {
-            const OwnMedium* own = FindOwnMedium(list.ownMedia, name);
-            std::optional<ChamberMedium> m = LookUpMedium(name);
+            const OwnMedium* own = list.ownMedia.Find(name);
+            const std::optional<MediumMatch> found = FindMedium(name);
+            std::optional<ChamberMedium> m;
+            if (found) {
+                m = found->medium;
+                if (const std::u16string shown = MatchShown(name, *found); !shown.empty())
+                    AddNote(in.notes, u"介质按“" + shown + u"”");
+                if (proposedState == MediumState::Unspecified
+                    && found->proposedState != MediumState::Unspecified) {
+                    proposedState = found->proposedState;
+                    proposedBy = name;
+                }
+            }
             if (m && own)
                 AddNote(in.notes, u"介质“" + name + u"”另有自定义分级，按 HG 20660-2000 表");
             if (!m && own)
@@ -305,11 +319,17 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         if (const std::optional<MediumState> state = ParseMediumState(text)) {
             rc.chamber.state = *state;
         } else {
-            in.marks.push_back({*cells.state, u"不是介质状态（应为 气体、液化气体、液体≥沸点 或 "
-                                              u"液体<沸点）"});
+            const std::u16string hint = StateHint(text);
+            in.marks.push_back({*cells.state, hint});
             rc.readable = false;
-            AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别");
+            AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别：" + hint);
         }
+    }
+    if (rc.chamber.state == MediumState::Unspecified && proposedState != MediumState::Unspecified
+        && rc.readable) {
+        rc.chamber.state = proposedState;
+        AddNote(in.notes, prefix + u"介质状态按“" + proposedBy + u"”取"
+                              + std::u16string(MediumStateName(proposedState)));
     }
     if (IsChosen(given)) {
         rc.chamber.group = given;
@@ -538,7 +558,102 @@ RowInput ReadRowWithGroupText(const EquipmentList& list, std::size_t r)
     return in;
 }
 
+// A text of at most `limit` characters: one longer is cut (never inside a surrogate pair) and
+// ends "…", so that a result never makes a cell the reader would refuse.
+std::u16string ShortenedTo(const std::u16string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t keep = limit == 0 ? 0 : limit - 1;
+    if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF)
+        --keep;
+    return limit == 0 ? std::u16string() : text.substr(0, keep) + u"…";
+}
+
+// The file's merged areas placed on the written rows: a merge is kept when its rows are still
+// there together and in order, and its cells hold its first cell's text or nothing; otherwise
+// its cells are written one by one, so that an edited cell inside it shows.
+std::vector<CellRange> MergesOfRows(const EquipmentList& list, const ListTable& written)
+{
+    std::vector<CellRange> out;
+    if (list.merges.empty())
+        return out;
+    // Each written row's row in the file, from 0; none for a row added since.
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<std::size_t> source;
+    source.reserve(written.rows.size());
+    for (std::size_t i = 0; i < list.preamble.size() + list.headerCells.size(); ++i)
+        source.push_back(i);
+    for (std::size_t s : list.sourceRows)
+        source.push_back(s > 0 ? s - 1 : kNone);
+    std::vector<std::size_t> writtenOf;
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (source[i] != kNone) {
+            if (writtenOf.size() <= source[i])
+                writtenOf.resize(source[i] + 1, kNone);
+            writtenOf[source[i]] = i;
+        }
+    static const std::u16string empty;
+    auto cell = [&](std::size_t r, std::size_t c) -> const std::u16string& {
+        return c < written.rows[r].size() ? written.rows[r][c] : empty;
+    };
+    // Cells covered, for merges that overlap (Excel refuses a book with them); the cells merges
+    // may cover together are bounded as their copies were when read.
+    std::unordered_set<std::uint64_t> covered;
+    const std::size_t budget = ListLimits{}.maxMergeCopies;
+    for (const CellRange& m : list.merges) {
+        if (m.row0 >= writtenOf.size() || writtenOf[m.row0] == kNone)
+            continue;
+        const std::size_t area = (m.row1 - m.row0 + 1) * (m.column1 - m.column0 + 1);
+        if (m.row1 - m.row0 >= written.rows.size() || area > budget - covered.size())
+            continue;
+        const std::size_t first = writtenOf[m.row0];
+        const std::size_t count = m.row1 - m.row0 + 1;
+        bool kept = first + count <= written.rows.size();
+        for (std::size_t k = 0; kept && k < count; ++k)
+            kept = source[first + k] == m.row0 + k;
+        const std::u16string& text = kept ? cell(first, m.column0) : empty;
+        for (std::size_t k = 0; kept && k < count; ++k)
+            for (std::size_t c = m.column0; kept && c <= m.column1; ++c) {
+                const std::u16string& v = cell(first + k, c);
+                kept = v.empty() || v == text;
+            }
+        for (std::size_t k = 0; kept && k < count; ++k)
+            for (std::size_t c = m.column0; kept && c <= m.column1; ++c)
+                kept = !covered.contains(static_cast<std::uint64_t>(first + k) << 16 | c);
+        if (!kept)
+            continue;
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t c = m.column0; c <= m.column1; ++c)
+                covered.insert(static_cast<std::uint64_t>(first + k) << 16 | c);
+        out.push_back({first, m.column0, first + count - 1, m.column1});
+    }
+    return out;
+}
+
 } // namespace
+
+OwnMediaSet::OwnMediaSet(std::vector<OwnMedium> media) : m_media(std::move(media))
+{
+    m_byName.reserve(m_media.size());
+    for (std::size_t i = 0; i < m_media.size(); ++i) {
+        m_byName.emplace(NormalisedMediumName(m_media[i].name), i);
+        for (const std::u16string& alias : m_media[i].aliases)
+            m_byAlias.emplace(NormalisedMediumName(alias), i);
+    }
+}
+
+const OwnMedium* OwnMediaSet::Find(std::u16string_view name) const
+{
+    if (m_media.empty())
+        return nullptr;
+    const std::u16string key = NormalisedMediumName(name);
+    if (const auto it = m_byName.find(key); it != m_byName.end())
+        return &m_media[it->second];
+    if (const auto it = m_byAlias.find(key); it != m_byAlias.end())
+        return &m_media[it->second];
+    return nullptr;
+}
 
 MediumGroup GroupOfText(std::u16string_view text)
 {
@@ -570,42 +685,32 @@ std::u16string GroupText(MediumGroup group)
     return {};
 }
 
-std::optional<ChamberMedium> LookUpMedium(std::u16string_view name)
+EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)
 {
-    const auto& index = MediumIndex();
-    const auto it = index.find(TrimWideSpace(name));
-    if (it == index.end())
-        return std::nullopt;
-    MediumRow row;
-    row.name = std::u16string(it->second.fullName.empty() ? it->first : it->second.fullName);
-    row.toxicity = it->second.toxicity;
-    row.explosive = it->second.explosive;
-    const auto picked = PickedMediumOf(row);
-    if (!picked)
-        return std::nullopt;
-    return ChamberMedium{picked->name, picked->hazards, picked->group};
+    return MakeEquipmentList(ListTable(table), header);
 }
 
-EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)
+EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header)
 {
     EquipmentList list;
     list.header = header;
     if (!header.found)
         return list;
     for (std::size_t r = 0; r < header.row && r < table.rows.size(); ++r)
-        list.preamble.push_back(table.rows[r]);
+        list.preamble.push_back(std::move(table.rows[r]));
     for (std::size_t r = header.row; r < header.row + header.rows && r < table.rows.size(); ++r)
-        list.headerCells.push_back(table.rows[r]);
+        list.headerCells.push_back(std::move(table.rows[r]));
     const std::size_t width = header.keys.size();
     for (std::size_t r = header.row + header.rows; r < table.rows.size(); ++r) {
         if (IsBlankRow(table.rows[r]))
             continue;
-        ListCells row = table.rows[r];
+        ListCells row = std::move(table.rows[r]);
         if (row.size() < width)
             row.resize(width);
         list.rows.push_back(std::move(row));
         list.sourceRows.push_back(r + 1);
     }
+    list.merges = std::move(table.merges);
     return list;
 }
 
@@ -745,6 +850,18 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
 
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified)
 {
+    EquipmentList rows;
+    rows.preamble = list.preamble;
+    rows.headerCells = list.headerCells;
+    rows.header = list.header;
+    rows.rows = list.rows;
+    rows.sourceRows = list.sourceRows;
+    rows.merges = list.merges;
+    return ResultTable(std::move(rows), classified);
+}
+
+ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
+{
     ListTable t;
     const std::size_t width = list.header.keys.size();
     // Where each result goes: a column of the list by the same meaning, or a new one.
@@ -762,10 +879,10 @@ ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classifie
         else
             targets.emplace_back(m, next++);
     }
-    for (const ListCells& row : list.preamble)
-        t.rows.push_back(row);
+    for (ListCells& row : list.preamble)
+        t.rows.push_back(std::move(row));
     for (std::size_t h = 0; h < list.headerCells.size(); ++h) {
-        ListCells row = list.headerCells[h];
+        ListCells row = std::move(list.headerCells[h]);
         if (row.size() < next)
             row.resize(next);
         // In every header row, as a cell merged down would read.
@@ -774,22 +891,25 @@ ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classifie
                 row[c] = std::u16string(MeaningInfo(m).header);
         t.rows.push_back(std::move(row));
     }
+    const std::size_t limit = ListLimits{}.maxCellChars;
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        ListCells row = list.rows[r];
+        ListCells row = std::move(list.rows[r]);
         if (row.size() < next)
             row.resize(next);
         if (r < classified.rows.size())
             for (const auto& [m, c] : targets) {
                 const std::u16string& result = ResultText(classified.rows[r], m);
-                // The user's own remark stays, with ours after it.
+                // The user's own remark stays whole, with as much of ours after it as fits.
                 if (m == ColumnMeaning::Remark && c < width && !row[c].empty()) {
-                    if (!result.empty() && row[c].find(result) == std::u16string::npos)
-                        row[c] += u"；" + result;
+                    if (!result.empty() && row[c].find(result) == std::u16string::npos
+                        && row[c].size() + 2 < limit)
+                        row[c] += u"；" + ShortenedTo(result, limit - row[c].size() - 1);
                     continue;
                 }
-                row[c] = result;
+                row[c] = ShortenedTo(result, limit);
             }
         t.rows.push_back(std::move(row));
     }
+    t.merges = MergesOfRows(list, t);
     return t;
 }

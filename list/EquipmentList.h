@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,29 @@
 // title), the header, and the data rows as text. Rows are classified through ClassifyVessel,
 // gathered into vessels by 位号, so that a list, the main form and the command line agree.
 
+// The user's own media with an index of their names and aliases as compared (normalised), made
+// once when the media are set, so that a row's look-up costs the same with 20,000 own media as
+// with none. A name is found before an alias, the first medium of a name before later ones.
+class OwnMediaSet
+{
+public:
+    OwnMediaSet() = default;
+    OwnMediaSet(std::vector<OwnMedium> media); // NOLINT: a set is its media
+    OwnMediaSet(std::initializer_list<OwnMedium> media) : OwnMediaSet(std::vector<OwnMedium>(media))
+    {}
+
+    const std::vector<OwnMedium>& Media() const { return m_media; }
+    bool empty() const { return m_media.empty(); }
+    std::size_t size() const { return m_media.size(); }
+    const OwnMedium* Find(std::u16string_view name) const;
+
+    bool operator==(const std::vector<OwnMedium>& other) const { return m_media == other; }
+
+private:
+    std::vector<OwnMedium> m_media;
+    std::unordered_map<std::u16string, std::size_t> m_byName, m_byAlias;
+};
+
 struct EquipmentList
 {
     std::vector<ListCells> preamble;    // rows above the header, kept for writing back
@@ -22,14 +46,16 @@ struct EquipmentList
     ListHeader header;
     std::vector<ListCells> rows;         // data rows, each as wide as the header
     std::vector<std::size_t> sourceRows; // each data row's row number in the file, from 1
+    std::vector<CellRange> merges;       // the file's merged areas, by its rows
     // The user's own media, for a medium the built-in table does not hold; the table's grading
     // is used for every name it has.
-    std::vector<OwnMedium> ownMedia;
+    OwnMediaSet ownMedia;
 };
 
 // The list of a read table with its header found. Blank rows are left out; a row is padded or
 // kept wider than the header as it came.
 EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header);
+EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header); // takes its rows
 
 // A cell that does not read as it stands, with its reason ("只读取了 1；小数点请用半角 .").
 struct CellMark
@@ -87,13 +113,13 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 MediumGroup GroupOfText(std::u16string_view text);
 std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
 
-// The medium of one name in the media table, as a double-click in the panel gives it; none for
-// a name the table does not hold or one without a hazard.
-std::optional<ChamberMedium> LookUpMedium(std::u16string_view name);
-
 // The list as the user's columns then the result columns not already there, each filled; the
-// rows above the header and the header as they were.
+// rows above the header and the header as they were, and the file's merged areas that still
+// cover rows as they came and one text. No cell passes the reader's limit: a result that would
+// is shortened, marked "…", and the user's own 备注 stays whole.
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
+// The same, taking the list's rows rather than copying them.
+ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
 
 // The result value of `meaning` for a row.
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning);

@@ -271,6 +271,27 @@ ColumnKey RecognizeHeader(std::u16string_view text)
     return key;
 }
 
+std::optional<ListUnit> UnitOfText(std::u16string_view text) { return UnitOf(Fold(text)); }
+
+UnitFamily FamilyOf(ListUnit unit)
+{
+    switch (unit) {
+    case ListUnit::MPa:
+    case ListUnit::kPa:
+    case ListUnit::bar:
+        return UnitFamily::Pressure;
+    case ListUnit::CubicMetre:
+    case ListUnit::Litre:
+        return UnitFamily::Volume;
+    case ListUnit::Millimetre:
+        return UnitFamily::Length;
+    case ListUnit::None:
+    case ListUnit::Unknown:
+        break;
+    }
+    return UnitFamily::None;
+}
+
 std::u16string_view UnitText(ListUnit unit)
 {
     switch (unit) {
@@ -440,6 +461,20 @@ ListHeader FindHeader(const ListTable& table, std::size_t searchRows)
     return header;
 }
 
+namespace {
+
+std::u16string_view TrimmedText(std::u16string_view text)
+{
+    while (!text.empty()
+           && (text.front() == u' ' || text.front() == u'\n' || text.front() == 0x3000))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\n' || text.back() == 0x3000))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
 std::u16string HeaderProblem(const ListHeader& header)
 {
     if (!header.found)
@@ -452,6 +487,18 @@ std::u16string HeaderProblem(const ListHeader& header)
                 s += u"、";
             s += MeaningInfo(header.missing[i]).header;
         }
+    }
+    // The columns it saw, so that a name it does not know ("全容积(m³)") can be told apart.
+    if (!header.missing.empty()) {
+        s += u"（表头各列：";
+        bool any = false;
+        for (const std::u16string& text : header.texts) {
+            if (TrimmedText(text).empty())
+                continue;
+            s += (any ? u"、" : u"") + std::u16string(TrimmedText(text));
+            any = true;
+        }
+        s += any ? u"）" : u"无）";
     }
     for (std::size_t c : header.duplicates) {
         if (!s.empty())

@@ -75,6 +75,13 @@ std::u16string NormalizeHeader(std::u16string_view text);
 // The meaning, side and unit of one header cell ("壳程设计压力 MPa(G)", "Volume (m3)").
 ColumnKey RecognizeHeader(std::u16string_view text);
 
+// The unit a text names as a header names it ("MPa", "MPa(G)", "m³", "升"); none for text that
+// names no unit we read.
+std::optional<ListUnit> UnitOfText(std::u16string_view text);
+
+// The family a unit belongs to.
+UnitFamily FamilyOf(ListUnit unit);
+
 // "MPa", "kPa", "bar", "m³", "L", "mm"; empty for None.
 std::u16string_view UnitText(ListUnit unit);
 

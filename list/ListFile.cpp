@@ -29,5 +29,14 @@ std::u16string WriteListFile(const std::filesystem::path& path, std::string_view
 {
     // Whole or not at all, flushed and size-checked, and only over a regular file of the user's.
     const WholeFileResult written = WriteFileWhole(path, bytes, WholeFileFolder::Chosen);
-    return written.ok ? std::u16string() : Utf8ToU16(written.reason);
+    if (written.ok)
+        return {};
+    // A folder that is there but takes no new file (/proc, a mount of another kind) refuses the
+    // temporary file as missing: said as what it is.
+    std::error_code ec;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (written.reason == "文件夹不存在" && std::filesystem::is_directory(folder, ec))
+        return u"无法在文件夹 " + folder.u16string() + u" 中建立文件（不是可写入文件的文件夹）";
+    return Utf8ToU16(written.reason);
 }

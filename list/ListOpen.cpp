@@ -19,6 +19,21 @@ std::u16string Lower(std::u16string s)
     return s;
 }
 
+// Excel keeps a workbook with a password to open as an OLE compound file holding the encrypted
+// package beside its EncryptionInfo stream; the stream names are UTF-16 in its directory.
+bool LooksEncrypted(std::string_view bytes)
+{
+    static const std::string name = [] {
+        std::string n;
+        for (char c : std::string_view("EncryptionInfo")) {
+            n.push_back(c);
+            n.push_back('\0');
+        }
+        return n;
+    }();
+    return LooksLikeOldXls(bytes) && bytes.find(name) != std::string_view::npos;
+}
+
 } // namespace
 
 ListFormat FormatOfName(const std::filesystem::path& path)
@@ -45,6 +60,9 @@ OpenedList OpenList(const std::filesystem::path& path, std::u16string_view sheet
         o.table = std::move(x.table);
         o.sheet = x.sheet;
         o.unkept = x.unkept;
+    } else if (LooksEncrypted(file.bytes)) {
+        o.error = u"这是加密（设有打开密码）的 XLSX 文件，无法读取；请在 Excel 中取消密码后另存";
+        return o;
     } else if (LooksLikeOldXls(file.bytes)) {
         o.error = u"这是旧式 XLS（Excel 97-2003）文件，请在 Excel 中另存为 XLSX 或 CSV";
         return o;
@@ -65,17 +83,82 @@ OpenedList OpenList(const std::filesystem::path& path, std::u16string_view sheet
         o.table = std::move(c.table);
         o.encoding = c.encoding;
         o.separator = c.separator;
+        if (o.table.droppedCells > 0)
+            o.unkept.push_back(u"表头右侧的 " + Utf8ToU16(std::to_string(o.table.droppedCells))
+                               + u" 个单元格");
     }
     o.header = FindHeader(o.table);
     o.ok = true;
     return o;
 }
 
+namespace {
+
+std::u16string SaveTable(const std::filesystem::path& path, ListFormat format, ListTable&& table,
+                         const EquipmentList& shape)
+{
+    if (format == ListFormat::Xlsx)
+        return WriteXlsx(U16ToUtf8(path.u16string()), table, shape.preamble.size(),
+                         shape.headerCells.size());
+    const std::string bytes = WriteCsv(table);
+    table = ListTable{}; // not held while the file is written
+    return WriteListFile(path, bytes);
+}
+
+} // namespace
+
 std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
                         const EquipmentList& list, const ClassifiedList& classified)
 {
-    const ListTable table = ResultTable(list, classified);
-    if (format == ListFormat::Xlsx)
-        return WriteXlsx(path.string(), table, list.preamble.size(), list.headerCells.size());
-    return WriteListFile(path, WriteCsv(table));
+    return SaveTable(path, format, ResultTable(list, classified), list);
+}
+
+std::u16string SaveList(const std::filesystem::path& path, ListFormat format, EquipmentList&& list,
+                        const ClassifiedList& classified)
+{
+    const EquipmentList& shape = list;
+    ListTable table = ResultTable(std::move(list), classified);
+    return SaveTable(path, format, std::move(table), shape);
+}
+
+std::vector<std::u16string> WriteBackLosses(const OpenedList& opened)
+{
+    std::vector<std::u16string> losses = opened.unkept;
+    // A CSV is written back as UTF-8 with a BOM, comma separated.
+    if (opened.format == ListFormat::Csv
+        && (opened.encoding == ListEncoding::Gb18030 || opened.encoding == ListEncoding::Gbk))
+        losses.push_back(std::u16string(EncodingName(opened.encoding)) + u" 编码（将写为 UTF-8）");
+    if (opened.format == ListFormat::Csv && opened.separator != u',')
+        losses.push_back(opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
+                                                  : u"制表符分隔（将写为逗号分隔）");
+    return losses;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    // A file not there yet is the same when its name, made absolute, is.
+    const auto ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto cb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+std::filesystem::path NewFileName(const std::filesystem::path& path)
+{
+    const std::u16string stem = path.stem().u16string();
+    const std::u16string ext = path.extension().u16string();
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const std::u16string mark = n == 1 ? std::u16string(u"（判定）")
+                                           : u"（判定 " + Utf8ToU16(std::to_string(n)) + u"）";
+        std::filesystem::path candidate = path;
+        candidate.replace_filename(std::filesystem::path(stem + mark + ext));
+        if (!std::filesystem::exists(candidate, ec) && !ec)
+            return candidate;
+    }
+    return path;
 }

@@ -37,3 +37,18 @@ ListFormat FormatOfName(const std::filesystem::path& path);
 // written (an earlier file is then as it was).
 std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
                         const EquipmentList& list, const ClassifiedList& classified);
+// The same, taking the list's rows (for a list that is not needed after).
+std::u16string SaveList(const std::filesystem::path& path, ListFormat format, EquipmentList&& list,
+                        const ClassifiedList& classified);
+
+// What writing the list back over its file would not keep (other sheets, formulas, a CSV's
+// encoding or separator), for the question before it is done.
+std::vector<std::u16string> WriteBackLosses(const OpenedList& opened);
+
+// Whether two names are one file (a link, "./a.csv" and "a.csv").
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A name beside `path` for a new file of the list, so that "另存为新文件…" does not propose the
+// file it was not to replace: "设备表（判定）.xlsx", then "设备表（判定 2）.xlsx"… for names
+// already taken.
+std::filesystem::path NewFileName(const std::filesystem::path& path);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
@@ -34,6 +35,8 @@
 #include "resources/ControlIds.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcList, "vescat.list", QtInfoMsg)
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -362,6 +365,7 @@ void CListWindow::OnRead()
     m_progress->hide();
     Loaded l = m_reading->result();
     if (!l.opened.ok) {
+        qCInfo(lcList).noquote() << "list not read:" << m_readingPath << Q(l.opened.error);
         Message(QStringLiteral("未能读取 %1：%2").arg(m_readingPath, Q(l.opened.error)));
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("未能读取 %1：\n%2\n\n当前一览表未改变。")
@@ -384,7 +388,7 @@ void CListWindow::OnRead()
             return;
         }
         l.opened.header = *mapped;
-        std::vector<OwnMedium> own = std::move(l.list.ownMedia);
+        OwnMediaSet own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
         l.list.ownMedia = std::move(own);
         l.classified = ClassifyList(l.list, m_model->CurrentRegulation());
@@ -396,17 +400,10 @@ void CListWindow::Accept(Loaded l)
 {
     m_path = m_readingPath;
     m_format = l.opened.format;
-    m_unkept = l.opened.unkept;
-    // A CSV is written back as UTF-8 with a BOM, comma separated: said before it replaces a
-    // file that was neither.
+    // Said before the list replaces its file.
+    m_unkept = WriteBackLosses(l.opened);
     const bool gb =
         l.opened.encoding == ListEncoding::Gb18030 || l.opened.encoding == ListEncoding::Gbk;
-    if (m_format == ListFormat::Csv && gb)
-        m_unkept.push_back(std::u16string(EncodingName(l.opened.encoding))
-                           + u" 编码（将写为 UTF-8）");
-    if (m_format == ListFormat::Csv && l.opened.separator != u',')
-        m_unkept.push_back(l.opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
-                                                      : u"制表符分隔（将写为逗号分隔）");
     m_note = Q(UnitAssumptions(l.opened.header));
     if (m_format == ListFormat::Csv && gb)
         m_note = (l.opened.encoding == ListEncoding::Gbk ? Q(std::u16string(kGbkOnlyNote))
@@ -479,7 +476,7 @@ void CListWindow::OnSave()
         box.setDefaultButton(other);
         box.exec();
         if (box.clickedButton() == other) {
-            OnSaveAs();
+            SaveAsFrom(Q(NewFileName(m_path.toStdU16String()).u16string()));
             return;
         }
         if (box.clickedButton() != anyway)
@@ -487,7 +484,7 @@ void CListWindow::OnSave()
     }
     const QString error = SaveTo(m_path, m_format);
     if (!error.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("未能保存：%1").arg(error));
+        ShowSaveFailure(m_path, error);
         return;
     }
     m_unkept.clear();
@@ -497,10 +494,14 @@ void CListWindow::OnSave()
 
 void CListWindow::OnSaveAs()
 {
-    const QString start = m_path.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                    + QStringLiteral("/设备一览表.xlsx")
-                              : m_path;
+    SaveAsFrom(m_path.isEmpty()
+                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         + QStringLiteral("/设备一览表.xlsx")
+                   : m_path);
+}
+
+void CListWindow::SaveAsFrom(const QString& start)
+{
     QString selected;
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("另存设备一览表"), start,
@@ -510,7 +511,7 @@ void CListWindow::OnSaveAs()
     const ListFormat format = FormatOfName(path.toStdU16String());
     const QString error = SaveTo(path, format);
     if (!error.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("未能保存：%1").arg(error));
+        ShowSaveFailure(path, error);
         return;
     }
     m_path = path;
@@ -519,6 +520,18 @@ void CListWindow::OnSaveAs()
     m_undo->setClean();
     setWindowTitle(QStringLiteral("设备一览表 — %1").arg(QFileInfo(m_path).fileName()));
     Message(QStringLiteral("已保存 %1").arg(m_path));
+}
+
+void CListWindow::ShowSaveFailure(const QString& path, const QString& error)
+{
+    qCInfo(lcList).noquote() << "list not written:" << path << error;
+    // Another name or folder is the way on, as editors offer it ("文件为只读").
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("未能保存：%1").arg(error),
+                    QMessageBox::Ok, this);
+    QPushButton* saveAs = box.addButton(QStringLiteral("另存为…"), QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        SaveAsFrom(path);
 }
 
 QByteArray CListWindow::RegisterPdf() const { return ::RegisterPdf(Register()); }
@@ -560,10 +573,12 @@ void CListWindow::OnExportPdf()
     if (path.isEmpty())
         return;
     const QString error = SaveWhole(path, RegisterPdf());
-    if (!error.isEmpty())
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("未能导出：%1").arg(error));
-    else
+    if (error.isEmpty()) {
         Message(QStringLiteral("已导出 %1").arg(path));
+        return;
+    }
+    qCInfo(lcList).noquote() << "register not written:" << path << error;
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("未能导出：%1").arg(error));
 }
 
 std::vector<int> CListWindow::SelectedSourceRows() const

@@ -70,6 +70,10 @@ private:
     void OnOpen();
     void OnSave();
     void OnSaveAs();
+    // Says why a save failed and offers 另存为….
+    void ShowSaveFailure(const QString& path, const QString& error);
+    // 另存为 with the dialog opened at `start`.
+    void SaveAsFrom(const QString& start);
     void OnExportPdf();
     void OnRead();
     void OnDoubleClick(const QModelIndex& index);

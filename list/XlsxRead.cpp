@@ -1,6 +1,7 @@
 #include "list/Xlsx.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -71,8 +72,7 @@ public:
         }
         const std::size_t cap = std::min(limit, m_limits.maxUnpackedBytes - m_unpacked);
         auto tooLarge = [&] {
-            error = u"XLSX 中的 " + Utf8ToU16(name) + u" 解压后超过 " + LimitText(cap)
-                    + u"（上限），未读取";
+            error = TooLargeText(name, cap);
             return false;
         };
         if ((st.valid & ZIP_STAT_SIZE) && st.size > cap)
@@ -103,6 +103,91 @@ public:
         zip_fclose(file);
         m_unpacked += static_cast<std::size_t>(out.size());
         return true;
+    }
+
+    // A part read as it is unpacked, at most `limit` bytes and the book's remaining share, so
+    // that a sheet of 200,000 rows is parsed without holding its XML. Null with `error` set when
+    // the part is missing (and not optional) or cannot be opened.
+    class Part : public QIODevice
+    {
+    public:
+        Part(Book& book, zip_file_t* file, std::size_t cap) : m_book(book), m_file(file), m_cap(cap)
+        {
+            open(QIODevice::ReadOnly);
+        }
+        ~Part() override { zip_fclose(m_file); }
+        bool isSequential() const override { return true; }
+        bool TooLarge() const { return m_tooLarge; }
+        bool Damaged() const { return m_damaged; }
+        std::size_t Cap() const { return m_cap; }
+
+    protected:
+        qint64 readData(char* data, qint64 maxSize) override
+        {
+            if (m_tooLarge || m_damaged)
+                return -1;
+            const zip_int64_t n = zip_fread(m_file, data, static_cast<zip_uint64_t>(maxSize));
+            if (n < 0) {
+                m_damaged = true;
+                return -1;
+            }
+            m_read += static_cast<std::size_t>(n);
+            m_book.m_unpacked += static_cast<std::size_t>(n);
+            if (m_read > m_cap) {
+                m_tooLarge = true;
+                return -1;
+            }
+            return n;
+        }
+        qint64 writeData(const char*, qint64) override { return -1; }
+
+    private:
+        Book& m_book;
+        zip_file_t* m_file;
+        std::size_t m_cap;
+        std::size_t m_read = 0;
+        bool m_tooLarge = false, m_damaged = false;
+    };
+
+    std::unique_ptr<Part> Stream(const char* name, std::size_t limit, std::u16string& error,
+                                 bool optional = false)
+    {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip.get(), name, 0, &st) != 0) {
+            if (!optional)
+                error = u"XLSX 文件缺少 " + Utf8ToU16(name) + u"，不是完整的工作簿";
+            return nullptr;
+        }
+        const std::size_t cap = std::min(limit, m_limits.maxUnpackedBytes - m_unpacked);
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > cap) {
+            error = TooLargeText(name, cap);
+            return nullptr;
+        }
+        zip_file_t* file = zip_fopen(m_zip.get(), name, 0);
+        if (!file) {
+            error = u"XLSX 中的 " + Utf8ToU16(name) + u" 无法解压";
+            return nullptr;
+        }
+        return std::make_unique<Part>(*this, file, cap);
+    }
+
+    // Why a streamed part stopped, when it was the part and not its XML.
+    static bool PartError(const Part& part, const char* name, std::u16string& error)
+    {
+        if (part.TooLarge())
+            error = TooLargeText(name, part.Cap());
+        else if (part.Damaged())
+            error = u"XLSX 中的 " + Utf8ToU16(name) + u" 已损坏，无法解压";
+        else
+            return false;
+        return true;
+    }
+
+    static std::u16string TooLargeText(const char* name, std::size_t cap)
+    {
+        return u"XLSX 中的 " + Utf8ToU16(name) + u" 解压后超过 " + LimitText(cap)
+               + u"（上限），未读取";
     }
 
 private:
@@ -164,6 +249,44 @@ std::u16string NumberText(const QString& v)
     char out[40];
     std::snprintf(out, sizeof out, "%.15g", d);
     return Utf8ToU16(out);
+}
+
+// A text as the file spells it: "_x0001_" is the character U+0001 (XML cannot hold it), and
+// "_x005F_" an underscore that keeps a literal "_x0041_" from being read as "A".
+std::u16string XString(const QString& text)
+{
+    std::u16string out = U16(text);
+    if (out.find(u"_x") == std::u16string::npos)
+        return out;
+    auto hex = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9')
+            return c - u'0';
+        if (c >= u'a' && c <= u'f')
+            return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F')
+            return c - u'A' + 10;
+        return -1;
+    };
+    std::u16string decoded;
+    decoded.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == u'_' && i + 6 < out.size() && out[i + 1] == u'x' && out[i + 6] == u'_') {
+            int v = 0;
+            bool ok = true;
+            for (std::size_t k = 2; k < 6 && ok; ++k) {
+                const int h = hex(out[i + k]);
+                ok = h >= 0;
+                v = v * 16 + h;
+            }
+            if (ok) {
+                decoded.push_back(static_cast<char16_t>(v));
+                i += 6;
+                continue;
+            }
+        }
+        decoded.push_back(out[i]);
+    }
+    return decoded;
 }
 
 } // namespace
@@ -245,10 +368,8 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
 
     // Shared strings: plain or rich text runs; phonetic runs are not the cell's text.
     std::vector<std::u16string> shared;
-    if (!book.Read("xl/sharedStrings.xml", limits.maxFileBytes, data, r.error, true))
-        return r;
-    if (!data.isEmpty()) {
-        QXmlStreamReader xml(data);
+    if (auto part = book.Stream("xl/sharedStrings.xml", limits.maxFileBytes, r.error, true)) {
+        QXmlStreamReader xml(part.get());
         std::u16string current;
         bool inSi = false;
         int phonetic = 0;
@@ -261,7 +382,7 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                 } else if (xml.name() == u"rPh") {
                     ++phonetic;
                 } else if (xml.name() == u"t" && inSi && phonetic == 0) {
-                    current += U16(xml.readElementText());
+                    current += XString(xml.readElementText());
                     if (current.size() > limits.maxCellChars) {
                         r.error = u"XLSX 中有一个文本超过 " + Number(limits.maxCellChars)
                                   + u" 个字符（上限），未读取";
@@ -278,23 +399,28 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                 }
             }
         }
-        if (XmlError(xml, "sharedStrings.xml", r.error))
+        if (Book::PartError(*part, "xl/sharedStrings.xml", r.error)
+            || XmlError(xml, "sharedStrings.xml", r.error))
             return r;
+    } else if (!r.error.empty()) {
+        return r;
     }
 
     const QByteArray targetName = target.toUtf8();
-    if (!book.Read(targetName.constData(), limits.maxFileBytes, data, r.error))
+    // The sheet is parsed as it is unpacked: its bound is the rows and cells it holds, and the
+    // book's unpacked share.
+    auto part = book.Stream(targetName.constData(), limits.maxUnpackedBytes, r.error);
+    if (!part)
         return r;
-    QXmlStreamReader xml(data);
-    std::vector<ListCells>& rows = r.table.rows;
+    QXmlStreamReader xml(part.get());
+    SheetCells cells(limits);
     std::size_t nextRow = 0;
     std::size_t nextColumn = 0;
     std::size_t rowIndex = 0;
     bool formulas = false, styled = false;
-    std::vector<std::pair<std::size_t, std::size_t>> mergeFrom, mergeTo;
     auto fail = [&](std::u16string message) {
         r.error = std::move(message);
-        r.table.rows.clear();
+        r.table = ListTable{};
         return r;
     };
     while (!xml.atEnd()) {
@@ -321,7 +447,6 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
             const QStringView style = a.value(QLatin1StringView("s"));
             styled = styled || (!style.isEmpty() && style != u"0");
             std::u16string text;
-            bool haveValue = false;
             // The cell's children: its formula, its value or its inline string.
             while (xml.readNextStartElement()) {
                 const auto child = xml.name();
@@ -333,7 +458,6 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                     if (static_cast<std::size_t>(v.size()) > limits.maxCellChars)
                         return fail(u"第 " + Number(row + 1) + u" 行有单元格超过 "
                                     + Number(limits.maxCellChars) + u" 个字符（上限），未读取");
-                    haveValue = true;
                     if (type == u"s") {
                         bool okIndex = false;
                         const qulonglong k = v.trimmed().toULongLong(&okIndex);
@@ -349,14 +473,13 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                         text = NumberText(v);
                     }
                 } else if (child == u"is") {
-                    haveValue = true;
                     while (xml.readNextStartElement()) {
                         if (xml.name() == u"t") {
-                            text += U16(xml.readElementText());
+                            text += XString(xml.readElementText());
                         } else if (xml.name() == u"r") {
                             while (xml.readNextStartElement()) {
                                 if (xml.name() == u"t")
-                                    text += U16(xml.readElementText());
+                                    text += XString(xml.readElementText());
                                 else
                                     xml.skipCurrentElement();
                             }
@@ -371,57 +494,28 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                     xml.skipCurrentElement();
                 }
             }
-            if (!haveValue || text.empty())
-                continue;
-            // Empty rows and columns of formatting alone do not count against the limits.
-            if (row >= limits.maxRows)
-                return fail(u"工作表超过 " + Number(limits.maxRows) + u" 行（上限），未读取");
-            if (column >= limits.maxColumns)
-                return fail(u"工作表超过 " + Number(limits.maxColumns) + u" 列（上限），未读取");
-            if (rows.size() <= row)
-                rows.resize(row + 1);
-            if (rows[row].size() <= column)
-                rows[row].resize(column + 1);
-            rows[row][column] = std::move(text);
+            // Empty rows and cells of formatting alone count for nothing.
+            std::u16string why;
+            if (!cells.Add(row, column, std::move(text), why))
+                return fail(why);
         } else if (name == u"mergeCell") {
             const QString ref = xml.attributes().value(QLatin1StringView("ref")).toString();
             const auto parts = ref.split(u':');
-            std::size_t c0, r0, c1, r1;
-            if (parts.size() == 2 && ParseRef(parts[0], c0, r0) && ParseRef(parts[1], c1, r1)
-                && c0 <= c1 && r0 <= r1) {
-                mergeFrom.emplace_back(r0, c0);
-                mergeTo.emplace_back(r1, c1);
+            CellRange m;
+            if (parts.size() == 2 && ParseRef(parts[0], m.column0, m.row0)
+                && ParseRef(parts[1], m.column1, m.row1) && m.column0 <= m.column1
+                && m.row0 <= m.row1) {
+                std::u16string why;
+                if (!cells.AddMerge(m, why))
+                    return fail(why);
             }
         }
     }
-    if (XmlError(xml, "工作表", r.error)) {
-        r.table.rows.clear();
-        return r;
-    }
-    // A merged area reads as its first cell's text in every cell, so that a header merged over
-    // two rows or two columns is found in each.
-    for (std::size_t m = 0; m < mergeFrom.size(); ++m) {
-        const auto [r0, c0] = mergeFrom[m];
-        const auto [r1, c1] = mergeTo[m];
-        if (r0 >= rows.size() || c0 >= rows[r0].size() || rows[r0][c0].empty())
-            continue;
-        // Only merges inside what the sheet holds are filled: a merge over a whole column
-        // would otherwise make a million rows.
-        const std::size_t rEnd = std::min(r1, std::max<std::size_t>(rows.size(), 1) - 1);
-        const std::size_t cEnd = std::min(c1, limits.maxColumns - 1);
-        if ((rEnd - r0 + 1) * (cEnd - c0 + 1) > 100000)
-            continue;
-        const std::u16string text = rows[r0][c0];
-        for (std::size_t rr = r0; rr <= rEnd; ++rr) {
-            if (rows[rr].size() <= cEnd)
-                rows[rr].resize(cEnd + 1);
-            for (std::size_t cc = c0; cc <= cEnd; ++cc)
-                if (rows[rr][cc].empty())
-                    rows[rr][cc] = text;
-        }
-    }
-    if (!mergeFrom.empty())
-        r.unkept.push_back(u"合并单元格");
+    if (Book::PartError(*part, targetName.constData(), r.error) || XmlError(xml, "工作表", r.error))
+        return fail(r.error);
+    r.table = cells.Finish();
+    if (r.table.droppedCells > 0)
+        r.unkept.push_back(u"表头右侧的 " + Number(r.table.droppedCells) + u" 个单元格");
     if (formulas)
         r.unkept.push_back(u"公式（只保留其值）");
     if (styled)

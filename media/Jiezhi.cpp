@@ -335,14 +335,17 @@ void CJiezhi::PickRow(int row, bool add)
     if (add) {
         // Added to the side's mixture; a row without a medium adds nothing.
         if (picked) {
-            if (const std::optional<PickedMedium> medium = PickedMediumOf(*picked))
+            if (const std::optional<ChamberMedium> medium = MediumOfRow(*picked))
                 emit mediumAdded(*medium);
         }
         return;
     }
     if (picked) {
-        if (const std::optional<PickedMedium> medium = PickedMediumOf(*picked))
+        if (const std::optional<ChamberMedium> medium = MediumOfRow(*picked)) {
             emit mediumPicked(*medium);
+            if (picked->proposedState != MediumState::Unspecified)
+                emit stateProposed(false, picked->proposedState);
+        }
     }
     emit groupPicked(picked ? PickedGroup(*picked) : MediumGroup::None);
 }
@@ -351,20 +354,27 @@ void CJiezhi::OnRowMenu(const QPoint& pos)
 {
     const QModelIndex index = m_pList->indexAt(pos);
     const MediumRow* row = index.isValid() ? m_pRows->Row(index.row()) : nullptr;
-    const std::optional<PickedMedium> medium = row ? PickedMediumOf(*row) : std::nullopt;
+    const std::optional<ChamberMedium> medium = row ? MediumOfRow(*row) : std::nullopt;
     if (!medium)
         return;
     m_pList->selectRow(index.row());
+    const MediumState state = row->proposedState;
     // The medium is taken now: the list may refill while the menu is open.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu->addAction(QString::fromUtf16(u"设为壳程介质")), &QAction::triggered, this,
-            [this, m = *medium] {
+            [this, m = *medium, state] {
                 emit mediumPicked(m);
+                if (state != MediumState::Unspecified)
+                    emit stateProposed(false, state);
                 emit groupPicked(m.group);
             });
     connect(menu->addAction(QString::fromUtf16(u"设为管程介质")), &QAction::triggered, this,
-            [this, m = *medium] { emit tubeMediumPicked(m); });
+            [this, m = *medium, state] {
+                emit tubeMediumPicked(m);
+                if (state != MediumState::Unspecified)
+                    emit stateProposed(true, state);
+            });
     menu->addSeparator();
     connect(menu->addAction(QString::fromUtf16(u"加入壳程介质（混合，Shift+双击）")),
             &QAction::triggered, this, [this, m = *medium] { emit mediumAdded(m); });

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "classify/Category.h"
+#include "classify/Vessel.h"
 #include "media/OwnMedia.h"
-#include "media/PickedMedium.h"
 #include "platform/Dialog.h"
 
 class CListCtrl;
@@ -49,15 +49,18 @@ public:
 signals:
     // A row of a medium was picked (double-click, or Space or Ctrl+Enter on the selected row): the
     // medium, reported just before its group.
-    void mediumPicked(const PickedMedium& medium);
+    void mediumPicked(const ChamberMedium& medium);
     // A row was picked: the group it gives, none for a message row or below the rows.
     void groupPicked(MediumGroup group);
     // A medium's row was set as the tube side's medium (its context menu).
-    void tubeMediumPicked(const PickedMedium& medium);
+    void tubeMediumPicked(const ChamberMedium& medium);
     // A medium's row was added to a side's media, which then form a mixture: Shift with a
     // double-click (or Shift+Ctrl+Enter) for the shell side, the context menu for either.
-    void mediumAdded(const PickedMedium& medium);
-    void tubeMediumAdded(const PickedMedium& medium);
+    void mediumAdded(const ChamberMedium& medium);
+    void tubeMediumAdded(const ChamberMedium& medium);
+    // The medium picked for a side names its state (液氨: a liquefied gas; 蒸汽: a gas), reported
+    // just after the medium.
+    void stateProposed(bool tube, MediumState state);
     // The own media file was read (or found missing or set aside).
     void ownMediaLoaded();
     // A write of the own media file failed: the reason.

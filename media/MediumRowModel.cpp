@@ -46,7 +46,7 @@ QVariant CMediumRowModel::data(const QModelIndex& index, int role) const
     case 0:
         return Q(r.number);
     case 1:
-        return Q(r.name);
+        return Q(ShownName(r));
     case 2:
         return Q(r.attribute);
     default:

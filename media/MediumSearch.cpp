@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "classify/NumberText.h"
+#include "media/MediumLookUp.h"
 
 namespace {
 
@@ -13,6 +14,14 @@ std::u16string Number(std::size_t n) { return ToU16(std::to_string(n)); }
 bool Contains(std::u16string_view text, std::u16string_view part)
 {
     return text.find(part) != std::u16string_view::npos;
+}
+
+// A pick of one entry of a substance the table lists more than once takes the hazards of all:
+// the row's tooltip says so.
+void NoteMergedEntries(std::vector<MediumRow>& rows)
+{
+    for (MediumRow& r : rows)
+        r.note = MergedEntriesNote(ChamberMedium{r.name});
 }
 
 MediumRow MessageRow(std::u16string_view text)
@@ -37,6 +46,7 @@ std::vector<MediumRow> ClassListing(MediumClass list)
     rows.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         rows.push_back(ListRow(Number(i + 1), names[i], list));
+    NoteMergedEntries(rows);
     return rows;
 }
 
@@ -53,32 +63,10 @@ struct CommonMedium
 };
 
 constexpr CommonMedium kCommonMedia[] = {
-    {u"水蒸气/蒸汽",
-     {u"水蒸气", u"蒸汽", u"蒸气", u"steam"},
-     u"通常第二组",
-     u"无毒、不燃，通常按第二组。"},
-    {u"水",
-     {u"水", u"热水", u"冷却水", u"water"},
-     u"通常第二组",
-     u"无毒、不燃，通常按第二组；最高工作温度低于标准沸点（常压下 100 ℃）的水不在适用范围内，"
-     u"可在介质状态中选“液体（最高工作温度 < 标准沸点）”。"},
-    {u"空气", {u"空气", u"压缩空气", u"air", {}}, u"通常第二组", u"无毒、不燃，通常按第二组。"},
-    {u"氮",
-     {u"氮", u"氮气", u"液氮", u"nitrogen"},
-     u"通常第二组",
-     u"惰性、无毒，气态通常按第二组；液氮为液化气体，属第一组。"},
     {u"氧",
      {u"氧", u"氧气", u"液氧", u"oxygen"},
      u"通常第二组",
      u"无毒、本身不燃（助燃），气态通常按第二组；液氧为液化气体，属第一组。"},
-    {u"氩",
-     {u"氩", u"氩气", u"液氩", u"argon"},
-     u"通常第二组",
-     u"惰性、无毒，气态通常按第二组；液氩为液化气体，属第一组。"},
-    {u"氦",
-     {u"氦", u"氦气", u"液氦", u"helium"},
-     u"通常第二组",
-     u"惰性、无毒，气态通常按第二组；液氦为液化气体，属第一组。"},
     {u"二氧化碳",
      {u"二氧化碳", u"CO2", u"co2", u"干冰"},
      u"通常第二组",
@@ -90,9 +78,10 @@ constexpr CommonMedium kCommonMedia[] = {
      u"即丙烷，易爆）。"},
 };
 
-bool NamesCommon(const CommonMedium& m, std::u16string_view keyword)
+// Whether a keyword names a medium known by `names`.
+bool Names(std::span<const std::u16string_view> names, std::u16string_view keyword)
 {
-    for (std::u16string_view name : m.names) {
+    for (std::u16string_view name : names) {
         if (name.empty())
             continue;
         // "R" alone would match every keyword with an R in it: only a refrigerant number.
@@ -117,6 +106,69 @@ MediumRow HintRow(const CommonMedium& m)
     row.note = std::u16string(m.shown) + u"：HG 20660-2000 表中无此介质。" + std::u16string(m.why)
                + u"此为常见做法，非表中分级：请按实际状态与设计条件手选组别。";
     return row;
+}
+
+MediumRow PlainRow(std::u16string number, const PlainMedium& m)
+{
+    MediumRow row;
+    row.number = std::move(number);
+    row.name = m.name;
+    row.attribute = kPlainSecondHazards;
+    row.plainSecond = true;
+    row.proposedState = m.state;
+    row.note = std::u16string(m.name) + u"：HG 20660-2000 表中无此介质，无毒、不燃，按第二组。";
+    if (m.state == MediumState::LiquidAtOrAboveBoiling)
+        row.note += u"最高工作温度低于标准沸点（常压下 100 ℃）的水不在适用范围内，可在介质状态中"
+                    u"选“液体（最高工作温度 < 标准沸点）”。";
+    else
+        row.note += u"液化时为液化气体，属第一组。";
+    return row;
+}
+
+// The row of a medium found in another form of the keyword, or of a substance the table has
+// under several entries: its hazards as the classes it shows.
+MediumRow MatchRow(const MediumMatch& match, std::u16string_view keyword)
+{
+    MediumRow row;
+    if (match.found == MediumFound::PlainSecond) {
+        for (const PlainMedium& m : PlainSecondMedia())
+            if (m.name == match.medium.name)
+                row = PlainRow({}, m);
+    } else {
+        const std::u16string& h = match.medium.hazards;
+        for (MediumClass c : kToxicityClasses)
+            if (Contains(h, ClassText(c)) && !row.toxicity) {
+                row.toxicity = c;
+                row.attribute = ClassText(c);
+            }
+        row.explosive = Contains(h, u"爆炸");
+        if (row.explosive)
+            row.attribute += row.attribute.empty() ? u"易爆" : u", 易爆";
+        row.name = match.medium.name;
+        row.note = MergedEntriesNote(match.medium);
+    }
+    row.number = u"★";
+    row.proposedState = match.proposedState;
+    if (match.medium.name != keyword)
+        row.typed = keyword;
+    return row;
+}
+
+// The star row of the medium the keyword stands for, where the keyword is not itself a row's
+// name: another form of it (氢气, 液氨), or a substance of several entries (甲醇).
+bool StarMatch(std::vector<MediumRow>& rows, std::u16string_view keyword)
+{
+    const std::optional<MediumMatch> match = FindMedium(keyword);
+    if (!match
+        || (match->medium.name == keyword
+            && std::any_of(rows.begin(), rows.end(),
+                           [keyword](const MediumRow& r) { return r.name == keyword; })))
+        return false;
+    // Nothing else found: the star row is the answer.
+    if (!rows.empty() && rows.front().name == kNotFoundText)
+        rows.clear();
+    rows.insert(rows.begin(), MatchRow(*match, keyword));
+    return true;
 }
 
 std::u16string OwnAttribute(const OwnMedium& m)
@@ -243,7 +295,7 @@ std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword)
     if (keyword.empty())
         return rows;
     for (const CommonMedium& m : kCommonMedia)
-        if (NamesCommon(m, keyword))
+        if (Names(m.names, keyword))
             rows.push_back(HintRow(m));
     return rows;
 }
@@ -283,6 +335,7 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const Own
     if (keyword.empty())
         return KeywordPromptRows();
     std::vector<MediumRow> rows = TableMatches(keyword);
+    NoteMergedEntries(rows);
     const std::size_t tableRows = rows.size();
     std::vector<std::size_t> matches;
     for (std::size_t i = 0; i < own.size(); ++i)
@@ -299,13 +352,17 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const Own
         for (std::size_t i = tableRows; i < rows.size(); ++i)
             rows[i].besideTable = tableNames.count(rows[i].name) > 0;
     }
+    for (const PlainMedium& m : PlainSecondMedia())
+        if (Names(m.names, keyword))
+            rows.push_back(PlainRow(u"常", m));
     if (rows.empty()) {
         rows.push_back(MessageRow(kNotFoundText));
         MediumRow advice = MessageRow(kNotFoundAdvice);
         advice.note = kNotFoundAdviceNote;
         rows.push_back(std::move(advice));
     }
-    StarExact(rows, keyword);
+    if (!StarMatch(rows, keyword))
+        StarExact(rows, keyword);
     for (MediumRow& hint : CommonMediumHints(keyword))
         rows.push_back(std::move(hint));
     return rows;
@@ -317,21 +374,45 @@ std::vector<MediumRow> SearchMedia(std::u16string_view text)
     if (keyword.empty())
         return KeywordPromptRows();
     std::vector<MediumRow> rows = TableMatches(keyword);
+    NoteMergedEntries(rows);
     if (rows.empty())
         rows.push_back(MessageRow(kNotFoundText));
-    StarExact(rows, keyword);
+    if (!StarMatch(rows, keyword))
+        StarExact(rows, keyword);
     return rows;
 }
 
 std::vector<MediumRow> KeywordPromptRows() { return {MessageRow(kEnterKeywordText)}; }
 
+std::u16string ShownName(const MediumRow& row)
+{
+    return row.typed.empty() ? row.name : row.typed + u" → " + row.name;
+}
+
+std::optional<ChamberMedium> MediumOfRow(const MediumRow& row)
+{
+    if (row.plainSecond)
+        return ChamberMedium{row.name, std::u16string(kPlainSecondHazards), MediumGroup::Second};
+    if (!row.own)
+        return row.toxicity || row.explosive ? std::optional(TableMedium(row.name)) : std::nullopt;
+    std::u16string hazards;
+    // The toxic class as the panel names its list ("中度"), as a hazard.
+    if (row.toxicity)
+        hazards = std::u16string(ClassText(*row.toxicity)) + u"危害";
+    else if (row.mild)
+        hazards = u"轻度危害";
+    if (row.explosive)
+        hazards += (hazards.empty() ? u"" : u"、") + std::u16string(u"爆炸危害");
+    const bool first =
+        row.explosive || row.toxicity == MediumClass::Extreme || row.toxicity == MediumClass::High;
+    return ChamberMedium{row.name, hazards, first ? MediumGroup::First : MediumGroup::Second, true,
+                         row.source};
+}
+
 MediumGroup PickedGroup(const MediumRow& row)
 {
-    if (row.explosive || row.toxicity == MediumClass::Extreme || row.toxicity == MediumClass::High)
-        return MediumGroup::First;
-    if (row.toxicity == MediumClass::Moderate || row.own)
-        return MediumGroup::Second;
-    return MediumGroup::None;
+    const std::optional<ChamberMedium> medium = MediumOfRow(row);
+    return medium ? medium->group : MediumGroup::None;
 }
 
 MediumGroup PickedGroup(std::u16string_view attribute)

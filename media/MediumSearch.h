@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classify/Category.h"
+#include "classify/Vessel.h"
 #include "media/MediaTable.h"
 #include "media/OwnMedia.h"
 
@@ -29,6 +30,13 @@ struct MediumRow
     bool besideTable = false;
     // A hint's or a message's tooltip: its reasons (an own row's is OwnRowNote).
     std::u16string note;
+    // The keyword a row was found by where the row's name is another form of it: "氢气" of the
+    // row 氢, shown as "氢气 → 氢".
+    std::u16string typed;
+    // One of the plainly second-group media the table does not list (水, 蒸汽, 空气…).
+    bool plainSecond = false;
+    // The state its name implies (液氨: a liquefied gas); 未指定 where it says nothing.
+    MediumState proposedState = MediumState::Unspecified;
 
     bool operator==(const MediumRow&) const = default;
 };
@@ -53,9 +61,12 @@ std::vector<MediumRow> ClassListing(MediumClass list, std::span<const OwnMedium>
 std::vector<MediumRow> SearchMedia(std::u16string_view text);
 
 // The same search over the built-in table and the user's own media: the table's rows first as
-// above, then the own media whose name or other names hold the keyword, numbered on with "自". A
-// search that finds nothing says what to do next; a keyword naming a common medium the table
-// lacks (水, 蒸汽, 空气, 氮…) adds a row of its usual group and why, which cannot be picked.
+// above, then the own media whose name or other names hold the keyword, numbered on with "自",
+// then the plainly second-group media it names (水, 蒸汽, 空气, 氮…), numbered "常". A keyword
+// that names a medium in another form (氢气, 液氨, "甲醇" of two entries) has that medium's row
+// on top as "★", shown as "氢气 → 氢". A search that finds nothing says what to do next; a
+// keyword naming a common medium of no fixed group (氧, 二氧化碳, 制冷剂) adds a row of its usual
+// group and why, which cannot be picked.
 std::vector<MediumRow> SearchMedia(std::u16string_view text, std::span<const OwnMedium> own);
 
 // Lists of the table's shape: the search's work over a larger table (benchmarks) is that of
@@ -87,9 +98,17 @@ inline constexpr std::u16string_view kNotFoundAdviceNote =
 // The single row shown when the keyword box is entered blank.
 std::vector<MediumRow> KeywordPromptRows();
 
-// The medium group a picked row gives by the classes it shows: first for any explosive, extreme
-// or high hazard, second for a moderate hazard alone or an own medium without those, none for
-// any other row (a message or a hint).
+// The row's name as the list shows it: "氢气 → 氢" for a row found by another form of the
+// keyword, the name otherwise.
+std::u16string ShownName(const MediumRow& row);
+
+// The medium a picked row gives a chamber; none for a row without a medium (a message or a
+// hint). A row of the table takes the hazards of every entry of its substance (TableMedium).
+std::optional<ChamberMedium> MediumOfRow(const MediumRow& row);
+
+// The group of that medium: first for any explosive, extreme or high hazard, second for a
+// moderate hazard alone, a plainly second-group medium or an own medium without those, none for
+// any other row.
 MediumGroup PickedGroup(const MediumRow& row);
 
 // The same read from an attribute text as the list shows it ("中度, 易爆"); none for text that

@@ -1,13 +1,12 @@
 #include "media/OwnMediaStore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <filesystem>
-#include <system_error>
 
 #include "files/SafeFile.h"
+#include "files/SetAside.h"
 #include "files/WholeFile.h"
 #include "platform/Text.h"
 
@@ -53,15 +52,12 @@ OwnMediaLoad LoadOwnMediaFile(const QString& path)
     } else {
         why = QStringLiteral("文件过大");
     }
-    const QString aside =
-        path + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    std::error_code ec;
-    std::filesystem::rename(FsPath(path), FsPath(aside), ec);
-    if (ec)
-        load.message = QStringLiteral("自定义介质文件无法读取（%1），也无法移到一旁：%2。"
+    const std::filesystem::path copy = SetAsideDamaged(FsPath(path));
+    const QString aside = QString::fromStdU16String(copy.u16string());
+    if (copy.empty())
+        load.message = QStringLiteral("自定义介质文件无法读取（%1），也无法移到一旁。"
                                       "仅使用内置介质表。")
-                           .arg(why, QString::fromLocal8Bit(ec.message().c_str()));
+                           .arg(why);
     else
         load.message = QStringLiteral("自定义介质文件无法读取（%1），已原样移至 %2；"
                                       "现从空的自定义介质表开始，内置介质表不受影响。")

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QtDebug>
+#include <QLoggingCategory>
 
 #include <cstring>
 
@@ -20,6 +20,8 @@
 #endif
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcModules, "vescat.modules", QtInfoMsg)
 
 QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
@@ -157,7 +159,7 @@ QFunctionPointer ResolveModuleFunction(const char* name, const QString& fileName
     if (QFunctionPointer f = LoadModuleFunction(place.folder + QLatin1Char('/') + fileName,
                                                 place.trustRoot, name, symbol, &why))
         return f;
-    qInfo().noquote() << "module" << name << "not used:" << why;
+    qCInfo(lcModules).noquote() << "module" << name << "not loaded:" << why;
     return nullptr;
 #else
     Q_UNUSED(name);

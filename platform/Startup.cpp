@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "VescatVersion.h"
+#include "files/WholeFile.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -56,6 +57,7 @@ void SetUpApplication(QApplication& app)
     app.setApplicationVersion(QStringLiteral(VESCAT_VERSION));
     app.setDesktopFileName(QStringLiteral("org.orvane.Vescat"));
     InstallFontSubstitutions();
+    InstallFileLogging();
     app.setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
 }
 

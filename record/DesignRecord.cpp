@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "chart/ChartLayout.h"
+#include "classify/DerivedMarks.h"
 #include "classify/NumberText.h"
+#include "media/MediumLookUp.h"
 #include "platform/Text.h"
 
 namespace {
@@ -78,10 +80,10 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
 {
     const SideResult& r = side.result;
     RecordSection s{side.name, {}};
-    if (in.sidesApart || r.group != in.group)
-        s.lines.append({S(u"介质组别"), GroupText(r.group)});
+    // The group the side was classified with, stated here once, as its verdict used it.
+    s.lines.append({S(u"介质组别"), GroupText(r.group)});
     if (in.sidesApart && side.medium && r.media.size() <= 1)
-        s.lines.append({S(u"介质"), Q(PickedMediumText(*side.medium))});
+        s.lines.append({S(u"介质"), Q(MediumText(*side.medium))});
     // A value read otherwise than typed carries its reason in every line that shows it.
     const QString volumeMark = BothMarks(side.volumeMark, side.volumeCheck);
     s.lines.append({S(u"压力 p (MPa)"), OrNotFilled(side.pressureText), side.pressureMark});
@@ -96,10 +98,11 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
         {S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText,
          BothMarks(BothMarks(side.pressureMark, side.volumeMark), Q(ProductNote(r.p * r.v)))});
     s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText), side.diameterMark});
-    s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p)});
-    s.lines.append({S(u"适用范围"), ScopeText(r.decision, in.regulation)});
-    s.lines.append({S(u"类别"), CategoryText(r.decision.code)});
-    s.lines.append({S(u"判定依据"), DecidingTest(r.decision)});
+    s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p),
+                    side.pressureText.isEmpty() ? QString() : side.gradeMark});
+    s.lines.append({S(u"适用范围"), ScopeText(r.decision, in.regulation), side.verdictMark});
+    s.lines.append({S(u"类别"), CategoryText(r.decision.code), side.verdictMark});
+    s.lines.append({S(u"判定依据"), DecidingTest(r.decision), side.verdictMark});
     return s;
 }
 
@@ -117,7 +120,7 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
     if (r.media.size() > 1) {
         QStringList names;
         for (const ChamberMedium& m : r.media)
-            names << Q(PickedMediumText(PickedMediumOf(m)));
+            names << Q(MediumText(m));
         lines.append({S(u"介质"), names.join(S(u" + "))});
     }
     if (!r.media.empty()) {
@@ -147,18 +150,13 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
 
 } // namespace
 
-PickedMedium PickedMediumOf(const ChamberMedium& medium)
-{
-    return {medium.name, medium.hazards, medium.group, medium.own, medium.source};
-}
-
 namespace {
 
-std::optional<PickedMedium> FirstMedium(const Chamber& chamber)
+std::optional<ChamberMedium> FirstMedium(const Chamber& chamber)
 {
     if (chamber.media.empty())
         return std::nullopt;
-    return PickedMediumOf(chamber.media.front());
+    return chamber.media.front();
 }
 
 // The reason of the mark a field of this text has, as the form reads it.
@@ -167,7 +165,7 @@ QString MarkOf(const std::u16string& typed)
     return Q(ReadingNote(typed, ReadFieldNumber(typed)));
 }
 
-RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict)
+RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict, Regulation regulation)
 {
     RecordSide side;
     side.name = Q(chamber.name);
@@ -189,6 +187,8 @@ RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict)
             Q(WorkingPressureMark(chamber.texts.workingPressure, chamber.pWorking, chamber.p));
     }
     side.result = SideResultOf(chamber, verdict);
+    side.gradeMark = Q(DerivedMark(chamber, DerivedValue::Grade, regulation));
+    side.verdictMark = Q(DerivedMark(chamber, DerivedValue::Verdict, regulation));
     return side;
 }
 
@@ -211,8 +211,8 @@ RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, 
     };
     in.group = chamber(0).group;
     in.medium = FirstMedium(chamber(0));
-    in.shell = SideOf(chamber(0), decided(0));
-    in.tube = SideOf(chamber(1), decided(1));
+    in.shell = SideOf(chamber(0), decided(0), vessel.regulation);
+    in.tube = SideOf(chamber(1), decided(1), vessel.regulation);
     if (sidesApart) {
         in.shell.medium = FirstMedium(chamber(0));
         in.tube.medium = FirstMedium(chamber(1));
@@ -231,8 +231,14 @@ FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumG
     charts.shell.tubeBeyond =
         ReasonBeyondChart(tube.decision, tube.innerDiameterMm, tube.state, tube.pWorking);
     const MediumGroup tubeGroup = IsChosen(tube.group) ? tube.group : shellGroup;
-    if (tubeGroup == shellGroup)
+    // A side without a pressure or a volume has nothing to draw: no chart of its own.
+    const auto empty = [](const SideResult& side) { return side.p == 0.0 && side.v == 0.0; };
+    if (tubeGroup == shellGroup || empty(tube))
         return charts;
+    if (empty(shell)) {
+        charts.shell.group = tubeGroup;
+        return charts;
+    }
     // One group's chart at a time, each with its own side's point.
     charts.tube = charts.shell;
     charts.tube->group = tubeGroup;
@@ -293,15 +299,11 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     opening.lines.append({S(u"日期时间"), in.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     opening.lines.append({S(u"程序"), in.program});
     opening.lines.append({S(u"法规"), Q(RegulationName(in.regulation))});
-    if (!in.sidesApart) {
-        opening.lines.append({S(u"介质组别"), GroupText(in.group)});
-        if (in.medium && in.shell.result.media.size() <= 1)
-            opening.lines.append({S(u"介质"), Q(PickedMediumText(*in.medium))});
-    } else {
-        opening.lines.append(
-            {S(u"介质组别"), in.shell.name % S(u" ") % GroupText(in.shell.result.group) % S(u"；")
-                                 % in.tube.name % S(u" ") % GroupText(in.tube.result.group)});
-    }
+    // The group is each side's, stated in its section as its verdict used it: a group of the
+    // whole form here could contradict one of them (a liquefied gas is the first group whatever
+    // the buttons say).
+    if (!in.sidesApart && in.medium && in.shell.result.media.size() <= 1)
+        opening.lines.append({S(u"介质"), Q(MediumText(*in.medium))});
     record.sections.append(opening);
 
     for (const RecordSide* side : {&in.shell, &in.tube}) {
@@ -313,8 +315,12 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
         AddMediumLines(s, *side, in);
         record.sections.append(s);
     }
+    QString wholeMark;
+    for (const RecordSide* side : {&in.shell, &in.tube})
+        if (wholeMark.isEmpty() && !side->verdictMark.isEmpty())
+            wholeMark = side->name % S(u"：") % side->verdictMark;
     record.sections.append({S(u"整台"),
-                            {{S(u"整台类别"), CategoryText(in.wholeVesselCode)},
+                            {{S(u"整台类别"), CategoryText(in.wholeVesselCode), wholeMark},
                              {S(u"判定"), S(u"取各压力腔中最高的类别")}}});
 
     for (const RecordPage& page : in.pages)

@@ -9,7 +9,6 @@
 
 #include "chart/ChartData.h"
 #include "classify/Vessel.h"
-#include "media/PickedMedium.h"
 #include "record/RecordLine.h"
 #include "record/SideResult.h"
 
@@ -38,9 +37,13 @@ struct RecordSide
     // Where the volume is not what the side's volume pages add up to:
     // "与容积计算页之和 1728.4 L 不一致" (VolumeDisagreement); empty otherwise.
     QString volumeCheck;
+    // Why the values worked out from those fields carry a mark (DerivedMark): the pressure grade,
+    // and the scope, category and deciding test; empty where their inputs read whole.
+    QString gradeMark;
+    QString verdictMark;
     SideResult result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
-    std::optional<PickedMedium> medium;
+    std::optional<ChamberMedium> medium;
 };
 
 // A volume page with values: its tab name and its own lines.
@@ -57,7 +60,7 @@ struct RecordInputs
     QString program; // "Vescat 4.1"
     Regulation regulation = Regulation::R0004_2009;
     MediumGroup group = MediumGroup::None; // the form's radio buttons
-    std::optional<PickedMedium> medium;    // set by a pick in the medium panel, not changed since
+    std::optional<ChamberMedium> medium;   // set by a pick in the medium panel, not changed since
     // The tube side has a group of its own (its selector is not at 同壳程): each side states
     // its group and medium.
     bool sidesApart = false;
@@ -85,12 +88,10 @@ struct FormCharts
 
 // Each side's chart is that of the group it was classified with, which a liquefied gas makes the
 // first whatever the buttons say; a side classified without a group takes `recorded`, the group
-// the form last had chosen.
+// the form last had chosen. A side without a pressure or a volume has no chart of its own: the
+// other side's is then the only one (in `shell`, whichever side it is).
 FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
                         Regulation regulation);
-
-// A medium of a chamber as the record names it.
-PickedMedium PickedMediumOf(const ChamberMedium& medium);
 
 // A block of named values; the opening block has no heading.
 struct RecordSection

@@ -38,6 +38,7 @@ enum class MainForm : int {
     TubeMedium = 2006,      // tube-side medium selector
     PickedMedium = 2007,    // name of the medium picked in the panel
     LastCommandNote = 2008, // what the last command changed (undo)
+    AppliedGroup = 2100, // the group the buttons' side was classified with ("按第一组（液化气体）")
     ShellState = 2066, // the shell side's medium state (未指定, 气体, 液化气体, 液体…)
     TubeState = 2067,  // the tube side's
     CaseMenu = 2011,   // "文件…": 新建, 打开, 保存, 另存为, 项目信息

@@ -116,7 +116,9 @@ void CaseFileTest::saved_cleared_and_opened_gives_the_same_form()
     dlg.NewCase();
     QCOMPARE(dlg.windowTitle(), S(u"Vescat 4.1"));
     QCOMPARE(dlg.GetDlgItemText(MainForm::ShellPressure), QString());
-    QCOMPARE(dlg.Identity(), VesselIdentity{});
+    // The project's identity stays for the next vessel; the vessel's own goes.
+    QVERIFY(!dlg.Identity().Empty());
+    QCOMPARE(dlg.Identity(), dlg.Identity().OfProject());
 
     QVERIFY2(dlg.OpenCase(path), qPrintable(dlg.CaseError()));
     QCOMPARE(FormState(dlg), state);

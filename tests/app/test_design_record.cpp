@@ -343,7 +343,9 @@ void DesignRecordTest::record_of_a_filled_form_holds_every_item()
              qPrintable(when));
     QCOMPARE(r.value({}, S(u"程序")), QStringLiteral(VESCAT_TITLE));
     QCOMPARE(r.value({}, S(u"法规")), Q(RegulationName(regulation)));
-    QCOMPARE(r.value({}, S(u"介质组别")), S(u"第一组介质"));
+    // The group is each side's, as its verdict used it; the opening names none of its own.
+    QVERIFY(!r.has({}, S(u"介质组别")));
+    QCOMPARE(r.value(S(u"壳程"), S(u"介质组别")), S(u"第一组介质"));
     QCOMPARE(r.value({}, S(u"介质")), S(u"一氧化碳（中度危害、爆炸危害）"));
 
     // Both sides with the form's own number texts.
@@ -502,7 +504,8 @@ void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
     CVescatDlg dlg;
     const ParsedRecord r = Parse(dlg.RecordText());
     QCOMPARE(r.value({}, S(u"法规")), S(u"TSG R0004-2009")); // the first start's edition
-    QCOMPARE(r.value({}, S(u"介质组别")), S(u"未选择"));
+    QVERIFY(!r.has({}, S(u"介质组别")));
+    QCOMPARE(r.value(S(u"壳程"), S(u"介质组别")), S(u"未选择"));
     QVERIFY(!r.has({}, S(u"介质")));
     // An empty tube side is left out, as for a vessel of one chamber.
     QVERIFY(!r.has(S(u"管程"), S(u"压力 p (MPa)")));
@@ -528,7 +531,7 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand_d
     QTest::newRow("nothing else")                    << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）") << MediumGroup::First;
     QTest::newRow("the same group clicked by hand")  << "first" << QString() << MediumGroup::First;
     QTest::newRow("the other group clicked by hand") << "second" << QString() << MediumGroup::Second;
-    QTest::newRow("another medium picked")           << "pick" << S(u"介质: 苯胺（高度危害）") << MediumGroup::First;
+    QTest::newRow("another medium picked")           << "pick" << S(u"介质: 氯（高度危害）") << MediumGroup::First;
     QTest::newRow("a message row picked")            << "message" << QString() << MediumGroup::None;
     // clang-format on
 }
@@ -548,7 +551,7 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
     else if (then == QLatin1String("second"))
         QTest::mouseClick(f.dlg.Item<QRadioButton>(MainForm::SecondGroup), Qt::LeftButton);
     else if (then == QLatin1String("pick"))
-        f.pick(S(u"苯胺"), 0); // the ★ row
+        f.pick(S(u"氯"), 0); // the ★ row
     else if (then == QLatin1String("message"))
         f.pick(QStringLiteral("xyz"), 0);
 
@@ -776,21 +779,21 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     f.rowMenu(1, S(u"设为管程介质"));
     QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
     QVERIFY(f.dlg.TubeMediumInfo());
-    QCOMPARE(Q(PickedMediumText(*f.dlg.TubeMediumInfo())), monoxide);
+    QCOMPARE(Q(MediumText(*f.dlg.TubeMediumInfo())), monoxide);
     QTest::mouseClick(f.dlg.MediumPanel()->Item<QRadioButton>(MediumPanel::ModerateHazard),
                       Qt::LeftButton);
-    f.rowMenu(1, S(u"设为壳程介质"));
+    f.rowMenu(0, S(u"设为壳程介质"));
     QVERIFY(f.dlg.PickedMediumInfo());
     QCOMPARE(f.dlg.PickedMediumInfo()->group, MediumGroup::Second);
     QVERIFY(f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
     QCOMPARE(f.text(MainForm::TubeMedium), S(u"第一组介质"));
-    const QString moderate = Q(PickedMediumText(*f.dlg.PickedMediumInfo()));
+    const QString moderate = Q(MediumText(*f.dlg.PickedMediumInfo()));
     QCOMPARE(f.dlg.GetDlgItem(MainForm::PickedMedium)->toolTip(),
              S(u"壳程介质: ") + moderate + S(u"\n管程介质: ") + monoxide);
 
     const QString record = f.dlg.RecordText();
     const ParsedRecord r = Parse(record);
-    QCOMPARE(r.value({}, S(u"介质组别")), S(u"壳程 第二组介质；管程 第一组介质"));
+    QVERIFY(!r.has({}, S(u"介质组别")));
     QCOMPARE(r.value(S(u"壳程"), S(u"介质组别")), S(u"第二组介质"));
     QCOMPARE(r.value(S(u"壳程"), S(u"介质")), moderate);
     QCOMPARE(r.value(S(u"管程"), S(u"介质组别")), S(u"第一组介质"));
@@ -826,9 +829,9 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
         QSKIP(qPrintable(why));
     }
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const QString& expected :
-         {S(u"壳程第二组介质；管程第一组介质"), S(u"压力容器类别划分图--壳程第二组介质"),
-          S(u"压力容器类别划分图--管程第一组介质"), monoxide})
+    for (const QString& expected : {S(u"介质组别第二组介质"), S(u"介质组别第一组介质"),
+                                    S(u"压力容器类别划分图--壳程第二组介质"),
+                                    S(u"压力容器类别划分图--管程第一组介质"), monoxide})
         QVERIFY2(flat.contains(expected),
                  qPrintable(expected + QStringLiteral(" not in:\n") + text));
 
@@ -840,10 +843,10 @@ void DesignRecordTest::each_side_states_its_own_group_and_medium()
     QCOMPARE(f.text(MainForm::PickedMedium), S(u"介质: ") + moderate);
     const QString same = f.dlg.RecordText();
     const ParsedRecord back = Parse(same);
-    QCOMPARE(back.value({}, S(u"介质组别")), S(u"第二组介质"));
+    QVERIFY(!back.has({}, S(u"介质组别")));
     QCOMPARE(back.value({}, S(u"介质")), moderate);
-    QVERIFY(!back.has(S(u"壳程"), S(u"介质组别")));
-    QVERIFY(!back.has(S(u"管程"), S(u"介质组别")));
+    QCOMPARE(back.value(S(u"壳程"), S(u"介质组别")), S(u"第二组介质"));
+    QCOMPARE(back.value(S(u"管程"), S(u"介质组别")), S(u"第二组介质"));
     QVERIFY2(same.endsWith(S(u"划类图\n图名\tTSG R0004-2009 压力容器类别划分图 -- 第二组介质\n")),
              qPrintable(same));
 }

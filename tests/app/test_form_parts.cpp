@@ -38,8 +38,8 @@ Vessel TwoSides(Regulation regulation, Chamber shell, Chamber tube)
     return v;
 }
 
-const PickedMedium kCarbonMonoxide{u"一氧化碳", u"中度危害、爆炸危害", MediumGroup::First};
-const PickedMedium kWater{u"二氧化碳", u"轻度危害", MediumGroup::Second};
+const ChamberMedium kCarbonMonoxide{u"一氧化碳", u"中度危害、爆炸危害", MediumGroup::First};
+const ChamberMedium kWater{u"二氧化碳", u"轻度危害", MediumGroup::Second};
 
 } // namespace
 
@@ -324,9 +324,9 @@ void FormPartsTest::side_media_are_forgotten_by_the_choices_that_replace_them()
 
     // An addition to a tube side that held the shell's medium starts from the shell's media; a
     // tube side apart adds to its own.
-    const auto names = [](const std::vector<PickedMedium>& list) {
+    const auto names = [](const std::vector<ChamberMedium>& list) {
         QStringList out;
-        for (const PickedMedium& m : list)
+        for (const ChamberMedium& m : list)
             out << Q(m.name);
         return out.join(u'+');
     };

@@ -207,7 +207,7 @@ void MainWindowTest::typed_leading_minus_vanishes_data()
     QTest::newRow("minus zero stays") << "-0" << "-0" << QString();
     QTest::newRow("minus blank digit stays") << "- 2" << "- 2" << QString();
     QTest::newRow("blank before the sign") << " -2" << " 2" << S(u"壳程:Ⅱ");
-    QTest::newRow("negative overflow") << "-1e999" << "1e999" << S(u"壳程:Ⅲ");
+    QTest::newRow("negative overflow") << "-1e999" << "1e999" << S(u"壳程:Ⅲ※");
     QTest::newRow("full-width minus") << S(u"\uFF0D\uFF12") << S(u"\uFF12") << S(u"壳程:Ⅱ");
     // clang-format on
 }
@@ -232,7 +232,7 @@ void MainWindowTest::out_of_range_text_neither_hangs_nor_crashes()
     f.type(MainForm::ShellPressure, QStringLiteral("1e999"));
     f.type(MainForm::ShellVolume, QStringLiteral("1e999"));
     QCOMPARE(f.text(MainForm::ShellPV), QStringLiteral("inf"));
-    QCOMPARE(f.text(MainForm::CategoryLine), S(u"壳程:Ⅲ"));
+    QCOMPARE(f.text(MainForm::CategoryLine), S(u"壳程:Ⅲ※"));
     f.type(MainForm::ShellVolume, QStringLiteral("0"));
     QCOMPARE(f.text(MainForm::CategoryLine), QString());
 }
@@ -1082,13 +1082,14 @@ void MainWindowTest::partly_read_numbers_are_marked_data()
     QTest::addColumn<QString>("line");
 
     const QString none;
+    const QString fromPressure = S(u"由带标记的压力得出");
     QTest::newRow("number")                                             << "1.6" << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("comma for the point keeps its rule")                 << "1,6" << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << none << S(u"壳程:Ⅱ");
+    QTest::newRow("comma for the point keeps its rule")                 << "1,6" << "1000" << S(u"只读取了 1；小数点请用半角 .") << "1000" << fromPressure << S(u"壳程:Ⅱ※");
     QTest::newRow("full-width digits read as typed by an input method") << kFullWidth16 << "1000" << none << "1600" << none << S(u"壳程:Ⅱ");
     QTest::newRow("thousands before a point in the volume")             << "1.6" << "1,000.0" << none << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("trailing unit")                                      << "1.6MPa" << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << none << S(u"壳程:Ⅱ");
-    QTest::newRow("ten thousand nines without a volume")                << QString(10000, QLatin1Char('9')) << "" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "" << S(u"p·V 无法计算（无穷大 × 0），不定类别") << QString();
-    QTest::newRow("beyond the range with a volume")                     << "1e309" << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
+    QTest::newRow("trailing unit")                                      << "1.6MPa" << "1000" << S(u"只读取了 1.6；其后的“MPa”未读取") << "1600" << fromPressure << S(u"壳程:Ⅱ※");
+    QTest::newRow("ten thousand nines without a volume")                << QString(10000, QLatin1Char('9')) << "" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "" << S(u"p·V 无法计算（无穷大 × 0），不定类别；") + fromPressure << QString();
+    QTest::newRow("beyond the range with a volume")                     << "1e309" << "1000" << S(u"数值超出程序能容纳的范围（约 ±1.8e308），按无穷大计") << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计；") + fromPressure << S(u"壳程:Ⅲ※");
     QTest::newRow("product beyond the range of two numbers that fit")   << "1e200" << "1e200" << none << "inf" << S(u"p·V 超出程序能容纳的范围，按无穷大计") << S(u"壳程:Ⅲ");
     // clang-format on
 }

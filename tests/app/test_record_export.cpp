@@ -121,8 +121,9 @@ void TestRecordExport::targets_data()
     QTest::newRow("device node") << int(Hazard::Device) << QString::fromUtf8("目标不是普通文件");
     QTest::newRow("fifo") << int(Hazard::Fifo) << QString::fromUtf8("目标不是普通文件");
     QTest::newRow("folder") << int(Hazard::Folder) << QString::fromUtf8("目标不是普通文件");
-    QTest::newRow("link to a file") << int(Hazard::LinkToFile) << QString::fromUtf8("链接");
-    QTest::newRow("link to /dev/zero") << int(Hazard::LinkToDevZero) << QString::fromUtf8("链接");
+    QTest::newRow("link to /dev/zero")
+        << int(Hazard::LinkToDevZero) << QString::fromUtf8("目标不是普通文件");
+    QTest::newRow("read-only file") << int(Hazard::ReadOnlyFile) << QString::fromUtf8("文件为只读");
     QTest::newRow("another user's file")
         << int(Hazard::OtherUsersFile) << QString::fromUtf8("其他用户");
 }
@@ -150,8 +151,11 @@ void TestRecordExport::targets()
 
     Form f;
     QString told;
+    bool saveAsOffered = false;
     ModalAnswer<QMessageBox> message([&](QMessageBox* box) {
         told = box->text();
+        for (const QAbstractButton* b : box->buttons())
+            saveAsOffered |= b->text() == QString::fromUtf8("另存为…");
         box->accept();
     });
     f.actions->ExportInBackground(path);
@@ -165,6 +169,7 @@ void TestRecordExport::targets()
     }
     QTRY_VERIFY(message.seen());
     QVERIFY2(told.contains(reason), qPrintable(told));
+    QVERIFY(saveAsOffered);
     QCOMPARE(EntryKind(path), before);
     QCOMPARE(Contents(target), QByteArray("linked"));
 }

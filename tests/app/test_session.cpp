@@ -14,6 +14,7 @@
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
 #include "files/FileHazards.h"
+#include "files/SetAside.h"
 #include "platform/Text.h"
 
 // The form survives Esc and a new start exactly; a damaged session never stops the start.
@@ -92,6 +93,7 @@ private slots:
     void a_case_on_the_command_line_comes_after_the_kept_form();
     void a_damaged_session_starts_empty_with_a_note_data();
     void a_damaged_session_starts_empty_with_a_note();
+    void damaged_sessions_keep_a_history();
 };
 
 void SessionTest::the_form_survives_esc_and_a_restart()
@@ -226,14 +228,41 @@ void SessionTest::a_damaged_session_starts_empty_with_a_note()
     QCOMPARE(start.dlg.GetDlgItemText(MainForm::ShellPressure), QString());
     QVERIFY2(start.dlg.LastCommandNote().startsWith(S(u"上次的表单未能恢复：")),
              qPrintable(start.dlg.LastCommandNote()));
-    QCOMPARE(QFileInfo::exists(paths.SetAsidePath()), setAside);
+    QCOMPARE(paths.SetAsideCopies().size(), setAside ? 1 : 0);
     if (setAside) {
-        QFile aside(paths.SetAsidePath());
+        QFile aside(paths.SetAsideCopies().constFirst());
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), bytes);
         // The next close writes a fresh session in its place.
         QVERIFY(start.keeper.Save());
         QVERIFY(ReadCaseFile(paths.Path()).formCase);
+    }
+}
+
+// Each damaged session is set aside under a name of its own; the newest few are kept.
+void SessionTest::damaged_sessions_keep_a_history()
+{
+    QTemporaryDir folder;
+    CVescatDlg probe;
+    CSessionKeeper paths(&probe, folder.path());
+    const auto damage = [&](const QByteArray& bytes) {
+        QFile f(paths.Path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const int runs = int(kSetAsideCopiesKept) + 2;
+    for (int run = 0; run < runs; ++run) {
+        damage("damaged " + QByteArray::number(run));
+        Start start(folder.path());
+        QVERIFY(!start.ok);
+    }
+    const QStringList copies = paths.SetAsideCopies();
+    QCOMPARE(copies.size(), int(kSetAsideCopiesKept));
+    // Newest first: the last damaged session, then the one before it.
+    for (int i = 0; i < copies.size(); ++i) {
+        QFile f(copies[i]);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), "damaged " + QByteArray::number(runs - 1 - i));
     }
 }
 

@@ -75,7 +75,7 @@ void WorkingPressureFormTest::form_record_and_chart_data()
             << r << "0.5"
             << "" << S(u"0.5|最高工作压力高于设计压力") << "" << S(u"最高工作压力高于设计压力");
         QTest::newRow(e + "no number: the design pressure, marked")
-            << r << S(u"约") << S(u"壳程:Ⅰ") << S(u"约|没有读到数字，按设计压力核对适用范围") << ""
+            << r << S(u"约") << S(u"壳程:Ⅰ※") << S(u"约|没有读到数字，按设计压力核对适用范围") << ""
             << S(u"按设计压力核对适用范围");
     }
 }
@@ -108,8 +108,12 @@ void WorkingPressureFormTest::form_record_and_chart()
                 || (t.role == SceneText::Role::Reason && S(t.text.text).contains(key)
                     && !key.isEmpty());
     QCOMPARE(keyed, !key.isEmpty());
-    if (!line.isEmpty())
-        QCOMPARE(Value(r, S(u"壳程"), S(u"类别")), line.mid(3));
+    // The record's category, with a mark where the line has its ※.
+    if (!line.isEmpty()) {
+        const QString category = Value(r, S(u"壳程"), S(u"类别"));
+        QCOMPARE(category.section(u'|', 0, 0), line.mid(3).remove(u'※'));
+        QCOMPARE(category.contains(u'|'), line.endsWith(u'※'));
+    }
 }
 
 void WorkingPressureFormTest::design_pressure_typed_after_the_working_one()

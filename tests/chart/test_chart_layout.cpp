@@ -29,6 +29,13 @@ QRect RectOf(const PlacedText& t)
     return QRect(t.x, t.y, ScriptTextWidth(kTickTextHeight, t.text), kTickTextHeight);
 }
 
+// The scene of a window of `client` size with a control over `reserved`.
+ChartScene LaidOut(const QSize& client, const QRect& reserved, const ChartData& data)
+{
+    return LayOutChart(client.width(), client.height(), data,
+                       {reserved.x(), reserved.y(), reserved.width(), reserved.height()});
+}
+
 } // namespace
 
 class ChartLayoutTest : public QObject
@@ -60,6 +67,9 @@ private slots:
     void title_names_the_edition();
     void chart_texts_cover_nothing_data();
     void chart_texts_cover_nothing();
+    void a_title_without_room_is_shortened_data();
+    void a_title_without_room_is_shortened();
+    void a_box_is_crossed_by_a_line_through_or_along_it();
     void points_stay_in_the_frame_and_point_beyond_it_data();
     void points_stay_in_the_frame_and_point_beyond_it();
     void units_and_key_cover_no_line_or_label_data();
@@ -453,18 +463,23 @@ void ChartLayoutTest::chart_texts_cover_nothing_data()
     tubeSide.points = ChartPoints::TubeOnly;
     QTest::newRow("small window with its side switch")
         << QSize(380, 260) << QRect(105, 0, 60, 20) << tubeSide;
+    // The staircase's II/III corner of the second group, where a label once lay on the line.
+    QTest::newRow("a point at the II/III corner")
+        << reference << QRect() << ChartData{50000, 10, 0, 0, MediumGroup::Second};
+    QTest::newRow("a point at the II/III corner, first group")
+        << reference << QRect() << ChartData{5000, 10, 0, 0, MediumGroup::First};
+    QTest::newRow("small window, a point on the p=1.6 step")
+        << QSize(380, 260) << QRect() << ChartData{31250, 1.6, 0, 0, MediumGroup::First};
 }
 
-// No chart text covers another, a leader line, the title line, a tick label or the side switch,
-// and each lies inside the window.
+// No chart text covers another, a leader line, a region boundary, the title line, a tick label or
+// the side switch, and each lies inside the window.
 void ChartLayoutTest::chart_texts_cover_nothing()
 {
     QFETCH(QSize, client);
     QFETCH(QRect, reserved);
     QFETCH(ChartData, data);
-    const ChartScene scene =
-        LayOutChart(client.width(), client.height(), data,
-                    {reserved.x(), reserved.y(), reserved.width(), reserved.height()});
+    const ChartScene scene = LaidOut(client, reserved, data);
     QVERIFY(!scene.texts.empty());
     const TextBox window{0, 0, client.width(), client.height()};
     for (std::size_t i = 0; i < scene.texts.size(); ++i) {
@@ -473,6 +488,8 @@ void ChartLayoutTest::chart_texts_cover_nothing()
         QVERIFY2(box.Inside(window), qPrintable(name + QStringLiteral(" leaves the window")));
         for (const TextBox& f : scene.fixed)
             QVERIFY2(!box.Overlaps(f), qPrintable(name + QStringLiteral(" covers a fixed piece")));
+        for (const LineSegment& line : scene.lines)
+            QVERIFY2(!Crosses(box, line), qPrintable(name + QStringLiteral(" lies on a boundary")));
         for (std::size_t j = i + 1; j < scene.texts.size(); ++j)
             QVERIFY2(!box.Overlaps(scene.texts[j].Box()),
                      qPrintable(name + QStringLiteral(" covers ") + Q(scene.texts[j].text.text)));
@@ -491,6 +508,62 @@ void ChartLayoutTest::chart_texts_cover_nothing()
     QCOMPARE(count(SceneText::Role::Reason),
              qsizetype(data.shellBeyond.empty() ? 0 : 1) + (data.tubeBeyond.empty() ? 0 : 1));
     QCOMPARE(scene.fullTitle, ChartTitle(data));
+}
+
+void ChartLayoutTest::a_title_without_room_is_shortened_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("reserved");
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QString>("title");
+    const ChartData second{100, 1.6, 0, 0, MediumGroup::Second, Regulation::TSG21_2016};
+    ChartData tube = second;
+    tube.points = ChartPoints::TubeOnly;
+    // clang-format off
+    QTest::newRow("room for the whole") << QSize(800, 450) << QRect() << second
+        << Q(u"TSG 21-2016 压力容器类别划分图 -- 第二组介质");
+    QTest::newRow("380 x 260: the common words go") << QSize(380, 260) << QRect() << second
+        << Q(u"TSG 21-2016 … 第二组介质");
+    QTest::newRow("380 x 260 beside the side switch") << QSize(380, 260) << QRect(105, 0, 60, 20) << tube
+        << Q(u"TSG 21-2016 … 管程 第二组…");
+    QTest::newRow("very narrow: the short title whole") << QSize(200, 120) << QRect() << second
+        << Q(u"TSG 21-2016 … 第二组介质");
+    QTest::newRow("narrower still: its end goes too") << QSize(150, 120) << QRect() << second
+        << Q(u"TSG 21-2016 … 第二…");
+    // clang-format on
+}
+
+void ChartLayoutTest::a_title_without_room_is_shortened()
+{
+    QFETCH(QSize, client);
+    QFETCH(QRect, reserved);
+    QFETCH(ChartData, data);
+    const ChartScene scene = LaidOut(client, reserved, data);
+    QTEST(Q(scene.title.text), "title");
+    QVERIFY(BoxOf(scene.title).x + BoxOf(scene.title).w <= client.width());
+    QCOMPARE(scene.fullTitle, ChartTitle(data));
+}
+
+void ChartLayoutTest::a_box_is_crossed_by_a_line_through_or_along_it()
+{
+    const TextBox box{100, 100, 40, 14};
+    const struct
+    {
+        const char* name;
+        LineSegment line;
+        bool crosses;
+    } rows[] = {
+        {"through", {90, 90, 150, 120}, true},
+        {"along the top edge, a pixel above", {80, 99, 160, 99}, true},
+        {"two pixels above", {80, 98, 160, 98}, false},
+        {"inside", {110, 105, 120, 108}, true},
+        {"ending short of it", {60, 107, 98, 107}, false},
+        {"a diagonal passing its corner", {130, 80, 150, 100}, false},
+        {"vertical, right beside", {140, 80, 140, 130}, true},
+        {"vertical, two pixels right", {141, 80, 141, 130}, false},
+    };
+    for (const auto& row : rows)
+        QVERIFY2(Crosses(box, row.line) == row.crosses, row.name);
 }
 
 void ChartLayoutTest::points_stay_in_the_frame_and_point_beyond_it_data()

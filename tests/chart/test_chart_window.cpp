@@ -386,6 +386,12 @@ void ChartWindowTest::caption_is_the_title_of_the_group()
     w.chart.SetChartData({0, 0, 0, 0, group});
     w.Picture();
     QCOMPARE(w.chart.windowTitle(), caption);
+    QCOMPARE(w.chart.toolTip(), QString());
+    // Too narrow for the whole title: the one drawn is cut, the tooltip has all of it.
+    w.chart.resize(380, 260);
+    w.Picture();
+    QCOMPARE(w.chart.windowTitle(), caption);
+    QCOMPARE(w.chart.toolTip(), IsChosen(group) ? caption : QString());
 }
 
 void ChartWindowTest::tsg21_chart_draws_its_scope_edge_at_30_litres_data()

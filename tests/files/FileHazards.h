@@ -22,6 +22,7 @@ enum class Hazard {
     Folder,
     OtherUsersFile, // a regular file that belongs to someone else
     EmptyFile,      // a regular file of ours with nothing in it
+    ReadOnlyFile,   // a regular file of ours that the user made read-only (0444)
 };
 
 // Puts the hazard at `path`; `target` is the file a link points to, `bytes` what another user's
@@ -66,6 +67,13 @@ inline QString MakeHazard(Hazard hazard, const QString& path, const QString& tar
     case Hazard::EmptyFile: {
         QFile f(path);
         return f.open(QIODevice::WriteOnly) ? QString() : QStringLiteral("cannot write");
+    }
+    case Hazard::ReadOnlyFile: {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0)
+            return QStringLiteral("cannot write");
+        f.close();
+        return ::chmod(native.constData(), 0444) == 0 ? QString() : QStringLiteral("chmod failed");
     }
     }
     return QStringLiteral("unknown hazard");

@@ -26,6 +26,7 @@
 #include "classify/Regulation.h"
 #include "classify/Vessel.h"
 #include "media/MediaTable.h"
+#include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
 #include "volumes/UBend.h"
 #include "volumes/VolumeFormulas.h"
@@ -700,6 +701,20 @@ void MediaRows(Golden& g)
             g.Row("  row", row.number, row.name, row.attribute);
     }
     g.Row("KeywordPromptRows", KeywordPromptRows().front().name);
+
+    g.Section("media: a name as designers write it");
+    for (std::u16string_view name :
+         {u"氢气", u"氯气", u"氨气", u"液氨", u"液氯", u"甲醇", u"甲醇(木醇)", u"蒸汽", u"水",
+          u"空气", u"氮气", u"液氮", u"氢 (g)", u"氨（气）", u"光气", u"燃料气", u"导热油"}) {
+        const std::optional<MediumMatch> m = FindMedium(name);
+        if (!m) {
+            g.Row("FindMedium", name, "(none)");
+            continue;
+        }
+        g.Row("FindMedium", name, static_cast<int>(m->found), m->medium.name, m->medium.hazards,
+              static_cast<int>(m->medium.group), static_cast<int>(m->proposedState),
+              MergedEntriesNote(m->medium));
+    }
 
     g.Section("media: group of a picked row");
     for (std::u16string_view a :

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "files/FileHazards.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 #include "list/ListOpen.h"
@@ -88,6 +89,10 @@ private slots:
     void command_line();
     void command_line_own_media_data();
     void command_line_own_media();
+    void command_line_files_the_user_names_data();
+    void command_line_files_the_user_names();
+    void command_line_files_data();
+    void command_line_files();
 };
 
 void EquipmentListTest::csv_fields_data()
@@ -98,7 +103,7 @@ void EquipmentListTest::csv_fields_data()
     // clang-format off
     QTest::newRow("quoted comma, quote, line break")
         << QByteArray("a,\"b,1\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",x,\r\n")
-        << "a|b,1|say \"hi\"\ntwo\nlines|x|"
+        << "a|b,1|say \"hi\"\ntwo\nlines|x"
         << ",";
     QTest::newRow("semicolons beside decimal commas")
         << QByteArray("位号;压力\nV-1;1,6\nV-2;2,5\n") << "位号|压力\nV-1|1,6\nV-2|2,5"
@@ -335,13 +340,13 @@ void EquipmentListTest::fixtures_classify_data()
     QTest::addColumn<int>("edition");
     QTest::addColumn<QString>("categories");
     QTest::addColumn<int>("unclassified");
-    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water without a group; T-301
-    // below 0.1 MPa working pressure; V-102 "1,6" not read.
+    // V-101 hydrogen 2.5 MPa × 12 m³; E-201 shell methane, tube water (second group, neither
+    // toxic nor flammable); T-301 below 0.1 MPa working pressure; V-102 "1,6" not read.
     // clang-format off
-    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+    QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     QTest::newRow("the same in GB18030 under R0004")
-        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
-    QTest::newRow("the same in GBK") << "chambers_gbk.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|;|;类外|类外;|" << 2;
+        << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
+    QTest::newRow("the same in GBK") << "chambers_gbk.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     // 1600 kPa ammonia × 5 m³ (second group: 8 MPa·m³), air 0.8 MPa × 2 m³, FV.
     QTest::newRow("kPa, m3, semicolons, a vacuum") << "kpa_semicolon.csv" << 1 << "Ⅱ|Ⅱ;Ⅰ|Ⅰ;|" << 1;
     QTest::newRow("exchanger in column pairs") << "exchanger_columns.csv" << 1 << "Ⅱ/|" << 1;
@@ -378,7 +383,14 @@ void EquipmentListTest::bad_cells_data()
     QTest::addColumn<QString>("reason"); // in 备注
     QTest::addColumn<bool>("classified");
     QTest::newRow("decimal comma") << "V,2,\"1,6\",3" << 2 << "只读取了 1" << false;
-    QTest::newRow("number with a unit") << "V,2,1.6MPa,3" << 2 << "只读取了 1.6" << false;
+    // A unit typed after the number is read when it is the column's, marked when it is not.
+    QTest::newRow("the column's unit typed") << "V,2,1.6MPa,3" << -1 << "" << true;
+    QTest::newRow("the column's unit, gauge, spaced") << "V,2,1.6 MPa(G),3 m³" << -1 << "" << true;
+    QTest::newRow("another pressure unit")
+        << "V,2,1600kPa,3" << 2 << "与列的单位 MPa 不符" << false;
+    QTest::newRow("a volume unit for a pressure")
+        << "V,2,1.6m3,3" << 2 << "不是这一列的单位" << false;
+    QTest::newRow("an absolute pressure") << "V,2,1.6MPa(A),3" << 2 << "只读取了 1.6" << false;
     // An input method's full-width digits read as the number they are, as in the form.
     QTest::newRow("full-width digits") << "V,2,１.６,3" << -1 << "" << true;
     QTest::newRow("text") << "V,2,1.6,约3" << 3 << "容积" << false;
@@ -470,7 +482,7 @@ void EquipmentListTest::media_and_groups()
     const Classified c = FromCsv("位号,介质,组别,设计压力 MPa,容积 m3\n"
                                  "A,氢,,1.6,3\n"       // first group from the table
                                  "B,甲醇,,1.6,3\n"     // 甲醇(木醇) and 甲醇(木精) as one
-                                 "C,水,,1.6,3\n"       // not in the table, no group
+                                 "C,水,,1.6,3\n"       // not in the table: plainly second
                                  "D,水,第二组,1.6,3\n" // the list's group is used
                                  "E,氢,2,1.6,3\n" // disagrees with the table: the list's, noted
                                  "F,氮、氢,,1.6,3\n"); // two media: the first group wins
@@ -480,8 +492,8 @@ void EquipmentListTest::media_and_groups()
     QCOMPARE(rows[1].chambers[0].chamber.media.at(0).name, std::u16string(u"甲醇"));
     QCOMPARE(rows[1].chambers[0].chamber.media.at(0).hazards,
              std::u16string(u"中度危害、爆炸危害"));
-    QVERIFY(!rows[2].classified);
-    QVERIFY(Q(rows[2].remark).contains(u"介质“水”不在介质表中"));
+    QVERIFY(rows[2].classified);
+    QCOMPARE(Q(rows[2].groupBasis), QStringLiteral("水：无毒、不燃 → 第二组"));
     QVERIFY(rows[3].classified);
     QCOMPARE(Q(rows[3].group), QStringLiteral("第二组"));
     QCOMPARE(rows[4].chambers[0].chamber.group, MediumGroup::Second);
@@ -556,9 +568,8 @@ void EquipmentListTest::xlsx_refused_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
     // clang-format off
-    QTest::newRow("a ZIP bomb") << "bomb.xlsx" << "解压后超过 64 MB";
+    QTest::newRow("a ZIP bomb") << "bomb.xlsx" << "解压后超过";
     QTest::newRow("a cell of 100 MB") << "huge_cell.xlsx" << "超过";
-    QTest::newRow("a sheet of 10^6 rows") << "million_rows.xlsx" << "超过 200000 行";
     QTest::newRow("not a ZIP inside") << "not_a_book.xlsx" << "不是有效的 XLSX";
     // clang-format on
 }
@@ -588,7 +599,8 @@ void EquipmentListTest::xlsx_sheets_and_unkept()
             l << Q(u);
         return l;
     }();
-    QVERIFY2(unkept.contains(u"其他工作表") && unkept.contains(u"合并单元格")
+    // Merged cells are written back as merges.
+    QVERIFY2(unkept.contains(u"其他工作表") && !unkept.contains(u"合并单元格")
                  && unkept.contains(u"公式（只保留其值）"),
              qPrintable(unkept.join(u',')));
     const OpenedList second = OpenList(Fixture("title_merged.xlsx"), u"说明");
@@ -785,6 +797,155 @@ void EquipmentListTest::command_line_own_media()
         QFile f(standardFile);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), standard);
+    }
+}
+
+void EquipmentListTest::command_line_files_the_user_names_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString own = QStringLiteral("own media: 1");
+    QTest::newRow("--media: a link to a good file") << "link" << 0 << own;
+    QTest::newRow("--media: in a folder reached by a link") << "linked folder" << 0 << own;
+    QTest::newRow("--media: a colleague's file in a shared sticky folder")
+        << "colleague" << 0 << own;
+    QTest::newRow("--media: a fifo") << "fifo" << 1 << "不是普通文件";
+    QTest::newRow("-o: a read-only file") << "read-only output" << 2 << "文件为只读";
+}
+
+// Files named on the command line are the user's: read through links and wherever they lie,
+// never a pipe; an output the user made read-only is kept and said.
+void EquipmentListTest::command_line_files_the_user_names()
+{
+    QFETCH(QString, how);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    const QByteArray media =
+        QByteArray::fromStdString(WriteOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, {}}}));
+    const QString real = home.filePath(QStringLiteral("real/介质.json"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("real"))));
+    WriteBytes(real, media);
+    QString named = real;
+    QString why;
+    if (how == QLatin1String("link")) {
+        named = home.filePath(QStringLiteral("link.json"));
+        why = MakeHazard(Hazard::LinkToFile, named, real);
+    } else if (how == QLatin1String("linked folder")) {
+        why = MakeHazard(Hazard::LinkToFile, home.filePath(QStringLiteral("shared")),
+                         home.filePath(QStringLiteral("real")));
+        named = home.filePath(QStringLiteral("shared/介质.json"));
+    } else if (how == QLatin1String("colleague")) {
+        const QString sticky = home.filePath(QStringLiteral("sticky"));
+        QVERIFY(QDir().mkdir(sticky));
+#ifndef _WIN32
+        QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+#endif
+        named = sticky + QStringLiteral("/介质.json");
+        why = MakeHazard(Hazard::OtherUsersFile, named, {}, media);
+    } else if (how == QLatin1String("fifo")) {
+        named = home.filePath(QStringLiteral("pipe.json"));
+        why = MakeHazard(Hazard::Fifo, named);
+    }
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QStringList args{"--media", named};
+    const QString input = home.filePath(QStringLiteral("list.csv"));
+    WriteBytes(input, "位号,介质,设计压力 MPa,容积 m3\nA,溶剂X,1.0,3\n");
+    args << input;
+    const QString output = home.filePath(QStringLiteral("out.csv"));
+    if (how == QLatin1String("read-only output")) {
+        if (const QString no = MakeHazard(Hazard::ReadOnlyFile, output, {}, "kept"); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        args << QStringLiteral("-o") << output;
+    }
+    const CommandRun run = RunCommand(args, home.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (how == QLatin1String("read-only output")) {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
+    }
+}
+
+void EquipmentListTest::command_line_files_data()
+{
+    QTest::addColumn<QByteArray>("input"); // a CSV's text; empty: the title_merged.xlsx fixture
+    QTest::addColumn<QStringList>("args"); // IN: the input, DIR: its folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("notErr");
+    QTest::addColumn<bool>("inputKept");
+    const QByteArray plain = "位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.0,3\n";
+    // clang-format off
+    QTest::newRow("-o the input is refused")
+        << plain << QStringList{"IN", "-o", "IN"} << 2 << "--in-place" << "" << true;
+    QTest::newRow("-o the input by another spelling")
+        << plain << QStringList{"IN", "-o", "DIR/./list.csv"} << 2 << "输出文件就是输入文件" << ""
+        << true;
+    QTest::newRow("--in-place writes the CSV back")
+        << plain << QStringList{"--in-place", "IN"} << 0 << "" << "" << false;
+    QTest::newRow("--in-place keeps the book's merges, names what it drops")
+        << QByteArray() << QStringList{"--in-place", "IN"} << 0 << "未保留 / not kept: 其他工作表"
+        << "" << false;
+    QTest::newRow("--in-place with another -o")
+        << plain << QStringList{"--in-place", "IN", "-o", "DIR/other.csv"} << 2 << "--in-place"
+        << "" << true;
+    QTest::newRow("a folder that takes no file")
+        << plain << QStringList{"IN", "-o", "/proc/x.csv"} << 2 << "无法在文件夹 /proc"
+        << "文件夹不存在" << true;
+    QTest::newRow("a bare 液体 has the window's hint")
+        << QByteArray("位号,介质,介质状态,设计压力 MPa,容积 m3\nV-1,水,液体,1.0,3\n")
+        << QStringList{"IN"} << 1 << "液体须注明最高工作温度是否低于标准沸点" << "" << true;
+    QTest::newRow("a missing column lists the columns seen")
+        << QByteArray("位号,设计压力 MPa,全容积(m³)\nV-1,1.0,3\n") << QStringList{"IN"} << 2
+        << "缺少列：容积（表头各列：位号、设计压力 MPa、全容积(m³)）" << "" << true;
+    QTest::newRow("1.6MPa in a MPa column is read")
+        << QByteArray("位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.6MPa,3\n") << QStringList{"IN"}
+        << 0 << "" << "第 2 行" << true;
+    // clang-format on
+}
+
+void EquipmentListTest::command_line_files()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, notErr);
+    QFETCH(bool, inputKept);
+    if (input.isEmpty() && !XlsxAvailable())
+        QSKIP("built without XLSX");
+    QTemporaryDir home;
+    const QString in = home.filePath(input.isEmpty() ? "list.xlsx" : "list.csv");
+    if (input.isEmpty()) {
+        QFile fixture(QString::fromStdString(Fixture("title_merged.xlsx")));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        input = fixture.readAll();
+    }
+    WriteBytes(in, input);
+    for (QString& a : args) {
+        if (a == u"IN")
+            a = in;
+        a.replace(QStringLiteral("DIR"), home.path());
+    }
+    const CommandRun run = RunCommand(args, home.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QVERIFY2(notErr.isEmpty() || !run.err.contains(notErr), qPrintable(run.err));
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    QCOMPARE(after == input, inputKept);
+    if (!inputKept) {
+        // Written back in its own format, with the results and the book's merged cells.
+        const OpenedList again = OpenList(in.toStdString());
+        QVERIFY(again.ok && again.header.Column(ColumnMeaning::WholeCategory));
+        QCOMPARE(again.format, in.endsWith(u".xlsx") ? ListFormat::Xlsx : ListFormat::Csv);
+        if (again.format == ListFormat::Xlsx)
+            QCOMPARE(again.table.merges.size(), std::size_t(7));
     }
 }
 

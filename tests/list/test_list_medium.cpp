@@ -28,6 +28,8 @@ private slots:
     void state_column_and_group_basis();
     void result_columns_name_the_group_basis();
     void own_media_grade_what_the_table_lacks();
+    void own_media_found_through_their_index_data();
+    void own_media_found_through_their_index();
 };
 
 void ListMediumTest::state_column_and_group_basis_data()
@@ -44,7 +46,7 @@ void ListMediumTest::state_column_and_group_basis_data()
     QTest::newRow("state not stated: the hint") << "A,氨,,,1.0,3" << "Ⅰ" << "第二组"
                                                 << "氨：中度危害，非易爆 → 第二组，若为液化气体，则属第一组" << -1;
     QTest::newRow("English state")              << "A,氨,Liquefied gas,,1.0,3" << "Ⅱ" << "第一组" << "液化气体 → 第一组" << -1;
-    QTest::newRow("cooling water, full name")   << "A,水,液体（最高工作温度 < 标准沸点）,2,1.0,3" << "类外" << "2" << "手选" << -1;
+    QTest::newRow("cooling water, full name")   << "A,水,液体（最高工作温度 < 标准沸点）,2,1.0,3" << "类外" << "2" << "水：无毒、不燃 → 第二组" << -1;
     QTest::newRow("mixture with +")             << "A,氨+氢,气体,,1.0,3" << "Ⅱ" << "第一组"
                                                 << "氢：爆炸危害 → 第一组（多种介质取较高组别）" << -1;
     QTest::newRow("mixture with 、")            << "A,氨、甲烷,气体,,1.0,3" << "Ⅱ" << "第一组"
@@ -119,6 +121,39 @@ void ListMediumTest::own_media_grade_what_the_table_lacks()
     QVERIFY(Q16(c.rows[1].remark).contains(QStringLiteral("另有自定义分级")));
     QCOMPARE(Q16(c.rows[2].groupBasis),
              QStringLiteral("自定义 溶剂X：高度危害 → 第一组（多种介质取较高组别）"));
+}
+
+void ListMediumTest::own_media_found_through_their_index_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found"); // the own medium's name; empty: none
+    QTest::newRow("a name") << "溶剂X"
+                            << "溶剂X";
+    QTest::newRow("an alias") << "某溶剂"
+                              << "溶剂X";
+    QTest::newRow("full-width and spaced, as compared") << " 溶剂Ｘ "
+                                                        << "溶剂X";
+    QTest::newRow("a name before another's alias") << "溶剂Y"
+                                                   << "溶剂Y";
+    QTest::newRow("the first of two of one name") << "重名"
+                                                  << "重名";
+    QTest::newRow("none") << "溶剂Z"
+                          << "";
+}
+
+void ListMediumTest::own_media_found_through_their_index()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    const OwnMediaSet set = std::vector<OwnMedium>{
+        {u"溶剂X", {u"某溶剂", u"溶剂Y"}, OwnToxicity::High, false, u"企业介质表"},
+        {u"溶剂Y", {}, OwnToxicity::Mild, false, {}},
+        {u"重名", {}, OwnToxicity::Extreme, false, u"第一"},
+        {u"重名", {}, OwnToxicity::Mild, false, u"第二"}};
+    const OwnMedium* m = set.Find(typed.toStdU16String());
+    QCOMPARE(m ? Q16(m->name) : QString(), found);
+    if (found == u"重名")
+        QCOMPARE(Q16(m->source), QStringLiteral("第一"));
 }
 
 QTEST_APPLESS_MAIN(ListMediumTest)

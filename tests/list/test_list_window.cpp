@@ -173,8 +173,10 @@ void ListWindowTest::edits_reclassify_and_undo()
     CListModel& m = *w.Model();
     const int pressure = 4, group = Column(m, "介质组别");
     QVERIFY(group > 7);
-    // The tube side of E-201 (water, not in the table) given a group: its row and its vessel's
-    // whole category follow at once.
+    // The tube side of E-201 (water, plainly second group) given a medium of no known make-up,
+    // then one of the table: its row and its vessel's whole category follow at once.
+    QCOMPARE(Text(m, 1, "整台类别"), QStringLiteral("Ⅱ"));
+    QVERIFY(m.setData(m.index(2, 3), QStringLiteral("导热油"), Qt::EditRole));
     QVERIFY(Text(m, 1, "整台类别").isEmpty());
     QVERIFY(!m.flags(m.index(2, group)).testFlag(Qt::ItemIsEditable));
     // The list has no group column: a group comes with the medium.

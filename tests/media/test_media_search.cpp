@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "classify/NumberText.h"
+#include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
 
 Q_DECLARE_METATYPE(MediumClass)
@@ -16,7 +17,7 @@ QStringList Texts(const std::vector<MediumRow>& rows)
 {
     QStringList out;
     for (const MediumRow& r : rows)
-        out << Q(r.number) + QStringLiteral(" / ") + Q(r.name) + QStringLiteral(" / ")
+        out << Q(r.number) + QStringLiteral(" / ") + Q(ShownName(r)) + QStringLiteral(" / ")
                    + Q(r.attribute);
     return out;
 }
@@ -179,10 +180,18 @@ void MediaSearchTest::search_rows_data()
                        Q(u"6 / 邻-甲苯胺* / 中度"),     Q(u"7 / 间甲苯胺 / 中度"),
                        Q(u"8 / 间-氯苯胺 / 中度"),      Q(u"9 / N,N-二乙基苯胺 / 易爆"),
                        Q(u"10 / 苯胺(阿尼林油) / 易爆")};
-    QTest::newRow("乙腈: aliases differ, no name equals the keyword, no star")
+    QTest::newRow("乙腈: two entries of one substance, starred as the substance with both hazards")
         << Q(u"乙腈")
-        << QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
-                       Q(u"3 / 乙腈(甲基氰) / 易爆")};
+        << QStringList{Q(u"★ / 乙腈 / 中度, 易爆"), Q(u"1 / 苯乙腈(苄基氰) / 高度"),
+                       Q(u"2 / 乙腈(甲基腈) / 中度"), Q(u"3 / 乙腈(甲基氰) / 易爆")};
+    QTest::newRow("光气: the table's name without its other name is starred as the entry")
+        << Q(u"光气")
+        << QStringList{Q(u"★ / 光气 → 光气(碳酰氯) / 极度"), Q(u"1 / 光气(碳酰氯) / 极度"),
+                       Q(u"2 / 氯甲酸三氯甲酯(双光气) / 高度"), Q(u"3 / 碳酰氟(氟光气) / 高度")};
+    QTest::newRow("氢气: the gas of a table medium, nothing else found")
+        << Q(u"氢气") << QStringList{Q(u"★ / 氢气 → 氢 / 易爆")};
+    QTest::newRow("液氨: the liquefied medium, beside the names that hold it")
+        << Q(u"液氨") << QStringList{Q(u"★ / 液氨 → 氨 / 中度")};
     QTest::newRow("TDI matches the capitals")
         << Q(u"TDI") << QStringList{Q(u"1 / 二异氰酸甲苯脂(TDI) / 高度")};
     QTest::newRow("tdi: matching is case-sensitive") << Q(u"tdi") << QStringList{Q(u" / 未找到! / ")};
@@ -191,8 +200,8 @@ void MediaSearchTest::search_rows_data()
     QTest::newRow("empty keyword") << QString() << QStringList{Q(u" / 请输入关键词! / ")};
     QTest::newRow("white space only is an empty keyword")
         << Q(u" \u3000\t ") << QStringList{Q(u" / 请输入关键词! / ")};
-    QTest::newRow("inner blank is part of the keyword")
-        << Q(u"一氧 化碳") << QStringList{Q(u" / 未找到! / ")};
+    QTest::newRow("an inner blank is left out to find the medium")
+        << Q(u"一氧 化碳") << QStringList{Q(u"★ / 一氧 化碳 → 一氧化碳 / 中度, 易爆")};
     QTest::newRow("em dash finds the explosive entry 1 only")
         << Q(u"\u2014") << QStringList{Q(u"1 / \u2014甲胺(甲胺) / 易爆")};
     QTest::newRow("asterisk is an ordinary character")
@@ -227,8 +236,17 @@ void MediaSearchTest::search_equals_the_row_by_row_procedure_for_every_name_and_
 {
     const std::set<std::u16string> keywords = EveryNameAndCharacter();
     for (const std::u16string& keyword : keywords) {
-        const auto expected = Texts(RowByRowSearch(keyword));
-        const auto actual = Texts(SearchMedia(keyword));
+        auto expected = Texts(RowByRowSearch(keyword));
+        std::vector<MediumRow> rows = SearchMedia(keyword);
+        // The star of a medium found in another form of the keyword comes before the rows of
+        // the procedure, and takes the place of its "未找到!".
+        if (rows.front().number == u"★" && !rows.front().typed.empty()
+            || (rows.front().number == u"★" && !expected.front().startsWith(u'★'))) {
+            rows.erase(rows.begin());
+            if (rows.empty())
+                expected.clear();
+        }
+        const auto actual = Texts(rows);
         if (actual != expected)
             QCOMPARE(actual, expected); // names the first keyword that differs in the output
     }
@@ -263,8 +281,9 @@ void MediaSearchTest::class_listing_shows_bare_class_texts()
     }
 }
 
-// The group of a pick comes from the classes a row carries; they must be the ones its attribute
-// text shows, on every row of every listing and of every search.
+// The classes a row carries are the ones its attribute text shows, on every row of every listing
+// and of every search; a pick gives the group the list gives for the same name, never lower than
+// the row shows: the hazards of every entry of its substance.
 void MediaSearchTest::rows_carry_the_classes_their_attribute_shows()
 {
     std::vector<std::vector<MediumRow>> lists;
@@ -274,14 +293,24 @@ void MediaSearchTest::rows_carry_the_classes_their_attribute_shows()
         lists.push_back(SearchMedia(keyword));
     for (const std::vector<MediumRow>& rows : lists) {
         for (const MediumRow& r : rows) {
-            if (AttributeOfClasses(r) != r.attribute || PickedGroup(r) != PickedGroup(r.attribute))
+            if (!r.plainSecond && AttributeOfClasses(r) != r.attribute)
                 QFAIL(qPrintable(Texts({r}).first()
                                  + QStringLiteral(" carries the classes of \"%1\"")
                                        .arg(Q(AttributeOfClasses(r)))));
+            const MediumGroup shown = PickedGroup(r.attribute);
+            const std::optional<MediumMatch> listed = FindMedium(r.name);
+            const MediumGroup picked = PickedGroup(r);
+            if (IsChosen(shown)
+                && (!listed || listed->medium.group != picked
+                    || (shown == MediumGroup::First && picked != MediumGroup::First)))
+                QFAIL(qPrintable(Texts({r}).first()
+                                 + QStringLiteral(" picks group %1").arg(int(picked))));
         }
     }
     QCOMPARE(PickedGroup(SearchMedia(u"一氧化碳").front()), MediumGroup::First);
     QCOMPARE(PickedGroup(ClassListing(MediumClass::Moderate).front()), MediumGroup::Second);
+    // 一氧化碳 is on the moderate and the explosive list: first from either listing.
+    QCOMPARE(PickedGroup(ClassListing(MediumClass::Moderate)[1]), MediumGroup::First);
     QCOMPARE(PickedGroup(SearchMedia(u"xyz").front()), MediumGroup::None);
 }
 

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
 #include "media/Jiezhi.h"
+#include "media/MediumSearch.h"
 #include "platform/Controls.h"
 
 namespace {
@@ -224,8 +225,8 @@ void MediumPanelTest::class_click_keeps_the_keyword_and_next_change_searches_aga
 
     m_keyword->setText(Q(u"乙腈 "));
     QCOMPARE(ListTexts(m_list),
-             (QStringList{Q(u"1 / 苯乙腈(苄基氰) / 高度"), Q(u"2 / 乙腈(甲基腈) / 中度"),
-                          Q(u"3 / 乙腈(甲基氰) / 易爆")}));
+             (QStringList{Q(u"★ / 乙腈 / 中度, 易爆"), Q(u"1 / 苯乙腈(苄基氰) / 高度"),
+                          Q(u"2 / 乙腈(甲基腈) / 中度"), Q(u"3 / 乙腈(甲基氰) / 易爆")}));
     QVERIFY(m_panel->IsDlgButtonChecked(
         MediumPanel::HighHazard)); // a search leaves the class buttons alone
 }
@@ -265,15 +266,18 @@ void MediumPanelTest::double_click_sets_main_group_and_recalculates_data()
         << MediumPanel::Keyword << Q(u"一氧化碳") << 0 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("search numbered row of the same medium")
         << MediumPanel::Keyword << Q(u"一氧化碳") << 1 << MediumGroup::Second << MediumGroup::First;
-    QTest::newRow("moderate listing of the same medium: second group")
-        << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::First
-        << MediumGroup::Second;
+    // The explosive list names it too: a pick takes every hazard of the medium.
+    QTest::newRow("moderate listing of the same medium: first group")
+        << MediumPanel::ModerateHazard << QString() << 1 << MediumGroup::Second
+        << MediumGroup::First;
+    QTest::newRow("甲醇(木醇), moderate, of a substance the explosive list has as 甲醇(木精)")
+        << MediumPanel::Keyword << Q(u"甲醇") << 1 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("high listing") << MediumPanel::HighHazard << QString() << 30
                                   << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("last explosive entry")
         << MediumPanel::Explosive << QString() << 291 << MediumGroup::Second << MediumGroup::First;
     QTest::newRow("search moderate-only medium")
-        << MediumPanel::Keyword << Q(u"苯*") << 1 << MediumGroup::First << MediumGroup::Second;
+        << MediumPanel::Keyword << Q(u"氨") << 0 << MediumGroup::First << MediumGroup::Second;
     QTest::newRow("not-found row clears both buttons")
         << MediumPanel::Keyword << Q(u"xyz") << 0 << MediumGroup::First << MediumGroup::None;
     QTest::newRow("prompt row clears both buttons")
@@ -350,7 +354,7 @@ void MediumPanelTest::enter_and_escape_hide_the_panel_and_the_toggle_follows()
     QVERIFY(!m_panel->isVisible());
     QVERIFY(m_main->isVisible());
     QCOMPARE(m_main->GetDlgItemText(MainForm::MediumToggle), Q(u"< 介质"));
-    QCOMPARE(ListTexts(m_list).size(), 3); // hidden, not destroyed
+    QCOMPARE(ListTexts(m_list).size(), 4); // hidden, not destroyed
     // The next click opens it again.
     QTest::mouseClick(m_main->Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
     QVERIFY(m_panel->isVisible());
@@ -393,7 +397,7 @@ void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
     m_main->SetDlgItemText(MainForm::ShellPressure, QStringLiteral("0.5"));
     m_main->SetDlgItemText(MainForm::ShellVolume, QStringLiteral("1000"));
     m_main->CheckDlgButton(MainForm::FirstGroup, true);
-    m_keyword->setText(Q(u"苯*")); // 1 / 苯* / 中度: the second group
+    m_keyword->setText(Q(u"二氧化硫")); // 1 / 二氧化硫 / 中度: the second group
     if (selected)
         m_list->selectRow(1);
     QWidget* target = fromList ? static_cast<QWidget*>(m_list) : m_keyword;
@@ -409,7 +413,7 @@ void MediumPanelTest::space_and_ctrl_enter_pick_the_selected_row()
     if (selected)
         QCOMPARE(m_main->RecordedGroup(), group); // recomputed like a double-click
     QVERIFY(m_panel->isVisible());                // a pick leaves the panel open
-    QCOMPARE(m_keyword->text(), Q(u"苯*"));
+    QCOMPARE(m_keyword->text(), Q(u"二氧化硫"));
 }
 
 void MediumPanelTest::tab_moves_between_list_and_keyword_box()
@@ -459,7 +463,7 @@ void MediumPanelTest::the_keyboard_reaches_every_pick()
     m_panel->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_panel));
     m_keyword->setFocus();
-    m_keyword->setText(Q(u"苯*")); // ★ / 苯* / 中度 first: the second group
+    m_keyword->setText(Q(u"二氧化硫")); // ★ / 二氧化硫 / 中度 first: the second group
     QCOMPARE(m_list->selectionModel()->selectedRows().size(), 0);
     for (const auto& [key, modifiers] : keys)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),

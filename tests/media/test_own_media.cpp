@@ -1,10 +1,10 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
 #include "media/OwnMedia.h"
 #include "media/OwnMediaStore.h"
-#include "media/PickedMedium.h"
 
 namespace {
 
@@ -122,9 +122,9 @@ void OwnMediaTest::search_lists_own_media_beside_the_table()
     const std::vector<MediumRow> inert = SearchMedia(u"惰性气", own);
     QCOMPARE(Q16(inert[0].number), QStringLiteral("★自"));
     QCOMPARE(int(PickedGroup(inert[1])), int(MediumGroup::Second));
-    const std::optional<PickedMedium> picked = PickedMediumOf(inert[1]);
+    const std::optional<ChamberMedium> picked = MediumOfRow(inert[1]);
     QVERIFY(picked && picked->own);
-    QCOMPARE(Q16(PickedMediumText(*picked)), QStringLiteral("惰性气（自定义，无毒性危害）"));
+    QCOMPARE(Q16(MediumText(*picked)), QStringLiteral("惰性气（自定义，无毒性危害）"));
 
     // Without own media the search is the table's alone.
     QVERIFY(SearchMedia(u"乙", {}) == SearchMedia(u"乙"));
@@ -182,15 +182,17 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QStringList>("hints"); // the hint rows' names
-    QTest::addColumn<bool>("found");        // the table or own media have a match
+    QTest::addColumn<QStringList>("plain"); // the plainly second-group rows' names
+    QTest::addColumn<bool>("found");        // the table, own or plain media have a match
     // clang-format off
-    QTest::newRow("蒸汽")   << QStringLiteral("蒸汽")   << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）")} << false;
-    QTest::newRow("水")     << QStringLiteral("水")     << QStringList{QStringLiteral("水蒸气/蒸汽（表中无）"), QStringLiteral("水（表中无）")} << true;
-    QTest::newRow("冷却水") << QStringLiteral("冷却水") << QStringList{QStringLiteral("水（表中无）")} << false;
-    QTest::newRow("液氮")   << QStringLiteral("液氮")   << QStringList{QStringLiteral("氮（表中无）")} << false;
-    QTest::newRow("R22")    << QStringLiteral("R22")    << QStringList{QStringLiteral("制冷剂（表中无）")} << false;
-    QTest::newRow("乙")     << QStringLiteral("乙")     << QStringList{} << true;
-    QTest::newRow("nonsense") << QStringLiteral("ZZZ")  << QStringList{} << false;
+    QTest::newRow("蒸汽")   << QStringLiteral("蒸汽")   << QStringList{} << QStringList{QStringLiteral("水蒸气")} << true;
+    QTest::newRow("水")     << QStringLiteral("水")     << QStringList{} << QStringList{QStringLiteral("水蒸气"), QStringLiteral("水")} << true;
+    QTest::newRow("冷却水") << QStringLiteral("冷却水") << QStringList{} << QStringList{QStringLiteral("水")} << true;
+    QTest::newRow("液氧")   << QStringLiteral("液氧")   << QStringList{QStringLiteral("氧（表中无）")} << QStringList{} << false;
+    QTest::newRow("R22")    << QStringLiteral("R22")    << QStringList{QStringLiteral("制冷剂（表中无）")} << QStringList{} << false;
+    QTest::newRow("乙")     << QStringLiteral("乙")     << QStringList{} << QStringList{} << true;
+    QTest::newRow("nonsense") << QStringLiteral("ZZZ")  << QStringList{} << QStringList{} << false;
+    QTest::newRow("燃料气: a mixture") << QStringLiteral("燃料气")  << QStringList{} << QStringList{} << false;
     // clang-format on
 }
 
@@ -198,16 +200,22 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
 {
     QFETCH(QString, keyword);
     QFETCH(QStringList, hints);
+    QFETCH(QStringList, plain);
     QFETCH(bool, found);
     const std::vector<MediumRow> rows = SearchMedia(keyword.toStdU16String(), {});
-    QStringList hintNames;
+    QStringList hintNames, plainNames;
     bool advice = false;
     for (const MediumRow& r : rows) {
+        if (r.number == u"常") {
+            plainNames << Q16(r.name);
+            QCOMPARE(int(PickedGroup(r)), int(MediumGroup::Second));
+            QCOMPARE(Q16(MediumOfRow(r)->hazards), QStringLiteral("无毒、不燃"));
+        }
         if (!r.number.empty())
             continue;
         // No message or hint row gives a group: the table's grading is not pretended.
         QCOMPARE(int(PickedGroup(r)), int(MediumGroup::None));
-        QVERIFY(!PickedMediumOf(r));
+        QVERIFY(!MediumOfRow(r));
         if (Q16(r.name).endsWith(QStringLiteral("（表中无）"))) {
             hintNames << Q16(r.name);
             QVERIFY(Q16(r.note).contains(QStringLiteral("非表中分级")));
@@ -215,6 +223,7 @@ void OwnMediaTest::not_found_says_what_to_do_and_names_common_media()
         advice = advice || r.name == kNotFoundAdvice;
     }
     QCOMPARE(hintNames, hints);
+    QCOMPARE(plainNames, plain);
     QCOMPARE(advice, !found);
     QCOMPARE(rows.front().name == kNotFoundText, !found);
 }

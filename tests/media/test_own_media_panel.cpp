@@ -15,7 +15,7 @@
 #include "media/OwnMediaStore.h"
 #include "platform/Controls.h"
 
-Q_DECLARE_METATYPE(PickedMedium)
+Q_DECLARE_METATYPE(ChamberMedium)
 
 namespace {
 
@@ -38,7 +38,7 @@ QStringList SetAside()
 {
     const QFileInfo file(OwnMediaPath());
     return QDir(file.absolutePath())
-        .entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        .entryList({file.completeBaseName() + QStringLiteral(".damaged-*")}, QDir::Files);
 }
 
 void RemoveOwnFiles()
@@ -276,7 +276,7 @@ void OwnMediaPanelTest::shift_double_click_adds_to_the_mixture()
                        m_panel->m_pList->visualRect(index).center());
     QCOMPARE(added.size(), 1);
     QCOMPARE(picked.size(), 0);
-    QCOMPARE(added[0][0].value<PickedMedium>().name, std::u16string(u"氢"));
+    QCOMPARE(added[0][0].value<ChamberMedium>().name, std::u16string(u"氢"));
 }
 
 VESCAT_TEST_MAIN(OwnMediaPanelTest)

@@ -53,6 +53,7 @@ const Named kNamed[] = {
     NAMED(MainForm, Edition, "combo"),
     NAMED(MainForm, WholeVessel, "edit"),
     NAMED(MainForm, LastCommandNote, "static"),
+    NAMED(MainForm, AppliedGroup, "static"),
     NAMED(MainForm, CopyRecord, "button"),
     NAMED(MainForm, ExportPdf, "button"),
     NAMED(MainForm, PrintRecord, "button"),

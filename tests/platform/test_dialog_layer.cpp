@@ -95,6 +95,8 @@ private slots:
     void styles_shape_the_controls();
     void a_window_beside_its_owner_stays_on_the_screen_data();
     void a_window_beside_its_owner_stays_on_the_screen();
+    void a_window_is_kept_inside_the_screen();
+    void a_chart_takes_the_side_with_room();
     void a_group_style_starts_a_new_radio_group();
     void named_controls_read_as_numbers_and_set_buttons();
     void a_combo_offers_its_items_and_closes_to_one_line();
@@ -219,26 +221,34 @@ void DialogLayerTest::styles_shape_the_controls()
 void DialogLayerTest::a_window_beside_its_owner_stays_on_the_screen_data()
 {
     QTest::addColumn<QRect>("owner");
-    QTest::addColumn<int>("side"); // preferred: 0 left, 1 right
-    QTest::addColumn<int>("top");  // 0 inside, 1 with the owner
+    QTest::addColumn<int>("side");      // preferred: 0 left, 1 right
+    QTest::addColumn<int>("top");       // 0 inside, 1 with the owner
+    QTest::addColumn<int>("otherwise"); // without room on either side: 0 pushed in, 1 below
     QTest::addColumn<QPoint>("at");
 
     // A 1280 x 900 screen without its 40 px task bar; a 300 x 400 frame beside a 480 x 360 owner.
-    QTest::newRow("room on the left") << QRect(400, 100, 480, 360) << 0 << 0 << QPoint(100, 100);
+    QTest::newRow("room on the left")
+        << QRect(400, 100, 480, 360) << 0 << 0 << 0 << QPoint(100, 100);
     QTest::newRow("left edge: docks on the right")
-        << QRect(0, 100, 480, 360) << 0 << 1 << QPoint(480, 100);
+        << QRect(0, 100, 480, 360) << 0 << 1 << 0 << QPoint(480, 100);
     QTest::newRow("right preferred, room there")
-        << QRect(100, 100, 480, 360) << 1 << 0 << QPoint(580, 100);
+        << QRect(100, 100, 480, 360) << 1 << 0 << 0 << QPoint(580, 100);
     QTest::newRow("right edge: opens on the left")
-        << QRect(800, 100, 480, 360) << 1 << 0 << QPoint(500, 100);
+        << QRect(800, 100, 480, 360) << 1 << 0 << 0 << QPoint(500, 100);
     QTest::newRow("no room on either side: pushed into the screen")
-        << QRect(100, 100, 1100, 360) << 1 << 0 << QPoint(980, 100);
+        << QRect(100, 100, 1100, 360) << 1 << 0 << 0 << QPoint(980, 100);
     QTest::newRow("near the bottom: lifted into the screen")
-        << QRect(100, 700, 480, 360) << 1 << 0 << QPoint(580, 460);
+        << QRect(100, 700, 480, 360) << 1 << 0 << 0 << QPoint(580, 460);
     QTest::newRow("near the bottom, with the owner: stays level")
-        << QRect(400, 700, 480, 360) << 0 << 1 << QPoint(100, 700);
+        << QRect(400, 700, 480, 360) << 0 << 1 << 0 << QPoint(100, 700);
     QTest::newRow("above the top: moved down")
-        << QRect(400, -50, 480, 360) << 0 << 1 << QPoint(100, 0);
+        << QRect(400, -50, 480, 360) << 0 << 1 << 0 << QPoint(100, 0);
+    QTest::newRow("no room on either side, room below: under the owner")
+        << QRect(100, 100, 1100, 360) << 1 << 0 << 1 << QPoint(100, 460);
+    QTest::newRow("no room on either side nor below: pushed in")
+        << QRect(100, 500, 1100, 360) << 1 << 0 << 1 << QPoint(980, 460);
+    QTest::newRow("room on the left: beside it, not below")
+        << QRect(800, 100, 480, 360) << 1 << 0 << 1 << QPoint(500, 100);
 }
 
 void DialogLayerTest::a_window_beside_its_owner_stays_on_the_screen()
@@ -246,13 +256,60 @@ void DialogLayerTest::a_window_beside_its_owner_stays_on_the_screen()
     QFETCH(QRect, owner);
     QFETCH(int, side);
     QFETCH(int, top);
+    QFETCH(int, otherwise);
     const QRect area(0, 0, 1280, 860);
     const QRect frame =
         PlaceBeside(owner, QSize(300, 400), area, side ? BesideSide::Right : BesideSide::Left,
-                    top ? BesideTop::WithOwner : BesideTop::Inside);
+                    top ? BesideTop::WithOwner : BesideTop::Inside,
+                    otherwise ? BesideElse::Below : BesideElse::PushedIn);
     QTEST(frame.topLeft(), "at");
     QCOMPARE(frame.size(), QSize(300, 400));
     QVERIFY(frame.left() >= area.left() && frame.right() <= area.right());
+}
+
+void DialogLayerTest::a_chart_takes_the_side_with_room()
+{
+    // A 1600 x 1000 screen without its task bar; a 741 x 516 chart that reads down to 380 x 260,
+    // beside a 565 x 544 form (with the medium panel on its left: 874 wide).
+    const QRect area(0, 0, 1600, 960);
+    const struct
+    {
+        const char* name;
+        QRect owners;
+        QRect chart;
+    } rows[] = {
+        {"room on the right", {100, 40, 565, 544}, {665, 40, 741, 516}},
+        {"at the right edge: the left", {1032, 40, 565, 544}, {291, 40, 741, 516}},
+        {"the panel out too: narrower on the left", {723, 40, 874, 544}, {0, 40, 723, 516}},
+        {"no side with room: below", {200, 40, 1200, 544}, {200, 584, 741, 376}},
+        {"no room anywhere: pushed in", {200, 40, 1200, 800}, {859, 40, 741, 516}},
+    };
+    for (const auto& row : rows)
+        QVERIFY2(PlaceBeside(row.owners, QSize(741, 516), area, BesideSide::Right,
+                             BesideTop::Inside, BesideElse::Below, QSize(380, 260))
+                     == row.chart,
+                 row.name);
+}
+
+void DialogLayerTest::a_window_is_kept_inside_the_screen()
+{
+    // A 1600 x 1000 screen without its 40 px task bar.
+    const QRect area(0, 0, 1600, 960);
+    const struct
+    {
+        const char* name;
+        QRect frame;
+        QRect kept;
+    } rows[] = {
+        {"inside: as it was", {200, 100, 1180, 640}, {200, 100, 1180, 640}},
+        {"past the bottom: lifted", {210, 335, 1180, 640}, {210, 320, 1180, 640}},
+        {"past the right edge: moved left", {600, 100, 1180, 640}, {420, 100, 1180, 640}},
+        {"above and left of the screen: moved in", {-30, -20, 1180, 640}, {0, 0, 1180, 640}},
+        {"larger than the screen: made to fit", {100, 100, 1700, 1100}, {0, 0, 1600, 960}},
+    };
+    for (const auto& row : rows)
+        QVERIFY2(KeptInside(row.frame, area) == row.kept, row.name);
+    QCOMPARE(KeptInside(QRect(5, 5, 10, 10), QRect()), QRect(5, 5, 10, 10));
 }
 
 void DialogLayerTest::a_group_style_starts_a_new_radio_group()
