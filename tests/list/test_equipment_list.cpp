@@ -918,6 +918,10 @@ void EquipmentListTest::command_line_files()
     QFETCH(bool, inputKept);
     if (input.isEmpty() && !XlsxAvailable())
         QSKIP("built without XLSX");
+#ifdef Q_OS_WIN
+    if (args.join(u' ').contains(QStringLiteral("/proc")))
+        QSKIP("/proc is a Linux pseudo file system");
+#endif
     QTemporaryDir home;
     const QString in = home.filePath(input.isEmpty() ? "list.xlsx" : "list.csv");
     if (input.isEmpty()) {
