@@ -56,14 +56,24 @@ FormSide SideOf(const Chamber& c, bool ownMedia)
     return side;
 }
 
-// The page's fields with the side's scope diameter in `field`, where it has one.
-PageInputs ScopeInputs(int field, const FormSide& side)
+// The page's fields with the side's scope diameter in `field`, where it has one, and its heads
+// `noHeads` chosen: a diameter alone then adds up to nothing, so that 计算 keeps the vessel's
+// volume until a length is filled.
+PageInputs ScopeInputs(int field, const FormSide& side, std::initializer_list<int> heads,
+                       std::initializer_list<int> noHeads)
 {
     PageInputs in;
-    if (side.innerDiameterMm > 0 && !side.innerDiameter.isEmpty())
+    if (side.innerDiameterMm > 0 && !side.innerDiameter.isEmpty()) {
         in.fields.insert(field, side.innerDiameter);
+        for (int head : heads)
+            in.choices.insert(head, false);
+        for (int head : noHeads)
+            in.choices.insert(head, true);
+    }
     return in;
 }
+
+constexpr int Id(auto id) { return static_cast<int>(id); }
 
 void SetState(CDialog& form, MainForm id, MediumState state)
 {
@@ -105,8 +115,15 @@ FormLoad FormOfVessel(const Vessel& vessel)
     load.sides.tubeSelector = apart ? tube.group : MediumGroup::None;
     load.sides.shell = SideOf(shell, true);
     load.sides.tube = SideOf(tube, apart);
-    load.shellPage = ScopeInputs(static_cast<int>(ShellPage::Cylinder1Diameter), load.sides.shell);
-    load.tubePage = ScopeInputs(static_cast<int>(ChannelPage::Box1Diameter), load.sides.tube);
+    load.shellPage =
+        ScopeInputs(Id(ShellPage::Cylinder1Diameter), load.sides.shell,
+                    {Id(ShellPage::Head1Elliptical), Id(ShellPage::Head1Hemispherical),
+                     Id(ShellPage::Head2Elliptical), Id(ShellPage::Head2Hemispherical)},
+                    {Id(ShellPage::Head1None), Id(ShellPage::Head2None)});
+    load.tubePage =
+        ScopeInputs(Id(ChannelPage::Box1Diameter), load.sides.tube,
+                    {Id(ChannelPage::Box1Elliptical), Id(ChannelPage::Box1Hemispherical)},
+                    {Id(ChannelPage::Box1HeadNone)});
     return load;
 }
 

@@ -41,7 +41,8 @@ Vessel VesselOfForm(const FormSides& form, const VesselIdentity& identity, Regul
 
 // A vessel as the form shows it: the first two chambers become the shell and the tube side (none
 // for a missing one), a tube side of the shell's group is 同壳程, values that came as numbers are
-// written as numbers, and each scope diameter goes into the first diameter field of its page.
+// written as numbers, and each scope diameter goes into the first diameter field of its page,
+// with that page's heads set to 无 so that the diameter alone adds no volume.
 struct FormLoad
 {
     FormSides sides;

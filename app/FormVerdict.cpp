@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "classify/DerivedMarks.h"
+#include "classify/EnumText.h"
 #include "classify/NumberText.h"
 #include "platform/Text.h"
 
@@ -36,10 +37,7 @@ QString ChamberExplanation(const Chamber& chamber, const ChamberVerdict& verdict
 }
 
 // "第一组" for the group's button "第一组介质".
-QString GroupShortName(MediumGroup group)
-{
-    return Q(group == MediumGroup::First ? u"第一组" : u"第二组");
-}
+QString GroupShortName(MediumGroup group) { return Q(GroupText(group)); }
 
 // What gave a chamber its group, in a word: the deciding medium, the state, or the hand.
 QString GroupBasis(const Chamber& chamber, const ChamberVerdict& verdict)

@@ -523,8 +523,15 @@ void CVescatDlg::RecalcCategories()
         line->setToolTip(texts.categoryToolTip);
     if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
         SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
-    if (GetDlgItemText(MainForm::AppliedGroup) != texts.appliedGroup)
+    if (GetDlgItemText(MainForm::AppliedGroup) != texts.appliedGroup) {
         SetDlgItemText(MainForm::AppliedGroup, texts.appliedGroup);
+        // At the buttons too, where the eye is when it chooses.
+        const QString tip = texts.appliedGroup.isEmpty()
+                                ? QString()
+                                : QString::fromUtf16(u"判定所用：") + texts.appliedGroup;
+        for (MainForm id : {MainForm::FirstGroup, MainForm::SecondGroup})
+            GetDlgItem(id)->setToolTip(tip);
+    }
     UpdateChart();
     emit classificationChanged();
 }

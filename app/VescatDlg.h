@@ -86,7 +86,8 @@ public:
     Vessel CurrentVessel() const;
     // Puts a vessel into the form in place of what it held: the pages are cleared, the first two
     // chambers become the shell and the tube side (a tube side of the shell's group as 同壳程),
-    // each scope diameter goes into the first diameter field of its page.
+    // each scope diameter goes into the first diameter field of its page, whose heads are set to
+    // 无: 计算 keeps the vessel's volume until a length is filled.
     void LoadVessel(const Vessel& vessel);
     // The vessel's identity for the record's header: 项目, 位号, 设备名称, 设计, 校核, 日期.
     VesselIdentity Identity() const { return m_identity; }

@@ -244,6 +244,11 @@ public:
             if (!Number(o.value(QLatin1String(k.key)), where + "." + k.key, &(out->*k.number),
                         defaults.*k.number))
                 return false;
+        // A group given beside the media, as a list's 介质组别 gives it.
+        const QJsonValue byHand = o.value("groupByHand");
+        if (!byHand.isUndefined() && !byHand.isBool())
+            return Fail(where + ".groupByHand", S(u"应为 true 或 false"));
+        out->groupByHand = byHand.toBool();
         const std::optional<MediumState> parsed = ParseMediumState(state.toStdU16String());
         if (!parsed)
             return Fail(where + ".state", S(u"不是介质状态"));
@@ -327,6 +332,7 @@ QByteArray WriteCase(const FormCase& formCase, const QString& casePath)
         QJsonObject chamber{
             {"name", Q16(c.name)},
             {"group", GroupKey(c.group)},
+            {"groupByHand", c.groupByHand},
             {"state", Q16(MediumStateName(c.state))},
             {"media", media},
         };

@@ -12,7 +12,8 @@
 // number, and the first fault found is named in words.
 
 inline constexpr char kCaseFormat[] = "vescat-case";
-// Version 2 adds each chamber's highest working pressure; a version 1 file reads as one without.
+// Version 2 adds each chamber's highest working pressure and whether its group stands beside its
+// media; a version 1 file reads as one without either.
 inline constexpr int kCaseVersion = 2;
 // Larger files are refused unread: a full form takes a few kB, 10 000 U-bend rows under 1 MB.
 inline constexpr qint64 kCaseMaxBytes = 4 * 1024 * 1024;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "classify/EnumText.h"
 #include "classify/NumberText.h"
 #include "classify/Regulation.h"
 
@@ -145,10 +146,8 @@ std::vector<BoundaryLabel> BoundaryLabels(MediumGroup group, const PlotBox& box)
 
 std::u16string ChartTitle(MediumGroup group)
 {
-    if (group == MediumGroup::First)
-        return u"压力容器类别划分图 -- 第一组介质";
-    if (group == MediumGroup::Second)
-        return u"压力容器类别划分图 -- 第二组介质";
+    if (IsChosen(group))
+        return u"压力容器类别划分图 -- " + GroupMediumText(group);
     return u"压力容器类别划分图";
 }
 
@@ -375,10 +374,8 @@ std::u16string ShortChartTitle(const ChartData& data)
     title += u" …";
     if (data.points != ChartPoints::Both)
         title += data.points == ChartPoints::ShellOnly ? u" 壳程" : u" 管程";
-    if (data.group == MediumGroup::First)
-        title += u" 第一组介质";
-    else if (data.group == MediumGroup::Second)
-        title += u" 第二组介质";
+    if (IsChosen(data.group))
+        title += u" " + GroupMediumText(data.group);
     return title;
 }
 

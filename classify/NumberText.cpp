@@ -346,6 +346,53 @@ std::u16string NumberText(double value)
     return ToU16(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
+std::u16string MoveDecimalPoint(std::u16string_view number, int places)
+{
+    std::u16string sign;
+    if (!number.empty() && (number.front() == u'-' || number.front() == u'+')) {
+        if (number.front() == u'-')
+            sign = u"-";
+        number.remove_prefix(1);
+    }
+    const std::size_t e = number.find_first_of(u"eE");
+    long long exponent = places;
+    if (e != std::u16string_view::npos) {
+        exponent += static_cast<long long>(ParseFieldInt(number.substr(e + 1)));
+        number = number.substr(0, e);
+    }
+    std::u16string digits;
+    long long point = static_cast<long long>(number.size());
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (number[i] == u'.')
+            point = static_cast<long long>(i);
+        else
+            digits += number[i];
+    }
+    point += exponent;
+    // Leading zeros moved out of the digits, trailing ones kept in the place count.
+    std::size_t lead = 0;
+    while (lead + 1 < digits.size() && digits[lead] == u'0') {
+        ++lead;
+        --point;
+    }
+    digits.erase(0, lead);
+    if (digits.empty() || digits == u"0")
+        return sign + u"0";
+    const long long size = static_cast<long long>(digits.size());
+    if (point <= -24 || point > size + 24)
+        return sign + digits.substr(0, 1) + (size > 1 ? u"." + digits.substr(1) : u"") + u"e"
+               + ToU16(std::to_string(point - 1));
+    std::u16string text;
+    if (point <= 0)
+        text = u"0." + std::u16string(static_cast<std::size_t>(-point), u'0') + digits;
+    else if (point >= size)
+        text = digits + std::u16string(static_cast<std::size_t>(point - size), u'0');
+    else
+        text = digits.substr(0, static_cast<std::size_t>(point)) + u"."
+               + digits.substr(static_cast<std::size_t>(point));
+    return sign + TrimTrailingZeros(text);
+}
+
 std::u16string TypedOrNumber(std::u16string_view typed, double value)
 {
     if (!typed.empty() || !(value != 0.0) || !std::isfinite(value))

@@ -86,4 +86,10 @@ std::u16string NumberText(double value);
 // for no number or an infinite one.
 std::u16string TypedOrNumber(std::u16string_view typed, double value);
 
+// A decimal number's text (sign, digits, point, exponent, in ASCII) with its point moved `places`
+// to the right, or to the left for a negative count: ("32.6172", 3) -> "32617.2", ("800", -3) ->
+// "0.8". The digits stay as they are, so the text reads as the decimal value it states, scaled
+// exactly; a result longer than a few dozen characters keeps an exponent instead.
+std::u16string MoveDecimalPoint(std::u16string_view number, int places);
+
 std::u16string ToU16(std::string_view ascii);

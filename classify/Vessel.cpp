@@ -1,7 +1,6 @@
 #include "classify/Vessel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "classify/NumberText.h"
 
@@ -9,11 +8,6 @@ namespace {
 
 constexpr std::u16string_view kOwnListEdition = u"自定义";
 constexpr std::u16string_view kBuiltInListEdition = u"HG 20660-2000";
-
-std::u16string_view GroupName(MediumGroup group)
-{
-    return group == MediumGroup::First ? u"第一组" : u"第二组";
-}
 
 bool Holds(std::u16string_view text, std::u16string_view part)
 {
@@ -32,7 +26,7 @@ std::u16string MediumReason(const ChamberMedium& m)
     if (m.group == MediumGroup::Second && !Holds(m.hazards, u"爆炸")
         && m.hazards != kPlainSecondHazards)
         reason += u"，非易爆";
-    return reason + u" → " + std::u16string(GroupName(m.group));
+    return reason + u" → " + GroupText(m.group);
 }
 
 // Whether `medium` outranks `best`: first group over second, either over none.
@@ -78,80 +72,6 @@ std::u16string_view MediumListEdition(const ChamberMedium& medium)
     if (medium.own)
         return kOwnListEdition;
     return medium.hazards == kPlainSecondHazards ? u"表外无毒不燃介质" : kBuiltInListEdition;
-}
-
-std::u16string_view MediumStateName(MediumState state)
-{
-    switch (state) {
-    case MediumState::Unspecified:
-        return u"未指定";
-    case MediumState::Gas:
-        return u"气体";
-    case MediumState::LiquefiedGas:
-        return u"液化气体";
-    case MediumState::LiquidAtOrAboveBoiling:
-        return u"液体（最高工作温度 ≥ 标准沸点）";
-    case MediumState::LiquidBelowBoiling:
-        return u"液体（最高工作温度 < 标准沸点）";
-    }
-    return {};
-}
-
-std::optional<MediumState> ParseMediumState(std::u16string_view text)
-{
-    // Compared without white space of any width, with the full-width brackets and signs of a
-    // Chinese input method as their half-width forms and ASCII letters in lower case.
-    std::u16string key;
-    for (char16_t c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\u00a0' || c == u'\r' || c == u'\n')
-            continue;
-        if (c == u'（')
-            c = u'(';
-        else if (c == u'）')
-            c = u')';
-        else if (c == u'＜')
-            c = u'<';
-        else if (c == u'＞')
-            c = u'>';
-        else if (c == u'＝')
-            c = u'=';
-        else if (c < 0x80)
-            c = static_cast<char16_t>(std::tolower(static_cast<unsigned char>(c)));
-        key += c;
-    }
-    struct Form
-    {
-        std::u16string_view text;
-        MediumState state;
-    };
-    static constexpr Form kForms[] = {
-        {u"", MediumState::Unspecified},
-        {u"未指定", MediumState::Unspecified},
-        {u"unspecified", MediumState::Unspecified},
-        {u"气", MediumState::Gas},
-        {u"气体", MediumState::Gas},
-        {u"气态", MediumState::Gas},
-        {u"gas", MediumState::Gas},
-        {u"液化气", MediumState::LiquefiedGas},
-        {u"液化气体", MediumState::LiquefiedGas},
-        {u"液化", MediumState::LiquefiedGas},
-        {u"liquefiedgas", MediumState::LiquefiedGas},
-        {u"液体(最高工作温度≥标准沸点)", MediumState::LiquidAtOrAboveBoiling},
-        {u"液体(最高工作温度>=标准沸点)", MediumState::LiquidAtOrAboveBoiling},
-        {u"液体≥沸点", MediumState::LiquidAtOrAboveBoiling},
-        {u"液≥沸点", MediumState::LiquidAtOrAboveBoiling},
-        {u"液体>=沸点", MediumState::LiquidAtOrAboveBoiling},
-        {u"液>=沸点", MediumState::LiquidAtOrAboveBoiling},
-        {u"liquidatoraboveboiling", MediumState::LiquidAtOrAboveBoiling},
-        {u"液体(最高工作温度<标准沸点)", MediumState::LiquidBelowBoiling},
-        {u"液体<沸点", MediumState::LiquidBelowBoiling},
-        {u"液<沸点", MediumState::LiquidBelowBoiling},
-        {u"liquidbelowboiling", MediumState::LiquidBelowBoiling},
-    };
-    for (const Form& f : kForms)
-        if (key == f.text)
-            return f.state;
-    return std::nullopt;
 }
 
 ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bool othersHaveGroup)

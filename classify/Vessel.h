@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classify/Category.h"
+#include "classify/EnumText.h"
 #include "classify/Regulation.h"
 
 // A vessel as a designer states it, apart from any window: who and what it is, the edition it is
@@ -65,7 +66,7 @@ std::u16string_view MediumListEdition(const ChamberMedium& medium);
 
 // The state of a chamber's medium, which decides whether the chamber is a pressure space of the
 // regulation at all, and puts a liquefied gas in the first group.
-enum class MediumState {
+enum class MediumState : int {
     Unspecified, // not checked: classified as the group and the values give
     Gas,
     LiquefiedGas,
@@ -76,16 +77,6 @@ enum class MediumState {
 inline constexpr MediumState kMediumStates[] = {
     MediumState::Unspecified, MediumState::Gas, MediumState::LiquefiedGas,
     MediumState::LiquidAtOrAboveBoiling, MediumState::LiquidBelowBoiling};
-
-// "未指定", "气体", "液化气体", "液体（最高工作温度 ≥ 标准沸点）", "液体（最高工作温度 <
-// 标准沸点）": the texts of the form's choice and of the equipment list's cells.
-std::u16string_view MediumStateName(MediumState state);
-
-// A state from a typed or listed text: a full name of MediumStateName, a short form ("气",
-// "液化气", "液≥沸点", "液<沸点") or an English one ("gas", "liquefied gas", "liquid below
-// boiling"), white space and case aside. An empty text is 未指定; a text naming no state, or a
-// bare "液"/"液体" that does not say which side of the boiling point, gives nothing.
-std::optional<MediumState> ParseMediumState(std::u16string_view text);
 
 // Shown for a chamber whose medium state was not stated, as the diameter note is.
 inline constexpr std::u16string_view kStateNotChecked = u"未核对介质状态";

@@ -9,7 +9,9 @@ set(VESCAT_CORE_SOURCES
   files/DataFolder.h files/DataFolder.cpp
   files/SetAside.h files/SetAside.cpp
   classify/Category.h classify/Category.cpp
+  classify/EnumText.h classify/EnumText.cpp
   classify/NumberText.h classify/NumberText.cpp
+  classify/Utf8.h classify/Utf8.cpp
   classify/Regulation.h classify/Regulation.cpp
   classify/Vessel.h classify/Vessel.cpp
   classify/DerivedMarks.h classify/DerivedMarks.cpp

@@ -1,7 +1,7 @@
 // The reader of the user's own media file on any bytes: it takes a file whole or refuses it with
 // a reason, and whatever it takes is written back and read again unchanged.
 #include "FuzzSupport.h"
-#include "media/OwnMedia.h"
+#include "media/OwnMediaFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

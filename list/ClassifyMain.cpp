@@ -8,7 +8,7 @@
 #include "list/ListOpen.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
-#include "media/OwnMedia.h"
+#include "media/OwnMediaFile.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -121,7 +121,16 @@ ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily f
         v.note = u"列的单位无法识别，未读取";
         return v;
     }
-    v.value = ToProgramUnit(r.value, unit, family);
+    v.value = r.value;
+    // The digits as written, their point moved: "32.6172" m³ reads as 32617.2 L would, where a
+    // product of doubles may land a step beside it.
+    if (const int exponent = ProgramUnitExponent(unit, family); exponent != 0) {
+        std::u16string digits;
+        for (std::size_t i = r.start; i < r.end; ++i)
+            if (const char16_t c = AsciiDigitForm(t[i]); c != u',')
+                digits += c;
+        v.value = ParseFieldNumber(MoveDecimalPoint(digits, exponent));
+    }
     if (!std::isfinite(v.value)) {
         v.reading = Reading::Bad;
         v.note = u"数值超出范围";
@@ -133,18 +142,48 @@ ValueRead Finish(ValueRead v, const FieldReading& r, ListUnit unit, UnitFamily f
     return v;
 }
 
-std::vector<std::u16string> SplitMedia(std::u16string_view text)
+bool IsMediaSeparator(char16_t c)
 {
-    std::vector<std::u16string> names;
+    return c == u'、' || c == u',' || c == u'，' || c == u';' || c == u'；' || c == u'+';
+}
+
+// The names of a medium cell: split at 、 , ; + outside brackets, where names such as
+// "1,2-二溴乙烷" or "二硝基苯(间、邻、对)" hold separators of their own: pieces are joined again
+// wherever together they make a name `known` holds, the longest first.
+template <class Known>
+std::vector<std::u16string> SplitMedia(std::u16string_view text, const Known& known)
+{
+    // Each piece from one separator to the next, as [start, end) in the text.
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::size_t start = 0;
+    int depth = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == u'、' || text[i] == u',' || text[i] == u'，'
-            || text[i] == u';' || text[i] == u'；' || text[i] == u'+') {
-            std::u16string name = Trimmed(text.substr(start, i - start));
-            if (!name.empty())
-                names.push_back(std::move(name));
+        const char16_t c = i < text.size() ? text[i] : u'\0';
+        if (c == u'(' || c == u'（')
+            ++depth;
+        else if ((c == u')' || c == u'）') && depth > 0)
+            --depth;
+        if (i == text.size() || (depth == 0 && IsMediaSeparator(c))) {
+            pieces.emplace_back(start, i);
             start = i + 1;
         }
+    }
+    std::vector<std::u16string> names;
+    for (std::size_t i = 0; i < pieces.size();) {
+        std::size_t last = i;
+        for (std::size_t j = pieces.size(); j-- > i + 1;) {
+            const std::u16string joined =
+                Trimmed(text.substr(pieces[i].first, pieces[j].second - pieces[i].first));
+            if (known(joined)) {
+                last = j;
+                break;
+            }
+        }
+        std::u16string name =
+            Trimmed(text.substr(pieces[i].first, pieces[last].second - pieces[i].first));
+        if (!name.empty())
+            names.push_back(std::move(name));
+        i = last + 1;
     }
     return names;
 }
@@ -276,7 +315,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     std::u16string proposedBy;
     if (cells.medium) {
         const std::u16string text = textOf(cells.medium, false);
-        for (const std::u16string& name : SplitMedia(text)) {
+        const auto known = [&](const std::u16string& name) {
+            return FindMedium(name).has_value() || list.ownMedia.Find(name);
+        };
+        for (const std::u16string& name : SplitMedia(text, known)) {
             const OwnMedium* own = list.ownMedia.Find(name);
             const std::optional<MediumMatch> found = FindMedium(name);
             std::optional<ChamberMedium> m;
@@ -314,8 +356,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             AddNote(in.reason, prefix + u"介质组别“" + text + u"”无法识别");
         }
     }
+    bool stateWritten = false;
     if (cells.state) {
         const std::u16string text = Trimmed(textOf(cells.state, false));
+        stateWritten = !text.empty();
         if (const std::optional<MediumState> state = ParseMediumState(text)) {
             rc.chamber.state = *state;
         } else {
@@ -325,17 +369,23 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
             AddNote(in.reason, prefix + u"介质状态“" + text + u"”无法识别：" + hint);
         }
     }
+    // A state the list leaves blank may come from the name (液氨); a state written, 未指定
+    // included, stands.
     if (rc.chamber.state == MediumState::Unspecified && proposedState != MediumState::Unspecified
-        && rc.readable) {
+        && rc.readable && !stateWritten) {
         rc.chamber.state = proposedState;
         AddNote(in.notes, prefix + u"介质状态按“" + proposedBy + u"”取"
                               + std::u16string(MediumStateName(proposedState)));
     }
+    // A first group listed beside a liquefied gas is the group its state gives, not one chosen
+    // against the media.
+    const bool byState =
+        rc.chamber.state == MediumState::LiquefiedGas && given == MediumGroup::First;
     if (IsChosen(given)) {
         rc.chamber.group = given;
         // The list's own group stands beside its media.
-        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup;
-        if (IsChosen(tableGroup) && tableGroup != given)
+        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup && !byState;
+        if (IsChosen(tableGroup) && tableGroup != given && !byState)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
     } else {
@@ -497,6 +547,29 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     out.remark = remark;
 }
 
+// The vessel of `rows` from their readings; `gaps` is told of each row not read whole.
+template <class Inputs>
+Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>& rows,
+                      const Inputs& inputs, Regulation regulation, std::u16string* gaps)
+{
+    Vessel vessel;
+    vessel.regulation = regulation;
+    for (std::size_t r : rows) {
+        for (const RowChamber& rc : inputs.at(r).chambers) {
+            vessel.chambers.push_back(rc.chamber);
+            if (!rc.readable && gaps)
+                AddNote(*gaps, u"整台类别：第 " + Utf8ToU16(std::to_string(list.sourceRows[r]))
+                                   + u" 行未能读取");
+        }
+    }
+    if (!rows.empty()) {
+        vessel.identity.tag = inputs.at(rows.front()).tag;
+        vessel.identity.name =
+            Trimmed(CellAt(list.rows[rows.front()], list.header.Column(ColumnMeaning::Name)));
+    }
+    return vessel;
+}
+
 // `inputs` holds (at least) the rows of the vessel, by row: all rows, or only those read again.
 template <class Inputs>
 void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
@@ -504,25 +577,9 @@ void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& 
 {
     const std::vector<std::size_t>& rows = out.vesselRows[vesselIndex];
     Vessel& vessel = out.vessels[vesselIndex];
-    vessel.regulation = out.regulation;
-    vessel.chambers.clear();
-    bool readable = true;
     std::u16string gaps;
-    for (std::size_t r : rows) {
-        for (const RowChamber& rc : inputs[r].chambers) {
-            vessel.chambers.push_back(rc.chamber);
-            if (!rc.readable) {
-                readable = false;
-                AddNote(gaps, u"整台类别：第 " + Utf8ToU16(std::to_string(list.sourceRows[r]))
-                                  + u" 行未能读取");
-            }
-        }
-    }
-    if (!rows.empty()) {
-        vessel.identity.tag = inputs[rows.front()].tag;
-        vessel.identity.name =
-            Trimmed(CellAt(list.rows[rows.front()], list.header.Column(ColumnMeaning::Name)));
-    }
+    vessel = VesselOfInputs(list, rows, inputs, out.regulation, &gaps);
+    const bool readable = gaps.empty();
     const VesselVerdict verdict = ClassifyVessel(vessel);
     std::size_t k = 0;
     for (std::size_t r : rows) {
@@ -672,19 +729,6 @@ MediumGroup GroupOfText(std::u16string_view text)
     return MediumGroup::None;
 }
 
-std::u16string GroupText(MediumGroup group)
-{
-    switch (group) {
-    case MediumGroup::First:
-        return u"第一组";
-    case MediumGroup::Second:
-        return u"第二组";
-    case MediumGroup::None:
-        break;
-    }
-    return {};
-}
-
 EquipmentList MakeEquipmentList(const ListTable& table, const ListHeader& header)
 {
     return MakeEquipmentList(ListTable(table), header);
@@ -825,6 +869,17 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
         CountUnclassified(classified);
 }
 
+std::u16string RemarkCell(const std::u16string& user, const std::u16string& ours)
+{
+    const std::size_t limit = ListLimits{}.maxCellChars;
+    if (user.empty())
+        return ShortenedTo(ours, limit);
+    // The user's own remark stays whole, with as much of ours after it as fits.
+    if (ours.empty() || user.find(ours) != std::u16string::npos || user.size() + 2 >= limit)
+        return user;
+    return user + u"；" + ShortenedTo(ours, limit - user.size() - 1);
+}
+
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
 {
     static const std::u16string empty;
@@ -899,17 +954,101 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
         if (r < classified.rows.size())
             for (const auto& [m, c] : targets) {
                 const std::u16string& result = ResultText(classified.rows[r], m);
-                // The user's own remark stays whole, with as much of ours after it as fits.
-                if (m == ColumnMeaning::Remark && c < width && !row[c].empty()) {
-                    if (!result.empty() && row[c].find(result) == std::u16string::npos
-                        && row[c].size() + 2 < limit)
-                        row[c] += u"；" + ShortenedTo(result, limit - row[c].size() - 1);
-                    continue;
-                }
-                row[c] = ShortenedTo(result, limit);
+                if (m == ColumnMeaning::Remark && c < width)
+                    row[c] = RemarkCell(row[c], result);
+                else
+                    row[c] = ShortenedTo(result, limit);
             }
         t.rows.push_back(std::move(row));
     }
     t.merges = MergesOfRows(list, t);
     return t;
+}
+
+std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily family)
+{
+    if (!(programValue == programValue))
+        return {};
+    return MoveDecimalPoint(NumberText(programValue), -ProgramUnitExponent(unit, family));
+}
+
+std::vector<ListCells> RowCellsOfVessel(const Vessel& vessel, const ListHeader& header)
+{
+    const VesselVerdict verdict = ClassifyVessel(vessel);
+    // The form's tube side left empty is no chamber of the vessel.
+    std::vector<std::size_t> chambers;
+    for (std::size_t i = 0; i < vessel.chambers.size(); ++i) {
+        const Chamber& ch = vessel.chambers[i];
+        if (chambers.empty() || ch.p != 0.0 || ch.v != 0.0 || WorkingPressureGiven(ch.pWorking)
+            || !ch.texts.pressure.empty() || !ch.texts.volume.empty())
+            chambers.push_back(i);
+    }
+    const bool pairs = (header.Column(ColumnMeaning::DesignPressure, ColumnSide::Shell)
+                        || header.Column(ColumnMeaning::Volume, ColumnSide::Shell))
+                       && (header.Column(ColumnMeaning::DesignPressure, ColumnSide::Tube)
+                           || header.Column(ColumnMeaning::Volume, ColumnSide::Tube));
+    const std::size_t perRow = pairs ? 2 : 1;
+    std::vector<ListCells> rows;
+    for (std::size_t first = 0; first < chambers.size(); first += perRow) {
+        ListCells row(header.keys.size());
+        // A column of the side, else one for either side that no chamber of the row has filled.
+        const auto put = [&](ColumnMeaning m, ColumnSide side, const std::u16string& text) {
+            std::optional<std::size_t> c =
+                side == ColumnSide::Any ? std::nullopt : header.Column(m, side);
+            if (!c)
+                c = header.Column(m);
+            if (c && *c < row.size() && row[*c].empty())
+                row[*c] = text;
+        };
+        const auto putNumber = [&](ColumnMeaning m, ColumnSide side, double value) {
+            std::optional<std::size_t> c =
+                side == ColumnSide::Any ? std::nullopt : header.Column(m, side);
+            if (!c)
+                c = header.Column(m);
+            if (c && header.keys[*c].unit != ListUnit::Unknown)
+                put(m, side, ListNumberText(value, header.keys[*c].unit, MeaningInfo(m).units));
+        };
+        put(ColumnMeaning::Tag, ColumnSide::Any, vessel.identity.tag);
+        put(ColumnMeaning::Name, ColumnSide::Any, vessel.identity.name);
+        for (std::size_t k = 0; k < perRow && first + k < chambers.size(); ++k) {
+            const std::size_t i = chambers[first + k];
+            const Chamber& ch = vessel.chambers[i];
+            const ColumnSide side = !pairs   ? ColumnSide::Any
+                                    : k == 0 ? ColumnSide::Shell
+                                             : ColumnSide::Tube;
+            if (!pairs)
+                put(ColumnMeaning::Chamber, side, ch.name);
+            std::u16string media;
+            for (const ChamberMedium& m : ch.media)
+                media += (media.empty() ? u"" : u"、") + m.name;
+            put(ColumnMeaning::Medium, side, media);
+            put(ColumnMeaning::Group, side, GroupText(verdict.chambers[i].group));
+            // 未指定 too: a state left blank may be taken from the medium's name.
+            put(ColumnMeaning::MediumState, side, std::u16string(MediumStateName(ch.state)));
+            if (ch.p != 0.0 || !ch.texts.pressure.empty())
+                putNumber(ColumnMeaning::DesignPressure, side, ch.p);
+            if (WorkingPressureGiven(ch.pWorking))
+                putNumber(ColumnMeaning::WorkingPressure, side, ch.pWorking);
+            if (ch.v != 0.0 || !ch.texts.volume.empty())
+                putNumber(ColumnMeaning::Volume, side, ch.v);
+            if (ch.innerDiameterMm > 0)
+                putNumber(ColumnMeaning::InnerDiameter, side, ch.innerDiameterMm);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Vessel VesselOfRows(const EquipmentList& list, const std::vector<std::size_t>& rows,
+                    Regulation regulation)
+{
+    std::unordered_map<std::size_t, RowInput> inputs;
+    for (std::size_t r : rows)
+        if (r < list.rows.size())
+            inputs.emplace(r, ReadRowWithGroupText(list, r));
+    std::vector<std::size_t> known;
+    for (std::size_t r : rows)
+        if (r < list.rows.size())
+            known.push_back(r);
+    return VesselOfInputs(list, known, inputs, regulation, nullptr);
 }

@@ -111,7 +111,22 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 // The group a list cell gives: "1", "2", "第一组", "第二组介质", "一", "Ⅱ"; None for text that
 // names no group (an empty cell included).
 MediumGroup GroupOfText(std::u16string_view text);
-std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
+
+// A vessel as rows of a list with `header`, every value the header has a column for, in that
+// column's unit: one row per chamber, or a row per two chambers where the header has 壳程…/管程…
+// column pairs. The group written is the one the chamber's verdict used, the state beside it, so
+// that the rows read back (VesselOfRows) as the same vessel with the same verdict. A chamber after
+// the first that holds neither a pressure nor a volume (the form's empty tube side) gives no row.
+std::vector<ListCells> RowCellsOfVessel(const Vessel& vessel, const ListHeader& header);
+
+// The vessel that rows of `list` (by index) state, read as ClassifyList reads them: the identity's
+// tag and name from the first row, each row's chambers in order.
+Vessel VesselOfRows(const EquipmentList& list, const std::vector<std::size_t>& rows,
+                    Regulation regulation);
+
+// A value in the program's unit written for a column of `unit` so that it reads back as the same
+// double; empty for no number.
+std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily family);
 
 // The list as the user's columns then the result columns not already there, each filled; the
 // rows above the header and the header as they were, and the file's merged areas that still
@@ -120,6 +135,11 @@ std::u16string GroupText(MediumGroup group); // "第一组", "第二组", empty
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
 // The same, taking the list's rows rather than copying them.
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
+
+// A 备注 cell of the user's with our remark: the user's text whole, then ours after "；" as far
+// as the cell's limit lets it (cut, ending "…"); as the window, the register and the files show
+// it.
+std::u16string RemarkCell(const std::u16string& user, const std::u16string& ours);
 
 // The result value of `meaning` for a row.
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning);

@@ -330,6 +330,22 @@ ListUnit DefaultUnit(UnitFamily family)
     return ListUnit::None;
 }
 
+int ProgramUnitExponent(ListUnit unit, UnitFamily family)
+{
+    if (unit == ListUnit::None)
+        unit = DefaultUnit(family);
+    switch (unit) {
+    case ListUnit::kPa:
+        return -3;
+    case ListUnit::bar:
+        return -1;
+    case ListUnit::CubicMetre:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 double ToProgramUnit(double value, ListUnit unit, UnitFamily family)
 {
     if (unit == ListUnit::None)

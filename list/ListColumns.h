@@ -89,6 +89,8 @@ std::u16string_view UnitText(ListUnit unit);
 // default (MPa, m³, mm).
 double ToProgramUnit(double value, ListUnit unit, UnitFamily family);
 ListUnit DefaultUnit(UnitFamily family);
+// The power of ten ToProgramUnit multiplies by: 3 for m³, -3 for kPa, -1 for bar, 0 otherwise.
+int ProgramUnitExponent(ListUnit unit, UnitFamily family);
 
 // Where the header is and what each column means.
 struct ListHeader

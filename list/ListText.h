@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "classify/Utf8.h"
+
 // The text of a list file as Excel and LibreOffice write it: UTF-8 with or without a byte-order
 // mark, or GB18030 (of which GBK is a part), which Chinese Excel writes for "CSV (逗号分隔)".
 
@@ -32,13 +34,6 @@ struct DecodedText
 // UTF-8 when the bytes are valid UTF-8 (a leading mark dropped), otherwise GB18030 as far as
 // `reach` goes; bytes that are neither give an error and no text.
 DecodedText DecodeListText(std::string_view bytes, Gb18030Reach reach = SystemGb18030Reach());
-
-// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(std::string_view bytes);
-
-// UTF-8 to UTF-16 for valid UTF-8; invalid sequences become U+FFFD.
-std::u16string Utf8ToU16(std::string_view bytes);
-std::string U16ToUtf8(std::u16string_view text);
 
 // "UTF-8", "UTF-8 (BOM)", "GB18030", "GBK".
 std::u16string_view EncodingName(ListEncoding encoding);

@@ -64,16 +64,9 @@ public:
 EquipmentList EmptyList()
 {
     ListTable t;
-    t.rows.push_back({u"位号", u"设备名称", u"腔", u"介质", u"介质组别", u"设计压力 MPa",
-                      u"最高工作压力 MPa", u"容积 m³", u"内径 mm"});
+    t.rows.push_back({u"位号", u"设备名称", u"腔", u"介质", u"介质状态", u"介质组别",
+                      u"设计压力 MPa", u"最高工作压力 MPa", u"容积 m³", u"内径 mm"});
     return MakeEquipmentList(t, FindHeader(t));
-}
-
-std::u16string NumberCell(double value)
-{
-    if (!(value == value))
-        return {};
-    return TrimTrailingZeros(FormatFixed(value, 6));
 }
 
 // Meanings offered for a column, with the sides where a meaning has them.
@@ -681,47 +674,15 @@ void CListWindow::OnDoubleClick(const QModelIndex& index)
 
 void CListWindow::AddVessel(const Vessel& vessel)
 {
-    const ListHeader& h = m_model->List().header;
-    // A chamber after the first that holds neither pressure nor volume is the tube side of a
-    // vessel of one chamber: no row of zeros for it.
-    std::vector<Chamber> chambers;
-    for (const Chamber& ch : vessel.chambers)
-        if (chambers.empty() || ch.p != 0.0 || ch.v != 0.0 || !ch.texts.pressure.empty()
-            || !ch.texts.volume.empty())
-            chambers.push_back(ch);
+    const std::vector<ListCells> rows = RowCellsOfVessel(vessel, m_model->List().header);
     std::vector<std::tuple<int, int, QString>> cells;
     const int first = m_model->rowCount();
     m_undo->beginMacro(QStringLiteral("加入 %1").arg(Q(vessel.identity.tag)));
-    m_model->AddRows(first, static_cast<int>(chambers.size()));
-    for (std::size_t i = 0; i < chambers.size(); ++i) {
-        const Chamber& ch = chambers[i];
-        const int row = first + static_cast<int>(i);
-        auto put = [&](ColumnMeaning m, const std::u16string& text) {
-            if (auto c = h.Column(m))
-                cells.emplace_back(row, static_cast<int>(*c), Q(text));
-        };
-        auto putNumber = [&](ColumnMeaning m, double programValue) {
-            if (auto c = h.Column(m)) {
-                const ColumnKey key = h.keys[*c];
-                const UnitFamily family = MeaningInfo(m).units;
-                const double one = ToProgramUnit(1.0, key.unit, family);
-                cells.emplace_back(row, static_cast<int>(*c), Q(NumberCell(programValue / one)));
-            }
-        };
-        put(ColumnMeaning::Tag, vessel.identity.tag);
-        put(ColumnMeaning::Name, vessel.identity.name);
-        if (chambers.size() > 1)
-            put(ColumnMeaning::Chamber, ch.name);
-        std::u16string media;
-        for (const ChamberMedium& m : ch.media)
-            media += (media.empty() ? u"" : u"、") + m.name;
-        put(ColumnMeaning::Medium, media);
-        put(ColumnMeaning::Group, GroupText(ch.group));
-        putNumber(ColumnMeaning::DesignPressure, ch.p);
-        putNumber(ColumnMeaning::Volume, ch.v);
-        if (ch.innerDiameterMm > 0)
-            putNumber(ColumnMeaning::InnerDiameter, ch.innerDiameterMm);
-    }
+    m_model->AddRows(first, static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].empty())
+                cells.emplace_back(first + static_cast<int>(r), static_cast<int>(c), Q(rows[r][c]));
     m_model->EditCells(cells, QStringLiteral("加入"));
     m_undo->endMacro();
 }

@@ -3,17 +3,18 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "classify/Category.h"
 #include "files/DataFolder.h"
-#include "files/SafeFile.h"
 
 // Media of the user's own: gradings the built-in table lacks or gives otherwise (a newer list,
 // a company's list, the designer's own judgement). They are searched beside the built-in table
-// and never change it. Kept as one versioned UTF-8 JSON file that a team can pass around.
+// and never change it. Kept as one versioned UTF-8 JSON file that a team can pass around, read
+// and written by media/OwnMediaFile.h.
 
 enum class OwnToxicity { None, Mild, Moderate, High, Extreme };
 
@@ -52,24 +53,8 @@ std::u16string OwnMediumFault(const OwnMedium& medium);
 // one name, too many entries; empty when nothing.
 std::u16string OwnMediaFault(const std::vector<OwnMedium>& media);
 
-struct OwnMediaRead
-{
-    bool ok = false;
-    std::vector<OwnMedium> media;
-    // Why the text was refused: not UTF-8, not JSON, not our format, a newer version, an entry's
-    // fault. Empty when ok.
-    std::u16string fault;
-};
-
-// Reads the file's text. Either every entry is taken or none is: a file refused is set aside
-// whole by its caller, never half read.
-OwnMediaRead ReadOwnMedia(std::string_view utf8);
-
 // The own medium of that name or other name, as a chamber holds it; none when there is none.
 const OwnMedium* FindOwnMedium(const std::vector<OwnMedium>& media, std::u16string_view name);
-
-// The file's text: UTF-8 JSON, format name and version first, one entry a line.
-std::string WriteOwnMedia(const std::vector<OwnMedium>& media);
 
 // Where the program keeps the file: "Vescat_MEDIA.json" in the data folder (files/DataFolder.h),
 // the same for the windows and the command line. Empty when the environment names no data folder.
@@ -77,25 +62,8 @@ std::filesystem::path StandardOwnMediaPath(const EnvironmentLookup& env, DataFol
 // The same for this system and its environment.
 std::filesystem::path StandardOwnMediaPath();
 
-// The file read for a reader that must not move it (the command line): a file that is missing
-// gives no media and no fault; one refused (not a regular file of the user's, too large) or
-// damaged gives no media and the reason.
-struct OwnMediaFileRead
-{
-    bool found = false; // something is there
-    std::vector<OwnMedium> media;
-    std::u16string fault; // empty when read or missing
-};
-// The program's own kept file is read by the rules of our own files; a file the user names
-// (`--media FILE`, 导入…) by the rules of files the user names (files/SafeFile.h).
-OwnMediaFileRead ReadOwnMediaFileAt(const std::filesystem::path& path,
-                                    FileKind kind = FileKind::Own);
+// "第 3 条：名称为空": a fault of the entry at `index`.
+std::u16string OwnEntryFault(std::size_t index, std::u16string_view fault);
 
-// The format name and the version this program writes and reads.
-inline constexpr std::string_view kOwnMediaFormat = "vescat-own-media";
-inline constexpr int kOwnMediaVersion = 1;
-
-// UTF-8 of UTF-16 text (a lone surrogate becomes U+FFFD) and back (false for bytes that are not
-// well-formed UTF-8).
-std::string ToUtf8(std::u16string_view text);
-bool FromUtf8(std::string_view bytes, std::u16string& text);
+// The toxicity a file's text names ("极度", "高度", "中度", "轻度", "无"); none for another text.
+std::optional<OwnToxicity> OwnToxicityOfText(std::u16string_view text);

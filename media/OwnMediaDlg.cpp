@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "classify/EnumText.h"
 #include "classify/NumberText.h"
 #include "media/MediaTable.h"
 #include "media/OwnMediaStore.h"
@@ -58,11 +59,7 @@ bool InTable(std::u16string_view name)
     return false;
 }
 
-QString GroupText(const OwnMedium& m)
-{
-    return OwnMediumGroup(m) == MediumGroup::First ? QStringLiteral("第一组")
-                                                   : QStringLiteral("第二组");
-}
+QString GroupText(const OwnMedium& m) { return Q(::GroupText(OwnMediumGroup(m))); }
 
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "media/OwnMedia.h"
+#include "media/OwnMediaFile.h"
 
 // The user's own media on disk: one file in the program's data folder, read whole or set aside
 // with a message, and written whole (flushed, then renamed over the old one), so a crash or a

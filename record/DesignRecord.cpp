@@ -7,6 +7,7 @@
 
 #include "chart/ChartLayout.h"
 #include "classify/DerivedMarks.h"
+#include "classify/EnumText.h"
 #include "classify/NumberText.h"
 #include "media/MediumLookUp.h"
 #include "platform/Text.h"
@@ -21,17 +22,9 @@ const QString kNone = QString::fromUtf16(u"—");
 
 QString OrNotFilled(const QString& text) { return text.isEmpty() ? kNotFilled : text; }
 
-QString GroupText(MediumGroup group)
+QString GroupLine(MediumGroup group)
 {
-    switch (group) {
-    case MediumGroup::First:
-        return S(u"第一组介质");
-    case MediumGroup::Second:
-        return S(u"第二组介质");
-    case MediumGroup::None:
-        break;
-    }
-    return S(u"未选择");
+    return IsChosen(group) ? Q(GroupMediumText(group)) : S(u"未选择");
 }
 
 QString CategoryText(int code)
@@ -81,7 +74,7 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
     const SideResult& r = side.result;
     RecordSection s{side.name, {}};
     // The group the side was classified with, stated here once, as its verdict used it.
-    s.lines.append({S(u"介质组别"), GroupText(r.group)});
+    s.lines.append({S(u"介质组别"), GroupLine(r.group)});
     if (in.sidesApart && side.medium && r.media.size() <= 1)
         s.lines.append({S(u"介质"), Q(MediumText(*side.medium))});
     // A value read otherwise than typed carries its reason in every line that shows it.

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/NumberText.h"
 
 class NumberTextTest : public QObject
@@ -22,6 +22,10 @@ private slots:
     void one_decimal_data();
     void one_decimal();
     void product_and_page_result();
+    void numbers_written_read_back_data();
+    void numbers_written_read_back();
+    void decimal_point_moved_data();
+    void decimal_point_moved();
 };
 
 void NumberTextTest::parse_data()
@@ -227,5 +231,50 @@ void NumberTextTest::product_and_page_result()
     QCOMPARE(Q(TrimTrailingZeros(u"100")), QStringLiteral("100"));
 }
 
-VESCAT_TEST_MAIN(NumberTextTest)
+void NumberTextTest::numbers_written_read_back_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed") << 1.6 << "1.6";
+    QTest::newRow("whole") << 12500.0 << "12500";
+    QTest::newRow("below six places") << 1e-7 << "1e-07";
+    QTest::newRow("a sum") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("negative zero") << -0.0 << "-0";
+    QTest::newRow("no number") << std::nan("") << "";
+}
+
+void NumberTextTest::numbers_written_read_back()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    const std::u16string written = NumberText(value);
+    QCOMPARE(QString::fromStdU16String(written), text);
+    if (value == value)
+        QCOMPARE(ParseFieldNumber(written), value);
+}
+
+void NumberTextTest::decimal_point_moved_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("moved");
+    QTest::newRow("m³ to L") << "32.6172" << 3 << "32617.2";
+    QTest::newRow("L to m³") << "800" << -3 << "0.8";
+    QTest::newRow("small") << "5" << -5 << "0.00005";
+    QTest::newRow("kPa to MPa, negative") << "-80" << -3 << "-0.08";
+    QTest::newRow("zeros") << "000.0100" << 2 << "1";
+    QTest::newRow("exponent") << "1.5e-07" << 3 << "0.00015";
+    QTest::newRow("far off keeps an exponent") << "1.25e300" << 3 << "1.25e303";
+    QTest::newRow("zero") << "0" << 3 << "0";
+}
+
+void NumberTextTest::decimal_point_moved()
+{
+    QFETCH(QString, number);
+    QFETCH(int, places);
+    QFETCH(QString, moved);
+    QCOMPARE(QString::fromStdU16String(MoveDecimalPoint(number.toStdU16String(), places)), moved);
+}
+
+VESCAT_CORE_TEST_MAIN(NumberTextTest)
 #include "test_number_text.moc"

@@ -9,7 +9,7 @@
 #include "list/ListOpen.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
-#include "media/OwnMedia.h"
+#include "media/OwnMediaFile.h"
 
 namespace {
 

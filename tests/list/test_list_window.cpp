@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -88,6 +90,8 @@ private slots:
     void paste_copy_filter_and_rows();
     void register_pdf_and_pictures();
     void vessels_between_the_list_and_the_form();
+    void form_vessel_keeps_its_category_in_a_new_list_data();
+    void form_vessel_keeps_its_category_in_a_new_list();
     void save_asks_before_it_changes_the_file_kind();
     void own_media_grade_the_rows();
     void double_click_opens_the_vessel_in_the_form_data();
@@ -313,9 +317,73 @@ void ListWindowTest::vessels_between_the_list_and_the_form()
     dlg.AddVesselToList();
     QCOMPARE(list->Model()->rowCount(), 3);
     QCOMPARE(Text(*list->Model(), 2, "整台类别"), QStringLiteral("Ⅱ"));
+    // Into a list of 壳程…/管程… pairs the same vessel is one row, each value in its side's
+    // column.
+    QVERIFY(Open(*list, Fixture("exchanger_columns.csv")));
+    dlg.AddVesselToList();
+    const CListModel& pairs = *list->Model();
+    QCOMPARE(pairs.rowCount(), 2);
+    QCOMPARE(Text(pairs, 1, "壳程设计压力(MPa)"), QStringLiteral("1.6"));
+    QCOMPARE(Text(pairs, 1, "管程设计压力(MPa)"), QStringLiteral("1"));
+    QCOMPARE(Text(pairs, 1, "壳程容积(m3)"), QStringLiteral("2.5"));
+    QCOMPARE(Text(pairs, 1, "管程容积(m3)"), QStringLiteral("0.8"));
+    QCOMPARE(Text(pairs, 1, "壳程介质"), QStringLiteral("丙烯"));
+    QCOMPARE(Text(pairs, 1, "管程介质"), QStringLiteral("水蒸气"));
+    QCOMPARE(Text(pairs, 1, "类别"), QStringLiteral("Ⅱ/Ⅰ"));
+    QCOMPARE(Text(pairs, 1, "整台类别"), QStringLiteral("Ⅱ"));
     // The main window's edition is the list's.
     dlg.SetRegulation(Regulation::R0004_2009);
     QCOMPARE(list->Model()->CurrentRegulation(), Regulation::R0004_2009);
+}
+
+void ListWindowTest::form_vessel_keeps_its_category_in_a_new_list_data()
+{
+    QTest::addColumn<QString>("pressure");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("category");
+    // A liquefied gas with 第二组 chosen on the form is first group by its state, in the list too.
+    QTest::newRow("0.5 MPa, 1000 L") << "0.5"
+                                     << "1000"
+                                     << ""
+                                     << "Ⅱ";
+    QTest::newRow("5 MPa, 10000 L") << "5"
+                                    << "10000"
+                                    << ""
+                                    << "Ⅲ";
+    QTest::newRow("0.2 MPa, 5000 L") << "0.2"
+                                     << "5000"
+                                     << ""
+                                     << "Ⅱ";
+    QTest::newRow("working 0.08 MPa") << "0.3"
+                                      << "1000"
+                                      << "0.08"
+                                      << "类外";
+}
+
+void ListWindowTest::form_vessel_keeps_its_category_in_a_new_list()
+{
+    QFETCH(QString, pressure);
+    QFETCH(QString, volume);
+    QFETCH(QString, working);
+    QFETCH(QString, category);
+    CVescatDlg dlg;
+    dlg.SetRegulation(Regulation::TSG21_2016);
+    dlg.Item<QRadioButton>(MainForm::SecondGroup)->click();
+    auto* state = dlg.Item<QComboBox>(MainForm::ShellState);
+    state->setCurrentIndex(state->findText(QStringLiteral("液化气体")));
+    dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(pressure);
+    dlg.Item<QLineEdit>(MainForm::ShellVolume)->setText(volume);
+    dlg.Item<QLineEdit>(MainForm::ShellWorkingPressure)->setText(working);
+    QCOMPARE(dlg.GetDlgItemText(MainForm::CategoryLine), QStringLiteral("壳程:") + category);
+    CListWindow* list = dlg.OpenEquipmentList();
+    dlg.AddVesselToList();
+    const CListModel& m = *list->Model();
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(Text(m, 0, "介质状态"), QStringLiteral("液化气体"));
+    QCOMPARE(Text(m, 0, "介质组别"), QStringLiteral("第一组"));
+    QCOMPARE(Text(m, 0, "最高工作压力 MPa"), working);
+    QCOMPARE(Text(m, 0, "类别"), category);
 }
 
 void ListWindowTest::save_asks_before_it_changes_the_file_kind()
@@ -353,8 +421,8 @@ void ListWindowTest::own_media_grade_the_rows()
         m.AddRows(0, 1);
         m.EditCells({{0, 0, QStringLiteral("A")},
                      {0, 3, QStringLiteral("溶剂X")},
-                     {0, 5, QStringLiteral("1.0")},
-                     {0, 7, QStringLiteral("3")}},
+                     {0, 6, QStringLiteral("1.0")},
+                     {0, 8, QStringLiteral("3")}},
                     QStringLiteral("填写"));
         QCOMPARE(Text(m, 0, "组别依据"), high);
         QCOMPARE(Text(m, 0, "类别"), QStringLiteral("Ⅱ"));

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
-#include "media/OwnMedia.h"
+#include "media/OwnMediaFile.h"
 #include "media/OwnMediaStore.h"
 
 namespace {
@@ -76,11 +76,12 @@ void OwnMediaTest::refused_files_data()
     QTest::newRow("newer version")   << QByteArray(R"({"format":"vescat-own-media","version":2,"media":[]})") << QStringLiteral("新于");
     QTest::newRow("empty name")      << head + R"({"name":"  "}]})" << QStringLiteral("第 1 条：名称为空");
     QTest::newRow("control char")    << head + R"({"name":"甲"},{"name":"乙\u0007"}]})" << QStringLiteral("第 2 条：名称含控制字符");
-    QTest::newRow("lone surrogate")  << head + R"({"name":"\ud800"}]})" << QStringLiteral("JSON");
+    QTest::newRow("lone surrogate")  << head + R"({"name":"\ud800"}]})" << QStringLiteral("第 1 条：名称含控制字符");
     QTest::newRow("duplicate")       << head + R"({"name":"甲"},{"name":"甲"}]})" << QStringLiteral("第 2 条：名称“甲”与前面的条目重复");
     QTest::newRow("bad toxicity")    << head + R"({"name":"甲","toxicity":"剧毒"}]})" << QStringLiteral("toxicity");
     QTest::newRow("bad explosive")   << head + R"({"name":"甲","explosive":"是"}]})" << QStringLiteral("explosive");
-    QTest::newRow("deep nesting")    << head + QByteArray(50, '[') + QByteArray(50, ']') + "]}" << QStringLiteral("JSON");
+    QTest::newRow("nesting")         << head + QByteArray(50, '[') + QByteArray(50, ']') + "]}" << QStringLiteral("第 1 条：不是对象");
+    QTest::newRow("deep nesting")    << head + QByteArray(5000, '[') + QByteArray(5000, ']') + "]}" << QStringLiteral("JSON");
     QTest::newRow("too many")        << head + QByteArray(R"({"name":"x"},)").repeated(int(kMaxOwnMedia)) + R"({"name":"y"}]})"
                                      << QStringLiteral("条目过多");
     // clang-format on
