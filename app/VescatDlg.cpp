@@ -197,7 +197,7 @@ bool CVescatDlg::OnInitDialog()
     // A group chosen by hand no longer comes from the medium picked in the panel.
     for (MainForm id : {MainForm::FirstGroup, MainForm::SecondGroup})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this,
-                &CVescatDlg::ForgetPickedMedium);
+                &CVescatDlg::OnGroupChosenByHand);
     connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
             [this] { OnPressureChanged(MainForm::ShellPressure); });
     connect(Item<QLineEdit>(MainForm::TubePressure), &QLineEdit::textChanged, this,
@@ -733,9 +733,11 @@ void CVescatDlg::OnTubeSelectorActivated()
     RecalcCategories();
 }
 
-void CVescatDlg::ForgetPickedMedium()
+void CVescatDlg::OnGroupChosenByHand()
 {
-    m_media.ShellGroupChosenByHand();
+    // The medium stays named; one typed in the panel that nothing was found for is named too.
+    const CJiezhi* panel = m_pDock->Existing();
+    m_media.ShellGroupChosenByHand(panel ? panel->UngradedKeyword() : std::u16string());
     ShowPickedMedium();
     RecalcCategories();
 }

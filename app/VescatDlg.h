@@ -205,7 +205,7 @@ private:
     void OnStateProposed(bool tube, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
-    void ForgetPickedMedium();
+    void OnGroupChosenByHand();
     void ShowPickedMedium();
 
     QIcon m_hIcon;

@@ -14,7 +14,13 @@
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
 #include "files/FileHazards.h"
+#include "files/SafeFile.h"
 #include "files/SetAside.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include "platform/Text.h"
 
 // The form survives Esc and a new start exactly; a damaged session never stops the start.
@@ -94,6 +100,7 @@ private slots:
     void a_damaged_session_starts_empty_with_a_note_data();
     void a_damaged_session_starts_empty_with_a_note();
     void damaged_sessions_keep_a_history();
+    void the_start_clears_what_a_killed_write_left();
 };
 
 void SessionTest::the_form_survives_esc_and_a_restart()
@@ -264,6 +271,36 @@ void SessionTest::damaged_sessions_keep_a_history()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), "damaged " + QByteArray::number(runs - 1 - i));
     }
+}
+
+// A session write killed in the middle leaves its temporary file in the data folder; the next
+// start removes it, and keeps one of a writer still running.
+void SessionTest::the_start_clears_what_a_killed_write_left()
+{
+#ifdef Q_OS_WIN
+    QSKIP("process numbers of ended processes are made with fork");
+#else
+    QTemporaryDir folder;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const auto temp = [&](unsigned long pid) {
+        return folder.filePath(
+            QString::fromStdString(TemporaryFileName("Vescat_session.vescat", pid, 0)));
+    };
+    const QString killed = temp(static_cast<unsigned long>(child));
+    const QString running = temp(1);
+    for (const QString& path : {killed, running}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\": \"vescat-ca");
+    }
+    Start start(folder.path());
+    QVERIFY(!start.ok);
+    QVERIFY(!QFileInfo::exists(killed));
+    QVERIFY(QFileInfo::exists(running));
+#endif
 }
 
 VESCAT_TEST_MAIN(SessionTest)
