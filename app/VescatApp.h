@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <functional>
+
 class CSessionKeeper;
 class CVescatDlg;
 
@@ -15,8 +17,9 @@ class CVescatApp : public QApplication
 public:
     CVescatApp(int& argc, char** argv);
 
-    // Runs the main window; returns the process exit code.
-    int InitInstance();
+    // Runs the main window; returns the process exit code. `started`, for tests, is given the
+    // window and its session before the window is shown.
+    int InitInstance(const std::function<void(CVescatDlg&, CSessionKeeper&)>& started = {});
 };
 
 // The case named by the first argument after the program's own (a double-click on a .vescat

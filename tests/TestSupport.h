@@ -56,6 +56,15 @@ inline void KeepSettingsApart()
     CRegulationSetting::SetConfigFolder(folder.path() + QStringLiteral("/user"));
 }
 
+// The title as the window's frame shows it: Qt puts the mark of a changed document where the
+// title holds "[*]".
+inline QString ShownTitle(const QWidget& w)
+{
+    QString title = w.windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         w.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 // Focus arriving as from a mouse click, without needing the window to be active.
 inline void SendFocusIn(QWidget* w)
 {

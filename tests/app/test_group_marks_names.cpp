@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "app/FormVerdict.h"
@@ -366,7 +368,20 @@ void GroupMarksNamesTest::new_keeps_the_project_and_clears_the_vessel()
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.16"));
+    // A form of no file with changes: 新建 asks first, and 不保存 goes on.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            box->button(QMessageBox::Discard)->click();
+        }
+    });
+    answer.start(10);
     QTest::keyClick(dlg.GetDlgItem(MainForm::ShellPressure), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!answer.isActive());
+    // The window system gives the window its keys back once the question's box is gone.
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QCOMPARE(dlg.GetDlgItemText(MainForm::ShellPressure), QString());
     VesselIdentity kept = id;
     kept.tag.clear();
