@@ -167,7 +167,7 @@ void SessionTest::a_case_on_the_command_line_comes_after_the_kept_form()
     QVERIFY(opened.wait(5000));
     QVERIFY(opened.first().first().toBool());
     QTRY_COMPARE_WITH_TIMEOUT(State(dlg), named, 5000);
-    QCOMPARE(dlg.windowTitle(), S(u"案例.vescat — Vescat 4.1"));
+    QCOMPARE(dlg.CasePath(), casePath);
 }
 
 void SessionTest::the_pages_not_shown_count_as_they_did()
