@@ -894,19 +894,26 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
 
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified)
 {
-    EquipmentList rows;
-    rows.preamble = list.preamble;
-    rows.headerCells = list.headerCells;
-    rows.header = list.header;
-    rows.rows = list.rows;
-    rows.sourceRows = list.sourceRows;
-    rows.merges = list.merges;
-    return ResultTable(std::move(rows), classified);
+    ListTable t;
+    t.rows.reserve(list.preamble.size() + list.headerCells.size() + list.rows.size());
+    ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> cells) {
+        t.rows.emplace_back(cells.begin(), cells.end());
+    });
+    t.merges = MergesOfRows(list, t);
+    return t;
 }
 
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
 {
-    ListTable t;
+    const EquipmentList& rows = list;
+    ListTable t = ResultTable(rows, classified);
+    list.rows = {};
+    return t;
+}
+
+void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
+                      const std::function<void(std::span<const std::u16string_view>)>& each)
+{
     const std::size_t width = list.header.keys.size();
     // Where each result goes: a column of the list by the same meaning, or a new one.
     std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
@@ -923,39 +930,51 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
         else
             targets.emplace_back(m, next++);
     }
-    for (ListCells& row : list.preamble)
-        t.rows.push_back(std::move(row));
-    for (std::size_t h = 0; h < list.headerCells.size(); ++h) {
-        ListCells row = std::move(list.headerCells[h]);
-        if (row.size() < next)
-            row.resize(next);
+    std::vector<std::u16string_view> cells;
+    // A result shortened, or the user's remark with ours after it: made only for such cells.
+    std::vector<std::u16string> made(targets.size());
+    for (const ListCells& row : list.preamble) {
+        cells.assign(row.begin(), row.end());
+        each(cells);
+    }
+    for (const ListCells& row : list.headerCells) {
+        cells.assign(row.begin(), row.end());
+        cells.resize(std::max(cells.size(), next));
         // In every header row, as a cell merged down would read.
         for (const auto& [m, c] : targets)
             if (c >= first)
-                row[c] = std::u16string(MeaningInfo(m).header);
-        t.rows.push_back(std::move(row));
+                cells[c] = MeaningInfo(m).header;
+        each(cells);
     }
     const std::size_t limit = ListLimits{}.maxCellChars;
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        ListCells row = std::move(list.rows[r]);
-        if (row.size() < next)
-            row.resize(next);
+        const ListCells& row = list.rows[r];
+        cells.assign(row.begin(), row.end());
+        cells.resize(std::max(cells.size(), next));
         if (r < classified.rows.size())
-            for (const auto& [m, c] : targets) {
+            for (std::size_t k = 0; k < targets.size(); ++k) {
+                const auto& [m, c] = targets[k];
                 const std::u16string& result = ResultText(classified.rows[r], m);
                 // The user's own remark stays whole, with as much of ours after it as fits.
-                if (m == ColumnMeaning::Remark && c < width && !row[c].empty()) {
-                    if (!result.empty() && row[c].find(result) == std::u16string::npos
-                        && row[c].size() + 2 < limit)
-                        row[c] += u"；" + ShortenedTo(result, limit - row[c].size() - 1);
+                if (m == ColumnMeaning::Remark && c < width && !cells[c].empty()) {
+                    const std::u16string_view own = cells[c];
+                    if (!result.empty() && own.find(result) == std::u16string_view::npos
+                        && own.size() + 2 < limit) {
+                        made[k] = std::u16string(own) + u"；"
+                                  + ShortenedTo(result, limit - own.size() - 1);
+                        cells[c] = made[k];
+                    }
                     continue;
                 }
-                row[c] = ShortenedTo(result, limit);
+                if (result.size() <= limit) {
+                    cells[c] = result;
+                } else {
+                    made[k] = ShortenedTo(result, limit);
+                    cells[c] = made[k];
+                }
             }
-        t.rows.push_back(std::move(row));
+        each(cells);
     }
-    t.merges = MergesOfRows(list, t);
-    return t;
 }
 
 std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily family)

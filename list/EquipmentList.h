@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -135,6 +136,10 @@ std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily fam
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
 // The same, taking the list's rows rather than copying them.
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
+// The rows of ResultTable one at a time and in order (merges aside), as views that hold while
+// `row` runs: for a file written row by row, without a table of copies of every cell.
+void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
+                      const std::function<void(std::span<const std::u16string_view>)>& row);
 
 // The result value of `meaning` for a row.
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning);
