@@ -274,7 +274,7 @@ int main(int argc, char** argv)
                      Utf8(mediaPath.u16string()).c_str());
     EquipmentList list = MakeEquipmentList(std::move(opened.table), opened.header);
     list.ownMedia = std::move(own.media);
-    ClassifiedList classified = ClassifyList(list, regulation);
+    const ClassifiedList classified = ClassifyListResults(list, regulation);
     for (std::size_t r = 0; r < classified.rows.size(); ++r)
         if (!classified.rows[r].classified)
             std::fprintf(stderr, "第 %zu 行 / row %zu: %s\n", list.sourceRows[r],

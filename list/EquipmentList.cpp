@@ -7,6 +7,7 @@
 
 #include "classify/NumberText.h"
 #include "list/ListText.h"
+#include "list/RowBlocks.h"
 #include "media/MediaTable.h"
 #include "media/MediumLookUp.h"
 
@@ -758,21 +759,34 @@ EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header)
     return list;
 }
 
-ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
-                            const std::function<void(std::size_t, std::size_t)>& progress)
+namespace {
+
+ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
+                        const std::function<void(std::size_t, std::size_t)>& progress,
+                        bool resultsOnly)
 {
     ClassifiedList out;
     out.regulation = regulation;
-    std::vector<RowInput> inputs;
-    inputs.reserve(list.rows.size());
-    out.rows.resize(list.rows.size());
+    const std::size_t n = list.rows.size();
+    // Each row reads alone and each vessel classifies alone: both on every core. Only the
+    // gathering of rows into vessels by 位号 goes row by row.
+    std::vector<RowInput> inputs(n);
+    out.rows.resize(n);
+    ForEachBlock(
+        n,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r)
+                inputs[r] = ReadRowWithGroupText(list, r);
+        },
+        [&](std::size_t done) {
+            if (progress)
+                progress(done / 2, n);
+        });
     std::unordered_map<std::u16string, std::size_t> byTag;
-    byTag.reserve(list.rows.size());
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        if (progress && r % 4096 == 0)
-            progress(r / 2, list.rows.size());
-        inputs.push_back(ReadRowWithGroupText(list, r));
-        const std::u16string& tag = inputs.back().tag;
+    byTag.reserve(n);
+    out.vesselRows.reserve(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::u16string& tag = inputs[r].tag;
         std::size_t v;
         const auto it = tag.empty() ? byTag.end() : byTag.find(tag);
         if (it != byTag.end()) {
@@ -786,14 +800,50 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
         }
         out.vesselRows[v].push_back(r);
     }
-    for (std::size_t v = 0; v < out.vessels.size(); ++v) {
-        if (progress && v % 4096 == 0)
-            progress((list.rows.size() + out.vesselRows[v].front()) / 2, list.rows.size());
-        ClassifyVesselRows(list, out, inputs, v);
-    }
+    const std::size_t vessels = out.vessels.size();
+    ForEachBlock(
+        vessels,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end; ++v) {
+                ClassifyVesselRows(list, out, inputs, v);
+                // What the results were made from goes at once, so that its memory serves the
+                // next vessels rather than piling up over the list.
+                for (std::size_t r : out.vesselRows[v]) {
+                    inputs[r] = RowInput{};
+                    if (resultsOnly) {
+                        out.rows[r].chambers = {};
+                        out.rows[r].marks = {};
+                    }
+                }
+                if (resultsOnly)
+                    out.vessels[v] = Vessel{};
+            }
+        },
+        [&](std::size_t done) {
+            if (progress)
+                progress(n / 2 + done * (n - n / 2) / std::max<std::size_t>(vessels, 1), n);
+        });
     CountUnclassified(out);
-    out.vesselOfTag = std::move(byTag);
+    if (resultsOnly) {
+        out.vessels = {};
+        out.vesselRows = {};
+    } else {
+        out.vesselOfTag = std::move(byTag);
+    }
     return out;
+}
+
+} // namespace
+
+ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
+                            const std::function<void(std::size_t, std::size_t)>& progress)
+{
+    return Classify(list, regulation, progress, false);
+}
+
+ClassifiedList ClassifyListResults(const EquipmentList& list, Regulation regulation)
+{
+    return Classify(list, regulation, {}, true);
 }
 
 void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::size_t row)

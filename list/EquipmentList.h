@@ -105,6 +105,11 @@ struct ClassifiedList
 ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
                             const std::function<void(std::size_t, std::size_t)>& progress = {});
 
+// The same with the rows' results alone (their texts and reasons, each row's vessel index), for
+// a list written and then left: no vessels, chambers or marks are kept, each let go as soon as
+// its rows' results are made, so that classifying adds little to the list's own memory.
+ClassifiedList ClassifyListResults(const EquipmentList& list, Regulation regulation);
+
 // The rows of one vessel (those sharing a row's 位号) classified again after an edit of `row`;
 // the vessel indices of other rows stay. Rows added since ClassifyList are classified too.
 void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::size_t row);
