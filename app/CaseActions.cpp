@@ -1,12 +1,15 @@
 #include "app/CaseActions.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,6 +23,21 @@ QString S(const char16_t* text) { return QString::fromUtf16(text); }
 const char16_t kFilter[] = u"Vescat 案例 (*.vescat)";
 
 } // namespace
+
+QByteArray CaseState(FormCase formCase, bool againstEmpty)
+{
+    formCase.page = 0;
+    if (againstEmpty) {
+        formCase.vessel.regulation = Regulation::R0004_2009;
+        // A page never shown and a page shown but left blank hold the same: nothing typed.
+        for (PageInputs& page : formCase.pages) {
+            page.fields.removeIf([](const auto& field) { return field.value().isEmpty(); });
+            if (page.fields.isEmpty() && page.rows.isEmpty())
+                page = {};
+        }
+    }
+    return WriteCase(formCase);
+}
 
 QString ProposedFileName(const VesselIdentity& identity, const QString& fallback)
 {
@@ -45,18 +63,27 @@ CCaseActions::CCaseActions(QWidget* window, std::function<FormCase()> current,
 
 void CCaseActions::SetPath(const QString& path)
 {
+    ++m_nGeneration;
     if (m_strPath == path)
         return;
     m_strPath = path;
     emit pathChanged(path);
 }
 
+CCaseActions::Write CCaseActions::Compose(const QString& path) const
+{
+    const FormCase formCase = m_current();
+    return {path, WriteCase(formCase), CaseState(formCase), m_nGeneration};
+}
+
 bool CCaseActions::Save(const QString& path)
 {
-    m_strError = WriteWhole(path, WriteCase(m_current()), WholeFileFolder::Chosen);
+    const Write write = Compose(path);
+    m_strError = WriteWhole(path, write.bytes, WholeFileFolder::Chosen);
     if (!m_strError.isEmpty())
         return false;
     SetPath(path);
+    emit saved(path, write.state);
     return true;
 }
 
@@ -94,7 +121,7 @@ void CCaseActions::AskAndSave()
     WriteInBackground(m_strPath);
 }
 
-void CCaseActions::AskAndSaveAs()
+QString CCaseActions::AskForPath()
 {
     QFileDialog dialog(m_pWindow, S(u"另存为"), StartFolder(), S(kFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -104,56 +131,137 @@ void CCaseActions::AskAndSaveAs()
                                 + QStringLiteral(".vescat")
                           : QFileInfo(m_strPath).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    WriteInBackground(dialog.selectedFiles().constFirst());
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void CCaseActions::AskAndSaveAs()
+{
+    const QString path = AskForPath();
+    if (!path.isEmpty())
+        WriteInBackground(path);
 }
 
 void CCaseActions::WriteInBackground(const QString& path)
 {
-    // Composed here, written by a worker: a slow or stuck disk must not freeze the window.
-    if (m_bBusy)
+    // Composed now, as the form stands when the user asks, and written after the save under
+    // way: the newer one is never dropped, nor overtaken by the older.
+    Write write = Compose(path);
+    if (m_bWriting) {
+        m_waiting = std::move(write);
+        emit note(
+            S(u"保存: 上一次保存尚未写完，写完后再保存 %1").arg(QDir::toNativeSeparators(path)));
         return;
-    m_bBusy = true;
-    const QByteArray bytes = WriteCase(m_current());
+    }
+    Start(std::move(write));
+}
+
+void CCaseActions::Start(Write write)
+{
+    // Written by a worker: a slow or stuck disk must not freeze the window.
+    m_bWriting = true;
     auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, write] {
         const QString reason = watcher->result();
         watcher->deleteLater();
-        m_bBusy = false;
+        m_bWriting = false;
+        const QString shown = QDir::toNativeSeparators(write.path);
+        m_bLastWriteFailed = !reason.isEmpty();
         if (reason.isEmpty()) {
-            SetPath(path);
-            emit saved(path);
+            // The form was replaced meanwhile: the file holds the form before, not this one.
+            if (write.generation == m_nGeneration) {
+                SetPath(write.path);
+                m_nGeneration = write.generation;
+                emit saved(write.path, write.state);
+            } else {
+                emit note(S(u"已保存 %1").arg(QFileInfo(write.path).fileName()));
+            }
+        } else {
+            emit note(S(u"保存: 未能保存 %1").arg(shown));
+            QString text = S(u"案例文件未能保存：\n%1\n\n原因：%2").arg(shown, reason);
+            if (QFileInfo::exists(write.path))
+                text += S(u"\n\n原有的同名文件保持原样。");
+            // Another name or folder is the way on ("文件为只读"), as editors offer it.
+            QMessageBox box(QMessageBox::Warning, S(u"保存"), text, QMessageBox::Ok, m_pWindow);
+            QPushButton* saveAs = box.addButton(S(u"另存为…"), QMessageBox::ActionRole);
+            box.exec();
+            if (box.clickedButton() == saveAs) {
+                AskAndSaveAs();
+                // That save tells its own end.
+                if (m_bWriting)
+                    return;
+            }
+        }
+        if (m_waiting) {
+            Write next = std::move(*m_waiting);
+            m_waiting.reset();
+            Start(std::move(next));
             return;
         }
-        QString text =
-            S(u"案例文件未能保存：\n%1\n\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
-        if (QFileInfo::exists(path))
-            text += S(u"\n\n原有的同名文件保持原样。");
-        // Another name or folder is the way on ("文件为只读"), as editors offer it.
-        QMessageBox box(QMessageBox::Warning, S(u"保存"), text, QMessageBox::Ok, m_pWindow);
-        QPushButton* saveAs = box.addButton(S(u"另存为…"), QMessageBox::ActionRole);
-        box.exec();
-        if (box.clickedButton() == saveAs)
-            AskAndSaveAs();
+        emit writesDone();
     });
+    const QString path = write.path;
+    const QByteArray bytes = write.bytes;
     watcher->setFuture(QtConcurrent::run(
         [path, bytes] { return WriteWhole(path, bytes, WholeFileFolder::Chosen); }));
 }
 
+void CCaseActions::WaitForWrites(const QString& text)
+{
+    if (!m_bWriting)
+        return;
+    QProgressDialog note(text, QString(), 0, 0, m_pWindow);
+    note.setWindowTitle(S(u"保存"));
+    note.setWindowModality(Qt::WindowModal);
+    note.setMinimumDuration(0);
+    note.show();
+    QEventLoop loop;
+    connect(this, &CCaseActions::writesDone, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kCloseWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    note.close();
+}
+
+bool CCaseActions::SaveAndWait()
+{
+    const QString path = m_strPath.isEmpty() ? AskForPath() : m_strPath;
+    if (path.isEmpty())
+        return false;
+    WriteInBackground(path);
+    WaitForWrites(S(u"正在保存 %1…").arg(QDir::toNativeSeparators(path)));
+    if (m_bWriting) {
+        QMessageBox::warning(
+            m_pWindow, S(u"保存"),
+            S(u"案例文件在 %1 秒内未能写完，表单保持原样。").arg(kCloseWaitMs / 1000));
+        return false;
+    }
+    return !m_bLastWriteFailed && m_strPath == path;
+}
+
+void CCaseActions::FinishBeforeClose()
+{
+    WaitForWrites(S(u"正在保存…\n案例文件写完后窗口关闭"));
+    if (m_bWriting)
+        QMessageBox::warning(m_pWindow, S(u"保存"),
+                             S(u"案例文件在 %1 秒内未能写完，程序结束前还会等它写完。\n"
+                               u"写出不成功时，原有的同名文件保持原样。")
+                                 .arg(kCloseWaitMs / 1000));
+}
+
 void CCaseActions::AskAndOpen()
 {
-    if (m_bBusy)
+    if (m_bReading)
         return;
     const QString path =
         QFileDialog::getOpenFileName(m_pWindow, S(u"打开"), StartFolder(), S(kFilter));
     if (path.isEmpty())
         return;
-    m_bBusy = true;
+    m_bReading = true;
     auto* watcher = new QFutureWatcher<CaseRead>(this);
     connect(watcher, &QFutureWatcher<CaseRead>::finished, this, [this, watcher, path] {
         const CaseRead read = watcher->result();
         watcher->deleteLater();
-        m_bBusy = false;
+        m_bReading = false;
         if (read.formCase) {
             Load(*read.formCase, path);
             return;

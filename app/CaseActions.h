@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "cases/FormCase.h"
 
@@ -14,8 +16,15 @@ struct VesselIdentity;
 // filled, else `fallback`; characters no file name may hold become "_".
 QString ProposedFileName(const VesselIdentity& identity, const QString& fallback);
 
+// The form's content as its case file holds it, without the tab shown: two forms of one state
+// are one case. `againstEmpty`: for a form compared with an empty one, the edition (the kept
+// setting rather than something typed) and the pages' untyped defaults left out too.
+QByteArray CaseState(FormCase formCase, bool againstEmpty = false);
+
 // The case file of a window's form: 保存, 另存为…, 打开…, and the file the form was last saved to
-// or opened from. The window gives its form as a case and takes one in.
+// or opened from. The window gives its form as a case and takes one in. Saves are written off
+// the window's thread, one after the other: a save asked for while one is being written waits
+// for it and then writes what the form held when it was asked for.
 class CCaseActions : public QObject
 {
     Q_OBJECT
@@ -24,7 +33,8 @@ public:
                  std::function<void(const FormCase&)> load);
 
     // Writes the form to `path`, whole or not at all; on success the form's file becomes `path`.
-    // Shows nothing; LastError says why it failed.
+    // Shows nothing and blocks until the file is written (for tools and tests); LastError says
+    // why it failed.
     bool Save(const QString& path);
     // Reads the case at `path` into the form; a file that is not one of ours, damaged, of a
     // newer version, too large, a link, a pipe or a device changes nothing. Shows nothing.
@@ -33,6 +43,8 @@ public:
 
     // The form's file; empty for a form never saved or opened.
     QString Path() const { return m_strPath; }
+    // The form now belongs to `path` (none: to no file); a save still being written for the form
+    // before no longer makes its file the form's.
     void SetPath(const QString& path);
 
     // 保存 (Ctrl+S): to the form's file, or, for a form without one, as 另存为.
@@ -42,23 +54,56 @@ public:
     // 打开… (Ctrl+O): asks for the file, reads it off the window's thread, then loads it or
     // tells why not.
     void AskAndOpen();
+    // 保存 as the answer to a question before the form is replaced or closed: AskAndSave, then
+    // the window's events until the save has been written (a failure told in a message), for
+    // kCloseWaitMs at most. True when the form is in its file.
+    bool SaveAndWait();
+    bool IsWriting() const { return m_bWriting; }
+    // Called as the window closes: waits for the saves under way, with a "正在保存…" note, for
+    // kCloseWaitMs at most, so that a failure is still told over the window.
+    void FinishBeforeClose();
+
+    static constexpr int kCloseWaitMs = 10000;
 
 signals:
     void pathChanged(const QString& path);
-    // 保存 or 另存为… wrote the form to `path`.
-    void saved(const QString& path);
     // A case was read into the form from `path`; what the form held before is gone, undo too.
     void opened(const QString& path);
+    // 保存 or 另存为… wrote the form as `state` (CaseState) to `path`, now the form's file.
+    void saved(const QString& path, const QByteArray& state);
+    // A short note for the window's strip: a save waiting for another, a save's end.
+    void note(const QString& text);
+    // The last save asked for has been written, or has failed.
+    void writesDone();
 
 private:
+    struct Write
+    {
+        QString path;
+        QByteArray bytes;
+        QByteArray state;
+        int generation = 0;
+    };
+    Write Compose(const QString& path) const;
     void WriteInBackground(const QString& path);
+    void Start(Write write);
     void Load(const FormCase& formCase, const QString& path);
+    // Waits until no save is being written or `ms` have passed; the note shown meanwhile.
+    void WaitForWrites(const QString& note);
     QString StartFolder() const;
+    // The file the user picks for 另存为; empty when cancelled.
+    QString AskForPath();
 
     QWidget* m_pWindow;
     std::function<FormCase()> m_current;
     std::function<void(const FormCase&)> m_load;
     QString m_strPath;
     QString m_strError;
-    bool m_bBusy = false;
+    bool m_bReading = false;
+    bool m_bWriting = false;
+    bool m_bLastWriteFailed = false;
+    std::optional<Write> m_waiting;
+    // Counts the forms put in place of another; a save's file becomes the form's only when the
+    // form is still the one it was composed from.
+    int m_nGeneration = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/CaseActions.h"
 #include "app/VescatDlg.h"
 #include "cases/CaseFile.h"
 #include "files/SafeFile.h"
@@ -52,6 +54,13 @@ SessionRead ReadSession(const QString& path)
         const std::filesystem::path aside = SetAsideDamaged(FsPath(path));
         s.setAside = !aside.empty();
         s.asidePath = QString::fromStdU16String(aside.u16string());
+        return s;
+    }
+    // The title names the case file: whether the form is what it holds is read now, beside the
+    // session, rather than taken on trust.
+    if (!s.read.casePath.isEmpty()) {
+        const CaseRead file = ReadCaseFile(s.read.casePath);
+        s.equalsFile = file.formCase && CaseState(*file.formCase) == CaseState(*s.read.formCase);
     }
     return s;
 }
@@ -59,8 +68,11 @@ SessionRead ReadSession(const QString& path)
 } // namespace
 
 CSessionKeeper::CSessionKeeper(CVescatDlg* dlg, const QString& folder)
-    : QObject(dlg), m_pDlg(dlg), m_strFolder(folder)
+    : QObject(dlg), m_pDlg(dlg), m_strFolder(folder), m_pQuiet(new QTimer(this))
 {
+    m_pQuiet->setSingleShot(true);
+    connect(m_pQuiet, &QTimer::timeout, this, &CSessionKeeper::WriteSoon);
+    connect(dlg, &CVescatDlg::formEdited, this, &CSessionKeeper::OnEdited);
     connect(dlg, &CVescatDlg::closing, this, &CSessionKeeper::Save);
     // The desktop's logout may end the program without closing the window first.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Save(); });
@@ -133,7 +145,9 @@ void CSessionKeeper::Apply()
         emit restored(false);
         return;
     }
-    m_pDlg->RestoreCase(*s.read.formCase, s.read.casePath);
+    m_pDlg->RestoreCase(*s.read.formCase, s.read.casePath, s.equalsFile);
+    m_written = Compose();
+    m_pQuiet->stop();
     emit restored(true);
 }
 
@@ -152,15 +166,90 @@ void CSessionKeeper::AwaitRestore(int ms)
     wait.exec();
 }
 
+QByteArray CSessionKeeper::Compose() const
+{
+    return WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath());
+}
+
+void CSessionKeeper::OnEdited()
+{
+    // Until the kept form is in, the form is the empty one of the start, not worth a write.
+    if (m_bReading && !m_bRestoreDone)
+        return;
+    m_pQuiet->start(kQuietMs);
+}
+
+void CSessionKeeper::WriteSoon()
+{
+    if (m_bWriting) {
+        m_bWriteAgain = true;
+        return;
+    }
+    if (m_sinceWrite.isValid() && m_sinceWrite.elapsed() < kIntervalMs) {
+        m_pQuiet->start(static_cast<int>(kIntervalMs - m_sinceWrite.elapsed()));
+        return;
+    }
+    const QByteArray bytes = Compose();
+    if (bytes == m_written)
+        return;
+    m_bWriting = true;
+    m_sinceWrite.start();
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, bytes] {
+        const QString reason = watcher->result();
+        watcher->deleteLater();
+        m_bWriting = false;
+        if (reason.isEmpty())
+            m_written = bytes;
+        Written(reason);
+        if (m_bWriteAgain) {
+            m_bWriteAgain = false;
+            WriteSoon();
+        }
+    });
+    const QString folder = m_strFolder;
+    const QString path = Path();
+    m_writing = QtConcurrent::run([folder, path, bytes] {
+        if (!QDir().mkpath(folder))
+            return S(u"数据文件夹 %1 无法建立").arg(QDir::toNativeSeparators(folder));
+        return WriteWhole(path, bytes, WholeFileFolder::Own);
+    });
+    watcher->setFuture(m_writing);
+}
+
+void CSessionKeeper::Written(const QString& reason)
+{
+    if (reason.isEmpty())
+        m_bFailureTold = false;
+    else
+        TellFailure(reason);
+    emit written(reason);
+}
+
+void CSessionKeeper::TellFailure(const QString& reason)
+{
+    if (m_bFailureTold)
+        return;
+    m_bFailureTold = true;
+    m_pDlg->ShowNote(S(u"表单未能保留到下次启动（%1：%2）；请另存为案例文件")
+                         .arg(QDir::toNativeSeparators(Path()), reason));
+}
+
 bool CSessionKeeper::Save()
 {
+    m_pQuiet->stop();
+    // The write under way first, so that an older form never lands over this one.
+    m_writing.waitForFinished();
     if (!QDir().mkpath(m_strFolder)) {
         qCInfo(lcSession).noquote() << "form not kept: no data folder" << m_strFolder;
         return false;
     }
-    const QString why = WriteWhole(Path(), WriteCase(m_pDlg->CurrentCase(), m_pDlg->CasePath()),
-                                   WholeFileFolder::Own);
-    if (!why.isEmpty())
+    const QByteArray bytes = Compose();
+    const QString why = WriteWhole(Path(), bytes, WholeFileFolder::Own);
+    if (!why.isEmpty()) {
         qCInfo(lcSession).noquote() << "form not kept:" << Path() << why;
-    return why.isEmpty();
+        return false;
+    }
+    m_written = bytes;
+    return true;
 }

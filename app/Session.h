@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 #include "cases/CaseFile.h"
 
 class CVescatDlg;
+class QTimer;
 
 // What the read of a kept form found.
 struct SessionRead
@@ -16,14 +18,18 @@ struct SessionRead
     bool missing = false;
     CaseRead read;
     bool setAside = false;
+    // The case file the kept form names holds this very form.
+    bool equalsFile = false;
     QString asidePath; // where it was set aside
 };
 
-// The main form kept between runs: written to the data folder whenever the window closes (Esc,
-// its ✕, the end of the desktop session), read back at the next start. The file is one of ours
-// (files/SafeFile.h): only a regular file of the user's is read or replaced, and it is replaced
-// whole. A damaged file is set aside beside it and the form starts empty with a note in the
-// strip; nothing about it ever stops the start.
+// The main form kept between runs: written to the data folder about a second after the last
+// change (off the window's thread, at most once every two seconds), when the window closes (Esc,
+// its ✕, the end of the desktop session) and when the program is asked to end (SIGTERM,
+// SIGHUP); read back at the next start. A kill loses the last seconds at most. The file is one of
+// ours (files/SafeFile.h): only a regular file of the user's is read or replaced, and it is
+// replaced whole. A damaged file is set aside beside it and the form starts empty with a note in
+// the strip; nothing about it ever stops the start.
 class CSessionKeeper : public QObject
 {
     Q_OBJECT
@@ -50,16 +56,34 @@ public:
     // first; a slow disk delays the window by `ms` at most, and the form still comes after.
     // A read that has already come is put in at once.
     void AwaitRestore(int ms);
-    // Writes the form as it stands; false when the file could not be written.
+    // The kept form has been put in, or there was none to put in.
+    bool RestoreDone() const { return m_bRestoreDone; }
+    // Writes the form as it stands, after a write under way; false when the file could not be
+    // written.
     bool Save();
+    // A write off the window's thread has begun or ended.
+    bool IsWriting() const { return m_bWriting; }
+
+    // The quiet time after a change before the form is written, and the least time between two
+    // writes.
+    static constexpr int kQuietMs = 1000;
+    static constexpr int kIntervalMs = 2000;
 
 signals:
     // `ok`: a kept form was put into the form.
     void restored(bool ok);
+    // A write off the window's thread has ended; `reason` is empty when it succeeded.
+    void written(const QString& reason);
 
 private:
     static QString PathIn(const QString& folder);
     void Apply();
+    void OnEdited();
+    void WriteSoon();
+    void Written(const QString& reason);
+    QByteArray Compose() const;
+    // Why the session cannot be written, once in the strip until a write succeeds again.
+    void TellFailure(const QString& reason);
 
     bool m_bReading = false;
     bool m_bRestoreDone = false;
@@ -68,4 +92,11 @@ private:
 
     CVescatDlg* m_pDlg;
     QString m_strFolder;
+    QTimer* m_pQuiet;
+    QElapsedTimer m_sinceWrite;
+    bool m_bWriting = false;
+    bool m_bWriteAgain = false;
+    bool m_bFailureTold = false;
+    QFuture<QString> m_writing;
+    QByteArray m_written; // what the file holds, as far as this run knows
 };

@@ -31,6 +31,21 @@ void Add(std::optional<ChamberMedium>& first, std::vector<ChamberMedium>& added,
     added.push_back(medium);
 }
 
+// The media by name only: a group chosen by hand is the chamber's, whatever they would give.
+void KeepByName(std::optional<ChamberMedium>& first, std::vector<ChamberMedium>& added)
+{
+    const auto named = [](const ChamberMedium& m) { return ChamberMedium{m.name}; };
+    if (first)
+        first = named(*first);
+    std::vector<ChamberMedium> kept;
+    for (const ChamberMedium& m : added)
+        if (!(first && first->name == m.name)
+            && std::none_of(kept.begin(), kept.end(),
+                            [&m](const ChamberMedium& k) { return k.name == m.name; }))
+            kept.push_back(named(m));
+    added = std::move(kept);
+}
+
 } // namespace
 
 void CSideMedia::PickShell(const ChamberMedium& medium)
@@ -76,17 +91,21 @@ void CSideMedia::GroupPicked(MediumGroup group)
     }
 }
 
-void CSideMedia::ShellGroupChosenByHand()
+void CSideMedia::ShellGroupChosenByHand(const std::u16string& typed)
 {
-    m_shell.reset();
-    m_shellAdded.clear();
+    if (!m_shell && !typed.empty())
+        m_shell = ChamberMedium{typed};
+    KeepByName(m_shell, m_shellAdded);
 }
 
 void CSideMedia::TubeSelectorChosenByHand(MediumGroup selectorGroup)
 {
-    if (m_tube && HighestGroup(TubeMedia()) != selectorGroup) {
+    // Back to 同壳程: the tube side holds the shell's medium again.
+    if (!IsChosen(selectorGroup)) {
         m_tube.reset();
         m_tubeAdded.clear();
+    } else if (m_tube && HighestGroup(TubeMedia()) != selectorGroup) {
+        KeepByName(m_tube, m_tubeAdded);
     }
 }
 

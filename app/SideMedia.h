@@ -7,9 +7,10 @@
 
 #include "classify/Vessel.h"
 
-// The media picked in the medium panel for the two sides, and when they are forgotten: the
-// shell's when its group is chosen by hand or another group is picked, the tube side's when its
-// selector is set by hand to a group that is not the media's. A side may hold several media (a
+// The media picked in the medium panel for the two sides, and when they stop giving the group: a
+// side whose group is chosen by hand (the shell's buttons, the tube side's selector set to a
+// group that is not the media's) keeps its media by name, ungraded, so that the record still
+// names them; another group picked in the panel forgets them. A side may hold several media (a
 // mixture): the first picked, then those added to it; its group is the highest of theirs.
 class CSideMedia
 {
@@ -33,7 +34,9 @@ public:
     static MediumGroup HighestGroup(const std::vector<ChamberMedium>& media);
     // The panel set the form's group: a message row gives no group and names no medium.
     void GroupPicked(MediumGroup group);
-    void ShellGroupChosenByHand();
+    // The shell's group chosen by hand: its media named, ungraded; `typed`, a name the panel
+    // found nothing for, is the shell's medium where none was picked.
+    void ShellGroupChosenByHand(const std::u16string& typed = {});
     void TubeSelectorChosenByHand(MediumGroup selectorGroup);
     void Clear();
 

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "app/Translations.h"
 #include "app/VescatDlg.h"
+#include "platform/EndSignals.h"
 #include "platform/Startup.h"
 
 CVescatApp::CVescatApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -18,7 +19,7 @@ constexpr int kSessionWait = 150;
 
 } // namespace
 
-int CVescatApp::InitInstance()
+int CVescatApp::InitInstance(const std::function<void(CVescatDlg&, CSessionKeeper&)>& started)
 {
     // The form of the last run is read off the window's thread while the window is built; the
     // window waits for it a moment only, so that it is painted once, filled.
@@ -27,6 +28,14 @@ int CVescatApp::InitInstance()
     CSessionKeeper session(&dlg);
     session.Restore(kept);
     session.AwaitRestore(kSessionWait);
+    // Asked to end from outside, the program keeps the form and goes without a question: there
+    // may be no one to answer it.
+    OnEndSignals(&dlg, [&session] {
+        session.Save();
+        QCoreApplication::exit(0);
+    });
+    if (started)
+        started(dlg, session);
     dlg.exec();
     return 0;
 }

@@ -3,12 +3,14 @@
 #include "list/ListWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,7 +108,7 @@ CVescatDlg::~CVescatDlg()
 
 bool CVescatDlg::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral(VESCAT_TITLE));
+    setWindowTitle(QStringLiteral(VESCAT_TITLE "[*]"));
     setWindowIcon(m_hIcon);
 
     m_pTab = Item<QTabWidget>(MainForm::VolumeTabs);
@@ -136,6 +138,8 @@ bool CVescatDlg::OnInitDialog()
     connect(m_pVolumes, &CVolumeCommands::formUndone, this, [this](const VolumeStep& step) {
         LoadCase(*step.form);
         m_pCases->SetPath(step.casePath);
+        m_savedState = step.savedState;
+        CheckChanged();
     });
     for (CDialog* page : m_pPages) {
         if (auto* volumes = qobject_cast<CVolumePage*>(page))
@@ -197,7 +201,7 @@ bool CVescatDlg::OnInitDialog()
     // A group chosen by hand no longer comes from the medium picked in the panel.
     for (MainForm id : {MainForm::FirstGroup, MainForm::SecondGroup})
         connect(Item<QRadioButton>(id), &QRadioButton::clicked, this,
-                &CVescatDlg::ForgetPickedMedium);
+                &CVescatDlg::OnGroupChosenByHand);
     connect(Item<QLineEdit>(MainForm::ShellPressure), &QLineEdit::textChanged, this,
             [this] { OnPressureChanged(MainForm::ShellPressure); });
     connect(Item<QLineEdit>(MainForm::TubePressure), &QLineEdit::textChanged, this,
@@ -300,6 +304,12 @@ bool CVescatDlg::OnInitDialog()
     // The refresh and its network objects wait until the window has been drawn.
     AfterFirstPaint(this, kBannerRefreshDelay, StartBannerRefresh);
 
+    // What the form's changes are told from: the empty form, and, once there is one, its file.
+    m_emptyState = CaseState(CurrentCase(), true);
+    CheckChanged();
+    // A key or a click in the form may change a page's input without changing any result.
+    qApp->installEventFilter(this);
+
     // The first keys typed go to the shell pressure.
     GetDlgItem(MainForm::ShellPressure)->setFocus();
     return true;
@@ -330,11 +340,74 @@ Vessel CVescatDlg::CurrentVessel() const
 
 void CVescatDlg::done(int result)
 {
-    // An export under way is waited for a short while, so that a failure is told over the form.
+    // An export or a save under way is waited for a short while, so that a failure is told over
+    // the form.
     m_pRecordActions->FinishBeforeClose();
+    m_pCases->FinishBeforeClose();
+    // The list goes with the window; a form without a file is kept by the session, one with a
+    // file would leave its file behind.
+    if (m_pList && !m_pList->AskToKeepChanges())
+        return;
+    if (!CasePath().isEmpty() && !AskToKeepChanges(this, true))
+        return;
     // The form is written away before the window goes, whichever way it is closed.
     emit closing();
     CDialog::done(result);
+}
+
+bool CVescatDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease)
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+        CheckChanged();
+    return CDialog::eventFilter(watched, e);
+}
+
+void CVescatDlg::CheckChanged()
+{
+    // A form being loaded is looked at once, when all of it is in.
+    if (m_nLoading > 0 || m_emptyState.isEmpty())
+        return;
+    const bool changed = CasePath().isEmpty() ? CaseState(CurrentCase(), true) != m_emptyState
+                                              : CaseState(CurrentCase()) != m_savedState;
+    setWindowModified(changed);
+    emit formEdited();
+}
+
+void CVescatDlg::MarkSaved() { MarkSaved(CaseState(CurrentCase())); }
+
+void CVescatDlg::MarkSaved(const QByteArray& state)
+{
+    m_savedState = state;
+    CheckChanged();
+}
+
+bool CVescatDlg::AskToKeepChanges(QWidget* over, bool closing)
+{
+    if (!isWindowModified())
+        return true;
+    const QString path = CasePath();
+    const QString text = path.isEmpty()
+                             ? QString::fromUtf16(u"表单尚未保存为案例文件。\n\n保存吗？")
+                             : QString::fromUtf16(u"表单与案例文件“%1”不同。\n\n保存修改吗？")
+                                   .arg(QFileInfo(path).fileName());
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(u"保存"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, over);
+    box.button(QMessageBox::Save)->setText(QString::fromUtf16(u"保存"));
+    box.button(QMessageBox::Discard)->setText(QString::fromUtf16(u"不保存"));
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf16(u"取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    if (closing)
+        box.setInformativeText(
+            QString::fromUtf16(u"不保存时案例文件保持原样，表单仍在下次启动时恢复。"));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return m_pCases->SaveAndWait();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CVescatDlg::AddCaseMenu()
@@ -343,14 +416,19 @@ void CVescatDlg::AddCaseMenu()
         this, [this] { return CurrentCase(); },
         [this](const FormCase& formCase) { LoadCase(formCase); });
     connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::ShowCaseName);
+    connect(m_pCases, &CCaseActions::pathChanged, this, &CVescatDlg::CheckChanged);
+    connect(m_pCases, &CCaseActions::note, this, &CVescatDlg::SetNote);
     // The note of the last command (新建's "Ctrl+Z 恢复" among them) no longer holds: the open
     // forgets the undo steps.
     connect(m_pCases, &CCaseActions::opened, this, [this](const QString& path) {
         SetNote(QString::fromUtf16(u"打开: %1").arg(QFileInfo(path).fileName()));
+        MarkSaved();
     });
-    connect(m_pCases, &CCaseActions::saved, this, [this](const QString& path) {
-        SetNote(QString::fromUtf16(u"已保存 %1").arg(QFileInfo(path).fileName()));
-    });
+    connect(m_pCases, &CCaseActions::saved, this,
+            [this](const QString& path, const QByteArray& state) {
+                SetNote(QString::fromUtf16(u"已保存 %1").arg(QFileInfo(path).fileName()));
+                MarkSaved(state);
+            });
     auto* button = Item<QPushButton>(MainForm::CaseMenu);
     auto* menu = new QMenu(button);
     const auto add = [&](const char16_t* text, const QKeySequence& key, auto slot) {
@@ -360,8 +438,14 @@ void CVescatDlg::AddCaseMenu()
         addAction(action);
         connect(action, &QAction::triggered, this, slot);
     };
-    add(u"新建", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCase(); });
-    add(u"打开…", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_pCases->AskAndOpen(); });
+    add(u"新建", QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        if (AskToKeepChanges(this))
+            NewCase();
+    });
+    add(u"打开…", QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (AskToKeepChanges(this))
+            m_pCases->AskAndOpen();
+    });
     add(u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_pCases->AskAndSave(); });
     add(u"另存为…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [this] { m_pCases->AskAndSaveAs(); });
@@ -374,16 +458,19 @@ void CVescatDlg::AddCaseMenu()
 void CVescatDlg::ShowCaseName(const QString& path)
 {
     const QString program = QStringLiteral(VESCAT_TITLE);
+    // The mark of a changed form goes where the placeholder is.
     setWindowTitle(path.isEmpty()
-                       ? program
-                       : QFileInfo(path).fileName() + QString::fromUtf16(u" — ") + program);
+                       ? program + QStringLiteral("[*]")
+                       : QFileInfo(path).fileName() + QString::fromUtf16(u"[*] — ") + program);
 }
 
 void CVescatDlg::OnEditIdentity()
 {
     VesselIdentity identity = m_identity;
-    if (EditIdentity(this, &identity))
+    if (EditIdentity(this, &identity)) {
         m_identity = identity;
+        CheckChanged();
+    }
 }
 
 FormCase CVescatDlg::CurrentCase() const
@@ -444,20 +531,29 @@ void CVescatDlg::NewCase()
     VolumeStep before = m_pVolumes->StepBefore(QString::fromUtf16(u"新建"));
     before.form = std::make_shared<const FormCase>(CurrentCase());
     before.casePath = m_pCases->Path();
+    before.savedState = m_savedState;
     FormCase empty;
     empty.vessel.regulation = m_eRegulation;
     empty.vessel.identity = m_identity.OfProject();
     LoadCase(empty);
     m_pCases->SetPath({});
+    // The project stays: a new form of it is what an unchanged form is from now on.
+    m_emptyState = CaseState(CurrentCase(), true);
+    CheckChanged();
     m_pVolumes->KeepStep(std::move(before));
     SetNote(QString::fromUtf16(u"新建: 表单已清空，Ctrl+Z 恢复"));
     GetDlgItem(MainForm::ShellPressure)->setFocus();
 }
 
-void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath)
+void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath, bool equalsFile)
 {
     LoadCase(formCase);
     m_pCases->SetPath(casePath);
+    // Never an empty state: a form that is not what its file holds is marked until it is saved.
+    if (equalsFile)
+        MarkSaved();
+    else
+        MarkSaved(QByteArray());
     auto* pressure = Item<QLineEdit>(MainForm::ShellPressure);
     pressure->setFocus();
     pressure->setCursorPosition(pressure->text().size());
@@ -521,9 +617,17 @@ void CVescatDlg::RecalcCategories()
         line->setToolTip(texts.categoryToolTip);
     if (GetDlgItemText(MainForm::WholeVessel) != texts.wholeVessel)
         SetDlgItemText(MainForm::WholeVessel, texts.wholeVessel);
-    if (GetDlgItemText(MainForm::AppliedGroup) != texts.appliedGroup)
+    if (GetDlgItemText(MainForm::AppliedGroup) != texts.appliedGroup) {
         SetDlgItemText(MainForm::AppliedGroup, texts.appliedGroup);
+        // At the buttons too, where the eye is when it chooses.
+        const QString tip = texts.appliedGroup.isEmpty()
+                                ? QString()
+                                : QString::fromUtf16(u"判定所用：") + texts.appliedGroup;
+        for (MainForm id : {MainForm::FirstGroup, MainForm::SecondGroup})
+            GetDlgItem(id)->setToolTip(tip);
+    }
     UpdateChart();
+    CheckChanged();
     emit classificationChanged();
 }
 
@@ -615,6 +719,7 @@ void CVescatDlg::OnTabChanged(int index)
     m_nCurPage = index;
     if (m_pPages[index] == &m_tab4)
         OnTubeSizeChanged();
+    CheckChanged();
 }
 
 void CVescatDlg::OnTubeSizeChanged()
@@ -724,9 +829,11 @@ void CVescatDlg::OnTubeSelectorActivated()
     RecalcCategories();
 }
 
-void CVescatDlg::ForgetPickedMedium()
+void CVescatDlg::OnGroupChosenByHand()
 {
-    m_media.ShellGroupChosenByHand();
+    // The medium stays named; one typed in the panel that nothing was found for is named too.
+    const CJiezhi* panel = m_pDock->Existing();
+    m_media.ShellGroupChosenByHand(panel ? panel->UngradedKeyword() : std::u16string());
     ShowPickedMedium();
     RecalcCategories();
 }
@@ -737,6 +844,7 @@ void CVescatDlg::ShowPickedMedium()
     auto* line = Item<QLabel>(MainForm::PickedMedium);
     line->setText(line->fontMetrics().elidedText(media.text, Qt::ElideRight, line->width()));
     line->setToolTip(media.toolTip);
+    CheckChanged();
 }
 
 DesignRecord CVescatDlg::Record() const
@@ -772,6 +880,8 @@ CListWindow* CVescatDlg::OpenEquipmentList()
         m_pList = new CListWindow(this);
         m_pList->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(m_pList, &CListWindow::OpenVesselRequested, this, [this](const Vessel& vessel) {
+            if (!AskToKeepChanges(m_pList))
+                return;
             LoadVessel(vessel);
             // The form now holds the list's vessel, not the case it was opened from: 保存 asks
             // for a file rather than write over that case.

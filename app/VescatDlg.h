@@ -116,8 +116,16 @@ public:
     // 新建 (Ctrl+N): an empty form under the same edition; one Ctrl+Z brings the old one back.
     void NewCase();
     // The form as a kept session left it, with the case file it had; the cursor goes to the
-    // shell pressure.
-    void RestoreCase(const FormCase& formCase, const QString& casePath);
+    // shell pressure. `equalsFile`: the case file holds this very form (else the form is marked
+    // as changed).
+    void RestoreCase(const FormCase& formCase, const QString& casePath, bool equalsFile = false);
+    // Whether the form differs from its file, or, without a file, from an empty form; the title
+    // carries the mark.
+    bool IsFormChanged() const { return isWindowModified(); }
+    // Before the form is replaced or closed: asks 保存 / 不保存 / 取消 over `over` when it has
+    // changes, and saves for 保存. True when the form may go: unchanged, saved, or 不保存.
+    // `closing`: the question is asked as the window closes.
+    bool AskToKeepChanges(QWidget* over, bool closing = false);
     // A line for the strip's note, where the last command's note goes.
     void ShowNote(const QString& note) { SetNote(note); }
 
@@ -154,10 +162,13 @@ signals:
     void classificationChanged();
     // The window is closing (Esc, its ✕, the end of the session): the form is still whole.
     void closing();
+    // Something the user can type or choose may have changed.
+    void formEdited();
 
 protected:
     bool OnInitDialog() override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
@@ -191,6 +202,11 @@ private:
     QStringList VolumeChecks() const;
     void ClearPages();
     void ShowCaseName(const QString& path);
+    // The form as it stands is what its file holds (or, without a file, the empty form).
+    void MarkSaved();
+    void MarkSaved(const QByteArray& state);
+    // The title's mark, then formEdited.
+    void CheckChanged();
     // The form's menu of the case file and the identity, with their keys.
     void AddCaseMenu();
     void OnMediumPicked(const ChamberMedium& medium);
@@ -202,7 +218,7 @@ private:
     void OnStateProposed(bool tube, MediumState state);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
-    void ForgetPickedMedium();
+    void OnGroupChosenByHand();
     void ShowPickedMedium();
 
     QIcon m_hIcon;
@@ -233,4 +249,8 @@ private:
     // 计算, 累加 and Ctrl+Z of the volume fields.
     CVolumeCommands* m_pVolumes = nullptr;
     QString m_strNote;
+    // CaseState of the form's file as the form last matched it; for a form without a file, of
+    // the empty form in any edition.
+    QByteArray m_savedState;
+    QByteArray m_emptyState;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -17,7 +18,8 @@ struct VolumeStep
     QString tube;
     QList<int> counted;
     std::shared_ptr<const FormCase> form;
-    QString casePath; // the form's file, with the form
+    QString casePath;      // the form's file, with the form
+    QByteArray savedState; // what that file held then (CaseState), to tell the form's changes
 };
 
 // The steps Ctrl+Z goes back through, the newest last, several deep.

@@ -231,6 +231,8 @@ struct ChamberCells
     std::optional<std::size_t> design, working, volume, diameter, medium, group, state;
     // The part of a "1.6/2.5" cell this chamber takes: -1 the whole cell.
     int part = -1;
+    // The part of a shared 介质状态 cell written as a pair ("气体/液化气体"): -1 as `part`.
+    int statePart = -1;
 };
 
 void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberCells& cells,
@@ -359,7 +361,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     }
     bool stateWritten = false;
     if (cells.state) {
-        const std::u16string text = Trimmed(textOf(cells.state, false));
+        const std::u16string text =
+            cells.statePart >= 0
+                ? SplitPair(CellAt(row, cells.state))[static_cast<std::size_t>(cells.statePart)]
+                : Trimmed(textOf(cells.state, false));
         stateWritten = !text.empty();
         if (const std::optional<MediumState> state = ParseMediumState(text)) {
             rc.chamber.state = *state;
@@ -395,6 +400,71 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
     in.chambers.push_back(std::move(rc));
 }
 
+// A medium cell's text for one chamber of a row of two: its part of a "氨/水" pair, else the cell.
+std::u16string MediumTextOf(const ListCells& row, const ChamberCells& cells)
+{
+    const std::u16string& cell = CellAt(row, cells.medium);
+    if (cells.part >= 0) {
+        const std::vector<std::u16string> parts = SplitPair(cell);
+        if (parts.size() == 2)
+            return parts[static_cast<std::size_t>(cells.part)];
+    }
+    return Trimmed(cell);
+}
+
+// One 介质状态 cell for the two chambers of a row (a column not per side, one value): a pair
+// "气体/液化气体" gives each its own; one value goes to the chamber it can be meant for (the only
+// one with a medium, or the only one whose medium's name says that state: 液氨), to both when
+// they hold one medium; otherwise to neither, and the row says why.
+void ShareState(const ListCells& row, ChamberCells& shell, ChamberCells& tube, RowInput& in)
+{
+    if (!shell.state || shell.state != tube.state)
+        return;
+    const std::u16string_view cell = TrimWideSpace(CellAt(row, shell.state));
+    if (cell.empty())
+        return;
+    if (SplitPair(cell).size() == 2) {
+        if (shell.part < 0) {
+            shell.statePart = 0;
+            tube.statePart = 1;
+        }
+        return;
+    }
+    const std::optional<MediumState> state = ParseMediumState(cell);
+    if (!state)
+        return; // marked where it is read
+    const std::u16string ms = MediumTextOf(row, shell), mt = MediumTextOf(row, tube);
+    if (!ms.empty() && ms == mt)
+        return;
+    auto says = [&](const std::u16string& media) {
+        const auto known = [](const std::u16string& name) { return FindMedium(name).has_value(); };
+        for (const std::u16string& name : SplitMedia(media, known))
+            if (const std::optional<MediumMatch> m = FindMedium(name))
+                if (m->proposedState == *state)
+                    return true;
+        return false;
+    };
+    bool toShell = false, toTube = false;
+    if (ms.empty() != mt.empty()) {
+        toShell = !ms.empty();
+        toTube = !mt.empty();
+    } else if (says(ms) != says(mt)) {
+        toShell = says(ms);
+        toTube = says(mt);
+    }
+    if (!toShell)
+        shell.state.reset();
+    if (!toTube)
+        tube.state.reset();
+    if (!toShell && !toTube)
+        AddNote(in.notes, u"介质状态“" + std::u16string(cell)
+                              + u"”只有一个，不能确定属壳程还是管程，未采用；请写作“壳程/管程”"
+                                u"两个值（如 气体/液化气体）或分列填写");
+    else
+        AddNote(in.notes,
+                u"介质状态“" + std::u16string(cell) + u"”用于" + (toShell ? u"壳程" : u"管程"));
+}
+
 RowInput ReadRow(const EquipmentList& list, const ListCells& row)
 {
     RowInput in;
@@ -427,16 +497,15 @@ RowInput ReadRow(const EquipmentList& list, const ListCells& row)
     const bool shell = ownFilled(ColumnSide::Shell);
     const bool tube = ownFilled(ColumnSide::Tube);
     if (shell || tube) {
-        if (shell) {
-            ChamberCells c = cellsFor(ColumnSide::Shell);
-            c.name = u"壳程";
-            ReadChamber(list, row, c, in);
-        }
-        if (tube) {
-            ChamberCells c = cellsFor(ColumnSide::Tube);
-            c.name = u"管程";
-            ReadChamber(list, row, c, in);
-        }
+        ChamberCells s = cellsFor(ColumnSide::Shell), t = cellsFor(ColumnSide::Tube);
+        s.name = u"壳程";
+        t.name = u"管程";
+        if (shell && tube)
+            ShareState(row, s, t, in);
+        if (shell)
+            ReadChamber(list, row, s, in);
+        if (tube)
+            ReadChamber(list, row, t, in);
         return in;
     }
     ChamberCells c = cellsFor(ColumnSide::Any);
@@ -444,12 +513,14 @@ RowInput ReadRow(const EquipmentList& list, const ListCells& row)
         return column && SplitPair(CellAt(row, column)).size() == 2;
     };
     if (isPair(c.design) || isPair(c.volume)) {
-        c.name = u"壳程";
-        c.part = 0;
-        ReadChamber(list, row, c, in);
-        c.name = u"管程";
-        c.part = 1;
-        ReadChamber(list, row, c, in);
+        ChamberCells s = c, t = c;
+        s.name = u"壳程";
+        s.part = 0;
+        t.name = u"管程";
+        t.part = 1;
+        ShareState(row, s, t, in);
+        ReadChamber(list, row, s, in);
+        ReadChamber(list, row, t, in);
         return in;
     }
     c.name = Trimmed(CellAt(row, h.Column(ColumnMeaning::Chamber)));
@@ -528,8 +599,20 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
         }
     }
     out.group = Joined(groups);
-    if (!in.givenGroupText.empty())
-        out.group = in.givenGroupText;
+    // The list's own spelling of the group ("2", "第二组介质") stays when it is the group the
+    // verdict used; otherwise the group used shows, and the row says the list's was not.
+    std::u16string groupNote;
+    if (!in.givenGroupText.empty()) {
+        const MediumGroup given = GroupOfText(in.givenGroupText);
+        bool used = true;
+        for (const RowChamber& rc : out.chambers)
+            used = used && (rc.readable ? rc.verdict.group : rc.chamber.group) == given;
+        if (used)
+            out.group = in.givenGroupText;
+        else
+            groupNote =
+                u"介质组别按判定所用的" + out.group + u"（列出的为“" + in.givenGroupText + u"”）";
+    }
     out.grade = Joined(grades);
     out.category = Joined(categories);
     out.basis = basis;
@@ -539,6 +622,7 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     AddNote(out.reason, in.reason);
     std::u16string remark = in.reason;
     AddNote(remark, in.notes);
+    AddNote(remark, groupNote);
     if (!vesselReadable && out.whole.empty() && in.reason.empty())
         AddNote(remark, vesselGaps);
     if (!out.classified && out.reason.empty())
@@ -546,6 +630,35 @@ void FillResults(RowVerdict& out, const RowInput& in, const VesselVerdict& vesse
     if (!out.classified)
         AddNote(remark, out.reason);
     out.remark = remark;
+}
+
+// A chamber outside the scope whatever its medium (p < 0.1 MPa, V < 30 L, Di < 150 mm, a highest
+// working pressure below 0.1 MPa) needs no group: it is 类外 rather than waiting for one.
+void ScopeFirst(const Vessel& vessel, VesselVerdict& verdict)
+{
+    bool changed = false;
+    for (std::size_t k = 0; k < verdict.chambers.size() && k < vessel.chambers.size(); ++k) {
+        ChamberVerdict& v = verdict.chambers[k];
+        if (v.decision.code != kNoGroup)
+            continue;
+        const Chamber& c = vessel.chambers[k];
+        const CategoryDecision first = DecideCategory(vessel.regulation, MediumGroup::First, c.p,
+                                                      c.v, c.innerDiameterMm, c.pWorking);
+        const CategoryDecision second = DecideCategory(vessel.regulation, MediumGroup::Second, c.p,
+                                                       c.v, c.innerDiameterMm, c.pWorking);
+        if (first.code != kOutside || second.code != kOutside)
+            continue;
+        v.decision = first;
+        v.groupReason = u"类外，无需介质组别";
+        v.groupHint.clear();
+        changed = true;
+    }
+    if (!changed)
+        return;
+    std::vector<int> codes;
+    for (const ChamberVerdict& v : verdict.chambers)
+        codes.push_back(v.decision.code);
+    verdict.wholeCode = WholeVesselCategory(codes);
 }
 
 // The vessel of `rows` from their readings; `gaps` is told of each row not read whole.
@@ -581,7 +694,8 @@ void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& 
     std::u16string gaps;
     vessel = VesselOfInputs(list, rows, inputs, out.regulation, &gaps);
     const bool readable = gaps.empty();
-    const VesselVerdict verdict = ClassifyVessel(vessel);
+    VesselVerdict verdict = ClassifyVessel(vessel);
+    ScopeFirst(vessel, verdict);
     std::size_t k = 0;
     for (std::size_t r : rows) {
         RowVerdict& rv = out.rows[r];
@@ -761,6 +875,29 @@ EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header)
 
 namespace {
 
+constexpr std::u16string_view kBlankTagAlone =
+    u"位号空白，且不是上一台设备的另一腔（腔相同或未填），按单独一台判定";
+constexpr std::u16string_view kBlankTagFirst = u"位号空白，按单独一台判定";
+
+// Whether a row whose 位号 is blank is another chamber of the vessel of the row above: each of
+// its chambers is named (腔 管程, or the 管程 columns alone) and none of them is one the vessel
+// has, and that vessel has a 位号.
+bool JoinsAbove(const std::vector<RowInput>& inputs, const std::vector<std::size_t>& above,
+                const RowInput& row)
+{
+    if (above.empty() || inputs[above.front()].tag.empty() || row.chambers.empty())
+        return false;
+    for (const RowChamber& rc : row.chambers) {
+        if (rc.chamber.name.empty())
+            return false;
+        for (std::size_t r : above)
+            for (const RowChamber& has : inputs[r].chambers)
+                if (has.chamber.name == rc.chamber.name)
+                    return false;
+    }
+    return true;
+}
+
 ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
                         const std::function<void(std::size_t, std::size_t)>& progress,
                         bool resultsOnly)
@@ -791,7 +928,16 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
         const auto it = tag.empty() ? byTag.end() : byTag.find(tag);
         if (it != byTag.end()) {
             v = it->second;
+        } else if (tag.empty() && r > 0
+                   && JoinsAbove(inputs, out.vesselRows[out.rows[r - 1].vessel], inputs[r])) {
+            // A 位号 left blank under a vessel's row, as Excel writes a cell merged down: the
+            // row's other chamber.
+            v = out.rows[r - 1].vessel;
+            AddNote(inputs[r].notes,
+                    u"位号空白，归入上一行的 " + inputs[out.vesselRows[v].front()].tag);
         } else {
+            if (tag.empty())
+                AddNote(inputs[r].notes, r > 0 ? kBlankTagAlone : kBlankTagFirst);
             v = out.vessels.size();
             out.vessels.emplace_back();
             out.vesselRows.emplace_back();
@@ -799,6 +945,7 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
                 byTag.emplace(tag, v);
         }
         out.vesselRows[v].push_back(r);
+        out.rows[r].vessel = v;
     }
     const std::size_t vessels = out.vessels.size();
     ForEachBlock(
@@ -850,6 +997,22 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
 {
     if (row >= list.rows.size())
         return;
+    // A row of blank 位号, or one above such a row, may take rows into or out of the vessel
+    // above: the list's vessels are found again.
+    const auto tagColumn = list.header.Column(ColumnMeaning::Tag);
+    const auto blank = [&](std::size_t r) {
+        return r < list.rows.size() && Trimmed(CellAt(list.rows[r], tagColumn)).empty();
+    };
+    const bool wasBlank = row < classified.rows.size()
+                          && classified.rows[row].vessel < classified.vessels.size()
+                          && classified.vessels[classified.rows[row].vessel].identity.tag.empty();
+    if (blank(row) || blank(row + 1) || wasBlank
+        || (row < classified.rows.size() && classified.rows[row].vessel < classified.vessels.size()
+            && classified.vesselRows[classified.rows[row].vessel].size() > 1
+            && blank(classified.vesselRows[classified.rows[row].vessel].back()))) {
+        classified = ClassifyList(list, classified.regulation);
+        return;
+    }
     // The vessel the row belonged to, and the one its tag names now, are both classified again;
     // nothing else is read, so an edit costs the rows of its vessels alone.
     const std::size_t known = classified.rows.size();
@@ -917,6 +1080,17 @@ void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::s
         classified.unclassified = classified.unclassified - was + unclassifiedIn();
     else
         CountUnclassified(classified);
+}
+
+std::u16string RemarkCell(const std::u16string& user, const std::u16string& ours)
+{
+    const std::size_t limit = ListLimits{}.maxCellChars;
+    if (user.empty())
+        return ShortenedTo(ours, limit);
+    // The user's own remark stays whole, with as much of ours after it as fits.
+    if (ours.empty() || user.find(ours) != std::u16string::npos || user.size() + 2 >= limit)
+        return user;
+    return user + u"；" + ShortenedTo(ours, limit - user.size() - 1);
 }
 
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
@@ -1006,14 +1180,9 @@ void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classifie
                 const auto& [m, c] = targets[k];
                 const std::u16string& result = ResultText(classified.rows[r], m);
                 // The user's own remark stays whole, with as much of ours after it as fits.
-                if (m == ColumnMeaning::Remark && c < width && !cells[c].empty()) {
-                    const std::u16string_view own = cells[c];
-                    if (!result.empty() && own.find(result) == std::u16string_view::npos
-                        && own.size() + 2 < limit) {
-                        made[k] = std::u16string(own) + u"；"
-                                  + ShortenedTo(result, limit - own.size() - 1);
-                        cells[c] = made[k];
-                    }
+                if (m == ColumnMeaning::Remark && c < width && c < row.size() && !row[c].empty()) {
+                    made[k] = RemarkCell(row[c], result);
+                    cells[c] = made[k];
                     continue;
                 }
                 if (result.size() <= limit) {

@@ -146,5 +146,10 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
 void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
                       const std::function<void(std::span<const std::u16string_view>)>& row);
 
+// A 备注 cell of the user's with our remark: the user's text whole, then ours after "；" as far
+// as the cell's limit lets it (cut, ending "…"); as the window, the register and the files show
+// it.
+std::u16string RemarkCell(const std::u16string& user, const std::u16string& ours);
+
 // The result value of `meaning` for a row.
 const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning);

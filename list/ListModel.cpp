@@ -196,6 +196,9 @@ QVariant CListModel::data(const QModelIndex& index, int role) const
             mark = &m;
     switch (role) {
     case Qt::DisplayRole:
+        // The user's own 备注 shows with ours after it, as the file is written.
+        if (result == ColumnMeaning::Remark && static_cast<std::size_t>(column) < m_width)
+            return Q(RemarkCell(Cell(row, column), verdict.remark));
         if (result != ColumnMeaning::None)
             return Q(ResultText(verdict, result));
         return Q(Cell(row, column));
@@ -204,6 +207,8 @@ QVariant CListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (mark)
             return Q(mark->reason);
+        if (result == ColumnMeaning::Remark && static_cast<std::size_t>(column) < m_width)
+            return Q(RemarkCell(Cell(row, column), verdict.remark));
         if (result == ColumnMeaning::Remark || result == ColumnMeaning::Basis)
             return Q(ResultText(verdict, result));
         return {};

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -180,7 +181,10 @@ CListWindow::CListWindow(QWidget* parent)
       m_progress(new QProgressBar(this)), m_reading(new QFutureWatcher<Loaded>(this)),
       m_ownReading(new QFutureWatcher<std::vector<OwnMedium>>(this))
 {
-    setWindowTitle(QStringLiteral("设备一览表"));
+    setWindowTitle(QStringLiteral("设备一览表[*]"));
+    // Every change of the list is a step of its undo stack: clean is what the file holds.
+    connect(m_undo, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
     m_filter->setSourceModel(m_model);
     m_view->setObjectName(Name(ListWindowControl::Table));
     m_view->setModel(m_filter);
@@ -317,6 +321,51 @@ void CListWindow::changeEvent(QEvent* e)
         ReloadOwnMedia();
 }
 
+void CListWindow::closeEvent(QCloseEvent* e)
+{
+    if (!AskToKeepChanges()) {
+        e->ignore();
+        return;
+    }
+    // 不保存 drops the changes: the window shows its file as it is when it comes back.
+    if (isWindowModified()) {
+        if (m_undo->cleanIndex() >= 0)
+            m_undo->setIndex(m_undo->cleanIndex());
+        else {
+            m_undo->clear();
+            m_model->SetList(EmptyList(), m_model->CurrentRegulation());
+            m_path.clear();
+            setWindowTitle(QStringLiteral("设备一览表[*]"));
+            UpdateStatus();
+        }
+    }
+    QWidget::closeEvent(e);
+}
+
+bool CListWindow::AskToKeepChanges()
+{
+    if (!isWindowModified())
+        return true;
+    const QString text = m_path.isEmpty() ? QStringLiteral("一览表尚未保存。\n\n保存吗？")
+                                          : QStringLiteral("一览表与文件“%1”不同。\n\n保存修改吗？")
+                                                .arg(QFileInfo(m_path).fileName());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("设备一览表"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        OnSave();
+        return m_undo->isClean();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CListWindow::SetRegulation(Regulation regulation) { m_model->SetRegulation(regulation); }
 
 bool CListWindow::IsReading() const { return m_reading->isRunning(); }
@@ -404,7 +453,7 @@ void CListWindow::Accept(Loaded l)
     m_view->resizeColumnsToContents();
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_view->setColumnWidth(c, qMin(m_view->columnWidth(c), 260));
-    setWindowTitle(QStringLiteral("设备一览表 — %1").arg(QFileInfo(m_path).fileName()));
+    setWindowTitle(QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
     UpdateStatus();
     emit ListRead(true, {});
 }
@@ -430,6 +479,8 @@ void CListWindow::Message(const QString& text) { m_status->setText(text); }
 
 void CListWindow::OnOpen()
 {
+    if (!AskToKeepChanges())
+        return;
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("打开设备一览表"), QFileInfo(m_path).absolutePath(),
         QStringLiteral("设备一览表 (*.xlsx *.csv *.txt);;所有文件 (*)"));
@@ -508,7 +559,7 @@ void CListWindow::SaveAsFrom(const QString& start)
     m_format = format;
     m_unkept.clear();
     m_undo->setClean();
-    setWindowTitle(QStringLiteral("设备一览表 — %1").arg(QFileInfo(m_path).fileName()));
+    setWindowTitle(QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
     Message(QStringLiteral("已保存 %1").arg(m_path));
 }
 

@@ -46,6 +46,11 @@ public:
     QString SelectionText() const;
     void PasteText(const QString& text);
     void SetFilter(const QString& category);
+    // Before the list is replaced or closed: asks 保存 / 不保存 / 取消 when it differs from its
+    // file (or, without a file, has rows of its own), and saves for 保存. True when the list may
+    // go: unchanged, saved, or 不保存.
+    bool AskToKeepChanges();
+
     // Reads the user's own media again in the background (the panel may have changed them);
     // the window does so when it is built and whenever it is activated.
     void ReloadOwnMedia();
@@ -59,6 +64,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     struct Loaded

@@ -305,6 +305,14 @@ void CJiezhi::ShowClass(MediumClass list)
 
 QString CJiezhi::Keyword() const { return GetDlgItemText(MediumPanel::Keyword); }
 
+std::u16string CJiezhi::UngradedKeyword() const
+{
+    const MediumRow* first = m_pRows ? m_pRows->Row(0) : nullptr;
+    if (m_shownClass || !first || first->name != kNotFoundText)
+        return {};
+    return std::u16string(TrimWideSpace(FieldView(Keyword())));
+}
+
 void CJiezhi::OnKeywordChange()
 {
     m_shownClass.reset();

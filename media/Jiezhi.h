@@ -42,6 +42,10 @@ public:
     void SetOwnMedia(std::vector<OwnMedium> media);
     // Waits until every change is on the disk (the panel's end does too).
     void FlushOwnMedia();
+    // The keyword, trimmed, while its search found nothing (a medium the table and the user's
+    // own list lack, 导热油); empty otherwise.
+    std::u16string UngradedKeyword() const;
+
     // The 自定义介质 dialog, built by its first opening; null before.
     COwnMediaDlg* OwnMediaDialog() const { return m_pOwnDlg; }
     void OpenOwnMediaDialog();

@@ -119,6 +119,9 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
     if (!r.media.empty()) {
         QStringList editions;
         for (const ChamberMedium& m : r.media) {
+            // A medium named beside a group chosen by hand has no grading to cite.
+            if (!IsChosen(m.group))
+                continue;
             QString edition = Q(MediumListEdition(m));
             if (m.own && !m.source.empty())
                 edition += S(u"（") % Q(m.source) % S(u"）");
@@ -127,7 +130,8 @@ void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs
             if (!editions.contains(edition))
                 editions << edition;
         }
-        lines.append({S(u"介质分级依据"), editions.join(S(u"；"))});
+        if (!editions.isEmpty())
+            lines.append({S(u"介质分级依据"), editions.join(S(u"；"))});
     }
     lines.append({S(u"组别依据"), r.groupReason.empty() ? kNone : Q(r.groupReason)});
     if (!r.groupHint.empty())

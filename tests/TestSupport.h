@@ -8,19 +8,13 @@
 
 #include <cstdlib>
 
+#include "CoreTestSupport.h"
 #include "app/RegulationSetting.h"
 #include "platform/Startup.h"
 #include "platform/Text.h"
 
-// Headless unless the caller chose a platform; a fixed locale so number texts never depend on
-// the machine. The program's own start-up follows (ChooseWindowSystem, SetUpApplication).
-inline void PrepareTestEnvironment()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LANG", "C.UTF-8");
-    qputenv("LC_ALL", "C.UTF-8");
-}
+// PrepareTestEnvironment (CoreTestSupport.h) first; the program's own start-up follows
+// (ChooseWindowSystem, SetUpApplication).
 
 // Qt's test mode keeps the data locations apart from the user's own: under "~/.qttest" on Unix,
 // where a HOME of the test's own moves them into a temporary folder, and under the user's local
@@ -60,6 +54,15 @@ inline void KeepSettingsApart()
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        folder.path() + QStringLiteral("/system"));
     CRegulationSetting::SetConfigFolder(folder.path() + QStringLiteral("/user"));
+}
+
+// The title as the window's frame shows it: Qt puts the mark of a changed document where the
+// title holds "[*]".
+inline QString ShownTitle(const QWidget& w)
+{
+    QString title = w.windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         w.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 // Focus arriving as from a mouse click, without needing the window to be active.

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "app/FormVerdict.h"
@@ -94,6 +96,7 @@ private slots:
     void the_record_says_each_group_once_as_applied();
     void the_form_shows_the_group_applied_data();
     void the_form_shows_the_group_applied();
+    void the_window_shows_the_group_applied();
     void a_side_without_values_has_no_chart_data();
     void a_side_without_values_has_no_chart();
     void the_chart_window_has_no_tab_for_an_empty_side();
@@ -173,6 +176,22 @@ void GroupMarksNamesTest::the_form_shows_the_group_applied()
     QFETCH(bool, tubeFollows);
     QTEST(FormVerdictTextsOf(vessel, ClassifyVessel(vessel), {}, tubeFollows).appliedGroup,
           "applied");
+}
+
+void GroupMarksNamesTest::the_window_shows_the_group_applied()
+{
+    CVescatDlg dlg;
+    dlg.show();
+    dlg.LoadVessel(AmmoniaTank());
+    QVERIFY(dlg.IsDlgButtonChecked(MainForm::SecondGroup));
+    QCOMPARE(dlg.GetDlgItemText(MainForm::AppliedGroup), S(u"按第一组（液化气体）"));
+    QCOMPARE(dlg.GetDlgItem(MainForm::SecondGroup)->toolTip(),
+             S(u"判定所用：按第一组（液化气体）"));
+    const DesignRecord record = dlg.Record();
+    QCOMPARE(Line(record, S(u"壳程"), S(u"介质组别"))->value, S(u"第一组介质"));
+    dlg.NewCase();
+    QCOMPARE(dlg.GetDlgItemText(MainForm::AppliedGroup), QString());
+    QCOMPARE(dlg.GetDlgItem(MainForm::FirstGroup)->toolTip(), QString());
 }
 
 void GroupMarksNamesTest::a_side_without_values_has_no_chart_data()
@@ -349,7 +368,20 @@ void GroupMarksNamesTest::new_keeps_the_project_and_clears_the_vessel()
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.16"));
+    // A form of no file with changes: 新建 asks first, and 不保存 goes on.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            box->button(QMessageBox::Discard)->click();
+        }
+    });
+    answer.start(10);
     QTest::keyClick(dlg.GetDlgItem(MainForm::ShellPressure), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!answer.isActive());
+    // The window system gives the window its keys back once the question's box is gone.
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QCOMPARE(dlg.GetDlgItemText(MainForm::ShellPressure), QString());
     VesselIdentity kept = id;
     kept.tag.clear();

@@ -143,7 +143,7 @@ void MainWindowTest::starts_empty_with_no_group()
         QCOMPARE(f.text(id), QString());
     QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::FirstGroup));
     QVERIFY(!f.dlg.IsDlgButtonChecked(MainForm::SecondGroup));
-    QCOMPARE(f.dlg.windowTitle(), QStringLiteral("Vescat 4.1"));
+    QCOMPARE(ShownTitle(f.dlg), QStringLiteral("Vescat 4.1"));
     auto* tabs = f.dlg.Item<QTabWidget>(MainForm::VolumeTabs);
     QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(3), S(u"  尾部弯管  "));

@@ -145,10 +145,11 @@ void MediumStateFormTest::a_mixture_takes_the_higher_group_with_its_reason()
     QCOMPARE(Value(record, S(u"壳程"), S(u"介质")), S(u"氨（中度危害） + 氢（爆炸危害）"));
     QCOMPARE(Value(record, S(u"壳程"), S(u"介质分级依据")),
              S(u"氨：HG 20660-2000；氢：HG 20660-2000"));
-    // The group chosen by hand afterwards forgets the mixture.
+    // The group chosen by hand afterwards keeps the mixture by name, ungraded.
     dlg.Item<QRadioButton>(MainForm::SecondGroup)->click();
     QCOMPARE(S(dlg.ShellResult().groupReason), S(u"手选"));
-    QVERIFY(dlg.ShellResult().media.empty());
+    QCOMPARE(int(dlg.ShellResult().media.size()), 2);
+    QCOMPARE(Value(dlg.Record(), S(u"壳程"), S(u"介质")), S(u"氨 + 氢"));
 }
 
 void MediumStateFormTest::record_of_liquefied_shell_and_cold_water_tubes()

@@ -2,10 +2,15 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 #include "TestSupport.h"
 #include "app/Session.h"
@@ -13,7 +18,13 @@
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
 #include "files/FileHazards.h"
+#include "files/SafeFile.h"
 #include "files/SetAside.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include "platform/Text.h"
 
 // The form survives Esc and a new start exactly; a damaged session never stops the start.
@@ -91,7 +102,14 @@ private slots:
     void the_pages_not_shown_count_as_they_did();
     void a_damaged_session_starts_empty_with_a_note_data();
     void a_damaged_session_starts_empty_with_a_note();
+    void the_restored_title_says_whether_the_form_is_its_file_data();
+    void the_restored_title_says_whether_the_form_is_its_file();
+    void the_form_is_kept_while_it_is_typed();
+    void a_session_that_cannot_be_written_says_so_once();
+    void an_ended_program_keeps_the_last_keystroke_data();
+    void an_ended_program_keeps_the_last_keystroke();
     void damaged_sessions_keep_a_history();
+    void the_start_clears_what_a_killed_write_left();
 };
 
 void SessionTest::the_form_survives_esc_and_a_restart()
@@ -113,7 +131,7 @@ void SessionTest::the_form_survives_esc_and_a_restart()
     Start next(folder.path());
     QVERIFY(next.ok);
     QCOMPARE(State(next.dlg), kept);
-    QCOMPARE(next.dlg.windowTitle(), S(u"E-101.vescat — Vescat 4.1"));
+    QCOMPARE(ShownTitle(next.dlg), S(u"E-101.vescat — Vescat 4.1"));
     QVERIFY(next.dlg.Item<CEdit>(MainForm::ShellPressure)->IsMarked());
     QCOMPARE(next.dlg.focusWidget(), next.dlg.GetDlgItem(MainForm::ShellPressure));
 
@@ -211,6 +229,154 @@ void SessionTest::a_damaged_session_starts_empty_with_a_note()
     }
 }
 
+enum class AfterSave { Nothing, FormChanged, FileChanged, FileGone, NoFile };
+Q_DECLARE_METATYPE(AfterSave)
+
+void SessionTest::the_restored_title_says_whether_the_form_is_its_file_data()
+{
+    QTest::addColumn<AfterSave>("after");
+    QTest::addColumn<QString>("title");
+    // clang-format off
+    QTest::newRow("the form as saved") << AfterSave::Nothing << S(u"E-101.vescat — Vescat 4.1");
+    QTest::newRow("the form changed after the save") << AfterSave::FormChanged << S(u"E-101.vescat* — Vescat 4.1");
+    QTest::newRow("the file written since by another form") << AfterSave::FileChanged << S(u"E-101.vescat* — Vescat 4.1");
+    QTest::newRow("the file gone") << AfterSave::FileGone << S(u"E-101.vescat* — Vescat 4.1");
+    QTest::newRow("a form of no file") << AfterSave::NoFile << S(u"Vescat 4.1*");
+    // clang-format on
+}
+
+void SessionTest::the_restored_title_says_whether_the_form_is_its_file()
+{
+    QFETCH(AfterSave, after);
+    QFETCH(QString, title);
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(QStringLiteral("E-101.vescat"));
+    {
+        CVescatDlg dlg;
+        CSessionKeeper keeper(&dlg, folder.path());
+        Fill(dlg);
+        if (after != AfterSave::NoFile)
+            QVERIFY(dlg.SaveCase(casePath));
+        if (after == AfterSave::FormChanged)
+            dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("1.8"));
+        QVERIFY(keeper.Save());
+    }
+    if (after == AfterSave::FileChanged) {
+        CVescatDlg other;
+        other.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("1.8"));
+        QVERIFY(other.SaveCase(casePath));
+    }
+    if (after == AfterSave::FileGone)
+        QVERIFY(QFile::remove(casePath));
+    Start next(folder.path());
+    QVERIFY(next.ok);
+    QCOMPARE(ShownTitle(next.dlg), title);
+}
+
+void SessionTest::the_form_is_kept_while_it_is_typed()
+{
+    QTemporaryDir folder;
+    CVescatDlg dlg;
+    CSessionKeeper keeper(&dlg, folder.path());
+    QSignalSpy written(&keeper, &CSessionKeeper::written);
+    Fill(dlg);
+    // Written without a close, once the typing has paused.
+    QVERIFY(written.wait(10000));
+    QCOMPARE(written.first().first().toString(), QString());
+    QCOMPARE(ReadCaseFile(keeper.Path()).formCase->vessel.chambers.at(0).texts.pressure, u"1,6");
+    QVERIFY(!keeper.IsWriting());
+    // A later change is written too; the file is never left half written.
+    dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.2"));
+    QVERIFY(written.wait(10000));
+    QCOMPARE(ReadCaseFile(keeper.Path()).formCase->vessel.chambers.at(0).texts.pressure, u"2.2");
+}
+
+void SessionTest::a_session_that_cannot_be_written_says_so_once()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("data"));
+    SmallFileSystem disk(folder, 256);
+    if (!disk.Why().isEmpty())
+        QSKIP(qPrintable(disk.Why()));
+    QVERIFY(disk.MakeReadOnly());
+    CVescatDlg dlg;
+    CSessionKeeper keeper(&dlg, folder);
+    QSignalSpy written(&keeper, &CSessionKeeper::written);
+    dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.2"));
+    QVERIFY(written.wait(10000));
+    QVERIFY(!written.first().first().toString().isEmpty());
+    QVERIFY2(dlg.LastCommandNote().startsWith(S(u"表单未能保留到下次启动")),
+             qPrintable(dlg.LastCommandNote()));
+    QVERIFY(dlg.LastCommandNote().contains(QDir::toNativeSeparators(keeper.Path())));
+    // Said once: the next failed write leaves the strip to the user's own commands.
+    dlg.ShowNote(S(u"计算: 壳程 100 L"));
+    dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.3"));
+    QVERIFY(written.wait(10000));
+    QVERIFY(!written.last().first().toString().isEmpty());
+    QCOMPARE(dlg.LastCommandNote(), S(u"计算: 壳程 100 L"));
+    QVERIFY(!keeper.Save());
+}
+
+void SessionTest::an_ended_program_keeps_the_last_keystroke_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("waitMs"); // after the keystroke
+#ifndef _WIN32
+    QTest::newRow("SIGKILL three seconds after") << int(SIGKILL) << 3000;
+    QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0;
+    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0;
+#endif
+}
+
+void SessionTest::an_ended_program_keeps_the_last_keystroke()
+{
+#ifdef _WIN32
+    QSKIP("POSIX signals");
+#else
+    QFETCH(int, signal);
+    QFETCH(int, waitMs);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(xdg), home.filePath(QString::fromLatin1(xdg)));
+    // The banner's request goes nowhere.
+    env.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:9"));
+    env.insert(QStringLiteral("https_proxy"), QStringLiteral("http://127.0.0.1:9"));
+    const auto run = [&env](const QStringList& args, QProcess& program) {
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SESSION_END_HELPER), args);
+        return program.waitForStarted(10000);
+    };
+
+    // An earlier run closed with 1.1: the kill must not bring that one back.
+    QProcess earlier;
+    QVERIFY(run({QStringLiteral("type"), QStringLiteral("1.1")}, earlier));
+    QTRY_VERIFY_WITH_TIMEOUT(earlier.canReadLine(), 20000);
+    ::kill(static_cast<pid_t>(earlier.processId()), SIGTERM);
+    QVERIFY(earlier.waitForFinished(20000));
+    QCOMPARE(earlier.exitStatus(), QProcess::NormalExit);
+
+    QProcess typing;
+    QVERIFY(run({QStringLiteral("type"), QStringLiteral("2.2")}, typing));
+    QTRY_VERIFY_WITH_TIMEOUT(typing.canReadLine(), 20000);
+    QCOMPARE(typing.readLine().trimmed(), QByteArray("typed"));
+    QTest::qWait(waitMs);
+    ::kill(static_cast<pid_t>(typing.processId()), signal);
+    QVERIFY(typing.waitForFinished(20000));
+    // Asked to end, the program ends as it does by itself; killed, it has no say.
+    QCOMPARE(typing.exitStatus(), signal == SIGKILL ? QProcess::CrashExit : QProcess::NormalExit);
+
+    QProcess next;
+    QVERIFY(run({QStringLiteral("show")}, next));
+    QVERIFY(next.waitForFinished(20000));
+    const QList<QByteArray> shown = next.readAllStandardOutput().split('\n');
+    QCOMPARE(QString::fromUtf8(shown.value(0)), QStringLiteral("2.2"));
+    QCOMPARE(QString::fromUtf8(shown.value(1)), S(u"Vescat 4.1*"));
+#endif
+}
+
 // Each damaged session is set aside under a name of its own; the newest few are kept.
 void SessionTest::damaged_sessions_keep_a_history()
 {
@@ -236,6 +402,36 @@ void SessionTest::damaged_sessions_keep_a_history()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), "damaged " + QByteArray::number(runs - 1 - i));
     }
+}
+
+// A session write killed in the middle leaves its temporary file in the data folder; the next
+// start removes it, and keeps one of a writer still running.
+void SessionTest::the_start_clears_what_a_killed_write_left()
+{
+#ifdef Q_OS_WIN
+    QSKIP("process numbers of ended processes are made with fork");
+#else
+    QTemporaryDir folder;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const auto temp = [&](unsigned long pid) {
+        return folder.filePath(
+            QString::fromStdString(TemporaryFileName("Vescat_session.vescat", pid, 0)));
+    };
+    const QString killed = temp(static_cast<unsigned long>(child));
+    const QString running = temp(1);
+    for (const QString& path : {killed, running}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\": \"vescat-ca");
+    }
+    Start start(folder.path());
+    QVERIFY(!start.ok);
+    QVERIFY(!QFileInfo::exists(killed));
+    QVERIFY(QFileInfo::exists(running));
+#endif
 }
 
 VESCAT_TEST_MAIN(SessionTest)

@@ -29,7 +29,7 @@ void VersionTest::the_program_shows_and_sends_its_version()
     const QString title = QStringLiteral("Vescat ") + QStringLiteral(VESCAT_VERSION);
     QCOMPARE(QStringLiteral(VESCAT_TITLE), title);
     CVescatDlg dlg;
-    QCOMPARE(dlg.windowTitle(), title);
+    QCOMPARE(ShownTitle(dlg), title);
     QCOMPARE(CTab5::NotesText().section(QStringLiteral("\r\n"), 0, 0), title);
     QVERIFY(BannerRequestPathAndQuery().contains(QStringLiteral("&ver=" VESCAT_VERSION "&")));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VESCAT_VERSION));

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "banner/BannerCache.h"
 
 using namespace std::string_literals;
@@ -299,5 +299,5 @@ void TestBannerCache::layout_mark_text()
     QCOMPARE(int(ParseLayoutMark(text.toStdString()).state), state);
 }
 
-VESCAT_TEST_MAIN(TestBannerCache)
+VESCAT_CORE_TEST_MAIN(TestBannerCache)
 #include "test_banner_cache.moc"

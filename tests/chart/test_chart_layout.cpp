@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "chart/ChartLayout.h"
 #include "chart/ChartMapping.h"
 #include "classify/Category.h"
@@ -668,5 +668,5 @@ void ChartLayoutTest::units_and_key_cover_no_line_or_label()
     }
 }
 
-VESCAT_TEST_MAIN(ChartLayoutTest)
+VESCAT_CORE_TEST_MAIN(ChartLayoutTest)
 #include "test_chart_layout.moc"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/Category.h"
 
 class CategoryTest : public QObject
@@ -93,5 +93,5 @@ void CategoryTest::line()
     QCOMPARE(Q(CategoryLine(shell, tube)), text);
 }
 
-VESCAT_TEST_MAIN(CategoryTest)
+VESCAT_CORE_TEST_MAIN(CategoryTest)
 #include "test_category.moc"

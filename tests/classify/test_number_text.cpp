@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/NumberText.h"
 
 class NumberTextTest : public QObject
@@ -276,5 +276,5 @@ void NumberTextTest::decimal_point_moved()
     QCOMPARE(QString::fromStdU16String(MoveDecimalPoint(number.toStdU16String(), places)), moved);
 }
 
-VESCAT_TEST_MAIN(NumberTextTest)
+VESCAT_CORE_TEST_MAIN(NumberTextTest)
 #include "test_number_text.moc"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/Category.h"
 #include "classify/Regulation.h"
 
@@ -371,5 +371,5 @@ void RegulationTest::pressure_grade()
     QCOMPARE(Q(PressureGradeName(p)), name);
 }
 
-VESCAT_TEST_MAIN(RegulationTest)
+VESCAT_CORE_TEST_MAIN(RegulationTest)
 #include "test_regulation.moc"

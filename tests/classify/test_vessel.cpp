@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/Vessel.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include <unistd.h>
 #endif
 
-// Things other than a regular file of the user's, put where the banner keeps a file: each of
-// them once froze the window, fed it without end or had the cache written through it.
+// Things other than a plain regular file of the user's, put where the program reads or writes a
+// file: each of them once froze the window, fed it without end, had a file written through it or
+// was replaced without a word.
 enum class Hazard {
     Fifo,          // a named pipe: an open waits for a writer, a read for data
     LinkToDevZero, // a read never ends

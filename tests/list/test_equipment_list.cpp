@@ -88,6 +88,8 @@ private slots:
     void blocks_cover_each_row_once_data();
     void blocks_cover_each_row_once();
     void large_list_classifies_as_its_vessels_alone();
+    void rows_as_the_sheet_means_them_data();
+    void rows_as_the_sheet_means_them();
     void xlsx_refused_data();
     void xlsx_refused();
     void xlsx_sheets_and_unkept();
@@ -595,6 +597,78 @@ void EquipmentListTest::large_list_classifies_as_its_vessels_alone()
         for (ColumnMeaning m : ResultColumns())
             QCOMPARE(Q(ResultText(results.rows[r], m)), Q(ResultText(all.result.rows[r], m)));
     QVERIFY(results.vessels.empty());
+}
+
+void EquipmentListTest::rows_as_the_sheet_means_them_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("categories"); // "category|whole" of each row, by ";"
+    QTest::addColumn<int>("row");            // the row whose remark and group are checked
+    QTest::addColumn<QString>("remark");     // in its 备注
+    QTest::addColumn<QString>("group");      // its 介质组别; empty: not checked
+    const QByteArray chambers = "位号,腔,介质组别,设计压力 MPa,容积 m3\n";
+    const QByteArray pairs = "位号,壳程介质,管程介质,介质状态,壳程设计压力 MPa,管程设计压力 MPa,"
+                             "壳程容积 m3,管程容积 m3\n";
+    // clang-format off
+    QTest::newRow("a blank 位号 with 腔 管程 is the vessel above's")
+        << chambers + "E-1,壳程,2,1.0,3\n,管程,1,10,3\nV-2,,2,1.0,3\n"
+        << "Ⅰ|Ⅲ;Ⅲ|Ⅲ;Ⅰ|Ⅰ" << 1 << "位号空白，归入上一行的 E-1" << "";
+    QTest::newRow("a blank 位号 of a chamber the vessel has stands alone, said")
+        << chambers + "E-1,壳程,2,1.0,3\n,壳程,1,10,3\n"
+        << "Ⅰ|Ⅰ;Ⅲ|Ⅲ" << 1 << "按单独一台判定" << "";
+    QTest::newRow("a blank 位号 without a 腔 stands alone, said")
+        << QByteArray("位号,介质组别,设计压力 MPa,容积 m3\nV-1,2,1.0,3\n,1,10,3\n")
+        << "Ⅰ|Ⅰ;Ⅲ|Ⅲ" << 1 << "按单独一台判定" << "";
+    QTest::newRow("a blank 位号 with the 管程 columns alone is the vessel above's")
+        << QByteArray("位号,介质组别,壳程设计压力 MPa,管程设计压力 MPa,壳程容积 m3,管程容积 m3\n"
+                      "E-1,2,1.0,,3,\n,1,,10,,3\n")
+        << "Ⅰ|Ⅲ;Ⅲ|Ⅲ" << 1 << "归入上一行的 E-1" << "";
+    QTest::newRow("one 介质状态 goes to the chamber whose medium says it")
+        << pairs + "E-1,液氨,水,液化气体,2.5,2.5,5,5\n"
+        << "Ⅱ|Ⅱ" << 0 << "介质状态“液化气体”用于壳程" << "第一组/第二组";
+    QTest::newRow("one 介质状态 for two media that do not tell: used for neither")
+        << pairs + "E-1,甲烷,氢,液化气体,2.5,2.5,5,5\n"
+        << "Ⅱ|Ⅱ" << 0 << "不能确定属壳程还是管程" << "第一组";
+    QTest::newRow("a 介质状态 pair gives each chamber its own")
+        << pairs + "E-1,水,水,液化气体/液体≥沸点,2.5,2.5,5,5\n"
+        << "Ⅱ|Ⅱ" << 0 << "" << "第一组/第二组";
+    QTest::newRow("the group column shows the group the verdict used")
+        << QByteArray("位号,介质,介质状态,介质组别,设计压力 MPa,容积 m3\nV-1203,水,液化气体,第二组,1.6,5\n")
+        << "Ⅱ|Ⅱ" << 0 << "列出的为“第二组”" << "第一组";
+    QTest::newRow("the list's own spelling stays when it is the group used")
+        << QByteArray("位号,介质,介质组别,设计压力 MPa,容积 m3\nV-1,水,2,1.6,5\n")
+        << "Ⅱ|Ⅱ" << 0 << "" << "2";
+    QTest::newRow("类外 whatever the medium needs no group")
+        << QByteArray("位号,介质,设计压力 MPa,最高工作压力 MPa,容积 m3,内径 mm\n"
+                      "A,某未知物,0.08,,5,1000\nB,某未知物,1.0,0.05,5,1000\n"
+                      "C,某未知物,1.0,,5,100\nD,某未知物,1.0,,5,1000\n")
+        << "类外|类外;类外|类外;类外|类外;|" << 3 << "介质组别未确定" << "";
+    // clang-format on
+}
+
+void EquipmentListTest::rows_as_the_sheet_means_them()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, categories);
+    QFETCH(int, row);
+    QFETCH(QString, remark);
+    QFETCH(QString, group);
+    Classified c = FromCsv(csv.toStdString());
+    QCOMPARE(Categories(c.result), categories);
+    const RowVerdict& r = c.result.rows[static_cast<std::size_t>(row)];
+    QVERIFY2(Q(r.remark).contains(remark), qPrintable(Q(r.remark)));
+    if (!group.isEmpty())
+        QCOMPARE(Q(r.group), group);
+    // Out of the scope, a row asks for no group.
+    for (const RowVerdict& v : c.result.rows)
+        if (v.category == u"类外")
+            QVERIFY2(v.classified && !Q(v.remark).contains(u"介质组别未确定"),
+                     qPrintable(Q(v.remark)));
+    // An edit of any row finds the same vessels as reading the list again.
+    for (std::size_t e = 0; e < c.list.rows.size(); ++e) {
+        ReclassifyRow(c.list, c.result, e);
+        QCOMPARE(Categories(c.result), categories);
+    }
 }
 
 void EquipmentListTest::xlsx_refused_data()

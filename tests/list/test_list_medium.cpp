@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 

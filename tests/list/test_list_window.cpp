@@ -512,7 +512,8 @@ void ListWindowTest::double_click_opens_the_vessel_in_the_form()
     const Vessel v = dlg.CurrentVessel();
     QCOMPARE(QString::fromStdU16String(v.identity.tag), tag);
     QCOMPARE(dlg.CasePath(), QString());
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Vescat 4.1"));
+    // The list's vessel is in no file yet: marked as changed.
+    QCOMPARE(ShownTitle(dlg), QStringLiteral("Vescat 4.1*"));
     QCOMPARE(v.chambers.at(0).p, shellP);
     if (tubeP > 0)
         QCOMPARE(v.chambers.at(1).p, tubeP);

@@ -3,7 +3,7 @@
 #include <array>
 #include <set>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/NumberText.h"
 #include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
@@ -338,5 +338,5 @@ void MediaSearchTest::pick_group_from_attribute()
     QCOMPARE(PickedGroup(attribute.toStdU16String()), group);
 }
 
-VESCAT_TEST_MAIN(MediaSearchTest)
+VESCAT_CORE_TEST_MAIN(MediaSearchTest)
 #include "test_media_search.moc"

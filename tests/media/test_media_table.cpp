@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/NumberText.h"
 #include "media/MediaTable.h"
 
@@ -248,5 +248,5 @@ void MediaTableTest::special_characters_belong_to_the_names()
                                    Q(u"α-萘胺(1-萘胺，甲萘胺)*"), Q(u"氯乙烯*")}));
 }
 
-VESCAT_TEST_MAIN(MediaTableTest)
+VESCAT_CORE_TEST_MAIN(MediaTableTest)
 #include "test_media_table.moc"

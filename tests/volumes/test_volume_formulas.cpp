@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "classify/NumberText.h"
 #include "volumes/UBend.h"
 #include "volumes/VolumeFormulas.h"
@@ -298,5 +298,5 @@ void VolumeFormulasTest::ubend_subtotals()
     QCOMPARE(Q(FormatPageResult(s.capacity)), capacity);
 }
 
-VESCAT_TEST_MAIN(VolumeFormulasTest)
+VESCAT_CORE_TEST_MAIN(VolumeFormulasTest)
 #include "test_volume_formulas.moc"

@@ -266,8 +266,8 @@ private slots:
     void marked_values_are_flagged_in_every_form_of_the_record_data();
     void marked_values_are_flagged_in_every_form_of_the_record();
     void a_heading_keeps_its_first_rows_on_its_page();
-    void picked_medium_is_kept_until_the_group_is_chosen_by_hand_data();
-    void picked_medium_is_kept_until_the_group_is_chosen_by_hand();
+    void picked_medium_stays_named_when_the_group_is_chosen_by_hand_data();
+    void picked_medium_stays_named_when_the_group_is_chosen_by_hand();
     void pdf_and_print_carry_the_record_as_searchable_text_data();
     void pdf_and_print_carry_the_record_as_searchable_text();
     void a_failed_export_leaves_no_file_data();
@@ -522,21 +522,23 @@ void DesignRecordTest::empty_form_gives_a_record_that_says_what_is_missing()
         QVERIFY2(!heading.startsWith(S(u"容积计算")), qPrintable(heading));
 }
 
-void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand_data()
+void DesignRecordTest::picked_medium_stays_named_when_the_group_is_chosen_by_hand_data()
 {
     // clang-format off
     QTest::addColumn<QString>("then");
     QTest::addColumn<QString>("line");      // the strip's medium line afterwards
     QTest::addColumn<MediumGroup>("group"); // the form's group afterwards
     QTest::newRow("nothing else")                    << "" << S(u"介质: 一氧化碳（中度危害、爆炸危害）") << MediumGroup::First;
-    QTest::newRow("the same group clicked by hand")  << "first" << QString() << MediumGroup::First;
-    QTest::newRow("the other group clicked by hand") << "second" << QString() << MediumGroup::Second;
+    QTest::newRow("the same group clicked by hand")  << "first" << S(u"介质: 一氧化碳") << MediumGroup::First;
+    QTest::newRow("the other group clicked by hand") << "second" << S(u"介质: 一氧化碳") << MediumGroup::Second;
+    QTest::newRow("a medium typed that the table lacks, then a group by hand")
+                                                     << "typed" << S(u"介质: 导热油") << MediumGroup::Second;
     QTest::newRow("another medium picked")           << "pick" << S(u"介质: 氯（高度危害）") << MediumGroup::First;
     QTest::newRow("a message row picked")            << "message" << QString() << MediumGroup::None;
     // clang-format on
 }
 
-void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
+void DesignRecordTest::picked_medium_stays_named_when_the_group_is_chosen_by_hand()
 {
     QFETCH(QString, then);
     QFETCH(QString, line);
@@ -554,6 +556,10 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
         f.pick(S(u"氯"), 0); // the ★ row
     else if (then == QLatin1String("message"))
         f.pick(QStringLiteral("xyz"), 0);
+    if (then == QLatin1String("typed")) {
+        f.pick(S(u"导热油"), 0); // 未找到!: no medium, no group
+        QTest::mouseClick(f.dlg.Item<QRadioButton>(MainForm::SecondGroup), Qt::LeftButton);
+    }
 
     QCOMPARE(f.text(MainForm::PickedMedium), line);
     QCOMPARE(f.dlg.IsDlgButtonChecked(MainForm::FirstGroup), group == MediumGroup::First);
@@ -564,6 +570,12 @@ void DesignRecordTest::picked_medium_is_kept_until_the_group_is_chosen_by_hand()
         QVERIFY(!r.has({}, S(u"介质")));
     else
         QCOMPARE(S(u"介质: ") + r.value({}, S(u"介质")), line);
+    // A group by hand is said so, beside the medium named.
+    if (then == QLatin1String("first") || then == QLatin1String("second")
+        || then == QLatin1String("typed")) {
+        QCOMPARE(r.value(S(u"壳程"), S(u"组别依据")), S(u"手选"));
+        QVERIFY(!r.has(S(u"壳程"), S(u"介质分级依据")));
+    }
 }
 
 void DesignRecordTest::pdf_and_print_carry_the_record_as_searchable_text_data()

@@ -112,9 +112,9 @@ void CaseFileTest::saved_cleared_and_opened_gives_the_same_form()
 
     const QString path = m_folder.filePath(QStringLiteral("换热器.vescat"));
     QVERIFY2(dlg.SaveCase(path), qPrintable(dlg.CaseError()));
-    QCOMPARE(dlg.windowTitle(), S(u"换热器.vescat — Vescat 4.1"));
+    QCOMPARE(ShownTitle(dlg), S(u"换热器.vescat — Vescat 4.1"));
     dlg.NewCase();
-    QCOMPARE(dlg.windowTitle(), S(u"Vescat 4.1"));
+    QCOMPARE(ShownTitle(dlg), S(u"Vescat 4.1"));
     QCOMPARE(dlg.GetDlgItemText(MainForm::ShellPressure), QString());
     // The project's identity stays for the next vessel; the vessel's own goes.
     QVERIFY(!dlg.Identity().Empty());
@@ -130,7 +130,7 @@ void CaseFileTest::saved_cleared_and_opened_gives_the_same_form()
     QCOMPARE(dlg.Page(0)->GetDlgItemText(ShellPage::Cylinder1Length), S(u"２０００"));
     auto* grid = static_cast<CTab4*>(dlg.Page(3))->Grid();
     QCOMPARE(grid->GetItemText(12, 1), QStringLiteral("12"));
-    QCOMPARE(dlg.windowTitle(), S(u"换热器.vescat — Vescat 4.1"));
+    QCOMPARE(ShownTitle(dlg), S(u"换热器.vescat — Vescat 4.1"));
 }
 
 void CaseFileTest::new_form_is_one_undo_step()
@@ -262,7 +262,8 @@ void CaseFileTest::a_file_that_is_no_case_changes_nothing()
     QVERIFY(!dlg.OpenCase(path));
     QVERIFY2(dlg.CaseError().contains(reason), qPrintable(dlg.CaseError()));
     QCOMPARE(FormState(dlg), before);
-    QCOMPARE(dlg.windowTitle(), S(u"Vescat 4.1"));
+    // Still the filled form of no file, marked as changed.
+    QCOMPARE(ShownTitle(dlg), S(u"Vescat 4.1*"));
 }
 
 void CaseFileTest::what_is_not_a_file_changes_nothing_data()
