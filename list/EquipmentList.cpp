@@ -938,8 +938,7 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
         } else {
             if (tag.empty())
                 AddNote(inputs[r].notes, r > 0 ? kBlankTagAlone : kBlankTagFirst);
-            v = out.vessels.size();
-            out.vessels.emplace_back();
+            v = out.vesselRows.size();
             out.vesselRows.emplace_back();
             if (!tag.empty())
                 byTag.emplace(tag, v);
@@ -947,7 +946,9 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
         out.vesselRows[v].push_back(r);
         out.rows[r].vessel = v;
     }
-    const std::size_t vessels = out.vessels.size();
+    // Made once at their number: grown vessel by vessel they would hold twice their memory.
+    const std::size_t vessels = out.vesselRows.size();
+    out.vessels.resize(vessels);
     ForEachBlock(
         vessels,
         [&](std::size_t begin, std::size_t end) {

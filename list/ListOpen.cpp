@@ -107,8 +107,24 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
                         const EquipmentList& list, const ClassifiedList& classified)
 {
     if (format == ListFormat::Csv) {
-        // Row by row into the file's bytes: no table of copies beside the list.
-        std::string bytes = "\xEF\xBB\xBF";
+        // Row by row into the file's bytes: no table of copies beside the list. Room for the
+        // most the bytes can take (three a character) is set aside at once, so that they are
+        // never copied as they grow; the pages never written are never used.
+        std::size_t most = 3;
+        const auto room = [&](const std::vector<ListCells>& rows) {
+            for (const ListCells& row : rows)
+                for (const std::u16string& cell : row)
+                    most += cell.size() * 3 + 3;
+        };
+        room(list.preamble);
+        room(list.headerCells);
+        room(list.rows);
+        for (const RowVerdict& row : classified.rows)
+            for (ColumnMeaning m : ResultColumns())
+                most += ResultText(row, m).size() * 3 + 3;
+        std::string bytes;
+        bytes.reserve(most + 64 * (list.rows.size() + list.headerCells.size() + 1));
+        bytes = "\xEF\xBB\xBF";
         ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> row) {
             AppendCsvRow(bytes, row);
         });
