@@ -462,5 +462,5 @@ void VesselRoundTripsTest::list_vessel_keeps_its_volume_in_the_form()
     QVERIFY(dlg.GetDlgItemText(MainForm::ShellVolume) != QStringLiteral("50000"));
 }
 
-QTEST_MAIN(VesselRoundTripsTest)
+VESCAT_TEST_MAIN(VesselRoundTripsTest)
 #include "test_vessel_round_trips.moc"
