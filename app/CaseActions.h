@@ -37,7 +37,8 @@ public:
     // why it failed.
     bool Save(const QString& path);
     // Reads the case at `path` into the form; a file that is not one of ours, damaged, of a
-    // newer version, too large, a link, a pipe or a device changes nothing. Shows nothing.
+    // newer version, too large, a pipe, a device or a folder changes nothing (a link is followed).
+    // Shows nothing.
     bool Open(const QString& path);
     QString LastError() const { return m_strError; }
 
