@@ -1125,6 +1125,13 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
         t.rows.push_back(std::move(row));
     }
     t.merges = MergesOfRows(list, t);
+    // A result column of ours over a header of two rows is one cell merged down, as the user's
+    // columns beside it are.
+    if (list.headerCells.size() > 1)
+        for (const auto& [m, c] : targets)
+            if (c >= first)
+                t.merges.push_back({list.preamble.size(), c,
+                                    list.preamble.size() + list.headerCells.size() - 1, c});
     return t;
 }
 
