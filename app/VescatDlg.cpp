@@ -317,8 +317,8 @@ bool CVescatDlg::OnInitDialog()
 
 MediumGroup CVescatDlg::TubeSelectorGroup() const { return ::TubeSelectorGroup(*this); }
 
-SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
-                                         double innerDiameterMm) const
+ClassifiedChamber CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
+                                                double innerDiameterMm) const
 {
     Chamber chamber;
     chamber.group = group;
@@ -326,8 +326,7 @@ SideResult CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
     chamber.v = v;
     chamber.innerDiameterMm = innerDiameterMm;
     // With 同壳程 an empty side without a group still asks for one, as it always has.
-    return SideResultOf(chamber,
-                        ClassifyChamber(m_eRegulation, chamber, IsChosen(TubeSelectorGroup())));
+    return {chamber, ClassifyChamber(m_eRegulation, chamber, IsChosen(TubeSelectorGroup()))};
 }
 
 Vessel CVescatDlg::CurrentVessel() const
@@ -599,8 +598,8 @@ void CVescatDlg::RecalcCategories()
 
     const Vessel vessel = CurrentVessel();
     const VesselVerdict verdict = ClassifyVessel(vessel);
-    m_shell = SideResultOf(vessel.chambers[0], verdict.chambers[0]);
-    m_tube = SideResultOf(vessel.chambers[1], verdict.chambers[1]);
+    m_shell = {vessel.chambers[0], verdict.chambers[0]};
+    m_tube = {vessel.chambers[1], verdict.chambers[1]};
     ShowProduct(MainForm::ShellPV, vessel.chambers[0]);
     ShowProduct(MainForm::TubePV, vessel.chambers[1]);
     MarkWorkingPressure(MainForm::ShellWorkingPressure, vessel.chambers[0]);
@@ -633,7 +632,7 @@ void CVescatDlg::RecalcCategories()
 
 int CVescatDlg::WholeVesselCode() const
 {
-    return WholeVesselCategory(m_shell.decision.code, m_tube.decision.code);
+    return WholeVesselCategory(m_shell.verdict.decision.code, m_tube.verdict.decision.code);
 }
 
 void CVescatDlg::SetRegulation(Regulation regulation)
@@ -694,7 +693,10 @@ void CVescatDlg::OnPressureChanged(MainForm id)
     edit->setCursorPosition(edit->text().size());
 }
 
-QStringList CVescatDlg::VolumeChecks() const { return m_pVolumes->Checks(m_shell.v, m_tube.v); }
+QStringList CVescatDlg::VolumeChecks() const
+{
+    return m_pVolumes->Checks(m_shell.chamber.v, m_tube.chamber.v);
+}
 
 void CVescatDlg::OnCalculate() { m_pVolumes->Calculate(); }
 

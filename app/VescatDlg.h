@@ -22,7 +22,6 @@
 #include "media/MediumLookUp.h"
 #include "platform/Dialog.h"
 #include "record/DesignRecord.h"
-#include "record/SideResult.h"
 #include "volumes/Tab1.h"
 #include "volumes/Tab2.h"
 #include "volumes/Tab3.h"
@@ -75,8 +74,8 @@ public:
     // does not become the kept setting.
     void SetRegulation(Regulation regulation);
     // Both sides as the last recomputation classified them; nothing classified before the first.
-    SideResult ShellResult() const { return m_shell; }
-    SideResult TubeResult() const { return m_tube; }
+    ClassifiedChamber ShellResult() const { return m_shell; }
+    ClassifiedChamber TubeResult() const { return m_tube; }
     // The category of the vessel as a whole from both sides (WholeVesselCategory).
     int WholeVesselCode() const;
 
@@ -181,8 +180,8 @@ private:
     // Classifies one side with `group` under the current edition (ClassifyChamber). While the
     // tube side has a group of its own, a side without a group and without values has nothing to
     // classify.
-    SideResult GetVesselCategory(MediumGroup group, double p, double v,
-                                 double innerDiameterMm) const;
+    ClassifiedChamber GetVesselCategory(MediumGroup group, double p, double v,
+                                        double innerDiameterMm) const;
     // A pick in the edition selector, by the user or by program.
     void OnEditionChanged(int index);
     // The medium panel's pick: the group's radio button set by program, then one recomputation.
@@ -233,8 +232,8 @@ private:
     int m_nCurPage = 0;
     CFormChart* m_pFormChart = nullptr;
     // Before the first recomputation both sides read as empty fields without a group do.
-    SideResult m_shell = UnclassifiedSide();
-    SideResult m_tube = UnclassifiedSide();
+    ClassifiedChamber m_shell = UnclassifiedChamber();
+    ClassifiedChamber m_tube = UnclassifiedChamber();
     MediumGroup m_eGroup = MediumGroup::None;
     Regulation m_eRegulation = Regulation::R0004_2009;
     CRegulationSetting m_regulationSetting;

@@ -138,6 +138,14 @@ ChamberVerdict ClassifyChamber(Regulation regulation, const Chamber& chamber, bo
     return verdict;
 }
 
+ClassifiedChamber UnclassifiedChamber()
+{
+    ClassifiedChamber c;
+    c.verdict.decision =
+        DecideCategory(Regulation::R0004_2009, MediumGroup::None, 0.0, 0.0, kDiameterNotKnown);
+    return c;
+}
+
 int WholeVesselCategory(const std::vector<int>& codes)
 {
     if (codes.empty())

@@ -155,6 +155,17 @@ struct ChamberVerdict
     std::u16string groupHint;
 };
 
+// One chamber with its verdict: what the design record, the form and the equipment list show of
+// a pressure space, as ClassifyVessel decided it.
+struct ClassifiedChamber
+{
+    Chamber chamber;
+    ChamberVerdict verdict;
+};
+
+// A chamber of empty fields without a group, as the form starts.
+ClassifiedChamber UnclassifiedChamber();
+
 struct VesselVerdict
 {
     Regulation regulation = Regulation::TSG21_2016;

@@ -66,14 +66,12 @@ struct CellMark
 
 // One chamber a row gives: a row per chamber gives one, a row of an exchanger in column pairs or
 // "1.6/2.5" pairs gives two.
-struct RowChamber
+struct RowChamber : ClassifiedChamber
 {
-    Chamber chamber;
     bool readable = true; // every value it needs was read whole
     bool vacuum = false;  // FV, 真空 or a negative pressure
     double designMPa = 0.0;
     double workingMPa = -1.0; // negative when not given
-    ChamberVerdict verdict;
 };
 
 struct RowVerdict

@@ -71,11 +71,12 @@ QString BothMarks(const QString& first, const QString& second)
 
 RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
 {
-    const SideResult& r = side.result;
+    const Chamber& c = side.result.chamber;
+    const ChamberVerdict& r = side.result.verdict;
     RecordSection s{side.name, {}};
     // The group the side was classified with, stated here once, as its verdict used it.
     s.lines.append({S(u"介质组别"), GroupLine(r.group)});
-    if (in.sidesApart && side.medium && r.media.size() <= 1)
+    if (in.sidesApart && side.medium && c.media.size() <= 1)
         s.lines.append({S(u"介质"), Q(MediumText(*side.medium))});
     // A value read otherwise than typed carries its reason in every line that shows it.
     const QString volumeMark = BothMarks(side.volumeMark, side.volumeCheck);
@@ -86,12 +87,12 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
             {S(u"最高工作压力 (MPa)"), side.workingPressureText, side.workingPressureMark});
     s.lines.append({S(u"容积 V (L)"), OrNotFilled(side.volumeText), volumeMark});
     s.lines.append({S(u"容积 V (m³)"),
-                    side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(r.v), volumeMark});
+                    side.volumeText.isEmpty() ? kNotFilled : CubicMetresText(c.v), volumeMark});
     s.lines.append(
         {S(u"p·V (MPa·L)"), side.productText.isEmpty() ? kNone : side.productText,
-         BothMarks(BothMarks(side.pressureMark, side.volumeMark), Q(ProductNote(r.p * r.v)))});
+         BothMarks(BothMarks(side.pressureMark, side.volumeMark), Q(ProductNote(c.p * c.v)))});
     s.lines.append({S(u"内径 Di (mm)"), OrNotFilled(side.diameterText), side.diameterMark});
-    s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(r.p),
+    s.lines.append({S(u"压力等级"), side.pressureText.isEmpty() ? kNone : GradeText(c.p),
                     side.pressureText.isEmpty() ? QString() : side.gradeMark});
     s.lines.append({S(u"适用范围"), ScopeText(r.decision, in.regulation), side.verdictMark});
     s.lines.append({S(u"类别"), CategoryText(r.decision.code), side.verdictMark});
@@ -104,28 +105,29 @@ RecordSection SideSection(const RecordSide& side, const RecordInputs& in)
 // group. Put after the group line.
 void AddMediumLines(RecordSection& s, const RecordSide& side, const RecordInputs& in)
 {
-    const SideResult& r = side.result;
+    const Chamber& c = side.result.chamber;
+    const ChamberVerdict& r = side.result.verdict;
     QList<RecordLine> lines;
-    lines.append({S(u"介质状态"), r.state == MediumState::Unspecified
+    lines.append({S(u"介质状态"), c.state == MediumState::Unspecified
                                       ? Q(kStateNotChecked)
-                                      : Q(MediumStateName(r.state))});
+                                      : Q(MediumStateName(c.state))});
     // A mixture names every medium; a single one is named where it always was.
-    if (r.media.size() > 1) {
+    if (c.media.size() > 1) {
         QStringList names;
-        for (const ChamberMedium& m : r.media)
+        for (const ChamberMedium& m : c.media)
             names << Q(MediumText(m));
         lines.append({S(u"介质"), names.join(S(u" + "))});
     }
-    if (!r.media.empty()) {
+    if (!c.media.empty()) {
         QStringList editions;
-        for (const ChamberMedium& m : r.media) {
+        for (const ChamberMedium& m : c.media) {
             // A medium named beside a group chosen by hand has no grading to cite.
             if (!IsChosen(m.group))
                 continue;
             QString edition = Q(MediumListEdition(m));
             if (m.own && !m.source.empty())
                 edition += S(u"（") % Q(m.source) % S(u"）");
-            if (r.media.size() > 1)
+            if (c.media.size() > 1)
                 edition = Q(m.name) % S(u"：") % edition;
             if (!editions.contains(edition))
                 editions << edition;
@@ -183,7 +185,7 @@ RecordSide SideOf(const Chamber& chamber, const ChamberVerdict& verdict, Regulat
         side.workingPressureMark =
             Q(WorkingPressureMark(chamber.texts.workingPressure, chamber.pWorking, chamber.p));
     }
-    side.result = SideResultOf(chamber, verdict);
+    side.result = {chamber, verdict};
     side.gradeMark = Q(DerivedMark(chamber, DerivedValue::Grade, regulation));
     side.verdictMark = Q(DerivedMark(chamber, DerivedValue::Verdict, regulation));
     return side;
@@ -217,19 +219,23 @@ RecordInputs RecordInputsOf(const Vessel& vessel, const VesselVerdict& verdict, 
     return in;
 }
 
-FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
-                        Regulation regulation)
+FormCharts FormChartsOf(const ClassifiedChamber& shellSide, const ClassifiedChamber& tubeSide,
+                        MediumGroup recorded, Regulation regulation)
 {
-    const MediumGroup shellGroup = IsChosen(shell.group) ? shell.group : recorded;
+    const Chamber& shell = shellSide.chamber;
+    const Chamber& tube = tubeSide.chamber;
+    const ChamberVerdict& shellVerdict = shellSide.verdict;
+    const ChamberVerdict& tubeVerdict = tubeSide.verdict;
+    const MediumGroup shellGroup = IsChosen(shellVerdict.group) ? shellVerdict.group : recorded;
     FormCharts charts;
     charts.shell = {shell.v, shell.p, tube.v, tube.p, shellGroup, regulation};
-    charts.shell.shellBeyond =
-        ReasonBeyondChart(shell.decision, shell.innerDiameterMm, shell.state, shell.pWorking);
+    charts.shell.shellBeyond = ReasonBeyondChart(shellVerdict.decision, shell.innerDiameterMm,
+                                                 shell.state, shell.pWorking);
     charts.shell.tubeBeyond =
-        ReasonBeyondChart(tube.decision, tube.innerDiameterMm, tube.state, tube.pWorking);
-    const MediumGroup tubeGroup = IsChosen(tube.group) ? tube.group : shellGroup;
+        ReasonBeyondChart(tubeVerdict.decision, tube.innerDiameterMm, tube.state, tube.pWorking);
+    const MediumGroup tubeGroup = IsChosen(tubeVerdict.group) ? tubeVerdict.group : shellGroup;
     // A side without a pressure or a volume has nothing to draw: no chart of its own.
-    const auto empty = [](const SideResult& side) { return side.p == 0.0 && side.v == 0.0; };
+    const auto empty = [](const Chamber& side) { return side.p == 0.0 && side.v == 0.0; };
     if (tubeGroup == shellGroup || empty(tube))
         return charts;
     if (empty(shell)) {
@@ -299,7 +305,7 @@ DesignRecord MakeDesignRecord(const RecordInputs& in)
     // The group is each side's, stated in its section as its verdict used it: a group of the
     // whole form here could contradict one of them (a liquefied gas is the first group whatever
     // the buttons say).
-    if (!in.sidesApart && in.medium && in.shell.result.media.size() <= 1)
+    if (!in.sidesApart && in.medium && in.shell.result.chamber.media.size() <= 1)
         opening.lines.append({S(u"介质"), Q(MediumText(*in.medium))});
     record.sections.append(opening);
 

@@ -10,7 +10,6 @@
 #include "chart/ChartData.h"
 #include "classify/Vessel.h"
 #include "record/RecordLine.h"
-#include "record/SideResult.h"
 
 // The design record: how the category of a vessel was obtained, for a checker or an inspector.
 // Its content is built here once, as plain data, and rendered as plain text, as an HTML table
@@ -41,7 +40,7 @@ struct RecordSide
     // and the scope, category and deciding test; empty where their inputs read whole.
     QString gradeMark;
     QString verdictMark;
-    SideResult result;
+    ClassifiedChamber result;
     // The side's own medium while the tube side's group is chosen apart from the shell's.
     std::optional<ChamberMedium> medium;
 };
@@ -90,8 +89,8 @@ struct FormCharts
 // first whatever the buttons say; a side classified without a group takes `recorded`, the group
 // the form last had chosen. A side without a pressure or a volume has no chart of its own: the
 // other side's is then the only one (in `shell`, whichever side it is).
-FormCharts FormChartsOf(const SideResult& shell, const SideResult& tube, MediumGroup recorded,
-                        Regulation regulation);
+FormCharts FormChartsOf(const ClassifiedChamber& shell, const ClassifiedChamber& tube,
+                        MediumGroup recorded, Regulation regulation);
 
 // A block of named values; the opening block has no heading.
 struct RecordSection

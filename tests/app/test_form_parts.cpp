@@ -178,12 +178,12 @@ void FormPartsTest::refusal_names_each_page_beyond_the_number_range()
 void FormPartsTest::charts_follow_the_groups_the_sides_were_classified_with()
 {
     const auto side = [](MediumGroup group, double p, double v, double di = kDiameterNotKnown) {
-        SideResult r;
-        r.group = group;
-        r.p = p;
-        r.v = v;
-        r.innerDiameterMm = di;
-        r.decision = DecideCategory(Regulation::TSG21_2016, group, p, v, di);
+        ClassifiedChamber r;
+        r.verdict.group = group;
+        r.chamber.p = p;
+        r.chamber.v = v;
+        r.chamber.innerDiameterMm = di;
+        r.verdict.decision = DecideCategory(Regulation::TSG21_2016, group, p, v, di);
         return r;
     };
     const auto first = MediumGroup::First;
@@ -192,8 +192,8 @@ void FormPartsTest::charts_follow_the_groups_the_sides_were_classified_with()
     struct Row
     {
         const char* name;
-        SideResult shell;
-        SideResult tube;
+        ClassifiedChamber shell;
+        ClassifiedChamber tube;
         MediumGroup recorded;
         MediumGroup shellChart;
         std::optional<MediumGroup> tubeChart; // none: one chart for both
@@ -212,7 +212,9 @@ void FormPartsTest::charts_follow_the_groups_the_sides_were_classified_with()
             FormChartsOf(row.shell, row.tube, row.recorded, Regulation::TSG21_2016);
         QVERIFY2(charts.shell.group == row.shellChart, row.name);
         QVERIFY2(charts.shell.regulation == Regulation::TSG21_2016, row.name);
-        QVERIFY2(charts.shell.shellV == row.shell.v && charts.shell.tubeP == row.tube.p, row.name);
+        QVERIFY2(charts.shell.shellV == row.shell.chamber.v
+                     && charts.shell.tubeP == row.tube.chamber.p,
+                 row.name);
         QVERIFY2(charts.tube.has_value() == row.tubeChart.has_value(), row.name);
         if (!row.tubeChart) {
             QVERIFY2(charts.shell.points == ChartPoints::Both, row.name);
@@ -355,12 +357,13 @@ void FormPartsTest::record_inputs_come_from_the_model()
     QCOMPARE(in.shell.pressureText, S(u"1.6"));
     QCOMPARE(in.shell.volumeText, S(u"1574.3"));
     QCOMPARE(in.shell.diameterText, S(u"1000"));
-    QCOMPARE(in.shell.result.decision.code, kCategory2);
+    QCOMPARE(in.shell.result.verdict.decision.code, kCategory2);
     QCOMPARE(in.shell.medium->name, kCarbonMonoxide.name);
     QCOMPARE(in.tube.pressureText, S(u"0,6"));
     QCOMPARE(in.tube.volumeText, QString());
     QCOMPARE(in.tube.diameterText, QString());
-    QCOMPARE(in.wholeVesselCode, WholeVesselCategory(kCategory2, in.tube.result.decision.code));
+    QCOMPARE(in.wholeVesselCode,
+             WholeVesselCategory(kCategory2, in.tube.result.verdict.decision.code));
 
     DesignRecord record = MakeDesignRecord(in);
     QCOMPARE(record.sections.first().lines.at(1), (RecordLine{S(u"位号"), S(u"E-101")}));
@@ -389,8 +392,9 @@ void FormPartsTest::window_round_trips_a_vessel()
         QCOMPARE(shown.chambers[i].media, vessel.chambers[i].media);
         QCOMPARE(shown.chambers[i].innerDiameterMm, vessel.chambers[i].innerDiameterMm);
     }
-    QCOMPARE(dlg.ShellResult().decision.code, ClassifyVessel(vessel).chambers[0].decision.code);
-    QCOMPARE(dlg.TubeResult().decision.code, kOutside);
+    QCOMPARE(dlg.ShellResult().verdict.decision.code,
+             ClassifyVessel(vessel).chambers[0].decision.code);
+    QCOMPARE(dlg.TubeResult().verdict.decision.code, kOutside);
 
     // Loading another vessel leaves nothing of the first.
     dlg.LoadVessel(TwoSides(Regulation::R0004_2009, Side(u"壳程", {}, 0, 0), {}));

@@ -663,11 +663,12 @@ void MainWindowTest::both_editions_classify_the_form()
     QCOMPARE(changes.count(), 1);
     QTEST(f.text(MainForm::CategoryLine), "newerLine");
     QTEST(f.text(MainForm::WholeVessel), "newerWhole");
-    QCOMPARE(f.dlg.ShellResult().p, FieldNumber(shellP));
-    QCOMPARE(f.dlg.TubeResult().v, FieldNumber(tubeV));
-    QCOMPARE(f.dlg.ShellResult().group, group);
-    QCOMPARE(f.dlg.WholeVesselCode(), WholeVesselCategory(f.dlg.ShellResult().decision.code,
-                                                          f.dlg.TubeResult().decision.code));
+    QCOMPARE(f.dlg.ShellResult().chamber.p, FieldNumber(shellP));
+    QCOMPARE(f.dlg.TubeResult().chamber.v, FieldNumber(tubeV));
+    QCOMPARE(f.dlg.ShellResult().verdict.group, group);
+    QCOMPARE(f.dlg.WholeVesselCode(),
+             WholeVesselCategory(f.dlg.ShellResult().verdict.decision.code,
+                                 f.dlg.TubeResult().verdict.decision.code));
 
     f.pick(Regulation::R0004_2009);
     QTEST(f.text(MainForm::CategoryLine), "olderLine");
@@ -720,7 +721,8 @@ void MainWindowTest::the_scope_diameter_comes_from_the_shell_and_channel_pages()
         page->SetDlgItemText(ShellPage::Cylinder2Diameter, diameter2);
     }
     QTEST(f.text(MainForm::CategoryLine), "newerLine");
-    const double read = (tubeSide ? f.dlg.TubeResult() : f.dlg.ShellResult()).innerDiameterMm;
+    const double read =
+        (tubeSide ? f.dlg.TubeResult() : f.dlg.ShellResult()).chamber.innerDiameterMm;
     QCOMPARE(qIsNaN(read), qIsNaN(used));
     if (!qIsNaN(used))
         QCOMPARE(read, used);

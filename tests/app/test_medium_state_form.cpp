@@ -110,7 +110,7 @@ void MediumStateFormTest::each_state_gives_its_group_or_scope()
     PickState(dlg, MainForm::ShellState, MediumState(state));
     dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("1.0"));
     dlg.Item<QLineEdit>(MainForm::ShellVolume)->setText(QStringLiteral("100"));
-    const SideResult shell = dlg.ShellResult();
+    const ChamberVerdict shell = dlg.ShellResult().verdict;
     QTEST(int(shell.group), "group");
     QTEST(shell.decision.code, "code");
     QCOMPARE(S(shell.groupReason), reason);
@@ -135,8 +135,8 @@ void MediumStateFormTest::a_mixture_takes_the_higher_group_with_its_reason()
     QVERIFY(dlg.IsDlgButtonChecked(MainForm::FirstGroup));
     dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("1.0"));
     dlg.Item<QLineEdit>(MainForm::ShellVolume)->setText(QStringLiteral("100"));
-    const SideResult shell = dlg.ShellResult();
-    QCOMPARE(int(shell.media.size()), 2);
+    const ChamberVerdict shell = dlg.ShellResult().verdict;
+    QCOMPARE(int(dlg.ShellResult().chamber.media.size()), 2);
     QCOMPARE(shell.decision.code, int(kCategory2));
     QCOMPARE(S(shell.groupReason), S(u"氢：爆炸危害 → 第一组（多种介质取较高组别）"));
     QVERIFY(
@@ -147,8 +147,8 @@ void MediumStateFormTest::a_mixture_takes_the_higher_group_with_its_reason()
              S(u"氨：HG 20660-2000；氢：HG 20660-2000"));
     // The group chosen by hand afterwards keeps the mixture by name, ungraded.
     dlg.Item<QRadioButton>(MainForm::SecondGroup)->click();
-    QCOMPARE(S(dlg.ShellResult().groupReason), S(u"手选"));
-    QCOMPARE(int(dlg.ShellResult().media.size()), 2);
+    QCOMPARE(S(dlg.ShellResult().verdict.groupReason), S(u"手选"));
+    QCOMPARE(int(dlg.ShellResult().chamber.media.size()), 2);
     QCOMPARE(Value(dlg.Record(), S(u"壳程"), S(u"介质")), S(u"氨 + 氢"));
 }
 
@@ -209,8 +209,8 @@ void MediumStateFormTest::a_loaded_vessel_keeps_its_states()
     const Vessel back = dlg.CurrentVessel();
     QCOMPARE(int(back.chambers[0].state), int(MediumState::LiquefiedGas));
     QCOMPARE(int(back.chambers[1].state), int(MediumState::Gas));
-    QCOMPARE(dlg.ShellResult().decision.code, int(kCategory2));
-    QCOMPARE(dlg.TubeResult().decision.code, int(kCategory1));
+    QCOMPARE(dlg.ShellResult().verdict.decision.code, int(kCategory2));
+    QCOMPARE(dlg.TubeResult().verdict.decision.code, int(kCategory1));
 }
 
 void MediumStateFormTest::a_case_keeps_states_and_own_mixtures()
@@ -240,9 +240,9 @@ void MediumStateFormTest::a_case_keeps_states_and_own_mixtures()
     QCOMPARE(int(back.chambers[0].state), int(MediumState::LiquidAtOrAboveBoiling));
     QCOMPARE(int(back.chambers[1].state), int(MediumState::LiquidBelowBoiling));
     QVERIFY(back.chambers[0].media == shell.media);
-    QCOMPARE(S(again.ShellResult().groupReason),
+    QCOMPARE(S(again.ShellResult().verdict.groupReason),
              S(u"自定义 某介质：高度危害 → 第一组（多种介质取较高组别）"));
-    QCOMPARE(again.TubeResult().decision.code, int(kOutside));
+    QCOMPARE(again.TubeResult().verdict.decision.code, int(kOutside));
 }
 
 VESCAT_TEST_MAIN(MediumStateFormTest)

@@ -384,7 +384,7 @@ void VesselRoundTripsTest::form_and_list_agree()
         shell.innerDiameterMm = 1200;
         vessel.chambers = {shell};
         dlg.LoadVessel(vessel);
-        QCOMPARE(Q(CategoryLabel(dlg.ShellResult().decision.code)), category);
+        QCOMPARE(Q(CategoryLabel(dlg.ShellResult().verdict.decision.code)), category);
         const Vessel formed = dlg.CurrentVessel();
         for (int layout = 0; layout < 3; ++layout) {
             const ListHeader header = Layout(layout);
@@ -449,11 +449,11 @@ void VesselRoundTripsTest::list_vessel_keeps_its_volume_in_the_form()
     QCOMPARE(Q(c.rows[0].category), QStringLiteral("Ⅲ"));
     CVescatDlg dlg;
     dlg.LoadVessel(c.vessels[0]);
-    QCOMPARE(dlg.ShellResult().v, 50000.0);
-    QCOMPARE(dlg.ShellResult().innerDiameterMm, 2000.0);
+    QCOMPARE(dlg.ShellResult().chamber.v, 50000.0);
+    QCOMPARE(dlg.ShellResult().chamber.innerDiameterMm, 2000.0);
     dlg.OnCalculate();
     QCOMPARE(dlg.GetDlgItemText(MainForm::ShellVolume), QStringLiteral("50000"));
-    QCOMPARE(Q(CategoryLabel(dlg.ShellResult().decision.code)), QStringLiteral("Ⅲ"));
+    QCOMPARE(Q(CategoryLabel(dlg.ShellResult().verdict.decision.code)), QStringLiteral("Ⅲ"));
     QCOMPARE(dlg.CurrentVessel().chambers[0].innerDiameterMm, 2000.0);
     // Once the user gives the cylinder a length, the page's volume is the vessel's.
     CDialog& shellPage = *dlg.Page(0);
@@ -462,5 +462,5 @@ void VesselRoundTripsTest::list_vessel_keeps_its_volume_in_the_form()
     QVERIFY(dlg.GetDlgItemText(MainForm::ShellVolume) != QStringLiteral("50000"));
 }
 
-QTEST_MAIN(VesselRoundTripsTest)
+VESCAT_TEST_MAIN(VesselRoundTripsTest)
 #include "test_vessel_round_trips.moc"

@@ -162,5 +162,5 @@ void WorkingPressureFormTest::case_keeps_it_and_an_old_case_opens()
     QCOMPARE(again.GetDlgItemText(MainForm::CategoryLine), S(u"壳程:Ⅰ"));
 }
 
-QTEST_MAIN(WorkingPressureFormTest)
+VESCAT_TEST_MAIN(WorkingPressureFormTest)
 #include "test_working_pressure_form.moc"

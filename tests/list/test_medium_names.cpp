@@ -226,5 +226,5 @@ void MediumNamesTest::normalised_forms()
         QCOMPARE(int(m->proposedState), state);
 }
 
-QTEST_MAIN(MediumNamesTest)
+VESCAT_TEST_MAIN(MediumNamesTest)
 #include "test_medium_names.moc"
