@@ -907,9 +907,8 @@ CListWindow* CVescatDlg::OpenEquipmentList()
         m_pList->move(frame.topLeft());
     }
     m_pList->SetRegulation(m_eRegulation);
-    m_pList->show();
-    m_pList->raise();
-    m_pList->activateWindow();
+    // Also out of the task bar when it was minimised.
+    m_pList->Bring();
     return m_pList;
 }
 

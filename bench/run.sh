@@ -17,6 +17,13 @@ for b in "${benches[@]}"; do
   echo "== $b"
   "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference|List|SaveCase|OpenCase)'
 done
+if [ "${1:-}" != startup ]; then
+  # Every action of the list window on a list at the row bound: the longest the window's thread
+  # was busy in one go, and the time until the work was done.
+  echo "== the list window's actions at 199,990 rows"
+  ./list_window_bench --actions 199990 2>/dev/null | grep '^ListWindowAction'
+  "$root/bench/list_peers.sh" "$build"
+fi
 echo "== start-up to the first painted main window"
 vescat=./vescat_startup_probe
 bare=./bare_dialog_startup_probe

@@ -31,6 +31,7 @@ set(VESCAT_CORE_SOURCES
   list/Csv.h list/Csv.cpp
   list/ListColumns.h list/ListColumns.cpp
   list/EquipmentList.h list/EquipmentList.cpp
+  list/ListRows.h list/ListRows.cpp
   list/ListFile.h list/ListFile.cpp)
 list(TRANSFORM VESCAT_CORE_SOURCES PREPEND ${VESCAT_CORE_ROOT}/)
 

@@ -357,7 +357,8 @@ void UnsavedChangesTest::the_list_asks_before_its_changes_go()
     QCOMPARE(answerer.questions.size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(answerer.buttons.first(), S(u"保存/不保存/取消"));
-    QCOMPARE(!(action == ListAction::MainEsc ? dlg.isVisible() : list->isVisible()), gone);
+    // 保存 writes in the background: the window goes once the file is written.
+    QTRY_COMPARE(!(action == ListAction::MainEsc ? dlg.isVisible() : list->isVisible()), gone);
     QCOMPARE(list->Model()->rowCount(), rowsAfter);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
