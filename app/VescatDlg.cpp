@@ -525,6 +525,8 @@ bool CVescatDlg::SaveCase(const QString& path) { return m_pCases->Save(path); }
 
 bool CVescatDlg::OpenCase(const QString& path) { return m_pCases->Open(path); }
 
+void CVescatDlg::OpenCaseInBackground(const QString& path) { m_pCases->OpenInBackground(path); }
+
 void CVescatDlg::NewCase()
 {
     VolumeStep before = m_pVolumes->StepBefore(QString::fromUtf16(u"新建"));

@@ -105,6 +105,9 @@ public:
     // Reads a case file into the form; a file that cannot be read as a case leaves the form as
     // it was. Shows nothing and says whether it worked (CaseError says why not).
     bool OpenCase(const QString& path);
+    // Reads the case at `path` off the window's thread into the form, or tells why not, as 打开…
+    // does after its file chooser.
+    void OpenCaseInBackground(const QString& path);
     QString CaseError() const { return m_pCases->LastError(); }
     // The file the form was last saved to or opened from; empty for none. Its name is in the
     // title.

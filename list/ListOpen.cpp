@@ -125,8 +125,9 @@ std::vector<std::u16string> WriteBackLosses(const OpenedList& opened)
 {
     std::vector<std::u16string> losses = opened.unkept;
     // A CSV is written back as UTF-8 with a BOM, comma separated.
-    if (opened.format == ListFormat::Csv && opened.encoding == ListEncoding::Gb18030)
-        losses.push_back(u"GB18030 编码（将写为 UTF-8）");
+    if (opened.format == ListFormat::Csv
+        && (opened.encoding == ListEncoding::Gb18030 || opened.encoding == ListEncoding::Gbk))
+        losses.push_back(std::u16string(EncodingName(opened.encoding)) + u" 编码（将写为 UTF-8）");
     if (opened.format == ListFormat::Csv && opened.separator != u',')
         losses.push_back(opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
                                                   : u"制表符分隔（将写为逗号分隔）");
