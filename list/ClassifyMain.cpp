@@ -1,6 +1,7 @@
 // vescat-classify: an equipment list classified from the command line, without a display.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -313,13 +314,7 @@ int main(int argc, char** argv)
                      Utf8(mediaPath.u16string()).c_str());
     EquipmentList list = MakeEquipmentList(std::move(opened.table), opened.header);
     list.ownMedia = std::move(own.media);
-    ClassifiedList classified = ClassifyList(list, regulation);
-    // The results are written from the rows alone: the vessels are not held while they are.
-    classified.vessels = {};
-    classified.vesselRows = {};
-    classified.vesselOfTag = {};
-    for (RowVerdict& row : classified.rows)
-        row.chambers = {};
+    const ClassifiedList classified = ClassifyListResults(list, regulation);
     for (std::size_t r = 0; r < classified.rows.size(); ++r)
         if (!classified.rows[r].classified)
             std::fprintf(stderr, "第 %zu 行 / row %zu: %s\n", list.sourceRows[r],
@@ -353,5 +348,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    return classified.unclassified == 0 ? 0 : 1;
+    // Everything is written, flushed and closed: the list's memory goes back with the process
+    // rather than cell by cell, which would take as long as the writing.
+    const int status = classified.unclassified == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vescat-classify: 无法写出标准输出 / cannot write standard output\n");
+        std::_Exit(2);
+    }
+    std::fflush(stderr);
+    std::_Exit(status);
 }

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +11,7 @@
 #include "list/EquipmentList.h"
 #include "list/ListOpen.h"
 #include "list/ListText.h"
+#include "list/RowBlocks.h"
 #include "list/Xlsx.h"
 #include "media/OwnMediaFile.h"
 
@@ -82,6 +86,9 @@ private slots:
     void written_list_reads_the_same_data();
     void written_list_reads_the_same();
     void edit_reclassifies_its_vessel();
+    void blocks_cover_each_row_once_data();
+    void blocks_cover_each_row_once();
+    void large_list_classifies_as_its_vessels_alone();
     void rows_as_the_sheet_means_them_data();
     void rows_as_the_sheet_means_them();
     void xlsx_refused_data();
@@ -563,6 +570,85 @@ void EquipmentListTest::edit_reclassifies_its_vessel()
     ReclassifyRow(c.list, c.result, 3);
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|;|;Ⅰ|;Ⅰ|Ⅰ"));
     QCOMPARE(int(c.result.unclassified), 1);
+}
+
+void EquipmentListTest::blocks_cover_each_row_once_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one row") << 1;
+    QTest::newRow("one block") << 1024;
+    QTest::newRow("one past a block") << 1025;
+    QTest::newRow("many blocks") << 20000;
+}
+
+void EquipmentListTest::blocks_cover_each_row_once()
+{
+    QFETCH(int, count);
+    std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
+    std::size_t lastDone = 0;
+    bool doneElsewhere = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    ForEachBlock(
+        seen.size(),
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                ++seen[i];
+        },
+        [&](std::size_t done) {
+            doneElsewhere = doneElsewhere || std::this_thread::get_id() != caller;
+            QVERIFY(done > lastDone && done <= seen.size());
+            lastDone = done;
+        });
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        QCOMPARE(seen[i].load(), 1);
+    QVERIFY(!doneElsewhere);
+    // A block that fails: every thread stops and the failure reaches the caller.
+    bool thrown = false;
+    try {
+        ForEachBlock(seen.size(), [](std::size_t, std::size_t) { throw std::runtime_error("x"); });
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, count > 0);
+}
+
+void EquipmentListTest::large_list_classifies_as_its_vessels_alone()
+{
+    // Rows of one vessel far apart, in blocks classified on other threads: each row's results are
+    // those of its vessel's rows classified alone.
+    constexpr int kVessels = 3000;
+    const std::string header = "位号,腔,介质,设计压力 MPa,容积 m3\n";
+    const auto rowOf = [](int v, bool tube) {
+        const std::string p = std::to_string(0.1 + (v % 97) * 0.17).substr(0, 4);
+        return "E-" + std::to_string(v) + "," + (tube ? "管程,氢," : "壳程,水,") + p + ","
+               + std::to_string(1 + v % 13) + "\n";
+    };
+    std::string text = header;
+    for (int v = 0; v < kVessels; ++v)
+        text += rowOf(v, false);
+    for (int v = 0; v < kVessels; ++v)
+        text += rowOf(v, true);
+    const Classified all = FromCsv(text);
+    QCOMPARE(all.result.rows.size(), std::size_t(2 * kVessels));
+    const ClassifiedList results = ClassifyListResults(all.list, Regulation::TSG21_2016);
+    QCOMPARE(results.unclassified, all.result.unclassified);
+    for (int v = 0; v < kVessels; v += 37) {
+        const Classified alone = FromCsv(header + rowOf(v, false) + rowOf(v, true));
+        for (std::size_t k = 0; k < 2; ++k) {
+            const RowVerdict& got = all.result.rows[std::size_t(v) + k * kVessels];
+            const RowVerdict& want = alone.result.rows[k];
+            QCOMPARE(Q(got.category) + u'|' + Q(got.whole) + u'|' + Q(got.basis) + u'|'
+                         + Q(got.remark),
+                     Q(want.category) + u'|' + Q(want.whole) + u'|' + Q(want.basis) + u'|'
+                         + Q(want.remark));
+        }
+    }
+    // The results alone are the same texts.
+    for (std::size_t r = 0; r < all.result.rows.size(); ++r)
+        for (ColumnMeaning m : ResultColumns())
+            QCOMPARE(Q(ResultText(results.rows[r], m)), Q(ResultText(all.result.rows[r], m)));
+    QVERIFY(results.vessels.empty());
 }
 
 void EquipmentListTest::rows_as_the_sheet_means_them_data()
