@@ -308,6 +308,7 @@ void UnsavedChangesTest::the_list_asks_before_its_changes_go_data()
     QTest::newRow("打开… over an edited list, 取消") << ListCase::EditedFile << ListAction::Open << cancel << true << false << 1 << row;
     QTest::newRow("打开… over rows of no file, 取消") << ListCase::RowsOfNoFile << ListAction::Open << cancel << true << false << 1 << row;
     QTest::newRow("Esc of the main window, an edited list, 取消") << ListCase::EditedFile << ListAction::MainEsc << cancel << true << false << 1 << row;
+    QTest::newRow("Esc of the main window, an edited list, 保存") << ListCase::EditedFile << ListAction::MainEsc << save << true << true << 1 << edited;
     QTest::newRow("Esc of the main window, an edited list, 不保存") << ListCase::EditedFile << ListAction::MainEsc << discard << true << true << 1 << row;
     // clang-format on
 }
