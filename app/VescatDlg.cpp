@@ -6,18 +6,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <iterator>
 #include <utility>
@@ -351,6 +354,23 @@ void CVescatDlg::done(int result)
     // file would leave its file behind.
     if (m_pList && !m_pList->AskToKeepChanges())
         return;
+    // A list file being written is waited for, so that its failure is still told over the list;
+    // a list that then still has changes asks again.
+    if (m_pList && m_pList->IsWriting()) {
+        QProgressDialog note(QString::fromUtf16(u"正在保存…\n一览表写完后窗口关闭"), QString(), 0,
+                             0, m_pList);
+        note.setWindowTitle(m_pList->windowTitle());
+        note.setWindowModality(Qt::WindowModal);
+        note.setMinimumDuration(0);
+        note.show();
+        QEventLoop wait;
+        connect(m_pList, &CListWindow::WriteDone, &wait, &QEventLoop::quit);
+        QTimer::singleShot(CCaseActions::kCloseWaitMs, &wait, &QEventLoop::quit);
+        wait.exec();
+        note.close();
+        if (m_pList->isWindowModified() && !m_pList->AskToKeepChanges())
+            return;
+    }
     if (!CasePath().isEmpty() && !AskToKeepChanges(this, true))
         return;
     // The form is written away before the window goes, whichever way it is closed.
