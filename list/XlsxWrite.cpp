@@ -87,9 +87,10 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     // can plant a link for it to follow and whose name tells a later save to remove it if this
     // process is killed; the bytes then reach the target through WriteFileWhole below.
     const std::filesystem::path target = std::filesystem::u8path(path);
-    const std::filesystem::path folder = MakeTemporaryFolder(target);
+    std::string why;
+    const std::filesystem::path folder = MakeTemporaryFolder(target, &why);
     if (folder.empty())
-        return u"无法建立临时文件夹";
+        return Utf8ToU16(why);
     struct FolderGone
     {
         std::filesystem::path folder;
