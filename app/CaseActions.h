@@ -55,6 +55,8 @@ public:
     // 打开… (Ctrl+O): asks for the file, reads it off the window's thread, then loads it or
     // tells why not.
     void AskAndOpen();
+    // The same for a file named already (a case given on the command line).
+    void OpenInBackground(const QString& path);
     // 保存 as the answer to a question before the form is replaced or closed: AskAndSave, then
     // the window's events until the save has been written (a failure told in a message), for
     // kCloseWaitMs at most. True when the form is in its file.

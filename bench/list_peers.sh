@@ -58,6 +58,24 @@ PY
 )
   awk -v o="$ours" -v p="$ct" -v m="$cm" 'BEGIN { printf "ListPeer   Python csv module alone %d ms (process peak %d MB): vescat %.2f x its time\n", p, m, o / (p > 0 ? p : 1) }'
   echo "ListPeer   cat $(median_ms cat "$csv") ms"
+  # The same list as Chinese Excel saves "CSV (逗号分隔)": GB18030 without a mark.
+  if command -v iconv >/dev/null; then
+    gb="$work/plant-$rows-gb.csv"
+    tail -c +4 "$csv" | iconv -f UTF-8 -t GB18030 >"$gb"
+    gt=$(median_ms "$classify" --no-media "$gb" -o "$work/out.csv")
+    echo "ListPeer GB18030 CSV -> CSV: vescat-classify $gt ms, peak $(peak_mb "$classify" --no-media "$gb" -o "$work/out.csv") MB"
+    if [ "$have_pandas" = yes ]; then
+      pt=$("$py" - "$gb" <<'PY'
+import sys, time, pandas
+t = time.perf_counter(); pandas.read_csv(sys.argv[1], encoding="gb18030")
+print(round((time.perf_counter() - t) * 1000))
+PY
+)
+      awk -v o="$gt" -v p="$pt" 'BEGIN { printf "ListPeer   pandas read_csv alone %d ms: vescat %.2f x its time\n", p, o / p }'
+    fi
+  else
+    echo "ListPeer GB18030 skipped: iconv is not installed"
+  fi
   ours=$(median_ms "$classify" --no-media "$xlsx" -o "$work/out.csv")
   ours_mb=$(peak_mb "$classify" --no-media "$xlsx" -o "$work/out.csv")
   echo "ListPeer XLSX -> CSV: vescat-classify $ours ms, peak $ours_mb MB"

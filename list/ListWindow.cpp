@@ -692,9 +692,12 @@ void CListWindow::Accept(Loaded l)
     m_format = l.opened.format;
     // Said before the list replaces its file.
     m_unkept = WriteBackLosses(l.opened);
+    const bool gb =
+        l.opened.encoding == ListEncoding::Gb18030 || l.opened.encoding == ListEncoding::Gbk;
     m_note = Q(UnitAssumptions(l.opened.header));
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_note = QStringLiteral("按 GB18030 编码读取")
+    if (m_format == ListFormat::Csv && gb)
+        m_note = (l.opened.encoding == ListEncoding::Gbk ? Q(std::u16string(kGbkOnlyNote))
+                                                         : QStringLiteral("按 GB18030 编码读取"))
                  + (m_note.isEmpty() ? QString() : QStringLiteral("；") + m_note);
     m_undo->clear();
     DisposeInBackground(std::move(l.opened.table));

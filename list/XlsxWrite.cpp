@@ -90,7 +90,8 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     std::string why;
     const std::filesystem::path folder = MakeTemporaryFolder(target, &why);
     if (folder.empty())
-        return Utf8ToU16(why);
+        return u"无法在文件夹 " + target.parent_path().u16string() + u" 中建立临时文件夹："
+               + Utf8ToU16(why);
     struct FolderGone
     {
         std::filesystem::path folder;

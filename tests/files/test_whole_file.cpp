@@ -223,7 +223,8 @@ void TestWholeFile::failed_writes_keep_the_earlier_file_and_say_why()
         const std::u16string why =
             WriteXlsx(QFile::encodeName(mount + QStringLiteral("/list.xlsx")).toStdString(), table,
                       0, 1, u"S");
-        QCOMPARE(QString::fromStdU16String(why), reason);
+        QVERIFY2(QString::fromStdU16String(why).endsWith(reason),
+                 qPrintable(QString::fromStdU16String(why)));
     }
 #endif
     QCOMPARE(Leftovers(mount, {QStringLiteral("Vescat.ini"), QStringLiteral("filler")}),

@@ -16,9 +16,9 @@
 #include <QUndoStack>
 #include <QtTest>
 
-#include "CodePages.h"
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
+#include "list/ListText.h"
 #include "list/ListWindow.h"
 #include "list/Xlsx.h"
 #include "media/OwnMediaStore.h"
@@ -167,15 +167,21 @@ void ListWindowTest::initTestCase()
 void ListWindowTest::opens_in_the_background_and_shows_results_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("GB18030") << QStringLiteral("chambers_gb18030.csv");
-    QTest::newRow("UTF-8 with a mark") << QStringLiteral("chambers_utf8_bom.csv");
+    QTest::addColumn<QString>("note"); // in the status line
+    const bool whole = SystemGb18030Reach() == Gb18030Reach::Whole;
+    QTest::newRow("GB18030") << QStringLiteral("chambers_gb18030.csv") << "按 GB18030 编码读取";
+    // Under Wine read as GBK, which the status line says.
+    QTest::newRow("GBK") << QStringLiteral("chambers_gbk.csv")
+                         << (whole ? "按 GB18030 编码读取" : "四字节的 GB18030 字符无法读取");
+    QTest::newRow("UTF-8 with a mark") << QStringLiteral("chambers_utf8_bom.csv") << "";
 }
 
 void ListWindowTest::opens_in_the_background_and_shows_results()
 {
     QFETCH(QString, file);
-    if (file.contains(QStringLiteral("gb18030")) && !SystemDecodesGb18030())
-        QSKIP("this Windows has no GB18030 code page (Wine)");
+    QFETCH(QString, note);
+    if (file.contains(QStringLiteral("gb18030")) && SystemGb18030Reach() != Gb18030Reach::Whole)
+        QSKIP("this system reads GBK only (Wine): the refusal is checked by test_equipment_list");
     CListWindow w;
     QVERIFY(Open(w, Fixture(file.toUtf8().constData())));
     const CListModel& m = *w.Model();
@@ -191,6 +197,10 @@ void ListWindowTest::opens_in_the_background_and_shows_results()
     QVERIFY(bad.data(Qt::ToolTipRole).toString().contains(u"只读取了 1"));
     QVERIFY(Text(m, 4, "类别").isEmpty());
     QVERIFY(Text(m, 4, "备注").contains(u"设计压力"));
+    const QString status =
+        w.findChild<QLabel*>(QString::number(int(ListWindowControl::Status)))->text();
+    QVERIFY2(note.isEmpty() ? !status.contains(u"编码") : status.contains(note),
+             qPrintable(status));
 }
 
 void ListWindowTest::a_file_that_cannot_be_read_leaves_the_list()
