@@ -242,7 +242,9 @@ int RunActions(MeteredApplication& app, std::size_t chambers)
         window->View()->viewport()->repaint();
         std::printf("ListWindowAction %-34s %8.2f ms\n", "a paint of the table", Ms(t));
     }
-    const auto notBusy = [&] { return !model->IsBusy(); };
+    // Done once the list may change again (a blank row is classified with the whole list, in
+    // the background) and its order is found.
+    const auto notBusy = [&] { return !model->IsBusy() && !filter->IsSorting(); };
     const auto sorted = [&] { return !filter->IsSorting(); };
     Measure(app, "filter 显示 Ⅱ", [&] { window->SetFilter(QStringLiteral("Ⅱ")); });
     Measure(app, "filter 全部", [&] { window->SetFilter(QStringLiteral("全部")); });
@@ -254,14 +256,18 @@ int RunActions(MeteredApplication& app, std::size_t chambers)
         sorted);
     Measure(app, "filter 显示 Ⅲ, sorted", [&] { window->SetFilter(QStringLiteral("Ⅲ")); });
     Measure(app, "filter 全部, sorted", [&] { window->SetFilter(QStringLiteral("全部")); });
-    Measure(app, "添加行 one row", [&] { model->AddRows(100, 1); });
+    Measure(
+        app, "添加行 one row", [&] { model->AddRows(100, 1); }, notBusy);
     std::vector<int> scattered;
     for (int k = 0; k < 100; ++k)
         scattered.push_back(int(std::size_t(k) * chambers / 100 + 7));
-    Measure(app, "删除行 100 scattered rows", [&] { model->DeleteRows(scattered); });
+    Measure(
+        app, "删除行 100 scattered rows", [&] { model->DeleteRows(scattered); }, notBusy);
     QUndoStack* undo = window->findChild<QUndoStack*>();
-    Measure(app, "撤销 of that", [&] { undo->undo(); });
-    Measure(app, "删除行 one row", [&] { model->DeleteRows({50}); });
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    Measure(
+        app, "删除行 one row", [&] { model->DeleteRows({50}); }, notBusy);
     Measure(app, "an edit of a pressure",
             [&] { model->setData(model->index(4, 4), QStringLiteral("12"), Qt::EditRole); });
     Measure(

@@ -1117,6 +1117,36 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
     }
 }
 
+namespace {
+
+// Where each result goes: a column of the list by the same meaning, or a new one right of every
+// cell the list has (also of cells beyond its header), from `first` to `next`.
+struct ResultPlaces
+{
+    std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
+    std::size_t first = 0, next = 0;
+};
+
+ResultPlaces PlacesOfResults(const EquipmentList& list)
+{
+    ResultPlaces p;
+    p.next = list.header.keys.size();
+    for (const ListCells& row : list.headerCells)
+        p.next = std::max(p.next, row.size());
+    for (const ListCells& row : list.rows)
+        p.next = std::max(p.next, row.size());
+    p.first = p.next;
+    for (ColumnMeaning m : ResultColumns()) {
+        if (auto c = list.header.Column(m))
+            p.targets.emplace_back(m, *c);
+        else
+            p.targets.emplace_back(m, p.next++);
+    }
+    return p;
+}
+
+} // namespace
+
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified)
 {
     ListTable t;
@@ -1125,6 +1155,15 @@ ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classifie
         t.rows.emplace_back(cells.begin(), cells.end());
     });
     t.merges = MergesOfRows(list, t);
+    // A result column of ours over a header of two rows is one cell merged down, as the user's
+    // columns beside it are.
+    if (list.headerCells.size() > 1) {
+        const ResultPlaces places = PlacesOfResults(list);
+        for (const auto& [m, c] : places.targets)
+            if (c >= places.first)
+                t.merges.push_back({list.preamble.size(), c,
+                                    list.preamble.size() + list.headerCells.size() - 1, c});
+    }
     return t;
 }
 
@@ -1136,33 +1175,30 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
     return t;
 }
 
+std::size_t ResultRowCount(const EquipmentList& list)
+{
+    return list.preamble.size() + list.headerCells.size() + list.rows.size();
+}
+
 void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
-                      const std::function<void(std::span<const std::u16string_view>)>& each)
+                      const std::function<void(std::span<const std::u16string_view>)>& each,
+                      std::size_t from, std::size_t to)
 {
     const std::size_t width = list.header.keys.size();
-    // Where each result goes: a column of the list by the same meaning, or a new one.
-    std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
-    // Results go right of every cell the list has, also of cells beyond its header.
-    std::size_t next = width;
-    for (const ListCells& row : list.headerCells)
-        next = std::max(next, row.size());
-    for (const ListCells& row : list.rows)
-        next = std::max(next, row.size());
-    const std::size_t first = next;
-    for (ColumnMeaning m : ResultColumns()) {
-        if (auto c = list.header.Column(m))
-            targets.emplace_back(m, *c);
-        else
-            targets.emplace_back(m, next++);
-    }
+    const ResultPlaces places = PlacesOfResults(list);
+    const auto& targets = places.targets;
+    const std::size_t first = places.first, next = places.next;
     std::vector<std::u16string_view> cells;
     // A result shortened, or the user's remark with ours after it: made only for such cells.
     std::vector<std::u16string> made(targets.size());
-    for (const ListCells& row : list.preamble) {
-        cells.assign(row.begin(), row.end());
+    const std::size_t above = list.preamble.size() + list.headerCells.size();
+    to = std::min(to, above + list.rows.size());
+    for (std::size_t p = from; p < std::min(to, list.preamble.size()); ++p) {
+        cells.assign(list.preamble[p].begin(), list.preamble[p].end());
         each(cells);
     }
-    for (const ListCells& row : list.headerCells) {
+    for (std::size_t h = std::max(from, list.preamble.size()); h < std::min(to, above); ++h) {
+        const ListCells& row = list.headerCells[h - list.preamble.size()];
         cells.assign(row.begin(), row.end());
         cells.resize(std::max(cells.size(), next));
         // In every header row, as a cell merged down would read.
@@ -1172,7 +1208,7 @@ void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classifie
         each(cells);
     }
     const std::size_t limit = ListLimits{}.maxCellChars;
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+    for (std::size_t r = std::max(from, above) - above; r + above < to; ++r) {
         const ListCells& row = list.rows[r];
         cells.assign(row.begin(), row.end());
         cells.resize(std::max(cells.size(), next));

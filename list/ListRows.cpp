@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "classify/NumberText.h"
+
 namespace {
 
 // Each vessel's rows renumbered through `map` (SIZE_MAX: the row is gone).
@@ -24,7 +26,7 @@ void SortUnique(std::vector<std::size_t>& v)
 
 // The vessels classified again, through one row of each (its vessel is read again whole).
 void Reclassify(const EquipmentList& list, ClassifiedList& classified,
-                std::vector<std::size_t>& vessels)
+                std::vector<std::size_t>& vessels, bool* regroup)
 {
     SortUnique(vessels);
     std::vector<std::size_t> done;
@@ -32,6 +34,10 @@ void Reclassify(const EquipmentList& list, ClassifiedList& classified,
         if (v >= classified.vesselRows.size() || classified.vesselRows[v].empty())
             continue;
         const std::size_t row = classified.vesselRows[v].front();
+        if (regroup && (*regroup || RegroupsVessels(list, classified, row))) {
+            *regroup = true;
+            return;
+        }
         ReclassifyRow(list, classified, row);
         done.push_back(classified.rows[row].vessel);
     }
@@ -41,9 +47,28 @@ void Reclassify(const EquipmentList& list, ClassifiedList& classified,
 
 } // namespace
 
+bool RegroupsVessels(const EquipmentList& list, const ClassifiedList& classified, std::size_t row)
+{
+    const auto tag = list.header.Column(ColumnMeaning::Tag);
+    const auto blank = [&](std::size_t r) {
+        return r < list.rows.size()
+               && (!tag || *tag >= list.rows[r].size()
+                   || TrimWideSpace(list.rows[r][*tag]).empty());
+    };
+    if (blank(row) || blank(row + 1))
+        return true;
+    if (row >= classified.rows.size())
+        return false;
+    const std::size_t v = classified.rows[row].vessel;
+    if (v >= classified.vessels.size() || v >= classified.vesselRows.size())
+        return false;
+    return classified.vessels[v].identity.tag.empty()
+           || (classified.vesselRows[v].size() > 1 && blank(classified.vesselRows[v].back()));
+}
+
 std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                               const std::vector<std::size_t>& at,
-                                              std::vector<TakenRow> rows)
+                                              std::vector<TakenRow> rows, bool* regroup)
 {
     std::vector<std::size_t> touched;
     const std::size_t count = std::min(at.size(), rows.size());
@@ -89,6 +114,10 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
         classified.unclassified += count;
     for (std::size_t j = 0; j < count; ++j) {
         const std::size_t row = std::min(at[j], after - count + j);
+        if (regroup && RegroupsVessels(list, classified, row)) {
+            *regroup = true;
+            return {};
+        }
         ReclassifyRow(list, classified, row);
         touched.push_back(classified.rows[row].vessel);
     }
@@ -98,7 +127,7 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
 
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
-                                           std::vector<std::size_t>* touched)
+                                           std::vector<std::size_t>* touched, bool* regroup)
 {
     std::vector<TakenRow> taken;
     std::vector<std::size_t> vessels;
@@ -144,7 +173,18 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
             classified.vesselOfTag.erase(it);
         classified.vessels[v] = Vessel{};
     }
-    Reclassify(list, classified, vessels);
+    // The row now where each run was, and the one above, may regroup with blank 位号 around.
+    if (regroup)
+        for (std::size_t k = 0; k < at.size() && !*regroup; ++k) {
+            const std::size_t now = at[k] - k;
+            *regroup = RegroupsVessels(list, classified, now)
+                       || (now > 0 && RegroupsVessels(list, classified, now - 1));
+        }
+    if (regroup && *regroup)
+        return taken;
+    Reclassify(list, classified, vessels, regroup);
+    if (regroup && *regroup)
+        return taken;
     if (touched)
         *touched = std::move(vessels);
     return taken;

@@ -1108,8 +1108,15 @@ void EquipmentListTest::command_line_files()
         const OpenedList again = OpenList(in.toStdString());
         QVERIFY(again.ok && again.header.Column(ColumnMeaning::WholeCategory));
         QCOMPARE(again.format, in.endsWith(u".xlsx") ? ListFormat::Xlsx : ListFormat::Csv);
-        if (again.format == ListFormat::Xlsx)
-            QCOMPARE(again.table.merges.size(), std::size_t(7));
+        // The book's seven merges, and each result column of ours merged down the header's two
+        // rows beside them.
+        if (again.format == ListFormat::Xlsx) {
+            QCOMPARE(again.table.merges.size(), std::size_t(7 + 6));
+            const CellRange ours = again.table.merges.back();
+            QVERIFY(ours.row0 == 1 && ours.row1 == 2 && ours.column0 == ours.column1
+                    && ours.column0 >= 8);
+            QCOMPARE(again.table.rows[2][ours.column0], again.table.rows[1][ours.column0]);
+        }
     }
 }
 

@@ -336,6 +336,15 @@ void ListWindowTest::register_pdf_and_pictures()
         w.SetFilter(QStringLiteral("未分类"));
         QTest::qWait(50);
         w.grab().save(shots + QStringLiteral("/list-window-unclassified.png"));
+        // The results beside the 位号, and the table scrolled to its right end: the 位号 stays.
+        w.SetFilter(QStringLiteral("全部"));
+        w.SetResultsFirst(true);
+        QTest::qWait(50);
+        w.grab().save(shots + QStringLiteral("/list-window-results-first.png"));
+        w.SetResultsFirst(false);
+        w.View()->horizontalScrollBar()->setValue(w.View()->horizontalScrollBar()->maximum());
+        QTest::qWait(50);
+        w.grab().save(shots + QStringLiteral("/list-window-scrolled.png"));
         QFile f(shots + QStringLiteral("/list-register.pdf"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(pdf);
@@ -696,6 +705,20 @@ void ListWindowTest::a_large_list_changes_off_the_window_thread()
     w.findChild<QUndoStack*>()->undo();
     QCOMPARE(m.rowCount(), 3000);
     QCOMPARE(Text(m, 5, "位号"), tag);
+    QTRY_VERIFY(!filter.IsSorting());
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+
+    // A row of blank 位号 may belong to the vessel above: the list is classified again in the
+    // background, as a list read whole classifies it.
+    m.AddRows(7, 1);
+    QVERIFY(m.IsBusy());
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(m.rowCount(), 3001);
+    const ClassifiedList whole = ClassifyList(m.List(), m.CurrentRegulation());
+    for (std::size_t r = 0; r < whole.rows.size(); ++r)
+        QCOMPARE(QString::fromStdU16String(m.Result().rows[r].whole),
+                 QString::fromStdU16String(whole.rows[r].whole));
+    QCOMPARE(m.Result().unclassified, whole.unclassified);
     QTRY_VERIFY(!filter.IsSorting());
     CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
 }
