@@ -256,6 +256,13 @@ void CCaseActions::AskAndOpen()
         QFileDialog::getOpenFileName(m_pWindow, S(u"打开"), StartFolder(), S(kFilter));
     if (path.isEmpty())
         return;
+    OpenInBackground(path);
+}
+
+void CCaseActions::OpenInBackground(const QString& path)
+{
+    if (m_bReading)
+        return;
     m_bReading = true;
     auto* watcher = new QFutureWatcher<CaseRead>(this);
     connect(watcher, &QFutureWatcher<CaseRead>::finished, this, [this, watcher, path] {

@@ -37,7 +37,8 @@ public:
     // why it failed.
     bool Save(const QString& path);
     // Reads the case at `path` into the form; a file that is not one of ours, damaged, of a
-    // newer version, too large, a link, a pipe or a device changes nothing. Shows nothing.
+    // newer version, too large, a pipe, a device or a folder changes nothing (a link is followed).
+    // Shows nothing.
     bool Open(const QString& path);
     QString LastError() const { return m_strError; }
 
@@ -54,6 +55,8 @@ public:
     // 打开… (Ctrl+O): asks for the file, reads it off the window's thread, then loads it or
     // tells why not.
     void AskAndOpen();
+    // The same for a file named already (a case given on the command line).
+    void OpenInBackground(const QString& path);
     // 保存 as the answer to a question before the form is replaced or closed: AskAndSave, then
     // the window's events until the save has been written (a failure told in a message), for
     // kCloseWaitMs at most. True when the form is in its file.

@@ -240,4 +240,8 @@ void CRecordActions::AskAndPrint()
         QMessageBox::warning(m_pWindow, title,
                              QString::fromUtf16(u"未能载入程序的打印模块，无法打印。\n"
                                                 u"请重新安装 Vescat，或改用“导出PDF…”。"));
+    else if (outcome == PrintOutcome::NoPrinter)
+        QMessageBox::warning(m_pWindow, title,
+                             QString::fromUtf16(u"此计算机上没有打印机，无法打印。\n"
+                                                u"请改用“导出PDF…”写出 PDF 文件。"));
 }

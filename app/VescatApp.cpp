@@ -1,5 +1,9 @@
 #include "app/VescatApp.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 #include "app/Session.h"
 #include "app/Translations.h"
 #include "app/VescatDlg.h"
@@ -19,6 +23,23 @@ constexpr int kSessionWait = 150;
 
 } // namespace
 
+void OpenCaseFromArguments(CVescatDlg& dlg, CSessionKeeper& session, const QStringList& arguments)
+{
+    const auto file =
+        std::find_if(arguments.cbegin() + (arguments.isEmpty() ? 0 : 1), arguments.cend(),
+                     [](const QString& a) { return !a.startsWith(u'-'); });
+    if (file == arguments.cend())
+        return;
+    // Read from the running window, which shows why a file could not be read.
+    const QString path = *file;
+    QObject::connect(
+        &session, &CSessionKeeper::restored, &dlg,
+        [&dlg, path] {
+            QTimer::singleShot(0, &dlg, [&dlg, path] { dlg.OpenCaseInBackground(path); });
+        },
+        Qt::SingleShotConnection);
+}
+
 int CVescatApp::InitInstance(const std::function<void(CVescatDlg&, CSessionKeeper&)>& started)
 {
     // The form of the last run is read off the window's thread while the window is built; the
@@ -26,6 +47,7 @@ int CVescatApp::InitInstance(const std::function<void(CVescatDlg&, CSessionKeepe
     QFuture<SessionRead> kept = CSessionKeeper::BeginRead();
     CVescatDlg dlg;
     CSessionKeeper session(&dlg);
+    OpenCaseFromArguments(dlg, session, arguments());
     session.Restore(kept);
     session.AwaitRestore(kSessionWait);
     // Asked to end from outside, the program keeps the form and goes without a question: there

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,3 +21,9 @@ public:
     // window and its session before the window is shown.
     int InitInstance(const std::function<void(CVescatDlg&, CSessionKeeper&)>& started = {});
 };
+
+// The case named by the first argument after the program's own (a double-click on a .vescat
+// file: `vescat 案例.vescat`), read into `dlg` once `session` has put the kept form in or found
+// none, so that a kept form that comes late cannot replace it. Called before session.Restore.
+// Each start is a window of its own: a second start with a file opens a second window.
+void OpenCaseFromArguments(CVescatDlg& dlg, CSessionKeeper& session, const QStringList& arguments);

@@ -6,18 +6,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <iterator>
 #include <utility>
@@ -186,6 +189,10 @@ bool CVescatDlg::OnInitDialog()
         tip();
         connect(state, &QComboBox::currentIndexChanged, this, tip);
         connect(state, &QComboBox::currentIndexChanged, this, &CVescatDlg::RecalcCategories);
+        // The user's own choice stands from now on.
+        connect(state, &QComboBox::activated, this, [this, id] {
+            (id == MainForm::TubeState ? m_tubeStateProposed : m_shellStateProposed).reset();
+        });
     }
     connect(&m_tab1, &CVolumePage::scopeDiameterChanged, this, &CVescatDlg::RecalcCategories);
     // The category's tooltip says where a volume is not what the pages add up to.
@@ -347,6 +354,23 @@ void CVescatDlg::done(int result)
     // file would leave its file behind.
     if (m_pList && !m_pList->AskToKeepChanges())
         return;
+    // A list file being written is waited for, so that its failure is still told over the list;
+    // a list that then still has changes asks again.
+    if (m_pList && m_pList->IsWriting()) {
+        QProgressDialog note(QString::fromUtf16(u"正在保存…\n一览表写完后窗口关闭"), QString(), 0,
+                             0, m_pList);
+        note.setWindowTitle(m_pList->windowTitle());
+        note.setWindowModality(Qt::WindowModal);
+        note.setMinimumDuration(0);
+        note.show();
+        QEventLoop wait;
+        connect(m_pList, &CListWindow::WriteDone, &wait, &QEventLoop::quit);
+        QTimer::singleShot(CCaseActions::kCloseWaitMs, &wait, &QEventLoop::quit);
+        wait.exec();
+        note.close();
+        if (m_pList->isWindowModified() && !m_pList->AskToKeepChanges())
+            return;
+    }
     if (!CasePath().isEmpty() && !AskToKeepChanges(this, true))
         return;
     // The form is written away before the window goes, whichever way it is closed.
@@ -525,6 +549,8 @@ bool CVescatDlg::SaveCase(const QString& path) { return m_pCases->Save(path); }
 
 bool CVescatDlg::OpenCase(const QString& path) { return m_pCases->Open(path); }
 
+void CVescatDlg::OpenCaseInBackground(const QString& path) { m_pCases->OpenInBackground(path); }
+
 void CVescatDlg::NewCase()
 {
     VolumeStep before = m_pVolumes->StepBefore(QString::fromUtf16(u"新建"));
@@ -574,6 +600,8 @@ void CVescatDlg::LoadVessel(const Vessel& vessel)
     SetRegulation(vessel.regulation);
     const FormLoad load = FormOfVessel(vessel);
     m_media.Clear();
+    m_shellStateProposed.reset();
+    m_tubeStateProposed.reset();
     for (const ChamberMedium& m : load.sides.shell.media)
         m_media.AddShell(m);
     for (const ChamberMedium& m : load.sides.tube.media)
@@ -672,6 +700,8 @@ void CVescatDlg::MarkWorkingPressure(MainForm id, const Chamber& chamber)
 void CVescatDlg::OnGroupPicked(MediumGroup group)
 {
     m_media.GroupPicked(group);
+    if (!m_media.Shell())
+        ForgetProposedState(false);
     ShowPickedMedium();
     CheckDlgButton(MainForm::FirstGroup, group == MediumGroup::First);
     CheckDlgButton(MainForm::SecondGroup, group == MediumGroup::Second);
@@ -784,12 +814,14 @@ CChart* CVescatDlg::Chart() const { return m_pFormChart ? m_pFormChart->Chart() 
 
 void CVescatDlg::OnMediumPicked(const ChamberMedium& medium)
 {
+    ForgetProposedState(false);
     m_media.PickShell(medium);
     ShowPickedMedium();
 }
 
 void CVescatDlg::OnTubeMediumPicked(const ChamberMedium& medium)
 {
+    ForgetProposedState(true);
     m_media.PickTube(medium);
     ::SetTubeSelector(*this, medium.group);
     ShowPickedMedium();
@@ -819,8 +851,20 @@ void CVescatDlg::OnStateProposed(bool tube, MediumState state)
     if (box->currentIndex() != 0)
         return;
     for (int i = 0; i < static_cast<int>(std::size(kMediumStates)); ++i)
-        if (kMediumStates[i] == state)
+        if (kMediumStates[i] == state) {
             box->setCurrentIndex(i);
+            (tube ? m_tubeStateProposed : m_shellStateProposed) = i;
+        }
+}
+
+void CVescatDlg::ForgetProposedState(bool tube)
+{
+    // The state a medium's name gave goes with the medium, unless the user chose it since.
+    std::optional<int>& proposed = tube ? m_tubeStateProposed : m_shellStateProposed;
+    auto* box = Item<QComboBox>(tube ? MainForm::TubeState : MainForm::ShellState);
+    if (proposed && box->currentIndex() == *proposed)
+        box->setCurrentIndex(0);
+    proposed.reset();
 }
 
 void CVescatDlg::OnTubeSelectorActivated()
@@ -907,9 +951,8 @@ CListWindow* CVescatDlg::OpenEquipmentList()
         m_pList->move(frame.topLeft());
     }
     m_pList->SetRegulation(m_eRegulation);
-    m_pList->show();
-    m_pList->raise();
-    m_pList->activateWindow();
+    // Also out of the task bar when it was minimised.
+    m_pList->Bring();
     return m_pList;
 }
 

@@ -105,6 +105,9 @@ public:
     // Reads a case file into the form; a file that cannot be read as a case leaves the form as
     // it was. Shows nothing and says whether it worked (CaseError says why not).
     bool OpenCase(const QString& path);
+    // Reads the case at `path` off the window's thread into the form, or tells why not, as 打开…
+    // does after its file chooser.
+    void OpenCaseInBackground(const QString& path);
     QString CaseError() const { return m_pCases->LastError(); }
     // The file the form was last saved to or opened from; empty for none. Its name is in the
     // title.
@@ -215,6 +218,7 @@ private:
     void OnMediumAdded(const ChamberMedium& medium);
     void OnTubeMediumAdded(const ChamberMedium& medium);
     void OnStateProposed(bool tube, MediumState state);
+    void ForgetProposedState(bool tube);
     // The user's own pick in the tube-side selector.
     void OnTubeSelectorActivated();
     void OnGroupChosenByHand();
@@ -238,6 +242,10 @@ private:
     Regulation m_eRegulation = Regulation::R0004_2009;
     CRegulationSetting m_regulationSetting;
     CSideMedia m_media;
+    // The index a side's state selector was set to from a picked medium's name (液氨: 液化气体),
+    // while it holds it; a choice of the user's own is never taken back.
+    std::optional<int> m_shellStateProposed;
+    std::optional<int> m_tubeStateProposed;
     VesselIdentity m_identity;
     CRecordActions* m_pRecordActions = nullptr;
     CCaseActions* m_pCases = nullptr;

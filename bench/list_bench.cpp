@@ -1,13 +1,18 @@
 // An equipment list of N chambers (a third of them exchangers in two rows by their tag, media
 // looked up in the table): read from CSV and from XLSX and classified, and written as XLSX. The
 // 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve.
+// `list_bench --write-plant N FILE.csv [FILE.xlsx]` writes a plant list of N rows (位号, 设备名称,
+// 介质, 设计压力(MPa), 容积(m³), 内径(mm); 40 % exchangers as "1.6/2.5" pairs; UTF-8 with a BOM)
+// for bench/run.sh to time the command line beside other readers of the same file.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
@@ -96,6 +101,26 @@ void ListClassifyWithOwnMedia(benchmark::State& state)
         benchmark::DoNotOptimize(ClassifyList(list, Regulation::TSG21_2016).rows.size());
 }
 
+// A plant list as a designer's sheet gives it, one row a vessel.
+ListTable PlantTable(std::size_t rows)
+{
+    static const char16_t* const media[] = {u"氢", u"甲烷", u"氨", u"水", u"丙烯", u"苯", u"蒸汽"};
+    ListTable t;
+    t.rows.push_back({u"位号", u"设备名称", u"介质", u"设计压力(MPa)", u"容积(m³)", u"内径(mm)"});
+    for (std::size_t i = 0; i < rows; ++i) {
+        const bool exchanger = i % 5 < 2;
+        const std::string p = std::to_string(0.2 + double(i % 50) / 10.0).substr(0, 4);
+        const std::string v = std::to_string(0.5 + double(i % 17)).substr(0, 4);
+        t.rows.push_back({Utf8ToU16((exchanger ? "E-" : "V-") + std::to_string(10000 + i)),
+                          exchanger ? u"换热器" : u"储罐",
+                          exchanger ? std::u16string(media[i % 7]) + u"/" + media[(i + 3) % 7]
+                                    : std::u16string(media[i % 7]),
+                          Utf8ToU16(exchanger ? p + "/2.5" : p),
+                          Utf8ToU16(exchanger ? v + "/0.8" : v), u"1200"});
+    }
+    return t;
+}
+
 } // namespace
 
 BENCHMARK(ListClassifyWithOwnMedia)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -124,6 +149,14 @@ BENCHMARK(ListWriteXlsx)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 4 && std::string_view(argv[1]) == "--write-plant") {
+        const ListTable table = PlantTable(std::stoul(argv[2]));
+        if (!WriteListFile(std::filesystem::u8path(argv[3]), WriteCsv(table)).empty())
+            return 1;
+        if (argc >= 5 && !WriteXlsx(argv[4], table, 0, 1).empty())
+            return 1;
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -1,17 +1,29 @@
 // The equipment list window: a list of N chambers opened from its CSV file to the first paint of
 // the table (read and classified off the window's thread), and one edit of a pressure with its
 // vessel's reclassification and the repaint of the table.
+// `list_window_bench --actions N`: every list action on a list of N chambers, each with the
+// longest time the window's thread was busy in one go (an event handled, or the call itself) and
+// the time until its work was done, beside a plain QSortFilterProxyModel over the same texts.
 
 #include "BenchSupport.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
 
 #include "list/Csv.h"
 #include "list/ListFile.h"
 #include "list/ListText.h"
 #include "list/ListWindow.h"
+#include "list/Xlsx.h"
 
 namespace {
 
@@ -135,10 +147,196 @@ BENCHMARK(ListWindowOpenToFirstPaint)
 BENCHMARK(ListWindowEditAndRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ListWindowEditChangingResults)->Unit(benchmark::kMicrosecond);
 
+namespace {
+
+// The longest an event kept the thread, outermost events only.
+class MeteredApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool r = QApplication::notify(receiver, event);
+        --m_depth;
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+        return r;
+    }
+    double longest = 0.0;
+
+private:
+    int m_depth = 0;
+};
+
+double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The action called, then events handled until `done` holds: the call's own time, the longest
+// event between, and the time to the end.
+void Measure(
+    MeteredApplication& app, const char* what, const std::function<void()>& action,
+    const std::function<bool()>& done = [] { return true; })
+{
+    QCoreApplication::processEvents();
+    app.longest = 0.0;
+    QElapsedTimer whole;
+    whole.start();
+    QElapsedTimer call;
+    call.start();
+    action();
+    const double own = Ms(call);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents();
+    std::printf("ListWindowAction %-34s busy at most %8.2f ms (call %8.2f, longest event %8.2f)"
+                "  done in %9.1f ms\n",
+                what, std::max(own, app.longest), own, app.longest, Ms(whole));
+    std::fflush(stdout);
+}
+
+// The reference: a plain table model of the same texts under Qt's own sorting proxy.
+class TextModel : public QAbstractTableModel
+{
+public:
+    explicit TextModel(std::vector<std::vector<QString>> rows) : m_rows(std::move(rows)) {}
+    int rowCount(const QModelIndex& = {}) const override { return int(m_rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override
+    {
+        return m_rows.empty() ? 0 : int(m_rows[0].size());
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows[size_t(i.row())][size_t(i.column())])
+                                       : QVariant();
+    }
+
+private:
+    std::vector<std::vector<QString>> m_rows;
+};
+
+int RunActions(MeteredApplication& app, std::size_t chambers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    WriteListFile(path.toStdU16String(), ListCsv(chambers));
+    std::printf("ListWindowAction list of %zu rows\n", chambers);
+    auto* window = new CListWindow;
+    window->resize(1200, 700);
+    window->show();
+    CListModel* model = window->Model();
+    auto* filter = static_cast<CListFilter*>(window->View()->model());
+    bool read = false;
+    QObject::connect(window, &CListWindow::ListRead, [&] { read = true; });
+    Measure(
+        app, "open (read, classify, first paint)", [&] { window->OpenFile(path); },
+        [&] { return read; });
+    {
+        QElapsedTimer t;
+        t.start();
+        window->View()->viewport()->repaint();
+        std::printf("ListWindowAction %-34s %8.2f ms\n", "a paint of the table", Ms(t));
+    }
+    // Done once the list may change again (a blank row is classified with the whole list, in
+    // the background) and its order is found.
+    const auto notBusy = [&] { return !model->IsBusy() && !filter->IsSorting(); };
+    const auto sorted = [&] { return !filter->IsSorting(); };
+    Measure(app, "filter 显示 Ⅱ", [&] { window->SetFilter(QStringLiteral("Ⅱ")); });
+    Measure(app, "filter 全部", [&] { window->SetFilter(QStringLiteral("全部")); });
+    Measure(
+        app, "sort by 设计压力 (numbers)",
+        [&] { window->View()->sortByColumn(4, Qt::AscendingOrder); }, sorted);
+    Measure(
+        app, "sort by 位号 (text)", [&] { window->View()->sortByColumn(0, Qt::DescendingOrder); },
+        sorted);
+    Measure(app, "filter 显示 Ⅲ, sorted", [&] { window->SetFilter(QStringLiteral("Ⅲ")); });
+    Measure(app, "filter 全部, sorted", [&] { window->SetFilter(QStringLiteral("全部")); });
+    Measure(
+        app, "添加行 one row", [&] { model->AddRows(100, 1); }, notBusy);
+    std::vector<int> scattered;
+    for (int k = 0; k < 100; ++k)
+        scattered.push_back(int(std::size_t(k) * chambers / 100 + 7));
+    Measure(
+        app, "删除行 100 scattered rows", [&] { model->DeleteRows(scattered); }, notBusy);
+    QUndoStack* undo = window->findChild<QUndoStack*>();
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    Measure(
+        app, "删除行 one row", [&] { model->DeleteRows({50}); }, notBusy);
+    Measure(app, "an edit of a pressure",
+            [&] { model->setData(model->index(4, 4), QStringLiteral("12"), Qt::EditRole); });
+    Measure(
+        app, "edition switched", [&] { window->SetRegulation(Regulation::R0004_2009); }, notBusy);
+    Measure(
+        app, "own media changed (1 medium)",
+        [&] {
+            model->SetOwnMedia({{u"溶剂X", {}, OwnToxicity::High, false, {}}});
+        },
+        notBusy);
+    std::vector<OwnMedium> many;
+    for (int k = 0; k < 10000; ++k)
+        many.push_back(
+            {u"自有介质" + Utf8ToU16(std::to_string(k)), {}, OwnToxicity::Mild, false, {}});
+    Measure(
+        app, "own media changed (10,000 media)", [&] { model->SetOwnMedia(many); }, notBusy);
+    bool written = false;
+    QObject::connect(window, &CListWindow::WriteDone, [&] { written = true; });
+    const auto write = [&](const char* what, const std::function<void()>& start) {
+        written = false;
+        Measure(app, what, start, [&] { return written; });
+    };
+    write("保存 as CSV",
+          [&] { window->SaveTo(dir.filePath(QStringLiteral("out.csv")), ListFormat::Csv); });
+    if (XlsxAvailable())
+        write("另存为 XLSX",
+              [&] { window->SaveTo(dir.filePath(QStringLiteral("out.xlsx")), ListFormat::Xlsx); });
+    window->SetFilter(QStringLiteral("Ⅲ"));
+    QCoreApplication::processEvents();
+    std::printf("ListWindowAction register of the %d rows of 显示 Ⅲ\n", filter->rowCount());
+    write("register PDF", [&] { window->ExportPdfTo(dir.filePath(QStringLiteral("out.pdf"))); });
+    Measure(app, "close (the window destroyed)", [&] { delete window; });
+
+    // Qt's own proxy over the same texts, for reference.
+    std::vector<std::vector<QString>> rows;
+    {
+        const CsvRead csv = ReadCsv(ListCsv(chambers));
+        for (std::size_t r = 1; r < csv.table.rows.size(); ++r) {
+            std::vector<QString> row;
+            for (const auto& cell : csv.table.rows[r])
+                row.push_back(QString::fromStdU16String(cell));
+            rows.push_back(std::move(row));
+        }
+    }
+    TextModel texts(std::move(rows));
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&texts);
+    QTableView view;
+    view.setModel(&proxy);
+    view.resize(1200, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    Measure(app, "reference: proxy sort by column 4", [&] { proxy.sort(4); });
+    Measure(app, "reference: proxy filter 甲烷", [&] {
+        proxy.setFilterKeyColumn(3);
+        proxy.setFilterFixedString(QStringLiteral("甲烷"));
+    });
+    Measure(app, "reference: proxy filter cleared", [&] { proxy.setFilterFixedString({}); });
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     PrepareBenchPlatform();
-    QApplication app(argc, argv);
+    MeteredApplication app(argc, argv);
     SetUpApplication(app);
+    if (argc == 3 && std::string_view(argv[1]) == "--actions")
+        return RunActions(app, std::stoul(argv[2]));
     return RunBenchmarks(argc, argv);
 }

@@ -185,6 +185,10 @@ BENCHMARK_CAPTURE(SearchWithOwn, yi, u"乙")
 BENCHMARK_CAPTURE(KeystrokeWithOwn, yi_and_paint, u"乙", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KeystrokeWithOwn, ben_and_paint, u"苯", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(KeystrokeWithOwn, jia_and_paint, u"甲", true)->Unit(benchmark::kMicrosecond);
+// Names found in another form of the keyword: the look-up beside the search.
+BENCHMARK_CAPTURE(KeystrokeWithOwn, qingqi_and_paint, u"氢气", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeystrokeWithOwn, yean_and_paint, u"液氨", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeystrokeWithOwn, shui_and_paint, u"水", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ClassListingWithOwn, explosive, MediumPanel::Explosive)
     ->Arg(0)
     ->Arg(10000)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints every figure with its reference, offscreen.
 #   bench/run.sh [startup]    (startup: only the start-up comparison)
+#   bench/run.sh classify     (only vescat-classify beside its peers, bench/list_peers.sh)
 # Needs libbenchmark-dev, hyperfine and valgrind (Debian packages; installed when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,12 +12,23 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build/bench"
+if [ "${1:-}" = classify ]; then
+  "$root/bench/list_peers.sh" "$build"
+  exit 0
+fi
 benches=(main_window_bench media_bench chart_bench ubend_bench list_bench list_window_bench case_bench)
 [ "${1:-}" = startup ] && benches=()
 for b in "${benches[@]}"; do
   echo "== $b"
   "./$b" --benchmark_min_time=0.5 2>/dev/null | grep -E '^(BM_|Search|Keystroke|Reference|List|SaveCase|OpenCase)'
 done
+if [ "${1:-}" != startup ]; then
+  # Every action of the list window on a list at the row bound: the longest the window's thread
+  # was busy in one go, and the time until the work was done.
+  echo "== the list window's actions at 199,990 rows"
+  ./list_window_bench --actions 199990 2>/dev/null | grep '^ListWindowAction'
+  "$root/bench/list_peers.sh" "$build"
+fi
 echo "== start-up to the first painted main window"
 vescat=./vescat_startup_probe
 bare=./bare_dialog_startup_probe

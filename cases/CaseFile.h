@@ -36,6 +36,7 @@ struct CaseRead
 
 CaseRead ParseCase(const QByteArray& bytes);
 
-// Reads the file at `path`: a regular file, not reached through a link, at most kCaseMaxBytes,
-// opened without waiting for a device or a pipe; then ParseCase.
+// Reads the file at `path` by the rule of files the user names (files/SafeFile.h): followed
+// through links, a regular file, at most kCaseMaxBytes, never a device or a pipe opened for
+// waiting; then ParseCase.
 CaseRead ReadCaseFile(const QString& path);

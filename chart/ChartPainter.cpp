@@ -24,13 +24,25 @@ const QColor kGridGrey(120, 120, 120);
 const QColor kShellRed(255, 0, 0);
 const QColor kTubeMagenta(255, 0, 255);
 
-// The "宋体" face at character height h with Latin glyphs h/2 wide, the cell grid the chart's
-// column arithmetic assumes. Where the face is not exactly half-em at this size it is
-// stretched to be; a glyph still off its cell is placed by DrawCellText. Unsmoothed, as Windows
-// draws the Song face's small sizes: the thin strokes stay crisp and in the side's pure colour.
-QFont SongFont(const QString& face, int h, bool bold)
+// The face the chart's texts are drawn in for `face`. Unsmoothed, as Windows draws the Song
+// face's small sizes, so that the thin strokes stay crisp and in the side's pure colour: FreeType
+// hints any face for that, and Windows' own Song faces carry hand-made small sizes, but Windows'
+// rasteriser draws another Song face (AR PL UMing under Wine) with strokes lost, the left half
+// of "0" and every ".", and smoothed too light to read. There the bundled face stands in.
+QString DrawnFace(const QString& face)
 {
-    QFont font(face);
+#ifdef Q_OS_WIN
+    if (face != QLatin1String("SimSun") && face != QLatin1String("NSimSun"))
+        return BundledUiFace();
+#endif
+    return face;
+}
+
+} // namespace
+
+QFont ChartTextFont(const QString& face, int h, bool bold)
+{
+    QFont font(DrawnFace(face));
     font.setPixelSize(h);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -48,6 +60,8 @@ QFont SongFont(const QString& face, int h, bool bold)
         font.setStretch(*it);
     return font;
 }
+
+namespace {
 
 // The rows the digits' ink really covers, in logical pixels from the baseline (top negative,
 // bottom one past the last inked row), as the font draws on a device of this pixel ratio. The
@@ -124,7 +138,7 @@ public:
     void DrawScriptText(int h, const std::u16string& text, bool dataAnchor, double x, double y);
 
 private:
-    QFont Font(int h, bool bold) const { return SongFont(m_face, h, bold); }
+    QFont Font(int h, bool bold) const { return ChartTextFont(m_face, h, bold); }
 
     // Draws `text` opaque on white with its top-left corner at (x, y), each character in its
     // column cell of h/2 pixels.

@@ -31,9 +31,14 @@ set(VESCAT_CORE_SOURCES
   list/Csv.h list/Csv.cpp
   list/ListColumns.h list/ListColumns.cpp
   list/EquipmentList.h list/EquipmentList.cpp
+  list/RowBlocks.h list/RowBlocks.cpp
+  list/ListRows.h list/ListRows.cpp
   list/ListFile.h list/ListFile.cpp)
 list(TRANSFORM VESCAT_CORE_SOURCES PREPEND ${VESCAT_CORE_ROOT}/)
 
 add_library(vescat_core STATIC ${VESCAT_CORE_SOURCES})
 target_include_directories(vescat_core PUBLIC ${VESCAT_CORE_ROOT})
 target_compile_features(vescat_core PUBLIC cxx_std_20)
+# The list's rows are read, classified and written on every core.
+find_package(Threads REQUIRED)
+target_link_libraries(vescat_core PUBLIC Threads::Threads)

@@ -10,13 +10,19 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# VESCAT_MINGW_LIBS: the folder of the libraries scripts/xlsx-mingw.sh cross-builds, searched as
+# MinGW's own are.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VESCAT_MINGW_LIBS)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${VESCAT_MINGW_LIBS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# pkg-config answers for MinGW's own libraries only, never with the host's.
+# pkg-config answers for MinGW's own libraries and those beside them only, never with the host's.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
+if(VESCAT_MINGW_LIBS)
+  set(ENV{PKG_CONFIG_LIBDIR} "${VESCAT_MINGW_LIBS}/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
+endif()
 set(ENV{PKG_CONFIG_PATH} "")
 
 # The C++ runtime and the thread library linked in, so the executables run without MinGW's DLLs

@@ -1,6 +1,7 @@
 // vescat-classify: an equipment list classified from the command line, without a display.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,58 +40,96 @@ std::vector<std::string> Arguments(int argc, char** argv)
     return std::vector<std::string>(argv, argv + argc);
 }
 
-constexpr const char* kHelp =
-    "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] [--media 文件|--no-media]\n"
-    "                      输入文件 [-o 输出.csv|输出.xlsx | --in-place]\n"
-    "逐行判定设备一览表（CSV 或 XLSX）中压力容器的介质组别、压力等级、类别和整台类别。\n"
-    "  --edition tsg21|r0004  法规版本：TSG 21-2016（默认）或 TSG R0004-2009\n"
-    "  --sheet 工作表         XLSX 中要读取的工作表（默认第一个）\n"
-    "  --media 文件           自定义介质文件（默认为程序数据文件夹中的 Orvane/Vescat_MEDIA.json，\n"
-    "                         即介质面板“自定义介质…”所存的文件）；内置表中没有的介质按它分级，\n"
-    "                         组别依据写为“自定义 …”。文件损坏时在标准错误说明，仍用内置介质表\n"
-    "  --no-media             不读自定义介质，只用内置介质表（HG 20660-2000）\n"
-    "  -o 输出文件            写出一览表及判定结果（.csv 为带 BOM 的 UTF-8，.xlsx 为 XLSX）；\n"
-    "                         不给时以对齐的文本打印到标准输出；输出不能是输入文件本身\n"
-    "  --in-place             把结果写回输入文件（格式不变；不能保留的内容，如其他工作表、\n"
-    "                         公式，打印到标准错误）\n"
-    "  -h, --help             显示本帮助\n"
-    "所用法规版本、所读的自定义介质文件及未能判定的行（行号和原因）打印到标准错误。\n"
-    "退出码：0 每行都已判定；1 有行未能判定；2 用法错误或无法读取文件。\n"
-    "\n"
-    "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] [--media FILE|--no-media]\n"
-    "                       INPUT [-o OUTPUT.csv|OUTPUT.xlsx | --in-place]\n"
-    "Classifies every pressure vessel of an equipment list (CSV or XLSX): medium group, pressure\n"
-    "grade, category and the whole vessel's category.\n"
-    "  --edition tsg21|r0004  regulation edition: TSG 21-2016 (default) or TSG R0004-2009\n"
-    "  --sheet NAME           the XLSX sheet to read (default the first)\n"
-    "  --media FILE           the user's own media (default Orvane/Vescat_MEDIA.json in the\n"
-    "                         program's data folder, the file the medium panel's 自定义介质… "
-    "keeps);\n"
-    "                         a medium the built-in table lacks is graded by it, its group reason\n"
-    "                         reading \"自定义 …\". A damaged file is reported on standard error "
-    "and\n"
-    "                         the built-in table is used\n"
-    "  --no-media             only the built-in table (HG 20660-2000), no own media\n"
-    "  -o OUTPUT              write the list with its results (.csv as UTF-8 with BOM, .xlsx);\n"
-    "                         without it the rows are printed as aligned text; it cannot be the\n"
-    "                         input itself\n"
-    "  --in-place             write the results back into the input (its format kept; what cannot\n"
-    "                         be kept, such as other sheets or formulas, is named on standard "
-    "error)\n"
-    "  -h, --help             show this help\n"
-    "The edition used, the own media file read and each row that could not be classified (its "
-    "number and the reason) go to\n"
-    "standard error.\n"
-    "Exit status: 0 every row classified, 1 some rows not classified, 2 usage error or unreadable "
-    "file.\n";
+// The help offers XLSX only where the build reads and writes it.
+std::string Help()
+{
+    const bool xlsx = XlsxAvailable();
+    std::string h;
+    h += xlsx
+             ? "用法: vescat-classify [--edition tsg21|r0004] [--sheet 工作表] [--media "
+               "文件|--no-media]\n"
+               "                      输入文件 [-o 输出.csv|输出.xlsx | --in-place]\n"
+               "逐行判定设备一览表（CSV 或 XLSX）中压力容器的介质组别、压力等级、类别和整台类别。\n"
+             : "用法: vescat-classify [--edition tsg21|r0004] [--media 文件|--no-media]\n"
+               "                      输入文件 [-o 输出.csv | --in-place]\n"
+               "逐行判定设备一览表（CSV）中压力容器的介质组别、压力等级、类别和整台类别。\n";
+    h += "  --edition tsg21|r0004  法规版本：TSG 21-2016（默认）或 TSG R0004-2009\n";
+    if (xlsx)
+        h += "  --sheet 工作表         XLSX 中要读取的工作表（默认第一个）\n";
+    h += "  --media 文件           自定义介质文件（默认为程序数据文件夹中的 "
+         "Orvane/Vescat_MEDIA.json，\n"
+         "                         "
+         "即介质面板“自定义介质…”所存的文件）；内置表中没有的介质按它分级，\n"
+         "                         组别依据写为“自定义 "
+         "…”。文件损坏时在标准错误说明，仍用内置介质表\n"
+         "  --no-media             不读自定义介质，只用内置介质表（HG 20660-2000）\n";
+    h += xlsx ? "  -o 输出文件            写出一览表及判定结果（.csv 为带 BOM 的 UTF-8，.xlsx 为 "
+                "XLSX）；\n"
+              : "  -o 输出文件            写出一览表及判定结果（带 BOM 的 UTF-8 CSV）；\n";
+    h += "                         不给时以对齐的文本打印到标准输出；输出不能是输入文件本身\n";
+    h += xlsx ? "  --in-place             "
+                "把结果写回输入文件（格式不变；不能保留的内容，如其他工作表、\n"
+                "                         公式，打印到标准错误）\n"
+              : "  --in-place             把结果写回输入文件（格式不变）\n";
+    h += "  -h, --help             显示本帮助\n"
+         "所用法规版本、所读的自定义介质文件及未能判定的行（行号和原因）打印到标准错误。\n"
+         "退出码：0 每行都已判定；1 有行未能判定；2 用法错误或无法读取文件。\n";
+    if (!xlsx)
+        h += "此版本不支持 XLSX，只读写 CSV。\n";
+    h += "\n";
+    h += xlsx
+             ? "Usage: vescat-classify [--edition tsg21|r0004] [--sheet NAME] [--media "
+               "FILE|--no-media]\n"
+               "                       INPUT [-o OUTPUT.csv|OUTPUT.xlsx | --in-place]\n"
+               "Classifies every pressure vessel of an equipment list (CSV or XLSX): medium group, "
+               "pressure\n"
+             : "Usage: vescat-classify [--edition tsg21|r0004] [--media FILE|--no-media]\n"
+               "                       INPUT [-o OUTPUT.csv | --in-place]\n"
+               "Classifies every pressure vessel of an equipment list (CSV): medium group, "
+               "pressure\n";
+    h += "grade, category and the whole vessel's category.\n"
+         "  --edition tsg21|r0004  regulation edition: TSG 21-2016 (default) or TSG R0004-2009\n";
+    if (xlsx)
+        h += "  --sheet NAME           the XLSX sheet to read (default the first)\n";
+    h += "  --media FILE           the user's own media (default Orvane/Vescat_MEDIA.json in the\n"
+         "                         program's data folder, the file the medium panel's 自定义介质… "
+         "keeps);\n"
+         "                         a medium the built-in table lacks is graded by it, its group "
+         "reason\n"
+         "                         reading \"自定义 …\". A damaged file is reported on standard "
+         "error "
+         "and\n"
+         "                         the built-in table is used\n"
+         "  --no-media             only the built-in table (HG 20660-2000), no own media\n";
+    h += xlsx ? "  -o OUTPUT              write the list with its results (.csv as UTF-8 with BOM, "
+                ".xlsx);\n"
+              : "  -o OUTPUT              write the list with its results (CSV, UTF-8 with BOM);\n";
+    h += "                         without it the rows are printed as aligned text; it cannot be "
+         "the\n"
+         "                         input itself\n";
+    h += xlsx
+             ? "  --in-place             write the results back into the input (its format kept; "
+               "what cannot\n"
+               "                         be kept, such as other sheets or formulas, is named on "
+               "standard error)\n"
+             : "  --in-place             write the results back into the input (its format kept)\n";
+    h += "  -h, --help             show this help\n"
+         "The edition used, the own media file read and each row that could not be classified (its "
+         "number and the reason) go to\n"
+         "standard error.\n"
+         "Exit status: 0 every row classified, 1 some rows not classified, 2 usage error or "
+         "unreadable file.\n";
+    if (!xlsx)
+        h += "This build has no XLSX: it reads and writes CSV only.\n";
+    return h;
+}
 
 int Usage(const std::string& why)
 {
     std::fprintf(stderr,
                  "vescat-classify: %s\n用法 / usage: vescat-classify [--edition tsg21|r0004] "
-                 "[--sheet NAME] [--media FILE|--no-media] INPUT [-o OUTPUT | --in-place]；"
-                 "--help 查看帮助\n",
-                 why.c_str());
+                 "%s[--media FILE|--no-media] INPUT [-o OUTPUT | --in-place]；--help 查看帮助\n",
+                 why.c_str(), XlsxAvailable() ? "[--sheet NAME] " : "");
     return 2;
 }
 
@@ -177,7 +216,7 @@ int main(int argc, char** argv)
         };
         std::string edition;
         if (a == "-h" || a == "--help") {
-            std::fputs(kHelp, stdout);
+            std::fputs(Help().c_str(), stdout);
             return 0;
         } else if (const Option o = option("--edition", edition); o != Option::Other) {
             if (o == Option::Missing)
@@ -260,6 +299,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::fprintf(stderr, "法规 / edition: %s\n", Utf8(RegulationName(regulation)).c_str());
+    if (opened.encoding == ListEncoding::Gbk)
+        std::fprintf(stderr, "编码 / encoding: GBK: %s\n", Utf8(kGbkOnlyNote).c_str());
     const std::u16string assumed = UnitAssumptions(opened.header);
     if (!assumed.empty())
         std::fprintf(stderr, "单位 / units: %s\n", Utf8(assumed).c_str());
@@ -273,13 +314,7 @@ int main(int argc, char** argv)
                      Utf8(mediaPath.u16string()).c_str());
     EquipmentList list = MakeEquipmentList(std::move(opened.table), opened.header);
     list.ownMedia = std::move(own.media);
-    ClassifiedList classified = ClassifyList(list, regulation);
-    // The results are written from the rows alone: the vessels are not held while they are.
-    classified.vessels = {};
-    classified.vesselRows = {};
-    classified.vesselOfTag = {};
-    for (RowVerdict& row : classified.rows)
-        row.chambers = {};
+    const ClassifiedList classified = ClassifyListResults(list, regulation);
     for (std::size_t r = 0; r < classified.rows.size(); ++r)
         if (!classified.rows[r].classified)
             std::fprintf(stderr, "第 %zu 行 / row %zu: %s\n", list.sourceRows[r],
@@ -313,5 +348,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    return classified.unclassified == 0 ? 0 : 1;
+    // Everything is written, flushed and closed: the list's memory goes back with the process
+    // rather than cell by cell, which would take as long as the writing.
+    const int status = classified.unclassified == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vescat-classify: 无法写出标准输出 / cannot write standard output\n");
+        std::_Exit(2);
+    }
+    std::fflush(stderr);
+    std::_Exit(status);
 }

@@ -200,37 +200,50 @@ bool NeedsQuotes(std::u16string_view cell)
     // Not to be read back as Excel's separator line.
     if (cell.starts_with(u"sep="))
         return true;
-    if (cell.find_first_of(u",\"\r\n;\t") != std::u16string_view::npos)
-        return true;
+    for (char16_t c : cell)
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n' || c == u';' || c == u'\t')
+            return true;
     return cell.front() == u' ' || cell.back() == u' ';
 }
 
 } // namespace
 
+void AppendCsvRow(std::string& out, std::span<const std::u16string_view> row)
+{
+    // A row that holds nothing is kept as a row: a blank line would be none.
+    if (row.empty())
+        out += "\"\"";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            out.push_back(',');
+        const std::u16string_view cell = row[c];
+        if (!NeedsQuotes(cell)) {
+            AppendUtf8(out, cell);
+            continue;
+        }
+        out.push_back('"');
+        for (std::size_t from = 0;;) {
+            const std::size_t quote = cell.find(u'"', from);
+            AppendUtf8(
+                out,
+                cell.substr(from, quote == std::u16string_view::npos ? quote : quote + 1 - from));
+            if (quote == std::u16string_view::npos)
+                break;
+            out.push_back('"');
+            from = quote + 1;
+        }
+        out.push_back('"');
+    }
+    out += "\r\n";
+}
+
 std::string WriteCsv(const ListTable& table)
 {
-    std::u16string out;
+    std::string out = "\xEF\xBB\xBF";
+    std::vector<std::u16string_view> cells;
     for (const ListCells& row : table.rows) {
-        // A row that holds nothing is kept as a row: a blank line would be none.
-        if (row.empty())
-            out += u"\"\"";
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                out.push_back(u',');
-            const std::u16string& cell = row[c];
-            if (!NeedsQuotes(cell)) {
-                out += cell;
-                continue;
-            }
-            out.push_back(u'"');
-            for (char16_t ch : cell) {
-                if (ch == u'"')
-                    out.push_back(u'"');
-                out.push_back(ch);
-            }
-            out.push_back(u'"');
-        }
-        out += u"\r\n";
+        cells.assign(row.begin(), row.end());
+        AppendCsvRow(out, cells);
     }
-    return "\xEF\xBB\xBF" + U16ToUtf8(out);
+    return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,3 +30,6 @@ char16_t DetectSeparator(std::u16string_view text);
 // separated, CR LF line ends, a field quoted when it holds a comma, a quote or a line break or
 // begins or ends with white space.
 std::string WriteCsv(const ListTable& table);
+// One row of that file appended to `out` (which begins with the mark), for a file written row
+// by row.
+void AppendCsvRow(std::string& out, std::span<const std::u16string_view> row);

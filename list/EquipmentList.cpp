@@ -7,6 +7,7 @@
 
 #include "classify/NumberText.h"
 #include "list/ListText.h"
+#include "list/RowBlocks.h"
 #include "media/MediaTable.h"
 #include "media/MediumLookUp.h"
 
@@ -872,6 +873,8 @@ EquipmentList MakeEquipmentList(ListTable&& table, const ListHeader& header)
     return list;
 }
 
+namespace {
+
 constexpr std::u16string_view kBlankTagAlone =
     u"位号空白，且不是上一台设备的另一腔（腔相同或未填），按单独一台判定";
 constexpr std::u16string_view kBlankTagFirst = u"位号空白，按单独一台判定";
@@ -895,37 +898,47 @@ bool JoinsAbove(const std::vector<RowInput>& inputs, const std::vector<std::size
     return true;
 }
 
-ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
-                            const std::function<void(std::size_t, std::size_t)>& progress)
+ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
+                        const std::function<void(std::size_t, std::size_t)>& progress,
+                        bool resultsOnly)
 {
     ClassifiedList out;
     out.regulation = regulation;
-    std::vector<RowInput> inputs;
-    inputs.reserve(list.rows.size());
-    out.rows.resize(list.rows.size());
+    const std::size_t n = list.rows.size();
+    // Each row reads alone and each vessel classifies alone: both on every core. Only the
+    // gathering of rows into vessels by 位号 goes row by row.
+    std::vector<RowInput> inputs(n);
+    out.rows.resize(n);
+    ForEachBlock(
+        n,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r)
+                inputs[r] = ReadRowWithGroupText(list, r);
+        },
+        [&](std::size_t done) {
+            if (progress)
+                progress(done / 2, n);
+        });
     std::unordered_map<std::u16string, std::size_t> byTag;
-    byTag.reserve(list.rows.size());
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        if (progress && r % 4096 == 0)
-            progress(r / 2, list.rows.size());
-        inputs.push_back(ReadRowWithGroupText(list, r));
-        const std::u16string& tag = inputs.back().tag;
+    byTag.reserve(n);
+    out.vesselRows.reserve(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::u16string& tag = inputs[r].tag;
         std::size_t v;
         const auto it = tag.empty() ? byTag.end() : byTag.find(tag);
         if (it != byTag.end()) {
             v = it->second;
         } else if (tag.empty() && r > 0
-                   && JoinsAbove(inputs, out.vesselRows[out.rows[r - 1].vessel], inputs.back())) {
+                   && JoinsAbove(inputs, out.vesselRows[out.rows[r - 1].vessel], inputs[r])) {
             // A 位号 left blank under a vessel's row, as Excel writes a cell merged down: the
             // row's other chamber.
             v = out.rows[r - 1].vessel;
-            AddNote(inputs.back().notes,
+            AddNote(inputs[r].notes,
                     u"位号空白，归入上一行的 " + inputs[out.vesselRows[v].front()].tag);
         } else {
             if (tag.empty())
-                AddNote(inputs.back().notes, r > 0 ? kBlankTagAlone : kBlankTagFirst);
-            v = out.vessels.size();
-            out.vessels.emplace_back();
+                AddNote(inputs[r].notes, r > 0 ? kBlankTagAlone : kBlankTagFirst);
+            v = out.vesselRows.size();
             out.vesselRows.emplace_back();
             if (!tag.empty())
                 byTag.emplace(tag, v);
@@ -933,14 +946,52 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
         out.vesselRows[v].push_back(r);
         out.rows[r].vessel = v;
     }
-    for (std::size_t v = 0; v < out.vessels.size(); ++v) {
-        if (progress && v % 4096 == 0)
-            progress((list.rows.size() + out.vesselRows[v].front()) / 2, list.rows.size());
-        ClassifyVesselRows(list, out, inputs, v);
-    }
+    // Made once at their number: grown vessel by vessel they would hold twice their memory.
+    const std::size_t vessels = out.vesselRows.size();
+    out.vessels.resize(vessels);
+    ForEachBlock(
+        vessels,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end; ++v) {
+                ClassifyVesselRows(list, out, inputs, v);
+                // What the results were made from goes at once, so that its memory serves the
+                // next vessels rather than piling up over the list.
+                for (std::size_t r : out.vesselRows[v]) {
+                    inputs[r] = RowInput{};
+                    if (resultsOnly) {
+                        out.rows[r].chambers = {};
+                        out.rows[r].marks = {};
+                    }
+                }
+                if (resultsOnly)
+                    out.vessels[v] = Vessel{};
+            }
+        },
+        [&](std::size_t done) {
+            if (progress)
+                progress(n / 2 + done * (n - n / 2) / std::max<std::size_t>(vessels, 1), n);
+        });
     CountUnclassified(out);
-    out.vesselOfTag = std::move(byTag);
+    if (resultsOnly) {
+        out.vessels = {};
+        out.vesselRows = {};
+    } else {
+        out.vesselOfTag = std::move(byTag);
+    }
     return out;
+}
+
+} // namespace
+
+ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
+                            const std::function<void(std::size_t, std::size_t)>& progress)
+{
+    return Classify(list, regulation, progress, false);
+}
+
+ClassifiedList ClassifyListResults(const EquipmentList& list, Regulation regulation)
+{
+    return Classify(list, regulation, {}, true);
 }
 
 void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::size_t row)
@@ -1066,66 +1117,111 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
     }
 }
 
+namespace {
+
+// Where each result goes: a column of the list by the same meaning, or a new one right of every
+// cell the list has (also of cells beyond its header), from `first` to `next`.
+struct ResultPlaces
+{
+    std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
+    std::size_t first = 0, next = 0;
+};
+
+ResultPlaces PlacesOfResults(const EquipmentList& list)
+{
+    ResultPlaces p;
+    p.next = list.header.keys.size();
+    for (const ListCells& row : list.headerCells)
+        p.next = std::max(p.next, row.size());
+    for (const ListCells& row : list.rows)
+        p.next = std::max(p.next, row.size());
+    p.first = p.next;
+    for (ColumnMeaning m : ResultColumns()) {
+        if (auto c = list.header.Column(m))
+            p.targets.emplace_back(m, *c);
+        else
+            p.targets.emplace_back(m, p.next++);
+    }
+    return p;
+}
+
+} // namespace
+
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified)
 {
-    EquipmentList rows;
-    rows.preamble = list.preamble;
-    rows.headerCells = list.headerCells;
-    rows.header = list.header;
-    rows.rows = list.rows;
-    rows.sourceRows = list.sourceRows;
-    rows.merges = list.merges;
-    return ResultTable(std::move(rows), classified);
+    ListTable t;
+    t.rows.reserve(list.preamble.size() + list.headerCells.size() + list.rows.size());
+    ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> cells) {
+        t.rows.emplace_back(cells.begin(), cells.end());
+    });
+    t.merges = MergesOfRows(list, t);
+    // A result column of ours over a header of two rows is one cell merged down, as the user's
+    // columns beside it are.
+    if (list.headerCells.size() > 1) {
+        const ResultPlaces places = PlacesOfResults(list);
+        for (const auto& [m, c] : places.targets)
+            if (c >= places.first)
+                t.merges.push_back({list.preamble.size(), c,
+                                    list.preamble.size() + list.headerCells.size() - 1, c});
+    }
+    return t;
 }
 
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
 {
-    ListTable t;
+    const EquipmentList& rows = list;
+    ListTable t = ResultTable(rows, classified);
+    list.rows = {};
+    return t;
+}
+
+void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
+                      const std::function<void(std::span<const std::u16string_view>)>& each)
+{
     const std::size_t width = list.header.keys.size();
-    // Where each result goes: a column of the list by the same meaning, or a new one.
-    std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
-    // Results go right of every cell the list has, also of cells beyond its header.
-    std::size_t next = width;
-    for (const ListCells& row : list.headerCells)
-        next = std::max(next, row.size());
-    for (const ListCells& row : list.rows)
-        next = std::max(next, row.size());
-    const std::size_t first = next;
-    for (ColumnMeaning m : ResultColumns()) {
-        if (auto c = list.header.Column(m))
-            targets.emplace_back(m, *c);
-        else
-            targets.emplace_back(m, next++);
+    const ResultPlaces places = PlacesOfResults(list);
+    const auto& targets = places.targets;
+    const std::size_t first = places.first, next = places.next;
+    std::vector<std::u16string_view> cells;
+    // A result shortened, or the user's remark with ours after it: made only for such cells.
+    std::vector<std::u16string> made(targets.size());
+    for (const ListCells& row : list.preamble) {
+        cells.assign(row.begin(), row.end());
+        each(cells);
     }
-    for (ListCells& row : list.preamble)
-        t.rows.push_back(std::move(row));
-    for (std::size_t h = 0; h < list.headerCells.size(); ++h) {
-        ListCells row = std::move(list.headerCells[h]);
-        if (row.size() < next)
-            row.resize(next);
+    for (const ListCells& row : list.headerCells) {
+        cells.assign(row.begin(), row.end());
+        cells.resize(std::max(cells.size(), next));
         // In every header row, as a cell merged down would read.
         for (const auto& [m, c] : targets)
             if (c >= first)
-                row[c] = std::u16string(MeaningInfo(m).header);
-        t.rows.push_back(std::move(row));
+                cells[c] = MeaningInfo(m).header;
+        each(cells);
     }
     const std::size_t limit = ListLimits{}.maxCellChars;
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        ListCells row = std::move(list.rows[r]);
-        if (row.size() < next)
-            row.resize(next);
+        const ListCells& row = list.rows[r];
+        cells.assign(row.begin(), row.end());
+        cells.resize(std::max(cells.size(), next));
         if (r < classified.rows.size())
-            for (const auto& [m, c] : targets) {
+            for (std::size_t k = 0; k < targets.size(); ++k) {
+                const auto& [m, c] = targets[k];
                 const std::u16string& result = ResultText(classified.rows[r], m);
-                if (m == ColumnMeaning::Remark && c < width)
-                    row[c] = RemarkCell(row[c], result);
-                else
-                    row[c] = ShortenedTo(result, limit);
+                // The user's own remark stays whole, with as much of ours after it as fits.
+                if (m == ColumnMeaning::Remark && c < width && c < row.size() && !row[c].empty()) {
+                    made[k] = RemarkCell(row[c], result);
+                    cells[c] = made[k];
+                    continue;
+                }
+                if (result.size() <= limit) {
+                    cells[c] = result;
+                } else {
+                    made[k] = ShortenedTo(result, limit);
+                    cells[c] = made[k];
+                }
             }
-        t.rows.push_back(std::move(row));
+        each(cells);
     }
-    t.merges = MergesOfRows(list, t);
-    return t;
 }
 
 std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily family)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +103,11 @@ struct ClassifiedList
 ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
                             const std::function<void(std::size_t, std::size_t)>& progress = {});
 
+// The same with the rows' results alone (their texts and reasons, each row's vessel index), for
+// a list written and then left: no vessels, chambers or marks are kept, each let go as soon as
+// its rows' results are made, so that classifying adds little to the list's own memory.
+ClassifiedList ClassifyListResults(const EquipmentList& list, Regulation regulation);
+
 // The rows of one vessel (those sharing a row's 位号) classified again after an edit of `row`;
 // the vessel indices of other rows stay. Rows added since ClassifyList are classified too.
 void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::size_t row);
@@ -133,6 +139,10 @@ std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily fam
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
 // The same, taking the list's rows rather than copying them.
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
+// The rows of ResultTable one at a time and in order (merges aside), as views that hold while
+// `row` runs: for a file written row by row, without a table of copies of every cell.
+void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
+                      const std::function<void(std::span<const std::u16string_view>)>& row);
 
 // A 备注 cell of the user's with our remark: the user's text whole, then ours after "；" as far
 // as the cell's limit lets it (cut, ending "…"); as the window, the register and the files show

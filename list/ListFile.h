@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-// A list file the user names: read only when it is a regular file (a pipe, a device or a folder
-// is refused without waiting on it), at most `maxBytes`; written whole through a temporary file
-// beside it and a rename, so that a failed write leaves the old file as it was.
+// A list file the user names, by the rule of such files (files/SafeFile.h): followed through
+// links, read only when it is a regular file (a pipe, a device or a folder is refused without
+// waiting on it), at most `maxBytes`; written whole through a temporary file beside it and a
+// rename, so that a failed write leaves the old file as it was, and never over a file the user
+// made read-only.
 
 struct ListFileRead
 {

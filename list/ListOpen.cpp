@@ -94,15 +94,11 @@ OpenedList OpenList(const std::filesystem::path& path, std::u16string_view sheet
 
 namespace {
 
-std::u16string SaveTable(const std::filesystem::path& path, ListFormat format, ListTable&& table,
-                         const EquipmentList& shape)
+std::u16string SaveXlsx(const std::filesystem::path& path, const ListTable& table,
+                        const EquipmentList& shape)
 {
-    if (format == ListFormat::Xlsx)
-        return WriteXlsx(U16ToUtf8(path.u16string()), table, shape.preamble.size(),
-                         shape.headerCells.size());
-    const std::string bytes = WriteCsv(table);
-    table = ListTable{}; // not held while the file is written
-    return WriteListFile(path, bytes);
+    return WriteXlsx(U16ToUtf8(path.u16string()), table, shape.preamble.size(),
+                     shape.headerCells.size());
 }
 
 } // namespace
@@ -110,23 +106,50 @@ std::u16string SaveTable(const std::filesystem::path& path, ListFormat format, L
 std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
                         const EquipmentList& list, const ClassifiedList& classified)
 {
-    return SaveTable(path, format, ResultTable(list, classified), list);
+    if (format == ListFormat::Csv) {
+        // Row by row into the file's bytes: no table of copies beside the list. Room for the
+        // most the bytes can take (three a character) is set aside at once, so that they are
+        // never copied as they grow; the pages never written are never used.
+        std::size_t most = 3;
+        const auto room = [&](const std::vector<ListCells>& rows) {
+            for (const ListCells& row : rows)
+                for (const std::u16string& cell : row)
+                    most += cell.size() * 3 + 3;
+        };
+        room(list.preamble);
+        room(list.headerCells);
+        room(list.rows);
+        for (const RowVerdict& row : classified.rows)
+            for (ColumnMeaning m : ResultColumns())
+                most += ResultText(row, m).size() * 3 + 3;
+        std::string bytes;
+        bytes.reserve(most + 64 * (list.rows.size() + list.headerCells.size() + 1));
+        bytes = "\xEF\xBB\xBF";
+        ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> row) {
+            AppendCsvRow(bytes, row);
+        });
+        return WriteListFile(path, bytes);
+    }
+    return SaveXlsx(path, ResultTable(list, classified), list);
 }
 
 std::u16string SaveList(const std::filesystem::path& path, ListFormat format, EquipmentList&& list,
                         const ClassifiedList& classified)
 {
     const EquipmentList& shape = list;
-    ListTable table = ResultTable(std::move(list), classified);
-    return SaveTable(path, format, std::move(table), shape);
+    if (format == ListFormat::Csv)
+        return SaveList(path, format, shape, classified);
+    const ListTable table = ResultTable(std::move(list), classified);
+    return SaveXlsx(path, table, shape);
 }
 
 std::vector<std::u16string> WriteBackLosses(const OpenedList& opened)
 {
     std::vector<std::u16string> losses = opened.unkept;
     // A CSV is written back as UTF-8 with a BOM, comma separated.
-    if (opened.format == ListFormat::Csv && opened.encoding == ListEncoding::Gb18030)
-        losses.push_back(u"GB18030 编码（将写为 UTF-8）");
+    if (opened.format == ListFormat::Csv
+        && (opened.encoding == ListEncoding::Gb18030 || opened.encoding == ListEncoding::Gbk))
+        losses.push_back(std::u16string(EncodingName(opened.encoding)) + u" 编码（将写为 UTF-8）");
     if (opened.format == ListFormat::Csv && opened.separator != u',')
         losses.push_back(opened.separator == u';' ? u"分号分隔（将写为逗号分隔）"
                                                   : u"制表符分隔（将写为逗号分隔）");

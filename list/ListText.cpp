@@ -11,28 +11,46 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// GB18030 through the system's converter: glibc's iconv on Linux, code page 54936 on Windows,
-// so the core needs no converter library of its own. False at the first byte that is not
-// GB18030, with its offset.
-bool DecodeGb18030(std::string_view bytes, std::u16string& out, std::size_t& badOffset)
+// The offset of the first four-byte GB18030 sequence (a lead byte, then a digit), or npos.
+std::size_t FirstFourByteSequence(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x81 || b == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')
+            return i;
+        i += 2;
+    }
+    return std::string_view::npos;
+}
+
+// GB18030, or GBK for GbkOnly, through the system's converter: glibc's iconv on Linux, code page
+// 54936 or 936 on Windows, so the core needs no converter library of its own. False at the first
+// byte it does not read, with its offset where the converter tells it.
+bool DecodeGb(std::string_view bytes, Gb18030Reach reach, std::u16string& out,
+              std::size_t& badOffset)
 {
     out.clear();
     badOffset = 0;
     if (bytes.empty())
         return true;
 #ifdef _WIN32
+    const UINT codePage = reach == Gb18030Reach::Whole ? 54936 : 936;
     if (bytes.size() > 0x7FFFFFFF)
         return false;
-    const int n = MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, bytes.data(),
+    const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
                                       static_cast<int>(bytes.size()), nullptr, 0);
     if (n <= 0)
         return false;
     out.resize(static_cast<std::size_t>(n));
-    MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                        reinterpret_cast<wchar_t*>(out.data()), n);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                        static_cast<int>(bytes.size()), reinterpret_cast<wchar_t*>(out.data()), n);
     return true;
 #else
-    iconv_t cd = iconv_open("UTF-16LE", "GB18030");
+    iconv_t cd = iconv_open("UTF-16LE", reach == Gb18030Reach::Whole ? "GB18030" : "GBK");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
     std::string buffer(bytes.size() * 4 + 8, '\0');
@@ -57,7 +75,18 @@ bool DecodeGb18030(std::string_view bytes, std::u16string& out, std::size_t& bad
 
 } // namespace
 
-DecodedText DecodeListText(std::string_view bytes)
+Gb18030Reach SystemGb18030Reach()
+{
+#ifdef _WIN32
+    static const Gb18030Reach reach =
+        IsValidCodePage(54936) ? Gb18030Reach::Whole : Gb18030Reach::GbkOnly;
+    return reach;
+#else
+    return Gb18030Reach::Whole;
+#endif
+}
+
+DecodedText DecodeListText(std::string_view bytes, Gb18030Reach reach)
 {
     DecodedText d;
     if (bytes.substr(0, kBom.size()) == kBom) {
@@ -77,9 +106,16 @@ DecodedText DecodeListText(std::string_view bytes)
         d.ok = true;
         return d;
     }
-    d.encoding = ListEncoding::Gb18030;
+    d.encoding = reach == Gb18030Reach::Whole ? ListEncoding::Gb18030 : ListEncoding::Gbk;
+    if (reach == Gb18030Reach::GbkOnly) {
+        if (const std::size_t at = FirstFourByteSequence(bytes); at != std::string_view::npos) {
+            d.error = u"文件含有四字节的 GB18030 字符（第 " + Utf8ToU16(std::to_string(at + 1))
+                      + u" 字节起），未读取：" + std::u16string(kGbkOnlyNote);
+            return d;
+        }
+    }
     std::size_t bad = 0;
-    if (!DecodeGb18030(bytes, d.text, bad)) {
+    if (!DecodeGb(bytes, reach, d.text, bad)) {
         d.text.clear();
         d.error = u"文件既不是 UTF-8 也不是 GB18030/GBK 文本（第 "
                   + Utf8ToU16(std::to_string(bad + 1)) + u" 字节起无法识别）";
@@ -98,6 +134,8 @@ std::u16string_view EncodingName(ListEncoding encoding)
         return u"UTF-8 (BOM)";
     case ListEncoding::Gb18030:
         return u"GB18030";
+    case ListEncoding::Gbk:
+        return u"GBK";
     }
     return u"UTF-8";
 }

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -179,7 +181,8 @@ CListWindow::CListWindow(QWidget* parent)
       m_model(new CListModel(m_undo, this)), m_filter(new CListFilter(this)),
       m_view(new QTableView(this)), m_filterBox(new QComboBox(this)), m_status(new QLabel(this)),
       m_progress(new QProgressBar(this)), m_reading(new QFutureWatcher<Loaded>(this)),
-      m_ownReading(new QFutureWatcher<std::vector<OwnMedium>>(this))
+      m_ownReading(new QFutureWatcher<std::vector<OwnMedium>>(this)),
+      m_writing(new QFutureWatcher<QString>(this)), m_frozen(new QTableView(m_view))
 {
     setWindowTitle(QStringLiteral("设备一览表[*]"));
     // Every change of the list is a step of its undo stack: clean is what the file holds.
@@ -214,29 +217,40 @@ CListWindow::CListWindow(QWidget* parent)
     };
     action(ListWindowControl::Open, QStringLiteral("打开…"), QKeySequence::Open,
            &CListWindow::OnOpen);
-    action(ListWindowControl::Save, QStringLiteral("保存"), QKeySequence::Save,
-           &CListWindow::OnSave);
-    action(ListWindowControl::SaveAs, QStringLiteral("另存为…"),
-           QKeySequence(QStringLiteral("Ctrl+Shift+S")), &CListWindow::OnSaveAs);
-    action(ListWindowControl::ExportPdf, QStringLiteral("导出PDF…"),
-           QKeySequence(QStringLiteral("Ctrl+Shift+P")), &CListWindow::OnExportPdf);
+    m_writingActions << action(ListWindowControl::Save, QStringLiteral("保存"), QKeySequence::Save,
+                               &CListWindow::OnSave);
+    m_writingActions << action(ListWindowControl::SaveAs, QStringLiteral("另存为…"),
+                               QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+                               &CListWindow::OnSaveAs);
+    m_writingActions << action(ListWindowControl::ExportPdf, QStringLiteral("导出PDF…"),
+                               QKeySequence(QStringLiteral("Ctrl+Shift+P")),
+                               &CListWindow::OnExportPdf);
     bar->addSeparator();
-    action(ListWindowControl::AddRow, QStringLiteral("添加行"),
-           QKeySequence(QStringLiteral("Ctrl+Ins")), [this] {
-               const QModelIndex current = m_filter->mapToSource(m_view->currentIndex());
-               m_model->AddRows(current.isValid() ? current.row() + 1 : m_model->rowCount(), 1);
-           });
-    action(ListWindowControl::DeleteRow, QStringLiteral("删除行"),
-           QKeySequence(QStringLiteral("Ctrl+Del")),
-           [this] { m_model->DeleteRows(SelectedSourceRows()); });
-    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
-    undo->setObjectName(Name(ListWindowControl::Undo));
-    undo->setShortcut(QKeySequence::Undo);
-    bar->addAction(undo);
-    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("重做"));
-    redo->setObjectName(Name(ListWindowControl::Redo));
-    redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(redo);
+    m_changing << action(
+        ListWindowControl::AddRow, QStringLiteral("添加行"),
+        QKeySequence(QStringLiteral("Ctrl+Ins")), [this] {
+            const QModelIndex current = m_filter->mapToSource(m_view->currentIndex());
+            m_model->AddRows(current.isValid() ? current.row() + 1 : m_model->rowCount(), 1);
+        });
+    m_changing << action(ListWindowControl::DeleteRow, QStringLiteral("删除行"),
+                         QKeySequence(QStringLiteral("Ctrl+Del")),
+                         [this] { m_model->DeleteRows(SelectedSourceRows()); });
+    // Their labels stay as they are, the step they undo is in the tooltip: a label as long as
+    // its step would move every button right of it between two clicks.
+    m_undoAction =
+        action(ListWindowControl::Undo, QStringLiteral("撤销"), QKeySequence::Undo, [this] {
+            if (!m_model->IsBusy())
+                m_undo->undo();
+        });
+    m_redoAction =
+        action(ListWindowControl::Redo, QStringLiteral("重做"), QKeySequence::Redo, [this] {
+            if (!m_model->IsBusy())
+                m_undo->redo();
+        });
+    for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(m_undo, signal, this, &CListWindow::UpdateActions);
+    for (auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(m_undo, signal, this, &CListWindow::UpdateActions);
     bar->addSeparator();
     bar->addWidget(new QLabel(QStringLiteral("显示："), this));
     m_filterBox->setObjectName(Name(ListWindowControl::Filter));
@@ -255,7 +269,15 @@ CListWindow::CListWindow(QWidget* parent)
     QAction* fromForm = bar->addAction(QStringLiteral("加入主窗口设备"));
     fromForm->setObjectName(Name(ListWindowControl::AddFromForm));
     fromForm->setToolTip(QStringLiteral("把主窗口中的设备作为新行加入 (Ctrl+Shift+L)"));
+    fromForm->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")));
+    fromForm->setShortcutContext(Qt::WindowShortcut);
     connect(fromForm, &QAction::triggered, this, &CListWindow::AddFromFormRequested);
+    m_changing << fromForm;
+    QAction* resultsFirst = bar->addAction(QStringLiteral("结果靠前"));
+    resultsFirst->setObjectName(Name(ListWindowControl::ResultsFirst));
+    resultsFirst->setCheckable(true);
+    resultsFirst->setToolTip(QStringLiteral("把判定结果各列显示在位号右边"));
+    connect(resultsFirst, &QAction::toggled, this, &CListWindow::SetResultsFirst);
 
     // Copy and paste as tab-separated text, as spreadsheets exchange cells.
     auto* copy = new QAction(this);
@@ -288,23 +310,222 @@ CListWindow::CListWindow(QWidget* parent)
     connect(m_reading, &QFutureWatcher<Loaded>::progressValueChanged, m_progress,
             &QProgressBar::setValue);
     connect(m_model, &CListModel::Reclassified, this, &CListWindow::UpdateStatus);
+    connect(m_model, &CListModel::BusyChanged, this, [this](bool busy) {
+        UpdateActions();
+        if (IsReading() || IsWriting())
+            return;
+        m_progress->setRange(0, busy ? 0 : 100);
+        m_progress->setVisible(busy);
+        if (!busy)
+            for (const Vessel& v : std::exchange(m_waitingVessels, {}))
+                AddVessel(v);
+        if (busy)
+            Message(QStringLiteral("正在按 %1 重新判定 …")
+                        .arg(Q(std::u16string(RegulationName(m_model->CurrentRegulation())))));
+        else
+            UpdateStatus();
+    });
+    connect(m_writing, &QFutureWatcher<QString>::finished, this, [this] {
+        if (!IsWriting())
+            return;
+        const QString error = TakeResult(*m_writing).value_or(QStringLiteral("未写完"));
+        m_model->Release();
+        m_progress->hide();
+        m_progress->setRange(0, 100);
+        m_writingWhat.clear();
+        UpdateActions();
+        if (auto written = std::exchange(m_written, {}))
+            written(error);
+        emit WriteDone(error);
+        if (std::exchange(m_closeWhenWritten, false))
+            close();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        // A new list: its widths from the rows in view, the 位号 first and frozen.
+        QHeaderView* header = m_view->horizontalHeader();
+        header->setResizeContentsPrecision(200);
+        m_view->resizeColumnsToContents();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            m_view->setColumnWidth(c, qMin(m_view->columnWidth(c), 260));
+        const auto tag = m_model->List().header.Column(ColumnMeaning::Tag);
+        const int tagColumn = tag ? static_cast<int>(*tag) : 0;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            m_frozen->setColumnHidden(c, c != tagColumn);
+        header->moveSection(header->visualIndex(tagColumn), 0);
+        SetResultsFirst(findChild<QAction*>(Name(ListWindowControl::ResultsFirst))->isChecked());
+    });
+
+    // The 位号 column laid over the table's first column, as wide, scrolled with it up and down
+    // but never sideways.
+    m_frozen->setObjectName(Name(ListWindowControl::FrozenTag));
+    m_frozen->setModel(m_filter);
+    m_frozen->setSelectionModel(m_view->selectionModel());
+    m_frozen->setItemDelegate(new MarkDelegate(m_frozen));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(m_view->editTriggers());
+    m_frozen->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setDefaultSectionSize(
+        m_view->verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->horizontalHeader()->setSortIndicatorShown(true);
+    m_frozen->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(m_view->verticalScrollMode());
+    m_frozen->setWordWrap(false);
+    m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    m_view->viewport()->stackUnder(m_frozen);
+    const auto placeFrozen = [this] {
+        QHeaderView* header = m_view->horizontalHeader();
+        const int tag = header->logicalIndex(0);
+        m_frozen->setColumnWidth(tag, header->sectionSize(tag));
+        m_frozen->setGeometry(m_view->verticalHeader()->width() + m_view->frameWidth(),
+                              m_view->frameWidth(), header->sectionSize(tag),
+                              m_view->viewport()->height() + header->height());
+        m_frozen->horizontalHeader()->setFixedHeight(header->height());
+    };
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, placeFrozen);
+    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, placeFrozen);
+    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, placeFrozen);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_frozen, &QTableView::doubleClicked, this, &CListWindow::OnDoubleClick);
+    // Its header sorts as the table's does.
+    connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged,
+            m_frozen->horizontalHeader(), &QHeaderView::setSortIndicator);
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        QHeaderView* header = m_view->horizontalHeader();
+        const bool again = header->sortIndicatorSection() == c
+                           && header->sortIndicatorOrder() == Qt::AscendingOrder;
+        m_view->sortByColumn(c, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    m_frozen->show();
 
     m_model->SetList(EmptyList(), Regulation::TSG21_2016);
     // A list begun in the window (rows added, pasted, or taken from the form) grades its media
     // by the user's own as an opened one does.
     connect(m_ownReading, &QFutureWatcher<std::vector<OwnMedium>>::finished, this, [this] {
         // A list being read brings the file's media with it.
-        if (!IsReading())
-            m_model->SetOwnMedia(m_ownReading->result());
+        if (IsReading())
+            return;
+        if (std::optional<std::vector<OwnMedium>> media = TakeResult(*m_ownReading))
+            m_model->SetOwnMedia(std::move(*media));
     });
     ReloadOwnMedia();
     resize(1180, 640);
+    UpdateActions();
 }
 
 CListWindow::~CListWindow()
 {
-    m_reading->waitForFinished();
-    m_ownReading->waitForFinished();
+    // A future whose result was taken is not waited for: it has nothing more to give.
+    for (QFutureWatcherBase* w :
+         std::initializer_list<QFutureWatcherBase*>{m_reading, m_ownReading, m_writing})
+        if (w->isRunning())
+            w->waitForFinished();
+    if (IsWriting())
+        m_model->Release();
+    // The children go after this part of the window: what they say then is not heard.
+    m_undo->disconnect(this);
+    m_model->disconnect(this);
+}
+
+void CListWindow::Bring()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void CListWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (std::exchange(m_placed, true))
+        return;
+    // The first time on the screen: whole inside the screen's free area, title bar included.
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    // Before the window manager has framed it the frame is unknown: a title bar's height is
+    // allowed for.
+    const int top =
+        frame.top() > 0 ? frame.top() : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const int side = qMax(frame.left(), 0), bottom = qMax(frame.bottom(), 0);
+    QRect r = geometry();
+    r.setWidth(qMin(r.width(), free.width() - 2 * side));
+    r.setHeight(qMin(r.height(), free.height() - top - bottom));
+    r.moveLeft(qBound(free.left() + side, r.left(), free.right() - side - r.width() + 1));
+    r.moveTop(qBound(free.top() + top, r.top(), free.bottom() - bottom - r.height() + 1));
+    if (r != geometry())
+        setGeometry(r);
+}
+
+bool CListWindow::IsWriting() const { return !m_writingWhat.isEmpty(); }
+
+void CListWindow::UpdateActions()
+{
+    const bool busy = m_model->IsBusy();
+    const QString undo = m_undo->undoText(), redo = m_undo->redoText();
+    m_undoAction->setEnabled(m_undo->canUndo() && !busy);
+    m_redoAction->setEnabled(m_undo->canRedo() && !busy);
+    const auto tip = [](const QString& what, const QString& step, QAction* a) {
+        return what + (step.isEmpty() ? QString() : QStringLiteral("：") + step)
+               + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + u')';
+    };
+    m_undoAction->setToolTip(tip(QStringLiteral("撤销"), undo, m_undoAction));
+    m_redoAction->setToolTip(tip(QStringLiteral("重做"), redo, m_redoAction));
+    for (QAction* a : m_changing)
+        a->setEnabled(!busy);
+    for (QAction* a : m_writingActions)
+        a->setEnabled(!IsWriting() && !m_model->IsBusy());
+}
+
+bool CListWindow::Write(const QString& what, std::function<QString()> work,
+                        std::function<void(const QString&)> done)
+{
+    if (IsWriting() || m_model->IsBusy())
+        return false;
+    m_model->Hold();
+    m_writingWhat = what;
+    m_written = std::move(done);
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    Message(what + QStringLiteral(" …"));
+    UpdateActions();
+    m_writing->setFuture(QtConcurrent::run(std::move(work)));
+    return true;
+}
+
+void CListWindow::SetResultsFirst(bool first)
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    // The results after the 位号 in their own order, or each back at its place.
+    int to = 1;
+    for (int c : m_model->ResultColumnsShown()) {
+        if (first)
+            header->moveSection(header->visualIndex(c), to++);
+    }
+    if (!first) {
+        std::vector<int> logical;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (c != header->logicalIndex(0))
+                logical.push_back(c);
+        for (std::size_t i = 0; i < logical.size(); ++i)
+            header->moveSection(header->visualIndex(logical[i]), static_cast<int>(i) + 1);
+    }
+    if (QAction* a = findChild<QAction*>(Name(ListWindowControl::ResultsFirst));
+        a && a->isChecked() != first)
+        a->setChecked(first);
 }
 
 void CListWindow::ReloadOwnMedia()
@@ -323,8 +544,23 @@ void CListWindow::changeEvent(QEvent* e)
 
 void CListWindow::closeEvent(QCloseEvent* e)
 {
+    // A file is not left half written: the window closes when it is done (保存 chosen below
+    // starts such a write too).
+    const auto closeWhenWritten = [this, e] {
+        m_closeWhenWritten = true;
+        Message(QStringLiteral("%1，写完后关闭窗口 …").arg(m_writingWhat));
+        e->ignore();
+    };
+    if (IsWriting()) {
+        closeWhenWritten();
+        return;
+    }
     if (!AskToKeepChanges()) {
         e->ignore();
+        return;
+    }
+    if (IsWriting()) {
+        closeWhenWritten();
         return;
     }
     // 不保存 drops the changes: the window shows its file as it is when it comes back.
@@ -357,8 +593,9 @@ bool CListWindow::AskToKeepChanges()
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
+        // Written in the background: kept once the write is under way.
         OnSave();
-        return m_undo->isClean();
+        return m_undo->isClean() || IsWriting();
     case QMessageBox::Discard:
         return true;
     default:
@@ -375,6 +612,7 @@ void CListWindow::OpenFile(const QString& path)
     if (IsReading())
         return;
     m_readingPath = path;
+    m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->show();
     Message(QStringLiteral("正在读取 %1 …").arg(path));
@@ -397,15 +635,24 @@ void CListWindow::OpenFile(const QString& path)
                     promise.setProgressValue(
                         30 + static_cast<int>(70 * done / std::max<std::size_t>(all, 1)));
                 });
+        ReserveRows(l.list, l.classified);
         promise.setProgressValue(100);
         promise.addResult(std::move(l));
     }));
 }
 
+// QFuture::takeResult moves a result only if its move cannot throw; otherwise it copies it.
+static_assert(std::is_nothrow_move_constructible_v<ClassifiedList>);
+
 void CListWindow::OnRead()
 {
+    static_assert(std::is_nothrow_move_constructible_v<Loaded>);
+    // Taken, not copied: a copy of a large list would hold the window.
+    std::optional<Loaded> taken = TakeResult(*m_reading);
+    if (!taken)
+        return;
     m_progress->hide();
-    Loaded l = m_reading->result();
+    Loaded l = std::move(*taken);
     if (!l.opened.ok) {
         qCInfo(lcList).noquote() << "list not read:" << m_readingPath << Q(l.opened.error);
         Message(QStringLiteral("未能读取 %1：%2").arg(m_readingPath, Q(l.opened.error)));
@@ -433,7 +680,9 @@ void CListWindow::OnRead()
         OwnMediaSet own = std::move(l.list.ownMedia);
         l.list = MakeEquipmentList(l.opened.table, l.opened.header);
         l.list.ownMedia = std::move(own);
-        l.classified = ClassifyList(l.list, m_model->CurrentRegulation());
+        // Classified by the model, in the background for a large list.
+        l.classified = ClassifiedList{};
+        l.classified.regulation = m_model->CurrentRegulation();
     }
     Accept(std::move(l));
 }
@@ -444,15 +693,16 @@ void CListWindow::Accept(Loaded l)
     m_format = l.opened.format;
     // Said before the list replaces its file.
     m_unkept = WriteBackLosses(l.opened);
+    const bool gb =
+        l.opened.encoding == ListEncoding::Gb18030 || l.opened.encoding == ListEncoding::Gbk;
     m_note = Q(UnitAssumptions(l.opened.header));
-    if (m_format == ListFormat::Csv && l.opened.encoding == ListEncoding::Gb18030)
-        m_note = QStringLiteral("按 GB18030 编码读取")
+    if (m_format == ListFormat::Csv && gb)
+        m_note = (l.opened.encoding == ListEncoding::Gbk ? Q(std::u16string(kGbkOnlyNote))
+                                                         : QStringLiteral("按 GB18030 编码读取"))
                  + (m_note.isEmpty() ? QString() : QStringLiteral("；") + m_note);
     m_undo->clear();
+    DisposeInBackground(std::move(l.opened.table));
     m_model->SetList(std::move(l.list), std::move(l.classified));
-    m_view->resizeColumnsToContents();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_view->setColumnWidth(c, qMin(m_view->columnWidth(c), 260));
     setWindowTitle(QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
     UpdateStatus();
     emit ListRead(true, {});
@@ -463,9 +713,11 @@ void CListWindow::UpdateStatus()
     if (IsReading())
         return;
     const ClassifiedList& r = m_model->Result();
+    if (IsWriting() || m_model->IsBusy())
+        return;
     QString s = QStringLiteral("%1 行，%2 台设备，%3 行未能判定；法规 %4")
                     .arg(r.rows.size())
-                    .arg(r.vessels.size())
+                    .arg(VesselCount(r))
                     .arg(r.unclassified)
                     .arg(Q(std::u16string(RegulationName(r.regulation))));
     if (m_filter->rowCount() != m_model->rowCount())
@@ -488,11 +740,29 @@ void CListWindow::OnOpen()
         OpenFile(path);
 }
 
-QString CListWindow::SaveTo(const QString& path, ListFormat format)
+bool CListWindow::SaveTo(const QString& path, ListFormat format)
 {
-    if (format == ListFormat::Xlsx && !XlsxAvailable())
-        return Q(kXlsxUnavailable);
-    return Q(SaveList(path.toStdU16String(), format, m_model->List(), m_model->Result()));
+    const CListModel* model = m_model;
+    const std::filesystem::path file = path.toStdU16String();
+    const auto work = [model, file, format] {
+        if (format == ListFormat::Xlsx && !XlsxAvailable())
+            return Q(kXlsxUnavailable);
+        return Q(SaveList(file, format, model->List(), model->Result()));
+    };
+    return Write(QStringLiteral("正在保存 %1").arg(QFileInfo(path).fileName()), work,
+                 [this, path, format](const QString& error) {
+                     if (!error.isEmpty()) {
+                         ShowSaveFailure(path, error);
+                         return;
+                     }
+                     m_path = path;
+                     m_format = format;
+                     m_unkept.clear();
+                     m_undo->setClean();
+                     setWindowTitle(
+                         QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
+                     Message(QStringLiteral("已保存 %1").arg(m_path));
+                 });
 }
 
 void CListWindow::OnSave()
@@ -523,14 +793,7 @@ void CListWindow::OnSave()
         if (box.clickedButton() != anyway)
             return;
     }
-    const QString error = SaveTo(m_path, m_format);
-    if (!error.isEmpty()) {
-        ShowSaveFailure(m_path, error);
-        return;
-    }
-    m_unkept.clear();
-    m_undo->setClean();
-    Message(QStringLiteral("已保存 %1").arg(m_path));
+    SaveTo(m_path, m_format);
 }
 
 void CListWindow::OnSaveAs()
@@ -549,18 +812,7 @@ void CListWindow::SaveAsFrom(const QString& start)
                                      QStringLiteral("XLSX (*.xlsx);;CSV UTF-8 (*.csv)"), &selected);
     if (path.isEmpty())
         return;
-    const ListFormat format = FormatOfName(path.toStdU16String());
-    const QString error = SaveTo(path, format);
-    if (!error.isEmpty()) {
-        ShowSaveFailure(path, error);
-        return;
-    }
-    m_path = path;
-    m_format = format;
-    m_unkept.clear();
-    m_undo->setClean();
-    setWindowTitle(QStringLiteral("设备一览表 — %1[*]").arg(QFileInfo(m_path).fileName()));
-    Message(QStringLiteral("已保存 %1").arg(m_path));
+    SaveTo(path, FormatOfName(path.toStdU16String()));
 }
 
 void CListWindow::ShowSaveFailure(const QString& path, const QString& error)
@@ -579,6 +831,16 @@ QByteArray CListWindow::RegisterPdf() const { return ::RegisterPdf(Register()); 
 
 ListRegister CListWindow::Register() const
 {
+    const std::vector<int>& rows = m_filter->ShownRows();
+    ListRegister reg = RegisterHead(rows.size());
+    reg.rows.reserve(rows.size());
+    for (int r : rows)
+        reg.rows.push_back(m_model->RowTexts(r));
+    return reg;
+}
+
+ListRegister CListWindow::RegisterHead(std::size_t shown) const
+{
     ListRegister reg;
     reg.title = QStringLiteral("设备一览表 压力容器类别");
     if (!m_path.isEmpty())
@@ -587,20 +849,13 @@ ListRegister CListWindow::Register() const
     if (m_filterBox->currentIndex() > 0)
         reg.title += QStringLiteral("　显示 %1：%2 / %3 行")
                          .arg(m_filterBox->currentText())
-                         .arg(m_filter->rowCount())
+                         .arg(shown)
                          .arg(m_model->rowCount());
     reg.edition = Q(std::u16string(RegulationName(m_model->CurrentRegulation())));
     reg.date = QDate::currentDate().toString(Qt::ISODate);
     for (int c = 0; c < m_model->columnCount(); ++c)
         reg.header.push_back(
             m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdU16String());
-    // The rows as the window shows them: filtered and sorted.
-    for (int r = 0; r < m_filter->rowCount(); ++r) {
-        ListCells row;
-        for (int c = 0; c < m_filter->columnCount(); ++c)
-            row.push_back(m_filter->index(r, c).data().toString().toStdU16String());
-        reg.rows.push_back(std::move(row));
-    }
     return reg;
 }
 
@@ -611,15 +866,33 @@ void CListWindow::OnExportPdf()
                                 .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), start,
                                                       QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    const QString error = SaveWhole(path, RegisterPdf());
-    if (error.isEmpty()) {
-        Message(QStringLiteral("已导出 %1").arg(path));
-        return;
-    }
-    qCInfo(lcList).noquote() << "register not written:" << path << error;
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("未能导出：%1").arg(error));
+    if (!path.isEmpty())
+        ExportPdfTo(path);
+}
+
+bool CListWindow::ExportPdfTo(const QString& path)
+{
+    // Its title and header here, its rows (as shown: filtered and sorted) and pages on the
+    // worker.
+    const std::vector<int>& shown = m_filter->ShownRows();
+    ListRegister head = RegisterHead(shown.size());
+    const CListModel* model = m_model;
+    auto work = [head = std::move(head), rows = shown, model, path]() mutable {
+        head.rows.reserve(rows.size());
+        for (int r : rows)
+            head.rows.push_back(model->RowTexts(r));
+        return SaveWhole(path, ::RegisterPdf(head));
+    };
+    return Write(QStringLiteral("正在导出 %1").arg(QFileInfo(path).fileName()), std::move(work),
+                 [this, path](const QString& error) {
+                     if (error.isEmpty()) {
+                         Message(QStringLiteral("已导出 %1").arg(path));
+                         return;
+                     }
+                     qCInfo(lcList).noquote() << "register not written:" << path << error;
+                     QMessageBox::warning(this, windowTitle(),
+                                          QStringLiteral("未能导出：%1").arg(error));
+                 });
 }
 
 std::vector<int> CListWindow::SelectedSourceRows() const
@@ -722,6 +995,11 @@ void CListWindow::OnDoubleClick(const QModelIndex& index)
 
 void CListWindow::AddVessel(const Vessel& vessel)
 {
+    if (m_model->IsBusy()) {
+        // Added once the list may change again.
+        m_waitingVessels.push_back(vessel);
+        return;
+    }
     const std::vector<ListCells> rows = RowCellsOfVessel(vessel, m_model->List().header);
     std::vector<std::tuple<int, int, QString>> cells;
     const int first = m_model->rowCount();

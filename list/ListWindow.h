@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QFutureWatcher>
+
 #include <QWidget>
+#include <functional>
 
 #include "list/ListModel.h"
 #include "list/ListOpen.h"
 #include "list/ListRegister.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -29,18 +32,25 @@ public:
     void OpenFile(const QString& path);
     // The vessel's chambers as new rows (tag, name, chamber, media, group, p, V, Di).
     void AddVessel(const Vessel& vessel);
-    // Writes the list back in its format (or as `path`); empty text on success, otherwise why not.
-    QString SaveTo(const QString& path, ListFormat format);
+    // Writes the list back in its format (or as `path`) in the background; WriteDone follows
+    // with empty text on success, otherwise why not. False when another write still runs.
+    bool SaveTo(const QString& path, ListFormat format);
     bool IsReading() const;
+    bool IsWriting() const;
+    // Shown again, raised and active, also from minimised.
+    void Bring();
 
     CListModel* Model() const { return m_model; }
     QTableView* View() const { return m_view; }
     QString FilePath() const { return m_path; }
-    // The register as PDF bytes: A4 landscape, the header on every page, page numbers, the edition
-    // and the date.
-    // The register of the rows as shown (filtered and sorted), and its PDF.
+    // The register of the rows as shown (filtered and sorted), and its PDF: A4 landscape, the
+    // header on every page, page numbers, the edition and the date.
     ListRegister Register() const;
     QByteArray RegisterPdf() const;
+    // The register written as a PDF file in the background; WriteDone follows.
+    bool ExportPdfTo(const QString& path);
+    // The results shown right of the 位号 rather than after the list's own columns.
+    void SetResultsFirst(bool first);
     // The rows selected (or the current one) as tab-separated text, and a paste at the current
     // cell.
     QString SelectionText() const;
@@ -59,12 +69,15 @@ signals:
     // A vessel to show in the main form; `chambers` is how many the list gives it.
     void OpenVesselRequested(const Vessel& vessel);
     void ListRead(bool ok, const QString& message);
+    // A write or export ended: empty text, or why nothing was written.
+    void WriteDone(const QString& error);
     // 加入主窗口设备: the owner answers with AddVessel of its form's vessel.
     void AddFromFormRequested();
 
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     struct Loaded
@@ -85,6 +98,12 @@ private:
     void OnDoubleClick(const QModelIndex& index);
     void Accept(Loaded loaded);
     void UpdateStatus();
+    void UpdateActions();
+    // `work` runs on a worker with the list held; `done` then gets its answer.
+    bool Write(const QString& what, std::function<QString()> work,
+               std::function<void(const QString&)> done);
+    // The register's title, edition, date and header, for `shown` rows of the list.
+    ListRegister RegisterHead(std::size_t shown) const;
     std::vector<int> SelectedSourceRows() const;
     void Message(const QString& text);
 
@@ -97,6 +116,17 @@ private:
     QProgressBar* m_progress;
     QFutureWatcher<Loaded>* m_reading;
     QFutureWatcher<std::vector<OwnMedium>>* m_ownReading;
+    QFutureWatcher<QString>* m_writing;
+    std::function<void(const QString&)> m_written;
+    QString m_writingWhat;
+    bool m_closeWhenWritten = false;
+    bool m_placed = false;
+    QTableView* m_frozen; // the 位号 column, in view however far the table scrolls
+    QAction* m_undoAction;
+    QAction* m_redoAction;
+    QList<QAction*> m_changing; // actions that change the list
+    QList<QAction*> m_writingActions;
+    std::vector<Vessel> m_waitingVessels; // from the form while the list could not change
     QString m_path;
     ListFormat m_format = ListFormat::Csv;
     std::vector<std::u16string> m_unkept;

@@ -89,7 +89,8 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     const std::filesystem::path target = std::filesystem::u8path(path);
     const std::filesystem::path folder = MakeTemporaryFolder(target);
     if (folder.empty())
-        return u"无法建立临时文件夹";
+        return u"无法在文件夹 " + target.parent_path().u16string()
+               + u" 中建立临时文件夹（文件夹不存在、只读或不是可写入文件的文件夹）";
     struct FolderGone
     {
         std::filesystem::path folder;

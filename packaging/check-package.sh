@@ -2,7 +2,8 @@
 # Builds the Debian package in a temporary build folder and checks what it ships: the package
 # fields, the file list (the HTTP module where the program looks for it: strings, from binutils),
 # the desktop entry (desktop-file-validate, from desktop-file-utils), the
-# AppStream metainfo (appstreamcli, from appstream) and a short headless start of the program.
+# AppStream metainfo (appstreamcli, from appstream), the case file's MIME type (update-mime-database,
+# from shared-mime-info) and a short headless start of the program.
 # Installs what it uses (scripts/deps.sh).
 #   packaging/check-package.sh [--keep]     (VESCAT_SOURCE=<tree> checks another source tree)
 # --keep keeps the temporary build folder; DEB_OUT=<folder> copies the .deb there. Exit status 1
@@ -15,8 +16,8 @@ keep=0
 [ "${1:-}" = --keep ] && keep=1
 
 # CPack's DEB generator asks `file` which files are programs, for dpkg-shlibdeps.
-"$(dirname "$0")/../scripts/deps.sh" dpkg-dev desktop-file-utils appstream file binutils
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file strings; do
+"$(dirname "$0")/../scripts/deps.sh" dpkg-dev desktop-file-utils appstream file binutils shared-mime-info
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file strings update-mime-database; do
     command -v "$tool" >/dev/null || { echo "check-package: $tool is missing" >&2; exit 1; }
 done
 
@@ -45,6 +46,7 @@ done
 # Files.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/files"
 for f in /usr/bin/vescat /usr/bin/vescat-classify /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+         /usr/share/mime/packages/$id.xml \
          /usr/share/icons/hicolor/scalable/apps/$id.svg; do
     grep -qx "$f" "$tmp/files" || fail "package lacks $f"
 done
@@ -82,7 +84,13 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$classify" --help | grep -q 'vescat-classify'
 env -u DISPLAY -u WAYLAND_DISPLAY "$classify" -o "$tmp/out.xlsx" "$root/tests/list/fixtures/exchanger_slash.csv" 2>/dev/null \
     || fail "vescat-classify does not classify a list"
 exec_line=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
-[ "$exec_line" = vescat ] || fail "Exec is '$exec_line'"
+[ "$exec_line" = "vescat %f" ] || fail "Exec is '$exec_line'"
+# The case file's type: named by the entry, and its glob taken in by shared-mime-info.
+grep -qx 'MimeType=application/x-vescat-case;' "$tmp/root/usr/share/applications/$id.desktop" \
+    || fail "the desktop entry does not open application/x-vescat-case"
+update-mime-database "$tmp/root/usr/share/mime" || fail "the case file's type is refused"
+grep -q '^[0-9]*:application/x-vescat-case:\*\.vescat$' "$tmp/root/usr/share/mime/globs2" \
+    || fail "no glob *.vescat for application/x-vescat-case"
 
 # The shipped program starts and keeps running until stopped.
 set +e

@@ -17,6 +17,5 @@ PrintOutcome PrintWithDialog(QWidget* parent, const QPageLayout& layout, const Q
 #else
     const auto print = &VescatPrintWithDialog;
 #endif
-    return print(parent, layout, docName, title, paint) ? PrintOutcome::Printed
-                                                        : PrintOutcome::Cancelled;
+    return print(parent, layout, docName, title, paint);
 }

@@ -251,5 +251,7 @@ enum class ListWindowControl : int {
     Progress = 2042,
     MapTable = 2043, // the column-mapping dialog's table
     OpenInForm = 2044,
-    AddFromForm = 2046, // the main form's vessel as new rows
+    AddFromForm = 2046,  // the main form's vessel as new rows
+    ResultsFirst = 2130, // the results shown right of the 位号
+    FrozenTag = 2131,    // the 位号 column kept in view over the table
 };

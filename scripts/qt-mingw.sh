@@ -48,36 +48,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vescat-qt-mingw.XXXXXX")
 # The logs stay when something failed.
 trap 'rc=$?; if [ $rc = 0 ]; then rm -rf "$work"; else say "logs kept in $work"; fi' EXIT
 
-# Source packages through a private apt configuration: a deb-src entry for every deb entry of the
-# system's own, so that no mirror is written anywhere and the system's sources stay as they are.
-apt=$work/apt
-mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
-: >"$apt/sources.list"
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$apt/sources.list"
-done
-n=0
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    n=$((n + 1))
-    # Deb822 stanzas: keep those that give binary packages, with source packages instead.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*deb([ \t\n]|$)/ && !/(^|\n)Enabled:[ \t]*no/ {
-             sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$f" >"$apt/parts/$n.sources"
-done
-[ -s "$apt/sources.list" ] || [ "$n" -gt 0 ] || fail "no apt entries in /etc/apt to derive source entries from"
-# A slow or flaky network is tried again rather than taken for a missing package.
-aptopts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root
-    -o Acquire::Retries=3)
+# shellcheck source=scripts/debian-source.sh
+. "$root/scripts/debian-source.sh"
 say "fetching the source of qt6-base $version (about 50 MB)"
-apt-get "${aptopts[@]}" -qq update >&2 \
-    || fail "apt-get update of the source entries derived from /etc/apt failed (network?)"
-(cd "$work" && apt-get "${aptopts[@]}" -qq source --download-only "qt6-base=$version") >&2 \
-    || fail "the source of qt6-base $version could not be fetched: the network failed, or the" \
-        "archive of the system's apt entries no longer has this version (see apt's message above)"
-dsc=$(ls "$work"/qt6-base_*.dsc)
-dpkg-source --no-check -x "$dsc" "$work/src" >/dev/null || fail "unpacking $dsc failed"
+debian_source_apt "$work"
+debian_source_fetch qt6-base "$version" "$work"
 
 # The compilers for the libraries: no static runtime here, the DLLs share MinGW's.
 cat >"$work/toolchain.cmake" <<'EOF'

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows check. Cross-builds the program and every test with MinGW-w64 against the Qt that
-# scripts/qt-mingw.sh builds from Debian's own source, runs the whole suite under wine64 on a
-# virtual display with Qt's windows platform plugin, makes the ZIP (and the NSIS installer where
-# makensis is there) by the install step, unpacks the ZIP and starts vescat.exe from it in a fresh
-# Wine prefix with nothing else installed, and times the start against a bare Qt dialog.
+# scripts/qt-mingw.sh and the XLSX libraries that scripts/xlsx-mingw.sh build from Debian's own
+# sources, runs the whole suite under wine64 on a virtual display with Qt's windows platform
+# plugin, compares vescat-classify.exe's files with the Linux build's, makes the ZIP (and the NSIS
+# installer where makensis is there) by the install step, unpacks the ZIP and starts vescat.exe
+# from it in a fresh Wine prefix with nothing else installed, installs in another one and opens a
+# case as a double-click does, and times the start against a bare Qt dialog, warm and cold.
 #   scripts/windows-check.sh [--no-suite]
 # Environment: WINDOWS_BUILD (folder, default <repo>/build-windows), JOBS (build jobs, default 5),
 # VESCAT_QT_MINGW (the Qt cache, see qt-mingw.sh), WINDOWS_SHOTS (a folder: screenshots of the
@@ -20,10 +22,13 @@ fail() { say "$*"; exit 1; }
 t0=$(date +%s)
 elapsed() { echo "$(($(date +%s) - t0)) s"; }
 
-# poppler-utils: the design record's test reads its PDF back; x11-utils: the window is looked for.
+# poppler-utils: the design record's test reads its PDF back; x11-utils and xdotool: the windows
+# are looked for.
 "$root/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 xvfb x11-utils imagemagick nsis \
-    poppler-utils ninja-build qt6-base-dev-tools
+    poppler-utils ninja-build qt6-base-dev-tools xdotool
 qt=$("$root/scripts/qt-mingw.sh")
+# The equipment list's XLSX libraries, cross-built into the Qt cache.
+xlsx=$("$root/scripts/xlsx-mingw.sh" "$qt")
 wine_run=$root/scripts/wine-run.sh
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
@@ -45,13 +50,13 @@ trap 'exit 143' TERM INT
 # The DLLs of the cross-built Qt and of MinGW's runtime, for the programs of the build tree.
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-export VESCAT_WINE_PATH="$qt/bin:$gcc_dlls:$pthread_dlls"
+export VESCAT_WINE_PATH="$qt/bin:$xlsx/bin:$gcc_dlls:$pthread_dlls"
 
 say "building into $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DVESCAT_MINGW_SHARED_RUNTIME=ON -DQT_HOST_PATH=/usr \
+    -DVESCAT_MINGW_SHARED_RUNTIME=ON -DVESCAT_MINGW_LIBS="$xlsx" -DQT_HOST_PATH=/usr \
     -DVESCAT_BUILD_TESTS=ON -DVESCAT_BUILD_STARTUP_PROBES=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >"$tmp/configure.log" 2>&1 \
     || { tail -40 "$tmp/configure.log" >&2; fail "configure failed"; }
@@ -116,6 +121,48 @@ if [ $suite = 1 ]; then
     say "suite under Wine: $(($(date +%s) - s0)) s"
 fi
 
+# The command line writes the files the Linux build writes: each list fixture classified by both
+# builds to CSV and to XLSX, the CSV byte for byte, the XLSX cell for cell (both read back by the
+# Linux build), and a refused list refused by both. Where Windows reads GB18030 only as GBK
+# (Wine), a list with four-byte characters is refused for that reason alone.
+compare_classify() {
+    local host=$build/host f name ext lin win rl rw
+    cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$tmp/host-configure.log" 2>&1 \
+        || { tail -20 "$tmp/host-configure.log" >&2; fail "configuring the Linux build failed"; }
+    cmake --build "$host" -j"$jobs" --target vescat-classify >"$tmp/host-build.log" 2>&1 \
+        || { tail -20 "$tmp/host-build.log" >&2; fail "building the Linux vescat-classify failed"; }
+    lin=$host/list/vescat-classify
+    win=$build/list/vescat-classify.exe
+    mkdir -p "$tmp/classify"
+    for f in "$root"/tests/list/fixtures/*.csv "$root"/tests/list/fixtures/*.xlsx; do
+        name=$(basename "$f")
+        for ext in csv xlsx; do
+            rl=0 rw=0
+            "$lin" --no-media "$f" -o "$tmp/classify/lin-$name.$ext" >/dev/null 2>&1 || rl=$?
+            VESCAT_WINE_TIMEOUT=120 "$wine_run" "$win" --no-media "$f" -o "$tmp/classify/win-$name.$ext" \
+                >/dev/null 2>"$tmp/classify/win-$name.err" || rw=$?
+            if [ $rl != 2 ] && [ $rw = 2 ] && grep -q '四字节的 GB18030' "$tmp/classify/win-$name.err"; then
+                continue
+            fi
+            [ $rl = $rw ] || fail "vescat-classify $name -o .$ext: status $rl on Linux, $rw on Windows: $(cat "$tmp/classify/win-$name.err")"
+            [ $rl = 2 ] && continue
+            if [ $ext = xlsx ]; then
+                for side in lin win; do
+                    "$lin" --no-media "$tmp/classify/$side-$name.xlsx" -o "$tmp/classify/$side-$name.cells.csv" \
+                        >/dev/null 2>&1 || [ $? = 1 ] || fail "the $side XLSX of $name cannot be read back"
+                done
+                cmp -s "$tmp/classify/lin-$name.cells.csv" "$tmp/classify/win-$name.cells.csv" \
+                    || fail "vescat-classify $name -o .xlsx: the cells differ between Linux and Windows"
+            else
+                cmp -s "$tmp/classify/lin-$name.csv" "$tmp/classify/win-$name.csv" \
+                    || fail "vescat-classify $name -o .csv: the files differ between Linux and Windows"
+            fi
+        done
+    done
+    say "vescat-classify.exe writes the Linux build's CSV and XLSX for every list fixture ($(elapsed))"
+}
+compare_classify
+
 # The ZIP and, where makensis is there, the installer: CPack runs the install step.
 rm -f "$build"/vescat-*-win64.zip "$build"/vescat-*-win64.exe
 (cd "$build" && timeout 600 cpack -C Release >"$build/cpack.log" 2>&1) \
@@ -157,6 +204,45 @@ shots=${WINDOWS_SHOTS:-}
 [ -n "$shots" ] && mkdir -p "$shots"
 starts "$tmp/fresh" "${shots:+$shots/zip-fresh-prefix.png}" || fail "vescat.exe from the ZIP did not start in a fresh Wine prefix"
 say "vescat.exe from the ZIP starts in a fresh Wine prefix ($(elapsed))"
+
+# The installer, in a fresh prefix: silent (/S), then a case opened as a double-click opens it
+# (Wine's start, through the file type the installer registered) must show in Vescat's window,
+# and the uninstaller, silent too, takes the program and the file type away.
+installer() {
+    local exe p=$tmp/installed case=$tmp/cases/案例.vescat pid found=0 prog
+    exe=$(ls "$build"/vescat-*-win64.exe 2>/dev/null) || { say "no installer (makensis missing): not tried"; return 0; }
+    new_prefix "$p"
+    WINEPREFIX=$p VESCAT_WINE_PATH= VESCAT_WINE_TIMEOUT=180 "$wine_run" "$exe" /S >"$tmp/install.log" 2>&1 \
+        || { cat "$tmp/install.log" >&2; fail "the installer failed under Wine"; }
+    WINEPREFIX=$p timeout 60 "$wineserver" -w || true
+    prog="$p/drive_c/Program Files/Vescat"
+    [ -f "$prog/bin/vescat.exe" ] || fail "the installer put no vescat.exe into Program Files\\Vescat"
+    find "$p/drive_c" -path '*Start Menu/Programs/Vescat/Vescat.lnk' | grep -q . \
+        || fail "the installer made no start-menu entry"
+    mkdir -p "$tmp/cases"
+    cp "$root/fuzz/corpus/fuzz_case_reader/small.vescat" "$case"
+    (WINEPREFIX=$p VESCAT_WINE_PATH= VESCAT_WINE_TIMEOUT=120 "$wine_run" start /unix "$case" \
+        >"$tmp/start-case.log" 2>&1) &
+    pid=$!
+    for _ in $(seq 120); do
+        if xdotool search --name '^案例\.vescat — Vescat [0-9.]+$' >/dev/null 2>&1; then
+            found=1
+            break
+        fi
+        sleep 0.5
+    done
+    [ $found = 1 ] && [ -n "${shots:-}" ] && sleep 2 && import -window root "$shots/win-installed-case.png"
+    WINEPREFIX=$p timeout 30 "$wineserver" -k 2>/dev/null || true
+    { wait $pid; } 2>/dev/null || true
+    [ $found = 1 ] || { cat "$tmp/start-case.log" >&2; fail "Wine's start of a .vescat file did not open it in Vescat"; }
+    WINEPREFIX=$p VESCAT_WINE_PATH= VESCAT_WINE_TIMEOUT=120 "$wine_run" "$prog/Uninstall.exe" /S \
+        >"$tmp/uninstall.log" 2>&1 || { cat "$tmp/uninstall.log" >&2; fail "the uninstaller failed"; }
+    WINEPREFIX=$p timeout 60 "$wineserver" -w || true
+    [ ! -e "$prog/bin/vescat.exe" ] || fail "the uninstaller left vescat.exe"
+    ! grep -q 'Orvane.Vescat.Case' "$p/system.reg" || fail "the uninstaller left the file type"
+    say "the installer runs silently in a fresh prefix, a .vescat opens with Vescat, the uninstaller removes both ($(elapsed))"
+}
+installer
 
 # tour: with WINDOWS_SHOTS, vescat.exe from the ZIP in the prefix with the Chinese faces, driven
 # as a user would (xdotool, at the main form's places, which follow its template): the filled
@@ -221,6 +307,9 @@ tour() {
 
 # Start-up against a bare dialog of as many controls, both built the same way: the median of
 # seven runs each, taking turns, the first of each thrown away (the prefix's caches warm up).
+# Warm: one Wine server kept for every run, as in a user's session once any Windows program has
+# run there; this is the figure meant. Cold: the server ended before each run, so that both
+# figures hold Wine's own start of its server (most of a second).
 probe() {
     local s e
     s=$(date +%s%N)
@@ -229,14 +318,25 @@ probe() {
     echo $(((e - s) / 1000000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-: >"$tmp/vescat.ms"
-: >"$tmp/bare.ms"
-for i in $(seq 8); do
-    v=$(probe vescat_startup_probe) || fail "the start-up probe failed under Wine"
-    b=$(probe bare_dialog_startup_probe) || fail "the bare dialog probe failed under Wine"
-    [ "$i" -gt 1 ] && echo "$v" >>"$tmp/vescat.ms" && echo "$b" >>"$tmp/bare.ms"
-done
-mv=$(median <"$tmp/vescat.ms")
-mb=$(median <"$tmp/bare.ms")
-say "start-up under Wine to the first paint: vescat $mv ms, bare dialog $mb ms, ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
+startup() {
+    local kind=$1 i v b mv mb
+    : >"$tmp/vescat.ms"
+    : >"$tmp/bare.ms"
+    timeout 30 "$wineserver" -k 2>/dev/null || true
+    timeout 30 "$wineserver" -w || true
+    [ "$kind" = warm ] && "$wineserver" -p
+    for i in $(seq 8); do
+        [ "$kind" = cold ] && { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
+        v=$(probe vescat_startup_probe) || fail "the start-up probe failed under Wine"
+        [ "$kind" = cold ] && { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
+        b=$(probe bare_dialog_startup_probe) || fail "the bare dialog probe failed under Wine"
+        [ "$i" -gt 1 ] && echo "$v" >>"$tmp/vescat.ms" && echo "$b" >>"$tmp/bare.ms"
+    done
+    timeout 30 "$wineserver" -k 2>/dev/null || true
+    mv=$(median <"$tmp/vescat.ms")
+    mb=$(median <"$tmp/bare.ms")
+    say "start-up under Wine to the first paint, $kind Wine server: vescat $mv ms, bare dialog $mb ms, ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
+}
+startup warm
+startup cold
 say "passed ($(elapsed))"

@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 #include "app/Session.h"
+#include "app/VescatApp.h"
 #include "app/VescatDlg.h"
 #include "cases/CaseFile.h"
 #include "classify/Regulation.h"
@@ -100,6 +101,7 @@ class SessionTest : public QObject
 private slots:
     void the_form_survives_esc_and_a_restart();
     void the_pages_not_shown_count_as_they_did();
+    void a_case_on_the_command_line_comes_after_the_kept_form();
     void a_damaged_session_starts_empty_with_a_note_data();
     void a_damaged_session_starts_empty_with_a_note();
     void the_restored_title_says_whether_the_form_is_its_file_data();
@@ -140,6 +142,32 @@ void SessionTest::the_form_survives_esc_and_a_restart()
     Start first(none.path());
     QVERIFY(!first.ok);
     QCOMPARE(first.dlg.LastCommandNote(), QString());
+}
+
+void SessionTest::a_case_on_the_command_line_comes_after_the_kept_form()
+{
+    QTemporaryDir folder;
+    const QString casePath = folder.filePath(S(u"案例.vescat"));
+    QByteArray named;
+    {
+        CVescatDlg dlg;
+        CSessionKeeper keeper(&dlg, folder.path());
+        Fill(dlg);
+        QVERIFY(dlg.SaveCase(casePath));
+        named = State(dlg);
+        // A different form is kept for the next start.
+        dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.5"));
+        QVERIFY(keeper.Save());
+    }
+    CVescatDlg dlg;
+    CSessionKeeper keeper(&dlg, folder.path());
+    QSignalSpy opened(&keeper, &CSessionKeeper::restored);
+    OpenCaseFromArguments(dlg, keeper, {QStringLiteral("vescat"), casePath});
+    keeper.Restore();
+    QVERIFY(opened.wait(5000));
+    QVERIFY(opened.first().first().toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(State(dlg), named, 5000);
+    QCOMPARE(dlg.CasePath(), casePath);
 }
 
 void SessionTest::the_pages_not_shown_count_as_they_did()

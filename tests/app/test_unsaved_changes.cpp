@@ -125,7 +125,15 @@ class UnsavedChangesTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { UseFileChooserTestsCanFill(); }
+    void initTestCase()
+    {
+        UseFileChooserTestsCanFill();
+        // The user's own media and the banner's cache in a data folder of this run, never the
+        // user's nor another test's.
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+    }
     void an_action_that_drops_the_form_asks_data();
     void an_action_that_drops_the_form_asks();
     void undo_after_a_new_form_gives_back_its_file_and_its_mark();
@@ -133,6 +141,9 @@ private slots:
     void the_list_asks_before_its_changes_go();
     void a_save_during_a_save_is_written_after_it();
     void a_save_that_fails_as_the_window_closes_is_told();
+
+private:
+    QTemporaryDir m_home;
 };
 
 void UnsavedChangesTest::an_action_that_drops_the_form_asks_data()
@@ -297,6 +308,7 @@ void UnsavedChangesTest::the_list_asks_before_its_changes_go_data()
     QTest::newRow("打开… over an edited list, 取消") << ListCase::EditedFile << ListAction::Open << cancel << true << false << 1 << row;
     QTest::newRow("打开… over rows of no file, 取消") << ListCase::RowsOfNoFile << ListAction::Open << cancel << true << false << 1 << row;
     QTest::newRow("Esc of the main window, an edited list, 取消") << ListCase::EditedFile << ListAction::MainEsc << cancel << true << false << 1 << row;
+    QTest::newRow("Esc of the main window, an edited list, 保存") << ListCase::EditedFile << ListAction::MainEsc << save << true << true << 1 << edited;
     QTest::newRow("Esc of the main window, an edited list, 不保存") << ListCase::EditedFile << ListAction::MainEsc << discard << true << true << 1 << row;
     // clang-format on
 }
@@ -357,7 +369,8 @@ void UnsavedChangesTest::the_list_asks_before_its_changes_go()
     QCOMPARE(answerer.questions.size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(answerer.buttons.first(), S(u"保存/不保存/取消"));
-    QCOMPARE(!(action == ListAction::MainEsc ? dlg.isVisible() : list->isVisible()), gone);
+    // 保存 writes in the background: the window goes once the file is written.
+    QTRY_COMPARE(!(action == ListAction::MainEsc ? dlg.isVisible() : list->isVisible()), gone);
     QCOMPARE(list->Model()->rowCount(), rowsAfter);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include "TestSupport.h"
@@ -104,6 +105,8 @@ private slots:
     void exponent_is_drawn_smaller_right_of_its_base();
     void exponent_reads_as_one_in_every_face_data();
     void exponent_reads_as_one_in_every_face();
+    void tick_labels_are_drawn_whole_data();
+    void tick_labels_are_drawn_whole();
     void units_and_key_are_drawn_beside_the_plot();
     void labels_blank_the_lines_behind_them();
     void caption_is_the_title_of_the_group_data();
@@ -259,6 +262,70 @@ void ChartWindowTest::exponent_reads_as_one_in_every_face()
     const double raise = double(base.bottom - exponent.bottom) / base.Height();
     QVERIFY2(size >= 0.5 && size <= 0.8, qPrintable(rows));
     QVERIFY2(raise >= 0.2 && raise <= 0.45, qPrintable(rows));
+}
+
+void ChartWindowTest::tick_labels_are_drawn_whole_data()
+{
+    QTest::addColumn<int>("index"); // of the pressure axis' labels, from 0.01 up
+    QTest::newRow("0.01") << 0;
+    QTest::newRow("0.1") << 1;
+}
+
+// The label as the window draws it, through the platform's own glyph rasteriser, against the
+// same text in the same face filled from its outlines by Qt's: every column of the reference's
+// ink is inked on screen too (one pixel either way), and each character has at least half the
+// reference's ink. A rasteriser that loses strokes ("0.01" read as ") 01" under Wine with the
+// Song face unsmoothed) fails it; no reading of the text is needed.
+void ChartWindowTest::tick_labels_are_drawn_whole()
+{
+    QFETCH(int, index);
+    ChartWindow w;
+    const QImage img = w.Picture();
+    const PlacedText label = PressureTickLabels(w.box).at(std::size_t(index));
+    const int h = kTickTextHeight, cell = h / 2;
+    const QFont font = ChartTextFont(SongFace(), h);
+    const qreal baseline = label.y + QFontMetricsF(font).ascent();
+    QImage reference(img.size(), QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter p(&reference);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        const QString text = Q(label.text);
+        for (int i = 0; i < text.size(); ++i)
+            path.addText(QPointF(label.x + i * cell
+                                     + (cell - QFontMetricsF(font).horizontalAdvance(text[i])) / 2,
+                                 baseline),
+                         font, QString(text[i]));
+        p.fillPath(path, Qt::black);
+    }
+    const QRect box(label.x, label.y, cell * int(label.text.size()), h);
+    auto inkedColumn = [](const QImage& image, int x, const QRect& rows) {
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            if (IsInk(image.pixel(x, y)))
+                return true;
+        return false;
+    };
+    for (int c = 0; c < int(label.text.size()); ++c) {
+        const QRect cellBox(box.left() + c * cell, box.top() - 2, cell, h + 4);
+        int ours = 0, theirs = 0;
+        for (int y = cellBox.top(); y <= cellBox.bottom(); ++y)
+            for (int x = cellBox.left(); x <= cellBox.right(); ++x) {
+                ours += IsInk(reference.pixel(x, y));
+                theirs += IsInk(img.pixel(x, y));
+            }
+        const QString where = QStringLiteral("character %1 of \"%2\": ink %3 against %4")
+                                  .arg(c)
+                                  .arg(Q(label.text))
+                                  .arg(theirs)
+                                  .arg(ours);
+        QVERIFY2(2 * theirs >= ours, qPrintable(where));
+        for (int x = cellBox.left(); x <= cellBox.right(); ++x)
+            if (inkedColumn(reference, x, cellBox))
+                QVERIFY2(inkedColumn(img, x - 1, cellBox) || inkedColumn(img, x, cellBox)
+                             || inkedColumn(img, x + 1, cellBox),
+                         qPrintable(where + QStringLiteral(", nothing in column %1").arg(x)));
+    }
 }
 
 void ChartWindowTest::units_and_key_are_drawn_beside_the_plot()

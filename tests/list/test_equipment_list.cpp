@@ -1,14 +1,17 @@
+#include <atomic>
+#include <thread>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CodePages.h"
 #include "TestSupport.h"
 #include "files/FileHazards.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 #include "list/ListOpen.h"
 #include "list/ListText.h"
+#include "list/RowBlocks.h"
 #include "list/Xlsx.h"
 #include "media/OwnMediaFile.h"
 
@@ -67,7 +70,9 @@ private slots:
     void csv_fields();
     void csv_refused_data();
     void csv_refused();
+    void text_encodings_data();
     void text_encodings();
+    void characters_outside_the_basic_plane();
     void header_names_data();
     void header_names();
     void header_position_and_problems();
@@ -81,6 +86,9 @@ private slots:
     void written_list_reads_the_same_data();
     void written_list_reads_the_same();
     void edit_reclassifies_its_vessel();
+    void blocks_cover_each_row_once_data();
+    void blocks_cover_each_row_once();
+    void large_list_classifies_as_its_vessels_alone();
     void rows_as_the_sheet_means_them_data();
     void rows_as_the_sheet_means_them();
     void xlsx_refused_data();
@@ -169,19 +177,69 @@ void EquipmentListTest::csv_refused()
     QVERIFY2(Q(r.error).contains(error), qPrintable(Q(r.error)));
 }
 
+void EquipmentListTest::text_encodings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("reach"); // a Gb18030Reach; -1: this system's
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("error"); // empty: read
+    const int whole = int(Gb18030Reach::Whole), gbk = int(Gb18030Reach::GbkOnly);
+    const int system = int(SystemGb18030Reach());
+    // "³" is four bytes in GB18030 (81 30 85 36), from byte 62 on.
+    QTest::newRow("GB18030, whole reach")
+        << "chambers_gb18030.csv" << whole << int(ListEncoding::Gb18030) << "";
+    QTest::newRow("GB18030 with a four-byte character, GBK only")
+        << "chambers_gb18030.csv" << gbk << int(ListEncoding::Gbk) << "第 62 字节起";
+    QTest::newRow("GBK as Excel writes it, GBK only")
+        << "chambers_gbk.csv" << gbk << int(ListEncoding::Gbk) << "";
+    // What this system does itself: Windows reads all, Wine (no code page 54936) only GBK.
+    QTest::newRow("GBK, this system")
+        << "chambers_gbk.csv" << -1
+        << int(system == whole ? ListEncoding::Gb18030 : ListEncoding::Gbk) << "";
+    QTest::newRow("GB18030, this system")
+        << "chambers_gb18030.csv" << -1
+        << int(system == whole ? ListEncoding::Gb18030 : ListEncoding::Gbk)
+        << (system == whole ? "" : "四字节的 GB18030 字符");
+}
+
 void EquipmentListTest::text_encodings()
 {
-    if (!SystemDecodesGb18030())
-        QSKIP("this Windows has no GB18030 code page (Wine)");
-    // The same list as UTF-8 with a mark and as GB18030 reads the same.
+    QFETCH(QString, file);
+    QFETCH(int, reach);
+    QFETCH(int, encoding);
+    QFETCH(QString, error);
+    if (reach == int(Gb18030Reach::Whole) && SystemGb18030Reach() != Gb18030Reach::Whole)
+        QSKIP("this system has no converter of the whole of GB18030 (Wine)");
+    QFile f(QString::fromStdString(Fixture(file.toUtf8().constData())));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const std::string_view view(bytes.constData(), bytes.size());
+    const DecodedText d =
+        reach < 0 ? DecodeListText(view) : DecodeListText(view, Gb18030Reach(reach));
+    QCOMPARE(int(d.encoding), encoding);
+    if (!error.isEmpty()) {
+        // Refused with the reason, never read with characters lost.
+        QVERIFY(!d.ok);
+        QVERIFY(d.text.empty());
+        QVERIFY2(Q(d.error).contains(error), qPrintable(Q(d.error)));
+        QVERIFY2(Q(d.error).contains(u"GBK"), qPrintable(Q(d.error)));
+        return;
+    }
+    QVERIFY2(d.ok, qPrintable(Q(d.error)));
+    // The same list as UTF-8 with a mark reads the same.
     const OpenedList bom = OpenList(Fixture("chambers_utf8_bom.csv"));
-    const OpenedList gb = OpenList(Fixture("chambers_gb18030.csv"));
-    QVERIFY(bom.ok && gb.ok);
+    QVERIFY(bom.ok);
     QCOMPARE(bom.encoding, ListEncoding::Utf8Bom);
-    QCOMPARE(gb.encoding, ListEncoding::Gb18030);
-    QVERIFY(bom.table.rows == gb.table.rows);
-    QCOMPARE(Q(bom.table.rows[0][0]), QStringLiteral("位号"));
-    // A character outside the basic plane survives both ways.
+    QFile b(QString::fromStdString(Fixture("chambers_utf8_bom.csv")));
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    QString expected = QString::fromUtf8(b.readAll().mid(3));
+    if (file.contains(u"gbk"))
+        expected.replace(QStringLiteral("m³"), QStringLiteral("m3"));
+    QCOMPARE(Q(d.text), expected);
+}
+
+void EquipmentListTest::characters_outside_the_basic_plane()
+{
     const std::u16string text = u"𠀀位号";
     QVERIFY(Utf8ToU16(U16ToUtf8(text)) == text);
 }
@@ -297,6 +355,7 @@ void EquipmentListTest::fixtures_classify_data()
     QTest::newRow("one row per chamber") << "chambers_utf8_bom.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     QTest::newRow("the same in GB18030 under R0004")
         << "chambers_gb18030.csv" << 0 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
+    QTest::newRow("the same in GBK") << "chambers_gbk.csv" << 1 << "Ⅱ|Ⅱ;Ⅱ|Ⅱ;Ⅱ|Ⅱ;类外|类外;|" << 1;
     // 1600 kPa ammonia × 5 m³ (second group: 8 MPa·m³), air 0.8 MPa × 2 m³, FV.
     QTest::newRow("kPa, m3, semicolons, a vacuum") << "kpa_semicolon.csv" << 1 << "Ⅱ|Ⅱ;Ⅰ|Ⅰ;|" << 1;
     QTest::newRow("exchanger in column pairs") << "exchanger_columns.csv" << 1 << "Ⅱ/|" << 1;
@@ -316,8 +375,8 @@ void EquipmentListTest::fixtures_classify()
     QFETCH(int, unclassified);
     if (file.endsWith(QStringLiteral(".xlsx")) && !XlsxAvailable())
         QSKIP("built without XLSX");
-    if (file.contains(QStringLiteral("gb18030")) && !SystemDecodesGb18030())
-        QSKIP("this Windows has no GB18030 code page (Wine)");
+    if (file.contains(QStringLiteral("gb18030")) && SystemGb18030Reach() != Gb18030Reach::Whole)
+        QSKIP("this system reads GBK only (Wine): its refusal is checked in text_encodings");
     const Classified c = FromFile(Fixture(file.toUtf8().constData()),
                                   edition ? Regulation::TSG21_2016 : Regulation::R0004_2009);
     QCOMPARE(Categories(c.result), categories);
@@ -511,6 +570,85 @@ void EquipmentListTest::edit_reclassifies_its_vessel()
     ReclassifyRow(c.list, c.result, 3);
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|;|;Ⅰ|;Ⅰ|Ⅰ"));
     QCOMPARE(int(c.result.unclassified), 1);
+}
+
+void EquipmentListTest::blocks_cover_each_row_once_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one row") << 1;
+    QTest::newRow("one block") << 1024;
+    QTest::newRow("one past a block") << 1025;
+    QTest::newRow("many blocks") << 20000;
+}
+
+void EquipmentListTest::blocks_cover_each_row_once()
+{
+    QFETCH(int, count);
+    std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
+    std::size_t lastDone = 0;
+    bool doneElsewhere = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    ForEachBlock(
+        seen.size(),
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                ++seen[i];
+        },
+        [&](std::size_t done) {
+            doneElsewhere = doneElsewhere || std::this_thread::get_id() != caller;
+            QVERIFY(done > lastDone && done <= seen.size());
+            lastDone = done;
+        });
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        QCOMPARE(seen[i].load(), 1);
+    QVERIFY(!doneElsewhere);
+    // A block that fails: every thread stops and the failure reaches the caller.
+    bool thrown = false;
+    try {
+        ForEachBlock(seen.size(), [](std::size_t, std::size_t) { throw std::runtime_error("x"); });
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, count > 0);
+}
+
+void EquipmentListTest::large_list_classifies_as_its_vessels_alone()
+{
+    // Rows of one vessel far apart, in blocks classified on other threads: each row's results are
+    // those of its vessel's rows classified alone.
+    constexpr int kVessels = 3000;
+    const std::string header = "位号,腔,介质,设计压力 MPa,容积 m3\n";
+    const auto rowOf = [](int v, bool tube) {
+        const std::string p = std::to_string(0.1 + (v % 97) * 0.17).substr(0, 4);
+        return "E-" + std::to_string(v) + "," + (tube ? "管程,氢," : "壳程,水,") + p + ","
+               + std::to_string(1 + v % 13) + "\n";
+    };
+    std::string text = header;
+    for (int v = 0; v < kVessels; ++v)
+        text += rowOf(v, false);
+    for (int v = 0; v < kVessels; ++v)
+        text += rowOf(v, true);
+    const Classified all = FromCsv(text);
+    QCOMPARE(all.result.rows.size(), std::size_t(2 * kVessels));
+    const ClassifiedList results = ClassifyListResults(all.list, Regulation::TSG21_2016);
+    QCOMPARE(results.unclassified, all.result.unclassified);
+    for (int v = 0; v < kVessels; v += 37) {
+        const Classified alone = FromCsv(header + rowOf(v, false) + rowOf(v, true));
+        for (std::size_t k = 0; k < 2; ++k) {
+            const RowVerdict& got = all.result.rows[std::size_t(v) + k * kVessels];
+            const RowVerdict& want = alone.result.rows[k];
+            QCOMPARE(Q(got.category) + u'|' + Q(got.whole) + u'|' + Q(got.basis) + u'|'
+                         + Q(got.remark),
+                     Q(want.category) + u'|' + Q(want.whole) + u'|' + Q(want.basis) + u'|'
+                         + Q(want.remark));
+        }
+    }
+    // The results alone are the same texts.
+    for (std::size_t r = 0; r < all.result.rows.size(); ++r)
+        for (ColumnMeaning m : ResultColumns())
+            QCOMPARE(Q(ResultText(results.rows[r], m)), Q(ResultText(all.result.rows[r], m)));
+    QVERIFY(results.vessels.empty());
 }
 
 void EquipmentListTest::rows_as_the_sheet_means_them_data()
@@ -709,6 +847,10 @@ void EquipmentListTest::command_line_data()
     const QString f = QStringLiteral(VESCAT_LIST_FIXTURES) + u'/';
     // clang-format off
     QTest::newRow("help") << QStringList{"--help"} << 0 << "退出码" << "";
+    // Only what this build can write is offered.
+    QTest::newRow("help on XLSX") << QStringList{"--help"} << 0
+                                  << (XlsxAvailable() ? "输出.csv|输出.xlsx" : "此版本不支持 XLSX")
+                                  << "";
     QTest::newRow("every row classified") << QStringList{f + "exchanger_slash.csv"} << 0 << "Ⅱ/Ⅰ"
                                           << "法规 / edition: TSG 21-2016";
     QTest::newRow("some rows not")
@@ -936,6 +1078,10 @@ void EquipmentListTest::command_line_files()
     QFETCH(bool, inputKept);
     if (input.isEmpty() && !XlsxAvailable())
         QSKIP("built without XLSX");
+#ifdef Q_OS_WIN
+    if (args.join(u' ').contains(QStringLiteral("/proc")))
+        QSKIP("/proc is a Linux pseudo file system");
+#endif
     QTemporaryDir home;
     const QString in = home.filePath(input.isEmpty() ? "list.xlsx" : "list.csv");
     if (input.isEmpty()) {
@@ -962,8 +1108,15 @@ void EquipmentListTest::command_line_files()
         const OpenedList again = OpenList(in.toStdString());
         QVERIFY(again.ok && again.header.Column(ColumnMeaning::WholeCategory));
         QCOMPARE(again.format, in.endsWith(u".xlsx") ? ListFormat::Xlsx : ListFormat::Csv);
-        if (again.format == ListFormat::Xlsx)
-            QCOMPARE(again.table.merges.size(), std::size_t(7));
+        // The book's seven merges, and each result column of ours merged down the header's two
+        // rows beside them.
+        if (again.format == ListFormat::Xlsx) {
+            QCOMPARE(again.table.merges.size(), std::size_t(7 + 6));
+            const CellRange ours = again.table.merges.back();
+            QVERIFY(ours.row0 == 1 && ours.row1 == 2 && ours.column0 == ours.column1
+                    && ours.column0 >= 8);
+            QCOMPARE(again.table.rows[2][ours.column0], again.table.rows[1][ours.column0]);
+        }
     }
 }
 

@@ -1,19 +1,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QtTest>
 
-#include "CodePages.h"
 #include "TestSupport.h"
 #include "app/VescatDlg.h"
+#include "list/ListText.h"
 #include "list/ListWindow.h"
 #include "list/Xlsx.h"
 #include "media/OwnMediaStore.h"
@@ -75,6 +80,51 @@ QString Text(const CListModel& m, int row, const QString& header)
     return m.index(row, Column(m, header)).data().toString();
 }
 
+// A plant list large enough to be classified in the background: vessels, exchangers of two rows,
+// pressures from outside the scope to high.
+QString LargeList(const QTemporaryDir& dir, int rows)
+{
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = "位号,腔,介质,设计压力 MPa,容积 m3\n";
+    const char* media[] = {"氢", "甲烷", "氨", "水", "丙烯"};
+    for (int i = 0; i < rows; ++i) {
+        const bool exchanger = i % 3 != 0;
+        text += (exchanger ? "E-" + QByteArray::number(i / 2) : "V-" + QByteArray::number(i)) + ','
+                + (exchanger ? (i % 2 ? "管程" : "壳程") : "") + ',' + media[i % 5] + ','
+                + QByteArray::number(0.05 + (i % 60) / 4.0) + ','
+                + QByteArray::number(0.02 + (i % 23) / 2.0) + '\n';
+    }
+    f.write(text);
+    return path;
+}
+
+// The rows the view shows are the rows of the category, each once, in the order of the column.
+void CheckShown(const CListModel& m, const QAbstractItemModel& view, const QString& category,
+                int column)
+{
+    int matching = 0;
+    for (int r = 0; r < m.rowCount(); ++r)
+        matching += m.RowMatches(r, category.toStdU16String());
+    QCOMPARE(view.rowCount(), matching);
+    const auto* filter = static_cast<const CListFilter*>(&view);
+    double last = -1e300;
+    for (int r = 0; r < view.rowCount(); ++r) {
+        const QModelIndex source = filter->mapToSource(view.index(r, 0));
+        QVERIFY(m.RowMatches(source.row(), category.toStdU16String()));
+        QCOMPARE(filter->mapFromSource(source).row(), r);
+        const double value = view.index(r, column).data().toString().toDouble();
+        QVERIFY2(value >= last, qPrintable(QStringLiteral("row %1: %2 after %3, %4")
+                                               .arg(r)
+                                               .arg(value)
+                                               .arg(last)
+                                               .arg(view.index(r, column).data().toString())));
+        last = value;
+    }
+}
+
 } // namespace
 
 class ListWindowTest : public QObject
@@ -97,6 +147,9 @@ private slots:
     void double_click_opens_the_vessel_in_the_form();
     void an_edit_repaints_every_cell_it_changes_data();
     void an_edit_repaints_every_cell_it_changes();
+    void a_large_list_changes_off_the_window_thread();
+    void the_toolbar_stays_put_and_its_keys_work();
+    void writes_run_in_the_background_and_a_close_waits();
 
 private:
     QTemporaryDir m_home;
@@ -114,15 +167,21 @@ void ListWindowTest::initTestCase()
 void ListWindowTest::opens_in_the_background_and_shows_results_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("GB18030") << QStringLiteral("chambers_gb18030.csv");
-    QTest::newRow("UTF-8 with a mark") << QStringLiteral("chambers_utf8_bom.csv");
+    QTest::addColumn<QString>("note"); // in the status line
+    const bool whole = SystemGb18030Reach() == Gb18030Reach::Whole;
+    QTest::newRow("GB18030") << QStringLiteral("chambers_gb18030.csv") << "按 GB18030 编码读取";
+    // Under Wine read as GBK, which the status line says.
+    QTest::newRow("GBK") << QStringLiteral("chambers_gbk.csv")
+                         << (whole ? "按 GB18030 编码读取" : "四字节的 GB18030 字符无法读取");
+    QTest::newRow("UTF-8 with a mark") << QStringLiteral("chambers_utf8_bom.csv") << "";
 }
 
 void ListWindowTest::opens_in_the_background_and_shows_results()
 {
     QFETCH(QString, file);
-    if (file.contains(QStringLiteral("gb18030")) && !SystemDecodesGb18030())
-        QSKIP("this Windows has no GB18030 code page (Wine)");
+    QFETCH(QString, note);
+    if (file.contains(QStringLiteral("gb18030")) && SystemGb18030Reach() != Gb18030Reach::Whole)
+        QSKIP("this system reads GBK only (Wine): the refusal is checked by test_equipment_list");
     CListWindow w;
     QVERIFY(Open(w, Fixture(file.toUtf8().constData())));
     const CListModel& m = *w.Model();
@@ -138,6 +197,10 @@ void ListWindowTest::opens_in_the_background_and_shows_results()
     QVERIFY(bad.data(Qt::ToolTipRole).toString().contains(u"只读取了 1"));
     QVERIFY(Text(m, 4, "类别").isEmpty());
     QVERIFY(Text(m, 4, "备注").contains(u"设计压力"));
+    const QString status =
+        w.findChild<QLabel*>(QString::number(int(ListWindowControl::Status)))->text();
+    QVERIFY2(note.isEmpty() ? !status.contains(u"编码") : status.contains(note),
+             qPrintable(status));
 }
 
 void ListWindowTest::a_file_that_cannot_be_read_leaves_the_list()
@@ -273,6 +336,15 @@ void ListWindowTest::register_pdf_and_pictures()
         w.SetFilter(QStringLiteral("未分类"));
         QTest::qWait(50);
         w.grab().save(shots + QStringLiteral("/list-window-unclassified.png"));
+        // The results beside the 位号, and the table scrolled to its right end: the 位号 stays.
+        w.SetFilter(QStringLiteral("全部"));
+        w.SetResultsFirst(true);
+        QTest::qWait(50);
+        w.grab().save(shots + QStringLiteral("/list-window-results-first.png"));
+        w.SetResultsFirst(false);
+        w.View()->horizontalScrollBar()->setValue(w.View()->horizontalScrollBar()->maximum());
+        QTest::qWait(50);
+        w.grab().save(shots + QStringLiteral("/list-window-scrolled.png"));
         QFile f(shots + QStringLiteral("/list-register.pdf"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(pdf);
@@ -590,6 +662,164 @@ void ListWindowTest::an_edit_repaints_every_cell_it_changes()
     QCOMPARE(m.Result().unclassified,
              std::size_t(std::count_if(rows.begin(), rows.end(),
                                        [](const RowVerdict& v) { return !v.classified; })));
+}
+
+// A list of thousands of rows is classified again off the window's thread when the edition
+// changes: meanwhile it stays as it was and refuses changes; the filter and the order follow the
+// new results, and rows taken out at several places keep both.
+void ListWindowTest::a_large_list_changes_off_the_window_thread()
+{
+    QTemporaryDir dir;
+    CListWindow w;
+    QVERIFY(Open(w, LargeList(dir, 3000)));
+    CListModel& m = *w.Model();
+    QTRY_VERIFY(!m.IsBusy());
+    QAbstractItemModel& shown = *w.View()->model();
+    auto& filter = static_cast<CListFilter&>(shown);
+    const int pressure = 3;
+    w.SetFilter(QStringLiteral("Ⅱ"));
+    w.View()->sortByColumn(pressure, Qt::AscendingOrder);
+    QTRY_VERIFY(!filter.IsSorting());
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+    const QString before = Text(m, 0, "判定依据");
+
+    w.SetRegulation(Regulation::R0004_2009);
+    QVERIFY(m.IsBusy());
+    QCOMPARE(m.CurrentRegulation(), Regulation::R0004_2009);
+    QVERIFY(!m.setData(m.index(0, pressure), QStringLiteral("2"), Qt::EditRole));
+    QVERIFY(!w.findChild<QAction*>(QString::number(int(ListWindowControl::AddRow)))->isEnabled());
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(m.Result().regulation, Regulation::R0004_2009);
+    QVERIFY(Text(m, 0, "判定依据") != before);
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+
+    // Taken out at several places and put back: the rows of the view as they were.
+    std::vector<int> rows;
+    for (int r = 5; r < 3000; r += 301)
+        rows.push_back(r);
+    const QString tag = Text(m, 5, "位号");
+    m.DeleteRows(rows);
+    QCOMPARE(m.rowCount(), 3000 - int(rows.size()));
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+    // Rows put back stand next to the row above them until the order is found again.
+    w.findChild<QUndoStack*>()->undo();
+    QCOMPARE(m.rowCount(), 3000);
+    QCOMPARE(Text(m, 5, "位号"), tag);
+    QTRY_VERIFY(!filter.IsSorting());
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+
+    // A row of blank 位号 may belong to the vessel above: the list is classified again in the
+    // background, as a list read whole classifies it.
+    m.AddRows(7, 1);
+    QVERIFY(m.IsBusy());
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(m.rowCount(), 3001);
+    const ClassifiedList whole = ClassifyList(m.List(), m.CurrentRegulation());
+    for (std::size_t r = 0; r < whole.rows.size(); ++r)
+        QCOMPARE(QString::fromStdU16String(m.Result().rows[r].whole),
+                 QString::fromStdU16String(whole.rows[r].whole));
+    QCOMPARE(m.Result().unclassified, whole.unclassified);
+    QTRY_VERIFY(!filter.IsSorting());
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+}
+
+// The undo button keeps its label (the step is in its tooltip), so the buttons right of it
+// never move; Ctrl+Shift+L works in the list window; the main window brings the list back from
+// minimised; the window opens inside the screen; the 位号 stays in view and the results can
+// stand next to it.
+void ListWindowTest::the_toolbar_stays_put_and_its_keys_work()
+{
+    CVescatDlg dlg;
+    dlg.show();
+    CListWindow* list = dlg.OpenEquipmentList();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY2(list->screen()->availableGeometry().contains(list->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(list->frameGeometry().x())
+                            .arg(list->frameGeometry().y())
+                            .arg(list->frameGeometry().width())
+                            .arg(list->frameGeometry().height())
+                            .arg(list->screen()->availableGeometry().width())
+                            .arg(list->screen()->availableGeometry().height())));
+    QVERIFY(Open(*list, Fixture("chambers_utf8_bom.csv")));
+    CListModel& m = *list->Model();
+    auto* bar = list->findChild<QToolBar*>();
+    QAction* undo = list->findChild<QAction*>(QString::number(int(ListWindowControl::Undo)));
+    QAction* fromForm =
+        list->findChild<QAction*>(QString::number(int(ListWindowControl::AddFromForm)));
+    const QRect place = bar->widgetForAction(fromForm)->geometry();
+    QVERIFY(m.setData(m.index(0, 4), QStringLiteral("12.5"), Qt::EditRole));
+    QCOMPARE(undo->text(), QStringLiteral("撤销"));
+    QVERIFY2(undo->toolTip().contains(QStringLiteral("编辑")), qPrintable(undo->toolTip()));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->widgetForAction(fromForm)->geometry(), place);
+
+    QSignalSpy added(list, &CListWindow::AddFromFormRequested);
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    QTest::keyClick(list->View(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(added.count(), 1);
+
+    list->showMinimized();
+    QTRY_VERIFY(list->isMinimized());
+    dlg.OpenEquipmentList();
+    QVERIFY(!list->isMinimized());
+
+    // The frozen 位号 over the table's first column, scrolled sideways as far as it goes.
+    auto* frozen = list->findChild<QTableView*>(QString::number(int(ListWindowControl::FrozenTag)));
+    QVERIFY(frozen && frozen->isVisible());
+    list->View()->horizontalScrollBar()->setValue(list->View()->horizontalScrollBar()->maximum());
+    QCOMPARE(frozen->model()
+                 ->headerData(frozen->horizontalHeader()->logicalIndex(0), Qt::Horizontal)
+                 .toString(),
+             QStringLiteral("位号"));
+    QCOMPARE(frozen->horizontalHeader()->count() - frozen->horizontalHeader()->hiddenSectionCount(),
+             1);
+    list->SetResultsFirst(true);
+    QHeaderView* header = list->View()->horizontalHeader();
+    QCOMPARE(header->visualIndex(Column(m, "介质组别")), 1);
+    QVERIFY(header->visualIndex(Column(m, "整台类别")) < 6);
+    list->SetResultsFirst(false);
+    QCOMPARE(header->visualIndex(Column(m, "介质组别")), Column(m, "介质组别"));
+}
+
+// 保存 and the register run on a worker with the busy bar; a close while one runs waits for it
+// and says so.
+void ListWindowTest::writes_run_in_the_background_and_a_close_waits()
+{
+    QTemporaryDir dir;
+    CListWindow w;
+    w.show();
+    QVERIFY(Open(w, Fixture("chambers_utf8_bom.csv")));
+    QSignalSpy done(&w, &CListWindow::WriteDone);
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    QVERIFY(w.SaveTo(csv, ListFormat::Csv));
+    QVERIFY(w.IsWriting());
+    QVERIFY(w.Model()->IsBusy());
+    QVERIFY(!w.SaveTo(csv, ListFormat::Csv)); // one at a time
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY2(w.findChild<QLabel*>(QString::number(int(ListWindowControl::Status)))
+                 ->text()
+                 .contains(QStringLiteral("写完后关闭")),
+             "the close says why it waits");
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.first().first().toString(), QString());
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.Model()->IsBusy());
+    QFile written(csv);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("V-101"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("设备一览表 — out.csv[*]"));
+
+    done.clear();
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    QVERIFY(w.ExportPdfTo(pdf));
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.first().first().toString(), QString());
+    QFile exported(pdf);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(exported.read(4) == "%PDF");
 }
 
 VESCAT_TEST_MAIN(ListWindowTest)

@@ -78,6 +78,7 @@ private slots:
     void panel_list_and_command_line_agree();
     void every_entry_finds_itself_first();
     void both_methanol_rows_give_one_group();
+    void a_state_a_name_gave_goes_with_its_medium();
     void normalised_forms();
     void normalised_forms_data();
 };
@@ -154,6 +155,32 @@ void MediumNamesTest::panel_list_and_command_line_agree()
         // The record names the medium.
         QVERIFY2(dlg.RecordText().contains(QStringLiteral("介质\t")), qPrintable(name));
     }
+}
+
+void MediumNamesTest::a_state_a_name_gave_goes_with_its_medium()
+{
+    CVescatDlg dlg;
+    dlg.show();
+    QTest::mouseClick(dlg.Item<QPushButton>(MainForm::MediumToggle), Qt::LeftButton);
+    CJiezhi* panel = dlg.MediumPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    const auto pick = [&](const char16_t* name) {
+        panel->Item<QLineEdit>(MediumPanel::Keyword)->setText(Q16(name));
+        CListCtrl* rows = panel->m_pList;
+        const QRect cell = rows->visualRect(rows->model()->index(0, 1));
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+        return dlg.CurrentVessel().chambers.at(0).state;
+    };
+    QCOMPARE(pick(u"液氨"), MediumState::LiquefiedGas);
+    // Water after liquid ammonia is not a liquefied gas.
+    QCOMPARE(pick(u"水"), MediumState::LiquidAtOrAboveBoiling);
+    QCOMPARE(pick(u"氢"), MediumState::Unspecified);
+    // A state the user chose stands whatever is picked next.
+    auto* state = dlg.Item<QComboBox>(MainForm::ShellState);
+    state->setCurrentIndex(1);
+    emit state->activated(1);
+    QCOMPARE(pick(u"液氯"), MediumState::Gas);
+    QCOMPARE(pick(u"水"), MediumState::Gas);
 }
 
 void MediumNamesTest::every_entry_finds_itself_first()

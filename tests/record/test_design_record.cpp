@@ -726,13 +726,26 @@ void DesignRecordTest::export_key_asks_for_the_file_and_tells_of_a_failure()
 
 void DesignRecordTest::print_key_opens_the_print_dialog()
 {
-#ifdef Q_OS_WIN
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        QSKIP("Windows' print dialog opens only with a printer installed, and none is");
-#endif
     FilledForm f(QStringLiteral("600"));
     f.dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+#ifdef Q_OS_WIN
+    // Windows' print dialog opens only with a printer installed: without one (Wine), the key
+    // says so and points to the PDF export instead of doing nothing.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QString told;
+        ModalAnswer<QMessageBox> box([&](QMessageBox* b) {
+            told = b->text();
+            b->accept();
+        });
+        QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_P,
+                        Qt::ControlModifier);
+        QVERIFY(box.seen());
+        QVERIFY2(told.contains(S(u"没有打印机")) && told.contains(S(u"导出PDF…")),
+                 qPrintable(told));
+        return;
+    }
+#endif
     ModalAnswer<QPrintDialog> dialog([](QPrintDialog* d) { d->reject(); });
     QTest::keyClick(f.dlg.Item<QLineEdit>(MainForm::ShellPressure), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(dialog.seen());
