@@ -1175,8 +1175,14 @@ ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified)
     return t;
 }
 
+std::size_t ResultRowCount(const EquipmentList& list)
+{
+    return list.preamble.size() + list.headerCells.size() + list.rows.size();
+}
+
 void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
-                      const std::function<void(std::span<const std::u16string_view>)>& each)
+                      const std::function<void(std::span<const std::u16string_view>)>& each,
+                      std::size_t from, std::size_t to)
 {
     const std::size_t width = list.header.keys.size();
     const ResultPlaces places = PlacesOfResults(list);
@@ -1185,11 +1191,14 @@ void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classifie
     std::vector<std::u16string_view> cells;
     // A result shortened, or the user's remark with ours after it: made only for such cells.
     std::vector<std::u16string> made(targets.size());
-    for (const ListCells& row : list.preamble) {
-        cells.assign(row.begin(), row.end());
+    const std::size_t above = list.preamble.size() + list.headerCells.size();
+    to = std::min(to, above + list.rows.size());
+    for (std::size_t p = from; p < std::min(to, list.preamble.size()); ++p) {
+        cells.assign(list.preamble[p].begin(), list.preamble[p].end());
         each(cells);
     }
-    for (const ListCells& row : list.headerCells) {
+    for (std::size_t h = std::max(from, list.preamble.size()); h < std::min(to, above); ++h) {
+        const ListCells& row = list.headerCells[h - list.preamble.size()];
         cells.assign(row.begin(), row.end());
         cells.resize(std::max(cells.size(), next));
         // In every header row, as a cell merged down would read.
@@ -1199,7 +1208,7 @@ void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classifie
         each(cells);
     }
     const std::size_t limit = ListLimits{}.maxCellChars;
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+    for (std::size_t r = std::max(from, above) - above; r + above < to; ++r) {
         const ListCells& row = list.rows[r];
         cells.assign(row.begin(), row.end());
         cells.resize(std::max(cells.size(), next));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -141,8 +142,13 @@ ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classifie
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
 // The rows of ResultTable one at a time and in order (merges aside), as views that hold while
 // `row` runs: for a file written row by row, without a table of copies of every cell.
+// `from` and `to` limit them to the written rows [from, to), counted from the first row above the
+// header, so that parts of the file can be made apart.
 void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
-                      const std::function<void(std::span<const std::u16string_view>)>& row);
+                      const std::function<void(std::span<const std::u16string_view>)>& row,
+                      std::size_t from = 0, std::size_t to = SIZE_MAX);
+// The rows ResultTable has: those above the header, the header and the data rows.
+std::size_t ResultRowCount(const EquipmentList& list);
 
 // A 备注 cell of the user's with our remark: the user's text whole, then ours after "；" as far
 // as the cell's limit lets it (cut, ending "…"); as the window, the register and the files show

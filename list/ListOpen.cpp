@@ -1,7 +1,10 @@
 #include "list/ListOpen.h"
 
+#include <atomic>
+
 #include "list/Csv.h"
 #include "list/ListFile.h"
+#include "list/RowBlocks.h"
 #include "list/Xlsx.h"
 
 namespace {
@@ -107,27 +110,45 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
                         const EquipmentList& list, const ClassifiedList& classified)
 {
     if (format == ListFormat::Csv) {
-        // Row by row into the file's bytes: no table of copies beside the list. Room for the
-        // most the bytes can take (three a character) is set aside at once, so that they are
-        // never copied as they grow; the pages never written are never used.
-        std::size_t most = 3;
-        const auto room = [&](const std::vector<ListCells>& rows) {
-            for (const ListCells& row : rows)
-                for (const std::u16string& cell : row)
-                    most += cell.size() * 3 + 3;
-        };
-        room(list.preamble);
-        room(list.headerCells);
-        room(list.rows);
-        for (const RowVerdict& row : classified.rows)
-            for (ColumnMeaning m : ResultColumns())
-                most += ResultText(row, m).size() * 3 + 3;
-        std::string bytes;
-        bytes.reserve(most + 64 * (list.rows.size() + list.headerCells.size() + 1));
-        bytes = "\xEF\xBB\xBF";
-        ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> row) {
-            AppendCsvRow(bytes, row);
+        // The file's bytes made in blocks of rows on every core, each written at its place:
+        // the size of each block first, then its bytes; no table of copies beside the list.
+        const std::size_t rows = ResultRowCount(list);
+        const std::size_t blocks = (rows + kRowBlock - 1) / kRowBlock;
+        std::vector<std::size_t> at(blocks + 1, 0);
+        ForEachBlock(rows, [&](std::size_t begin, std::size_t end) {
+            std::size_t size = 0;
+            ForEachResultRow(
+                list, classified,
+                [&](std::span<const std::u16string_view> row) { size += CsvRowSize(row); }, begin,
+                end);
+            at[begin / kRowBlock + 1] = size;
         });
+        at[0] = 3; // the byte-order mark
+        for (std::size_t b = 1; b <= blocks; ++b)
+            at[b] += at[b - 1];
+        std::string bytes(at[blocks], '\0');
+        bytes.replace(0, 3, "\xEF\xBB\xBF");
+        std::atomic<bool> misplaced{false};
+        ForEachBlock(rows, [&](std::size_t begin, std::size_t end) {
+            const std::size_t from = at[begin / kRowBlock], size = at[begin / kRowBlock + 1] - from;
+            std::string part;
+            part.reserve(size);
+            ForEachResultRow(
+                list, classified,
+                [&](std::span<const std::u16string_view> row) { AppendCsvRow(part, row); }, begin,
+                end);
+            if (part.size() == size)
+                bytes.replace(from, size, part);
+            else
+                misplaced = true;
+        });
+        // Never expected; should a size be miscounted, the file is still whole, made in one go.
+        if (misplaced) {
+            bytes = "\xEF\xBB\xBF";
+            ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> row) {
+                AppendCsvRow(bytes, row);
+            });
+        }
         return WriteListFile(path, bytes);
     }
     return SaveXlsx(path, ResultTable(list, classified), list);

@@ -12,7 +12,7 @@ void ForEachBlock(std::size_t count, const std::function<void(std::size_t, std::
                   const std::function<void(std::size_t)>& done)
 {
     // A block is long enough that handing it out costs nothing beside it.
-    constexpr std::size_t kBlock = 1024;
+    constexpr std::size_t kBlock = kRowBlock;
     // More threads than this gain little on a list and take the memory of their stacks.
     constexpr std::size_t kMostThreads = 8;
     const std::size_t blocks = (count + kBlock - 1) / kBlock;

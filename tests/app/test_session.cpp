@@ -353,6 +353,8 @@ void SessionTest::an_ended_program_keeps_the_last_keystroke_data()
     QTest::newRow("SIGKILL three seconds after") << int(SIGKILL) << 3000;
     QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0;
     QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0;
+#else
+    QTest::newRow("no POSIX signals") << 0 << 0;
 #endif
 }
 

@@ -102,6 +102,7 @@ private slots:
     void merges_written_back();
     void results_fit_the_reader();
     void xlsx_round_trip_property();
+    void csv_written_in_blocks_property();
     void encrypted_book_named();
     void new_file_name();
 };
@@ -400,6 +401,50 @@ void ListFilesTest::xlsx_round_trip_property()
                                     .arg(r)
                                     .arg(Spelled(t.rows[r]), Spelled(back.rows[r]))));
         QCOMPARE(back.merges, t.merges);
+    }
+}
+
+void ListFilesTest::csv_written_in_blocks_property()
+{
+    // The CSV file is made in blocks of rows on several cores, each at the place its counted size
+    // gives: random cells (quotes, separators, line breaks, surrogates paired and lone) in lists
+    // of one block and of many, written as the one-piece writer writes their result table.
+    const std::vector<std::u16string> pieces = {u"a",      u"中文",   u"\"", u",",       u";",
+                                                u"\t",     u"\r\n",   u" ",  u"sep=",    u"😀",
+                                                u"\xD800", u"\xDC00", u"Ⅱ",  u"1.6/2.5", u"é"};
+    QRandomGenerator rng(32);
+    QTemporaryDir dir;
+    for (const int rows : {0, 3, 1023, 1024, 2500}) {
+        ListTable t;
+        t.rows.push_back({u"设备一览表"});
+        t.rows.push_back({u"位号", u"介质", u"设计压力 MPa", u"容积 m3", u"备注"});
+        for (int r = 0; r < rows; ++r) {
+            ListCells row{u"V-" + Utf8ToU16(std::to_string(r)), u"氢", u"1.6", u"2"};
+            std::u16string remark;
+            for (int k = int(rng.bounded(4)); k > 0; --k)
+                remark += pieces[rng.bounded(quint32(pieces.size()))];
+            row.push_back(remark);
+            t.rows.push_back(row);
+        }
+        const ListHeader header = FindHeader(t);
+        QVERIFY(header.Usable());
+        const EquipmentList list = MakeEquipmentList(t, header);
+        const ClassifiedList classified = ClassifyList(list, Regulation::TSG21_2016);
+        std::vector<std::u16string_view> views;
+        for (const ListCells& row : ResultTable(list, classified).rows) {
+            views.assign(row.begin(), row.end());
+            std::string one;
+            AppendCsvRow(one, views);
+            QCOMPARE(CsvRowSize(views), one.size());
+        }
+        const QString path = dir.filePath(QStringLiteral("r%1.csv").arg(rows));
+        const std::u16string error = SaveList(std::filesystem::u8path(path.toStdString()),
+                                              ListFormat::Csv, list, classified);
+        QVERIFY2(error.empty(), qPrintable(Q(error)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written == QByteArray::fromStdString(WriteCsv(ResultTable(list, classified))));
     }
 }
 
