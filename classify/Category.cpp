@@ -55,24 +55,6 @@ int VesselCategory(int group, double p, double v)
     return VesselCategory(MediumGroupOf(group), p, v);
 }
 
-std::u16string CategoryLabel(int code)
-{
-    switch (code) {
-    case kOutside:
-        return u"类外";
-    case kCategory1:
-        return u"\u2160";
-    case kCategory2:
-        return u"\u2161";
-    case kCategory3:
-        return u"\u2162";
-    case kNoGroup:
-        return u"nojz";
-    default:
-        return {};
-    }
-}
-
 std::u16string CategoryLine(int shellCode, int tubeCode, bool shellMarked, bool tubeMarked)
 {
     if (shellCode == kNoGroup || tubeCode == kNoGroup)

@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The texts of the codes and groups (CategoryLabel, GroupText…).
+#include "classify/EnumText.h"
+
 // Vessel category codes after the classification charts of TSG R0004-2009.
 enum VesselCategoryCode : int {
     kNoGroup = -2,    // no medium group chosen
@@ -33,9 +36,6 @@ inline constexpr bool IsChosen(MediumGroup group)
 int VesselCategory(MediumGroup group, double p, double v);
 // The same with the group as its number (1 first, 2 second, anything else none chosen).
 int VesselCategory(int group, double p, double v);
-
-// "类外", "Ⅰ", "Ⅱ", "Ⅲ"; empty for no category; the never-shown marker "nojz" for no group.
-std::u16string CategoryLabel(int code);
 
 // The category line of the main form from the two sides' codes: "介质组别未确定" when either
 // side has no group, otherwise the non-empty labels with their side, joined by ", "; a side whose

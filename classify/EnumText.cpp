@@ -2,7 +2,31 @@
 
 #include <cctype>
 
+#include "classify/Regulation.h"
 #include "classify/Vessel.h"
+
+std::u16string CategoryLabel(int code)
+{
+    switch (code) {
+    case kOutside:
+        return u"类外";
+    case kCategory1:
+        return u"\u2160";
+    case kCategory2:
+        return u"\u2161";
+    case kCategory3:
+        return u"\u2162";
+    case kNoGroup:
+        return u"nojz";
+    default:
+        return {};
+    }
+}
+
+std::u16string_view RegulationName(Regulation regulation)
+{
+    return regulation == Regulation::TSG21_2016 ? u"TSG 21-2016" : u"TSG R0004-2009";
+}
 
 std::u16string GroupText(MediumGroup group)
 {

@@ -77,11 +77,6 @@ bool IsCategory(int code) { return code >= kOutside && code <= kCategory3; }
 
 } // namespace
 
-std::u16string_view RegulationName(Regulation regulation)
-{
-    return regulation == Regulation::TSG21_2016 ? u"TSG 21-2016" : u"TSG R0004-2009";
-}
-
 CategoryDecision DecideCategory(Regulation regulation, MediumGroup group, double p, double vLitres,
                                 double innerDiameterMm, double workingMPa)
 {

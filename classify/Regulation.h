@@ -10,9 +10,6 @@
 // TSG R0004-2009 is what the program has always applied; TSG 21-2016 replaced it on 2016-10-01.
 enum class Regulation { R0004_2009, TSG21_2016 };
 
-// "TSG R0004-2009", "TSG 21-2016": the name shown in the edition selector and on the chart.
-std::u16string_view RegulationName(Regulation regulation);
-
 // An inner diameter that was not given: the diameter test is then not made.
 inline constexpr double kDiameterNotKnown = std::numeric_limits<double>::quiet_NaN();
 

@@ -29,12 +29,12 @@ void CheckSearch(const std::u16string& text)
 
     std::size_t start = 0;
     if (rows[0].number == u"★") {
-        FUZZ_CHECK(rows[0].name == keyword);
-        FUZZ_CHECK(rows.size() >= 2);
-        const bool repeated = std::any_of(rows.begin() + 1, rows.end(), [&](const MediumRow& r) {
-            return r.name == rows[0].name && r.attribute == rows[0].attribute;
-        });
-        FUZZ_CHECK(repeated);
+        // The star row is the keyword's own medium: a row named as typed, or the medium another
+        // form of the keyword stands for (氢气 → 氢), which then names what was typed.
+        if (rows[0].typed.empty())
+            FUZZ_CHECK(rows[0].name == keyword);
+        else
+            FUZZ_CHECK(rows[0].typed == keyword);
         start = 1;
     }
     if (rows.size() == start + 1 && rows[start].number.empty()) {
@@ -52,7 +52,10 @@ void CheckSearch(const std::u16string& text)
         FUZZ_CHECK(Holds(rows[i].name, keyword));
         const MediumGroup group = PickedGroup(rows[i]);
         FUZZ_CHECK(IsChosen(group));
-        FUZZ_CHECK(group == PickedGroup(rows[i].attribute));
+        // A pick takes the hazards of every entry of its substance: never a lower group than
+        // the row's own hazards give.
+        const MediumGroup own = PickedGroup(rows[i].attribute);
+        FUZZ_CHECK(own == MediumGroup::None || group == own || group == MediumGroup::First);
         for (std::size_t k = start; k < i; ++k)
             FUZZ_CHECK(rows[k].name != rows[i].name);
     }

@@ -3,10 +3,13 @@
 # rewrites the files that do not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh" --only clang-format
+"$root/scripts/deps.sh" --only clang-format git
 cd "$root"
 # Every tracked source, so that a new folder is checked without being named here.
-mapfile -t files < <(git ls-files '*.cpp' '*.h' | sort)
+# A failed listing must not pass as a tree without sources.
+listing=$(git ls-files '*.cpp' '*.h')
+mapfile -t files < <(sort <<<"$listing")
+[ "${#files[@]}" -gt 0 ] || { echo "format-check: git lists no C++ sources in $root" >&2; exit 1; }
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
