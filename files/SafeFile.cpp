@@ -783,18 +783,20 @@ FileRead ReadHere(const std::filesystem::path& path, std::size_t maxBytes, FileK
 
 } // namespace
 
-std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
+std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside, std::string* reason)
 {
     const std::string name = beside.filename().string();
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
         const std::filesystem::path folder =
             FolderOf(beside)
             / TemporaryFileName(name, static_cast<unsigned long>(::getpid()), g_temporarySerial++);
         if (::mkdir(folder.c_str(), 0700) == 0)
             return folder;
-        if (errno != EEXIST)
-            break;
+        error = errno;
     }
+    if (reason)
+        *reason = WriteErrorReason(error);
     return {};
 }
 

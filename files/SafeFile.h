@@ -90,8 +90,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // A fresh folder of ours beside `path`, private to the user and named as a temporary of ours (so
 // that a save after a kill removes it), for a library that writes only to a path of its own.
-// Empty when none can be made.
-std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside);
+// Empty when none can be made, `reason` then saying why ("没有写入权限").
+std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside,
+                                          std::string* reason = nullptr);
 // Removes such a folder and the plain files in it.
 void RemoveTemporaryFolder(const std::filesystem::path& folder);
 

@@ -87,10 +87,11 @@ std::u16string WriteXlsx(const std::string& path, const ListTable& table, std::s
     // can plant a link for it to follow and whose name tells a later save to remove it if this
     // process is killed; the bytes then reach the target through WriteFileWhole below.
     const std::filesystem::path target = std::filesystem::u8path(path);
-    const std::filesystem::path folder = MakeTemporaryFolder(target);
+    std::string why;
+    const std::filesystem::path folder = MakeTemporaryFolder(target, &why);
     if (folder.empty())
-        return u"无法在文件夹 " + target.parent_path().u16string()
-               + u" 中建立临时文件夹（文件夹不存在、只读或不是可写入文件的文件夹）";
+        return u"无法在文件夹 " + target.parent_path().u16string() + u" 中建立临时文件夹："
+               + Utf8ToU16(why);
     struct FolderGone
     {
         std::filesystem::path folder;

@@ -215,6 +215,18 @@ void TestWholeFile::failed_writes_keep_the_earlier_file_and_say_why()
              reason);
     QCOMPARE(WriteWhole(path, "[General]\nregulation=TSG R0004-2009\n"), reason);
     QCOMPARE(Contents(path), earlier);
+#ifdef VESCAT_HAVE_XLSX
+    // The XLSX writer's scratch folder beside the target says the same.
+    if (readOnly) {
+        ListTable table;
+        table.rows = {{u"位号"}, {u"E-101"}};
+        const std::u16string why =
+            WriteXlsx(QFile::encodeName(mount + QStringLiteral("/list.xlsx")).toStdString(), table,
+                      0, 1, u"S");
+        QVERIFY2(QString::fromStdU16String(why).endsWith(reason),
+                 qPrintable(QString::fromStdU16String(why)));
+    }
+#endif
     QCOMPARE(Leftovers(mount, {QStringLiteral("Vescat.ini"), QStringLiteral("filler")}),
              QStringList());
 }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "files/FileHazards.h"
 #include "media/MediumLookUp.h"
 #include "media/MediumSearch.h"
 #include "media/OwnMediaFile.h"
@@ -39,6 +40,8 @@ private slots:
     void not_found_says_what_to_do_and_names_common_media_data();
     void not_found_says_what_to_do_and_names_common_media();
     void standard_place_agrees_with_the_panel();
+    void import_reads_the_file_the_user_picked_data();
+    void import_reads_the_file_the_user_picked();
 };
 
 void OwnMediaTest::file_round_trip_keeps_every_text()
@@ -261,6 +264,62 @@ void OwnMediaTest::standard_place_agrees_with_the_panel()
 #endif
     QStandardPaths::setTestModeEnabled(testMode);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+void OwnMediaTest::import_reads_the_file_the_user_picked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("a link to a good file") << "link" << true;
+    QTest::newRow("in a folder reached by a link") << "linked folder" << true;
+    QTest::newRow("a colleague's file in a shared sticky folder") << "colleague" << true;
+    QTest::newRow("a fifo") << "fifo" << false;
+}
+
+// 导入… reads a file the user picked as editors do; only the kept file is held to our own rule.
+void OwnMediaTest::import_reads_the_file_the_user_picked()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, imported);
+    QTemporaryDir dir;
+    const QByteArray media =
+        QByteArray::fromStdString(WriteOwnMedia({Own(u"溶剂X", OwnToxicity::High, false)}));
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("real"))));
+    const QString real = dir.filePath(QStringLiteral("real/介质.json"));
+    {
+        QFile f(real);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(media);
+    }
+    QString path = real;
+    QString why;
+    if (how == QLatin1String("link")) {
+        path = dir.filePath(QStringLiteral("link.json"));
+        why = MakeHazard(Hazard::LinkToFile, path, real);
+    } else if (how == QLatin1String("linked folder")) {
+        why = MakeHazard(Hazard::LinkToFile, dir.filePath(QStringLiteral("shared")),
+                         dir.filePath(QStringLiteral("real")));
+        path = dir.filePath(QStringLiteral("shared/介质.json"));
+    } else if (how == QLatin1String("colleague")) {
+        const QString sticky = dir.filePath(QStringLiteral("sticky"));
+        QVERIFY(QDir().mkdir(sticky));
+#ifndef _WIN32
+        QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+#endif
+        path = sticky + QStringLiteral("/介质.json");
+        why = MakeHazard(Hazard::OtherUsersFile, path, {}, media);
+    } else {
+        path = dir.filePath(QStringLiteral("pipe.json"));
+        why = MakeHazard(Hazard::Fifo, path);
+    }
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const OwnMediaImport in = ImportOwnMediaFile(path);
+    QCOMPARE(in.ok, imported);
+    if (imported)
+        QCOMPARE(int(in.media.size()), 1);
+    else
+        QVERIFY2(in.message.contains(QStringLiteral("不是普通文件")), qPrintable(in.message));
 }
 
 QTEST_APPLESS_MAIN(OwnMediaTest)
