@@ -34,6 +34,7 @@
 #include "list/ListRegister.h"
 #include "list/Xlsx.h"
 #include "media/OwnMediaStore.h"
+#include "platform/WindowPlace.h"
 #include "record/RecordPages.h"
 #include "resources/ControlIds.h"
 
@@ -458,16 +459,13 @@ void CListWindow::showEvent(QShowEvent* e)
                          frameGeometry().bottom() - geometry().bottom());
     // Before the window manager has framed it the frame is unknown: a title bar's height is
     // allowed for.
-    const int top =
-        frame.top() > 0 ? frame.top() : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
-    const int side = qMax(frame.left(), 0), bottom = qMax(frame.bottom(), 0);
-    QRect r = geometry();
-    r.setWidth(qMin(r.width(), free.width() - 2 * side));
-    r.setHeight(qMin(r.height(), free.height() - top - bottom));
-    r.moveLeft(qBound(free.left() + side, r.left(), free.right() - side - r.width() + 1));
-    r.moveTop(qBound(free.top() + top, r.top(), free.bottom() - bottom - r.height() + 1));
-    if (r != geometry())
-        setGeometry(r);
+    const QMargins margins(qMax(frame.left(), 0),
+                           frame.top() > 0 ? frame.top()
+                                           : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8,
+                           qMax(frame.right(), 0), qMax(frame.bottom(), 0));
+    const QRect kept = KeptInside(geometry().marginsAdded(margins), free).marginsRemoved(margins);
+    if (kept != geometry())
+        setGeometry(kept);
 }
 
 bool CListWindow::IsWriting() const { return !m_writingWhat.isEmpty(); }
