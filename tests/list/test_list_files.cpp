@@ -477,7 +477,7 @@ void ListFilesTest::new_file_name()
 {
     // "另存为新文件…" proposes a name of its own, past those already taken.
     QTemporaryDir dir;
-    const std::filesystem::path list = dir.filePath("设备表.xlsx").toStdString();
+    const std::filesystem::path list = dir.filePath("设备表.xlsx").toStdU16String();
     QCOMPARE(Q(NewFileName(list).filename().u16string()), QStringLiteral("设备表（判定）.xlsx"));
     QFile(QString::fromStdU16String(NewFileName(list).u16string())).open(QIODevice::WriteOnly);
     QCOMPARE(Q(NewFileName(list).filename().u16string()), QStringLiteral("设备表（判定 2）.xlsx"));
