@@ -315,10 +315,17 @@ int main(int argc, char** argv)
     EquipmentList list = MakeEquipmentList(std::move(opened.table), opened.header);
     list.ownMedia = std::move(own.media);
     const ClassifiedList classified = ClassifyListResults(list, regulation);
+    // Gathered and written at once: standard error is unbuffered, a write for each row of a
+    // long list would cost more than its classification.
+    std::string unclassified;
     for (std::size_t r = 0; r < classified.rows.size(); ++r)
-        if (!classified.rows[r].classified)
-            std::fprintf(stderr, "第 %zu 行 / row %zu: %s\n", list.sourceRows[r],
-                         list.sourceRows[r], Utf8(classified.rows[r].reason).c_str());
+        if (!classified.rows[r].classified) {
+            const std::string number = std::to_string(list.sourceRows[r]);
+            unclassified += "第 " + number + " 行 / row " + number + ": ";
+            AppendUtf8(unclassified, classified.rows[r].reason);
+            unclassified += '\n';
+        }
+    std::fwrite(unclassified.data(), 1, unclassified.size(), stderr);
 
     if (output.empty()) {
         const std::size_t preamble = list.preamble.size();

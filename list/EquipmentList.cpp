@@ -687,10 +687,11 @@ Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>&
 // `inputs` holds (at least) the rows of the vessel, by row: all rows, or only those read again.
 template <class Inputs>
 void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
-                        std::size_t vesselIndex)
+                        std::size_t vesselIndex, Vessel* scratch = nullptr)
 {
     const std::vector<std::size_t>& rows = out.vesselRows[vesselIndex];
-    Vessel& vessel = out.vessels[vesselIndex];
+    // The vessel is made in `scratch` where the list keeps no vessels.
+    Vessel& vessel = scratch ? *scratch : out.vessels[vesselIndex];
     std::u16string gaps;
     vessel = VesselOfInputs(list, rows, inputs, out.regulation, &gaps);
     const bool readable = gaps.empty();
@@ -948,12 +949,14 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
     }
     // Made once at their number: grown vessel by vessel they would hold twice their memory.
     const std::size_t vessels = out.vesselRows.size();
-    out.vessels.resize(vessels);
+    if (!resultsOnly)
+        out.vessels.resize(vessels);
     ForEachBlock(
         vessels,
         [&](std::size_t begin, std::size_t end) {
+            Vessel scratch;
             for (std::size_t v = begin; v < end; ++v) {
-                ClassifyVesselRows(list, out, inputs, v);
+                ClassifyVesselRows(list, out, inputs, v, resultsOnly ? &scratch : nullptr);
                 // What the results were made from goes at once, so that its memory serves the
                 // next vessels rather than piling up over the list.
                 for (std::size_t r : out.vesselRows[v]) {
@@ -963,8 +966,6 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
                         out.rows[r].marks = {};
                     }
                 }
-                if (resultsOnly)
-                    out.vessels[v] = Vessel{};
             }
         },
         [&](std::size_t done) {
