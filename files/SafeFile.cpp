@@ -447,17 +447,19 @@ std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind)
     return {};
 }
 
-std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside)
+std::filesystem::path MakeTemporaryFolder(const std::filesystem::path& beside, std::string* reason)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    DWORD error = ERROR_ALREADY_EXISTS;
+    for (int attempt = 0; attempt < 16 && error == ERROR_ALREADY_EXISTS; ++attempt) {
         const std::filesystem::path folder =
             FolderOf(beside)
             / TemporaryWideName(beside.filename().wstring(), GetCurrentProcessId());
         if (CreateDirectoryW(folder.c_str(), nullptr))
             return folder;
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            break;
+        error = GetLastError();
     }
+    if (reason)
+        *reason = WindowsReason(error);
     return {};
 }
 
