@@ -30,6 +30,10 @@ struct ChartData
     // hollow and the reason stands in the key.
     std::u16string shellBeyond;
     std::u16string tubeBeyond;
+    // A side whose pressure or volume did not read as typed: its point's texts carry ※, as
+    // every value worked out from a marked field does.
+    bool shellMarked = false;
+    bool tubeMarked = false;
 };
 
 // The reason of ChartData::shellBeyond / tubeBeyond for a side classified by `decision` with an

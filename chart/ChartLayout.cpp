@@ -531,8 +531,9 @@ ChartScene LayOutChart(int clientWidth, int clientHeight, const ChartData& data,
     for (const PointMark& m : scene.points) {
         const double v = m.side == VesselSide::Shell ? data.shellV : data.tubeV;
         const double p = m.side == VesselSide::Shell ? data.shellP : data.tubeP;
-        const std::u16string value = PointValueText(v, p);
-        const std::u16string product = PointProductText(v, p);
+        const bool marked = m.side == VesselSide::Shell ? data.shellMarked : data.tubeMarked;
+        const std::u16string value = PointValueText(v, p) + (marked ? u"※" : u"");
+        const std::u16string product = PointProductText(v, p) + (marked ? u"※" : u"");
         const int w = std::max(ScriptTextWidth(kTickTextHeight, value),
                                ScriptTextWidth(kTickTextHeight, product));
         const int x = m.x + 5, y = m.y - 20;

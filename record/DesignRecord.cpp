@@ -233,6 +233,14 @@ FormCharts FormChartsOf(const ClassifiedChamber& shellSide, const ClassifiedCham
                                                  shell.state, shell.pWorking);
     charts.shell.tubeBeyond =
         ReasonBeyondChart(tubeVerdict.decision, tube.innerDiameterMm, tube.state, tube.pWorking);
+    // The point shows p and V; the key's reason comes from the verdict's inputs.
+    const auto marks = [regulation](const Chamber& side, bool* point, std::u16string* beyond) {
+        *point = !DerivedMark(side, DerivedValue::Product, regulation).empty();
+        if (!beyond->empty() && !DerivedMark(side, DerivedValue::Verdict, regulation).empty())
+            *beyond += u"※";
+    };
+    marks(shell, &charts.shell.shellMarked, &charts.shell.shellBeyond);
+    marks(tube, &charts.shell.tubeMarked, &charts.shell.tubeBeyond);
     const MediumGroup tubeGroup = IsChosen(tubeVerdict.group) ? tubeVerdict.group : shellGroup;
     // A side without a pressure or a volume has nothing to draw: no chart of its own.
     const auto empty = [](const Chamber& side) { return side.p == 0.0 && side.v == 0.0; };

@@ -253,6 +253,9 @@ void GroupMarksNamesTest::values_from_a_marked_field_are_marked_data()
     Vessel diameter = Preheater();
     diameter.chambers[0].innerDiameterMm = 1000;
     diameter.chambers[0].texts.innerDiameter = u"1,000";
+    Vessel working = Preheater();
+    working.chambers[0].texts.workingPressure = u"0,08";
+    working.chambers[0].pWorking = ReadFieldNumber(working.chambers[0].texts.workingPressure).value;
     Vessel diameterR0004 = diameter;
     diameterR0004.regulation = Regulation::R0004_2009;
     const QStringList all{S(u"压力 p (MPa)"), S(u"p·V (MPa·L)"), S(u"压力等级"),
@@ -266,6 +269,9 @@ void GroupMarksNamesTest::values_from_a_marked_field_are_marked_data()
     QTest::newRow("diameter, TSG 21: the scope and what follows")
         << diameter << QStringList{S(u"内径 Di (mm)"), S(u"适用范围"), S(u"类别"), S(u"判定依据")}
         << S(u"由带标记的内径得出") << true;
+    QTest::newRow("working pressure 0,08: the scope and what follows")
+        << working << QStringList{S(u"最高工作压力 (MPa)"), S(u"适用范围"), S(u"类别"), S(u"判定依据")}
+        << S(u"由带标记的最高工作压力得出") << true;
     QTest::newRow("diameter, R0004: not used, nothing from it")
         << diameterR0004 << QStringList{S(u"内径 Di (mm)")} << QString() << false;
     QTest::newRow("every field whole: no mark") << Preheater() << QStringList{} << QString() << false;
@@ -294,6 +300,17 @@ void GroupMarksNamesTest::values_from_a_marked_field_are_marked()
     QCOMPARE(texts.categoryLine.contains(S(u"※")), whole);
     QCOMPARE(texts.wholeVessel.endsWith(S(u"※")), whole);
     QCOMPARE(texts.categoryToolTip.contains(S(u"※ ") + reason), whole);
+    // The chart: the point shows p and V, marked as p·V is; a hollow point's reason in the key is
+    // marked as the category is.
+    const VesselVerdict verdict = ClassifyVessel(vessel);
+    const FormCharts charts = FormChartsOf({vessel.chambers[0], verdict.chambers[0]},
+                                           {vessel.chambers[1], verdict.chambers[1]},
+                                           vessel.chambers[0].group, vessel.regulation);
+    QCOMPARE(charts.shell.shellMarked, marked.contains(S(u"p·V (MPa·L)")));
+    const std::u16string& beyond = charts.shell.shellBeyond;
+    QCOMPARE(!beyond.empty(), vessel.chambers[0].pWorking < 0.1);
+    if (!beyond.empty())
+        QCOMPARE(beyond.ends_with(u"※"), marked.contains(S(u"类别")));
 }
 
 void GroupMarksNamesTest::the_form_marks_what_it_works_out_from_a_marked_field()

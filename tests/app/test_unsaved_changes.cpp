@@ -390,8 +390,9 @@ void UnsavedChangesTest::a_save_during_a_save_is_written_after_it()
     QVERIFY2(f.dlg.LastCommandNote().contains(S(u"上一次保存尚未写完")),
              qPrintable(f.dlg.LastCommandNote()));
     QTRY_COMPARE(f.dlg.LastCommandNote(), S(u"已保存 c.vescat"));
+    // The first write says 已保存 too: the title loses its mark only once the second is written.
+    QTRY_COMPARE(ShownTitle(f.dlg), S(u"c.vescat — Vescat 4.1"));
     QCOMPARE(FileShellPressure(f.casePath), QStringLiteral("5.5"));
-    QCOMPARE(ShownTitle(f.dlg), S(u"c.vescat — Vescat 4.1"));
 }
 
 void UnsavedChangesTest::a_save_that_fails_as_the_window_closes_is_told()
