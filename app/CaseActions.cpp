@@ -210,16 +210,7 @@ void CCaseActions::WaitForWrites(const QString& text)
 {
     if (!m_bWriting)
         return;
-    QProgressDialog note(text, QString(), 0, 0, m_pWindow);
-    note.setWindowTitle(S(u"保存"));
-    note.setWindowModality(Qt::WindowModal);
-    note.setMinimumDuration(0);
-    note.show();
-    QEventLoop loop;
-    connect(this, &CCaseActions::writesDone, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kCloseWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    note.close();
+    WaitUnderNote(m_pWindow, S(u"保存"), text, this, &CCaseActions::writesDone, kCloseWaitMs);
 }
 
 bool CCaseActions::SaveAndWait()

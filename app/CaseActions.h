@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QObject>
+#include <QProgressDialog>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -20,6 +23,25 @@ QString ProposedFileName(const VesselIdentity& identity, const QString& fallback
 // are one case. `againstEmpty`: for a form compared with an empty one, the edition (the kept
 // setting rather than something typed) and the pages' untyped defaults left out too.
 QByteArray CaseState(FormCase formCase, bool againstEmpty = false);
+
+// Runs the window's events under a modal "正在保存…" note over `over` until `sender` emits
+// `done` or `ms` have passed: a write under way finishes, and its failure is told, before the
+// window goes on.
+template <typename Sender, typename Signal>
+void WaitUnderNote(QWidget* over, const QString& title, const QString& text, const Sender* sender,
+                   Signal done, int ms)
+{
+    QProgressDialog note(text, QString(), 0, 0, over);
+    note.setWindowTitle(title);
+    note.setWindowModality(Qt::WindowModal);
+    note.setMinimumDuration(0);
+    note.show();
+    QEventLoop loop;
+    QObject::connect(sender, done, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    note.close();
+}
 
 // The case file of a window's form: 保存, 另存为…, 打开…, and the file the form was last saved to
 // or opened from. The window gives its form as a case and takes one in. Saves are written off

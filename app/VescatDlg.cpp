@@ -357,17 +357,9 @@ void CVescatDlg::done(int result)
     // A list file being written is waited for, so that its failure is still told over the list;
     // a list that then still has changes asks again.
     if (m_pList && m_pList->IsWriting()) {
-        QProgressDialog note(QString::fromUtf16(u"正在保存…\n一览表写完后窗口关闭"), QString(), 0,
-                             0, m_pList);
-        note.setWindowTitle(m_pList->windowTitle());
-        note.setWindowModality(Qt::WindowModal);
-        note.setMinimumDuration(0);
-        note.show();
-        QEventLoop wait;
-        connect(m_pList, &CListWindow::WriteDone, &wait, &QEventLoop::quit);
-        QTimer::singleShot(CCaseActions::kCloseWaitMs, &wait, &QEventLoop::quit);
-        wait.exec();
-        note.close();
+        WaitUnderNote(m_pList, m_pList->windowTitle(),
+                      QString::fromUtf16(u"正在保存…\n一览表写完后窗口关闭"), m_pList.data(),
+                      &CListWindow::WriteDone, CCaseActions::kCloseWaitMs);
         if (m_pList->isWindowModified() && !m_pList->AskToKeepChanges())
             return;
     }
