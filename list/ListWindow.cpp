@@ -432,6 +432,10 @@ CListWindow::~CListWindow()
     // The children go after this part of the window: what they say then is not heard.
     m_undo->disconnect(this);
     m_model->disconnect(this);
+    // Nor do the table's headers, which lay the frozen 位号 column out as they go.
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->verticalHeader()->disconnect(this);
+    m_frozen->horizontalHeader()->disconnect(this);
 }
 
 void CListWindow::Bring()

@@ -242,8 +242,8 @@ FormCharts FormChartsOf(const ClassifiedChamber& shellSide, const ClassifiedCham
     marks(shell, &charts.shell.shellMarked, &charts.shell.shellBeyond);
     marks(tube, &charts.shell.tubeMarked, &charts.shell.tubeBeyond);
     const MediumGroup tubeGroup = IsChosen(tubeVerdict.group) ? tubeVerdict.group : shellGroup;
-    // A side without a pressure or a volume has nothing to draw: no chart of its own.
-    const auto empty = [](const Chamber& side) { return side.p == 0.0 && side.v == 0.0; };
+    // A side without a pressure or without a volume has no point to draw: no chart of its own.
+    const auto empty = [](const Chamber& side) { return !HasVesselPoint(side.v, side.p); };
     if (tubeGroup == shellGroup || empty(tube))
         return charts;
     if (empty(shell)) {

@@ -206,6 +206,19 @@ void FormPartsTest::charts_follow_the_groups_the_sides_were_classified_with()
          second},
         {"the tube side's group alone", side(none, 1.6, 100), side(first, 0.6, 50), second, second,
          first},
+        // A side with no point to draw has no chart of its own.
+        {"a tube side of a pressure alone",
+         side(first, 1.6, 100),
+         side(second, 0.6, 0),
+         first,
+         first,
+         {}},
+        {"a shell side of a volume alone",
+         side(first, 0, 100),
+         side(second, 0.6, 50),
+         first,
+         second,
+         {}},
     };
     for (const Row& row : rows) {
         const FormCharts charts =
