@@ -7,6 +7,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
@@ -15,29 +16,6 @@
 #include "platform/Fonts.h"
 
 namespace {
-
-// The PDF's text as poppler reads it; empty with the reason when it cannot be read.
-QString PdfText(const QByteArray& pdf, QString* why)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        *why = QStringLiteral("pdftotext (poppler-utils) is not installed");
-        return {};
-    }
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("register.pdf"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
-        return {};
-    f.close();
-    QProcess p;
-    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        *why = QStringLiteral("pdftotext failed");
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString WithoutSpace(QString s)
 {

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+#include "ModalAnswer.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "VescatVersion.h"
 #include "app/VescatDlg.h"
@@ -79,48 +81,6 @@ ParsedRecord Parse(const QString& text)
         r.sections[heading].append({lines[i].left(tab), lines[i].mid(tab + 1)});
     }
     return r;
-}
-
-// Runs `handle` on the first modal window of type T that opens while the test waits, as a user
-// would answer it; a timer, since the window runs its own event loop.
-template <class T> class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(T*)> handle) : m_handle(std::move(handle))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_timer.stop();
-                m_seen = true;
-                m_handle(w);
-            }
-        });
-        m_timer.start(20);
-    }
-    bool seen() const { return m_seen; }
-
-private:
-    std::function<void(T*)> m_handle;
-    QTimer m_timer;
-    bool m_seen = false;
-};
-
-// The PDF's text as poppler reads it; empty with the reason when it cannot be read.
-QString PdfText(const QString& path, QString* why)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        *why = QStringLiteral(
-            "pdftotext (poppler-utils) is not installed; scripts/test.sh installs it");
-        return QString();
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        *why = QString::fromUtf8(p.readAllStandardError());
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A folder this user cannot write into, holding an earlier record.pdf: a read-only folder of the

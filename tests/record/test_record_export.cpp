@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "ModalAnswer.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "app/RecordActions.h"
 #include "app/VescatDlg.h"
@@ -21,29 +23,6 @@
 #include "resources/ControlIds.h"
 
 namespace {
-
-// Answers the first modal window of type T that opens while the test waits, as a user would.
-template <class T> class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(T*)> handle) : m_handle(std::move(handle))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_timer.stop();
-                m_seen = true;
-                m_handle(w);
-            }
-        });
-        m_timer.start(10);
-    }
-    bool seen() const { return m_seen; }
-
-private:
-    std::function<void(T*)> m_handle;
-    QTimer m_timer;
-    bool m_seen = false;
-};
 
 QByteArray Contents(const QString& path)
 {
@@ -77,23 +56,6 @@ struct Form
         d.Item<QLineEdit>(id)->setText(text);
     }
 };
-
-// The PDF's text as poppler reads it; empty with the reason when it cannot be read.
-QString PdfText(const QString& path, QString* why)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        *why = QStringLiteral("pdftotext (poppler-utils) is not installed");
-        return {};
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        *why = QStringLiteral("pdftotext failed");
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
