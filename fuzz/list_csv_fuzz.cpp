@@ -1,8 +1,7 @@
 // The equipment list's CSV reader on any bytes: bounded, and what it reads writes back and reads
 // again the same; the header search and the classification take whatever it read.
-#include <vector>
-
 #include "FuzzSupport.h"
+#include "SheetBounds.h"
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 
@@ -19,29 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
         return 0;
     }
-    // The bounds count rows and columns that hold text; a row ends at its last cell's sheet
-    // column at most.
-    std::size_t holding = 0;
-    std::vector<bool> columns(kSheetColumns);
-    std::size_t columnsHolding = 0;
-    for (const ListCells& row : read.table.rows) {
-        FUZZ_CHECK(row.size() <= kSheetColumns);
-        bool any = false;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            FUZZ_CHECK(row[c].size() <= limits.maxCellChars);
-            if (row[c].empty())
-                continue;
-            any = true;
-            if (!columns[c]) {
-                columns[c] = true;
-                ++columnsHolding;
-            }
-        }
-        holding += any;
-    }
-    FUZZ_CHECK(read.table.rows.size() <= kSheetRows);
-    FUZZ_CHECK(read.table.rows.empty() || !read.table.rows.back().empty());
-    FUZZ_CHECK(holding <= limits.maxRows && columnsHolding <= limits.maxColumns);
+    // The bounds count rows and columns that hold text.
+    const SheetHolding holding = CheckReadSheet(read.table, limits);
+    FUZZ_CHECK(holding.rows <= limits.maxRows && holding.columns <= limits.maxColumns);
 
     const std::string written = WriteCsv(read.table);
     ListLimits wide;
