@@ -221,13 +221,10 @@ void CListModel::SetOwnMedia(std::vector<OwnMedium> media)
     StartClassifying();
 }
 
-void CListModel::StartClassifying(bool regroup)
+void CListModel::StartClassifying()
 {
-    if (Classifying()) {
-        if (regroup)
-            m_regroupWanted = true;
+    if (Classifying())
         return; // taken up again when the running one ends
-    }
     if (m_holds > 0) {
         m_classifyWanted = true;
         return;
@@ -278,8 +275,7 @@ void CListModel::OnClassified()
             emit BusyChanged(false);
         return;
     }
-    if (result.regulation != m_regulation || !(m_list.ownMedia == *m_ownMedia)
-        || std::exchange(m_regroupWanted, false)) {
+    if (result.regulation != m_regulation || !(m_list.ownMedia == *m_ownMedia)) {
         // Asked for otherwise meanwhile: once more.
         DisposeInBackground(std::move(result));
         StartClassifying();
@@ -454,11 +450,10 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
         if (row.cells.size() < m_width)
             row.cells.resize(m_width);
     std::vector<std::size_t> touched;
-    bool regroup = false;
     if (OneRun(at) && at.front() <= before) {
         const int first = static_cast<int>(at.front());
         beginInsertRows({}, first, first + static_cast<int>(at.size()) - 1);
-        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows), &regroup);
+        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows));
         endInsertRows();
     } else {
         // At several places: one change of layout, each old row told where it went.
@@ -470,7 +465,7 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
                 ++k;
             m_rowMap[i] = static_cast<int>(i + k);
         }
-        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows), &regroup);
+        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows));
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from)
@@ -478,11 +473,6 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
         changePersistentIndexList(from, to);
         emit layoutChanged();
         m_rowMap.clear();
-    }
-    if (regroup) {
-        // Rows of blank 位号 may move between vessels: the whole list, off this thread.
-        StartClassifying(true);
-        return;
     }
     EmitVessels(touched);
     emit Reclassified();
@@ -494,11 +484,10 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         return {};
     std::vector<TakenRow> taken;
     std::vector<std::size_t> touched;
-    bool regroup = false;
     if (OneRun(at)) {
         const int first = static_cast<int>(at.front());
         beginRemoveRows({}, first, first + static_cast<int>(at.size()) - 1);
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, &regroup);
+        taken = RemoveClassifiedRows(m_list, m_result, at, &touched);
         endRemoveRows();
     } else {
         emit layoutAboutToBeChanged();
@@ -512,7 +501,7 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
                 m_rowMap[i] = static_cast<int>(i - k);
             }
         }
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, &regroup);
+        taken = RemoveClassifiedRows(m_list, m_result, at, &touched);
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from) {
@@ -523,12 +512,8 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         emit layoutChanged();
         m_rowMap.clear();
     }
-    if (regroup)
-        StartClassifying(true);
-    else {
-        EmitVessels(touched);
-        emit Reclassified();
-    }
+    EmitVessels(touched);
+    emit Reclassified();
     return taken;
 }
 
@@ -641,20 +626,17 @@ void CListModel::WriteCell(int row, int column, const QString& text)
     if (before < m_result.vesselRows.size())
         for (std::size_t vr : m_result.vesselRows[before])
             was.push_back(shownOf(vr));
-    if (m_list.rows.size() >= kClassifyAtOnceRows && RegroupsVessels(m_list, m_result, r)) {
-        // A row of blank 位号 may move between vessels: the whole list, off this thread; the
-        // cell shows what was typed meanwhile.
-        emit dataChanged(index(row, column), index(row, column));
-        StartClassifying(true);
-        return;
-    }
-    ReclassifyRow(m_list, m_result, r);
+    // The row's vessel, and where rows of blank 位号 are about the vessels they may join or
+    // leave, are classified again.
+    const std::vector<std::size_t> touched = ReclassifyEditedRow(m_list, m_result, r);
     const std::size_t after = m_result.rows[r].vessel;
-    const bool sameRows = after == before && after < m_result.vesselRows.size()
+    const bool sameRows = after == before && touched.size() == 1
+                          && after < m_result.vesselRows.size()
                           && m_result.vesselRows[after].size() == was.size();
     if (!sameRows) {
-        // The row went to another vessel (its 位号 changed): both vessels' rows whole.
-        EmitVessels({before, after});
+        // Rows went to other vessels (a 位号 changed, or a blank one's vessel): their rows whole.
+        emit dataChanged(index(row, column), index(row, column));
+        EmitVessels(touched);
         emit Reclassified();
         return;
     }

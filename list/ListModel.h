@@ -92,9 +92,7 @@ private:
     void EmitAll();
     const std::u16string& Cell(int row, int column) const;
     void Install(EquipmentList list, ClassifiedList classified);
-    // `regroup`: the rows changed (not the edition or the media), so results classified
-    // before the change do not do.
-    void StartClassifying(bool regroup = false);
+    void StartClassifying();
     void OnClassified();
     bool Classifying() const;
 
@@ -112,7 +110,6 @@ private:
     bool m_busy = false; // a classification runs or its results wait to be taken
     int m_holds = 0;
     bool m_classifyWanted = false; // asked for while the list was held
-    bool m_regroupWanted = false;  // the rows changed while the list was being classified
     std::optional<std::pair<EquipmentList, ClassifiedList>> m_arrived; // read while held
     std::vector<int> m_rowMap;
 };
