@@ -251,7 +251,7 @@ void CListModel::StartClassifying()
         if (media)
             list->ownMedia = OwnMediaSet(*media);
         ClassifiedList c = ClassifyList(*list, regulation);
-        c.rows.reserve(list->rows.capacity());
+        ReserveRows(*list, c);
         return c;
     }));
     emit BusyChanged(true);
@@ -563,16 +563,31 @@ bool CListModel::RowMatches(int row, std::u16string_view category) const
     return false;
 }
 
-std::vector<std::u16string> CListModel::ColumnTexts(int column) const
+std::u16string_view ColumnText::operator[](std::size_t row) const
 {
-    std::vector<std::u16string> texts(m_list.rows.size());
+    const std::size_t begin = row > 0 ? m_ends[row - 1] : 0;
+    return std::u16string_view(m_chars).substr(begin, m_ends[row] - begin);
+}
+
+ColumnText CListModel::ColumnTexts(int column) const
+{
+    const std::size_t rows = m_list.rows.size();
     const ColumnMeaning result = ResultOf(column);
-    if (result != ColumnMeaning::None) {
-        for (std::size_t r = 0; r < texts.size() && r < m_result.rows.size(); ++r)
-            texts[r] = ResultText(m_result.rows[r], result);
-    } else if (column >= 0 && static_cast<std::size_t>(column) < m_width) {
-        for (std::size_t r = 0; r < texts.size(); ++r)
-            texts[r] = m_list.rows[r][static_cast<std::size_t>(column)];
+    const bool input =
+        result == ColumnMeaning::None && column >= 0 && static_cast<std::size_t>(column) < m_width;
+    const auto textOf = [&](std::size_t r) -> std::u16string_view {
+        if (result != ColumnMeaning::None)
+            return r < m_result.rows.size() ? ResultText(m_result.rows[r], result)
+                                            : std::u16string_view();
+        return input ? m_list.rows[r][static_cast<std::size_t>(column)] : std::u16string_view();
+    };
+    ColumnText texts;
+    // One pass over the rows: a cell is seldom longer than this.
+    texts.m_chars.reserve(rows * 12);
+    texts.m_ends.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        texts.m_chars += textOf(r);
+        texts.m_ends.push_back(texts.m_chars.size());
     }
     return texts;
 }
@@ -690,7 +705,7 @@ namespace {
 
 // The order of rows by one column's texts: numbers by their value before text, text as the
 // user's language sorts it; rows of equal texts stay in list order.
-std::vector<int> SortedRows(const std::vector<std::u16string>& texts, Qt::SortOrder order)
+std::vector<int> SortedRows(const ColumnText& texts, Qt::SortOrder order)
 {
     struct Key
     {
@@ -704,7 +719,7 @@ std::vector<int> SortedRows(const std::vector<std::u16string>& texts, Qt::SortOr
     std::unordered_map<std::u16string_view, std::uint32_t> distinct;
     std::vector<std::u16string_view> words;
     for (std::size_t r = 0; r < texts.size(); ++r) {
-        const std::u16string& t = texts[r];
+        const std::u16string_view t = texts[r];
         if (!t.empty()) {
             const FieldReading reading = ReadFieldNumber(t);
             if (ReadsWhole(t, reading)) {
@@ -893,30 +908,51 @@ void CListFilter::EndLayout(const std::vector<int>* map, int sourceRows)
                 order.push_back(to);
             }
         if (order.size() != static_cast<std::size_t>(sourceRows)) {
-            std::vector<std::vector<int>> after(static_cast<std::size_t>(sourceRows) + 1);
+            // Each new row with the kept row above it (-1 for none), in list order: few beside
+            // the rows kept.
+            std::vector<std::pair<int, int>> added;
             int above = -1;
             for (int r = 0; r < sourceRows; ++r) {
-                if (kept[static_cast<std::size_t>(r)])
+                if (kept[static_cast<std::size_t>(r)]) {
                     above = r;
-                else
-                    after[static_cast<std::size_t>(above + 1)].push_back(r);
+                } else {
+                    added.emplace_back(above, r);
+                    if (above >= 0)
+                        kept[static_cast<std::size_t>(above)] = 2; // rows follow it
+                }
             }
             std::vector<int> merged;
             merged.reserve(static_cast<std::size_t>(sourceRows));
-            merged.insert(merged.end(), after[0].begin(), after[0].end());
+            const auto after = [&](int row) {
+                const auto first =
+                    std::lower_bound(added.begin(), added.end(), std::pair<int, int>(row, -1));
+                for (auto a = first; a != added.end() && a->first == row; ++a)
+                    merged.push_back(a->second);
+            };
+            after(-1);
             for (int r : order) {
                 merged.push_back(r);
-                const auto& next = after[static_cast<std::size_t>(r + 1)];
-                merged.insert(merged.end(), next.begin(), next.end());
+                if (kept[static_cast<std::size_t>(r)] == 2)
+                    after(r);
             }
             order = std::move(merged);
         }
         const bool added = m_order.size() < order.size();
         m_order = std::move(order);
-        if (m_sortRunning)
+        if (m_sortRunning) {
             m_sortStale = true;
-        else if (added && m_sortColumn >= 0)
-            StartSorting(); // the new rows to their places
+        } else if (added && m_sortColumn >= 0 && !m_sortScheduled) {
+            // The new rows to their places, from the next turn of the event loop: the column's
+            // texts are copied for the worker apart from the change of rows.
+            m_sortScheduled = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_sortScheduled)
+                        StartSorting();
+                },
+                Qt::QueuedConnection);
+        }
     }
     Refilter();
     QModelIndexList to;
@@ -985,6 +1021,7 @@ void CListFilter::sort(int column, Qt::SortOrder order)
 
 void CListFilter::StartSorting()
 {
+    m_sortScheduled = false;
     if (m_sortRunning) {
         m_sortStale = true; // taken up again when the running one ends
         return;
@@ -999,10 +1036,12 @@ void CListFilter::StartSorting()
         }));
 }
 
-bool CListFilter::IsSorting() const { return m_sortRunning; }
+bool CListFilter::IsSorting() const { return m_sortRunning || m_sortScheduled; }
 
 void CListFilter::WaitForSorting()
 {
+    if (m_sortScheduled)
+        StartSorting();
     while (m_sortRunning) {
         m_sorting->waitForFinished();
         OnSorted();

@@ -402,6 +402,11 @@ void ReserveRows(EquipmentList& list, ClassifiedList& classified)
     list.rows.reserve(room);
     list.sourceRows.reserve(room);
     classified.rows.reserve(room);
+    // A vessel of new rows would otherwise move every vessel once the room is full.
+    const std::size_t vessels =
+        classified.vesselRows.size() + classified.vesselRows.size() / 4 + 64;
+    classified.vessels.reserve(vessels);
+    classified.vesselRows.reserve(vessels);
 }
 
 std::size_t VesselCount(const ClassifiedList& classified)

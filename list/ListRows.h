@@ -39,8 +39,8 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
 std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList& classified,
                                              std::size_t row);
 
-// Room for rows to come without moving every row's verdict when one is put in: called where the
-// list is made (off the user-interface thread), a quarter more than it has.
+// Room for rows and vessels to come without moving every row's verdict when one is put in:
+// called where the list is classified (off the user-interface thread), a quarter more than it has.
 void ReserveRows(EquipmentList& list, ClassifiedList& classified);
 
 // The vessels that still have rows (one left without rows keeps its index).
