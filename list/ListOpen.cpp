@@ -1,6 +1,8 @@
 #include "list/ListOpen.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "list/Csv.h"
 #include "list/ListFile.h"
@@ -114,13 +116,14 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
         // the size of each block first, then its bytes; no table of copies beside the list.
         const std::size_t rows = ResultRowCount(list);
         const std::size_t blocks = (rows + kRowBlock - 1) / kRowBlock;
+        const ResultPlaces places = PlacesOfResults(list);
         std::vector<std::size_t> at(blocks + 1, 0);
         ForEachBlock(rows, [&](std::size_t begin, std::size_t end) {
             std::size_t size = 0;
             ForEachResultRow(
                 list, classified,
                 [&](std::span<const std::u16string_view> row) { size += CsvRowSize(row); }, begin,
-                end);
+                end, &places);
             at[begin / kRowBlock + 1] = size;
         });
         at[0] = 3; // the byte-order mark
@@ -136,7 +139,7 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
             ForEachResultRow(
                 list, classified,
                 [&](std::span<const std::u16string_view> row) { AppendCsvRow(part, row); }, begin,
-                end);
+                end, &places);
             if (part.size() == size)
                 bytes.replace(from, size, part);
             else
@@ -162,6 +165,67 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format, Eq
         return SaveList(path, format, shape, classified);
     const ListTable table = ResultTable(std::move(list), classified);
     return SaveXlsx(path, table, shape);
+}
+
+ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation)
+{
+    ClassifiedCsv out;
+    // The rows above the data first, as SaveList writes them.
+    const ClassifiedList none;
+    out.bytes = "\xEF\xBB\xBF";
+    ForEachResultRow(
+        list, none, [&](std::span<const std::u16string_view> row) { AppendCsvRow(out.bytes, row); },
+        0, list.preamble.size() + list.headerCells.size());
+    // Each block of vessels makes its rows' lines in its own bytes; each row's line is found by
+    // its block, where it starts there and its length, and copied into place at the end.
+    struct Line
+    {
+        std::uint32_t block = 0, size = 0;
+        std::size_t at = 0;
+    };
+    const std::size_t n = list.rows.size();
+    std::vector<Line> lines(n);
+    std::vector<std::string> parts;
+    std::vector<std::vector<std::pair<std::size_t, std::u16string>>> reasons;
+    ForEachClassifiedRow(
+        list, regulation,
+        [&](std::size_t blocks) {
+            parts.resize(blocks);
+            reasons.resize(blocks);
+        },
+        [&](std::size_t block, std::size_t row, std::span<const std::u16string_view> cells,
+            const RowVerdict& verdict) {
+            std::string& part = parts[block];
+            const std::size_t at = part.size();
+            AppendCsvRow(part, cells);
+            lines[row] = {static_cast<std::uint32_t>(block),
+                          static_cast<std::uint32_t>(part.size() - at), at};
+            if (!verdict.classified)
+                reasons[block].emplace_back(row, verdict.reason);
+        });
+    for (auto& r : reasons)
+        for (auto& one : r)
+            out.reasons.push_back(std::move(one));
+    std::sort(out.reasons.begin(), out.reasons.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.unclassified = out.reasons.size();
+    // Where each block of rows begins in the file, then the rows copied there on every core.
+    const std::size_t head = out.bytes.size();
+    std::vector<std::size_t> from((n + kRowBlock - 1) / kRowBlock + 1, 0);
+    for (std::size_t r = 0; r < n; ++r)
+        from[r / kRowBlock + 1] += lines[r].size;
+    from[0] = head;
+    for (std::size_t b = 1; b < from.size(); ++b)
+        from[b] += from[b - 1];
+    out.bytes.resize(from.back());
+    ForEachBlock(n, [&](std::size_t begin, std::size_t end) {
+        char* to = out.bytes.data() + from[begin / kRowBlock];
+        for (std::size_t r = begin; r < end; ++r) {
+            std::memcpy(to, parts[lines[r].block].data() + lines[r].at, lines[r].size);
+            to += lines[r].size;
+        }
+    });
+    return out;
 }
 
 std::vector<std::u16string> WriteBackLosses(const OpenedList& opened)

@@ -41,6 +41,18 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
 std::u16string SaveList(const std::filesystem::path& path, ListFormat format, EquipmentList&& list,
                         const ClassifiedList& classified);
 
+// The list classified and made as the CSV SaveList writes for it, in one pass: each row's line is
+// made as soon as its vessel is classified, so that no row keeps its results (the command line,
+// for a list written and then left).
+struct ClassifiedCsv
+{
+    std::string bytes;
+    std::size_t unclassified = 0;
+    // Each row without a category, by its index among the data rows, in order, with why.
+    std::vector<std::pair<std::size_t, std::u16string>> reasons;
+};
+ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation);
+
 // What writing the list back over its file would not keep (other sheets, formulas, a CSV's
 // encoding or separator), for the question before it is done.
 std::vector<std::u16string> WriteBackLosses(const OpenedList& opened);
