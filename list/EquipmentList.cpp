@@ -664,7 +664,7 @@ void ScopeFirst(const Vessel& vessel, VesselVerdict& verdict)
 
 // The vessel of `rows` from their readings; `gaps` is told of each row not read whole.
 template <class Inputs>
-Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>& rows,
+Vessel VesselOfInputs(const EquipmentList& list, std::span<const std::size_t> rows,
                       const Inputs& inputs, Regulation regulation, std::u16string* gaps)
 {
     Vessel vessel;
@@ -690,7 +690,7 @@ Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>&
 // `vessel`.
 template <class Inputs, class VerdictOf>
 void ClassifyRowsOfVessel(const EquipmentList& list, Regulation regulation,
-                          const std::vector<std::size_t>& rows, std::size_t vesselIndex,
+                          std::span<const std::size_t> rows, std::size_t vesselIndex,
                           Inputs& inputs, Vessel& vessel, VerdictOf&& verdictOf)
 {
     std::u16string gaps;
@@ -894,8 +894,8 @@ constexpr std::u16string_view kBlankTagFirst = u"位号空白，按单独一台�
 // Whether a row whose 位号 is blank is another chamber of the vessel of the row above: each of
 // its chambers is named (腔 管程, or the 管程 columns alone) and none of them is one the vessel
 // has, and that vessel has a 位号. `input(r)` is row r's reading.
-template <class InputOf>
-bool JoinsAbove(const InputOf& input, const std::vector<std::size_t>& above, const RowInput& row)
+template <class InputOf, class Rows>
+bool JoinsAbove(const InputOf& input, const Rows& above, const RowInput& row)
 {
     if (above.empty() || input(above.front()).tag.empty() || row.chambers.empty())
         return false;
@@ -915,14 +915,50 @@ enum class TagNote : std::uint8_t { None, Joined, Alone, First };
 
 // The list's rows gathered into vessels by their 位号 alone, before any row is read whole: a
 // row's reading then lives only while its vessel is classified, so that the list's memory never
-// holds every row's reading at once.
+// holds every row's reading at once. Each vessel's rows are one run of `rows`, ascending.
 struct Gathering
 {
     std::vector<std::u16string_view> tags; // each row's 位号, trimmed
     std::vector<TagNote> notes;
     std::vector<std::size_t> vesselOf;
-    std::vector<std::vector<std::size_t>> vesselRows;
-    std::unordered_map<std::u16string_view, std::size_t> byTag;
+    std::vector<std::size_t> rows;  // the rows, vessel by vessel
+    std::vector<std::size_t> start; // where each vessel's rows begin in `rows`, and the end
+
+    std::size_t Vessels() const { return start.size() - 1; }
+    std::span<const std::size_t> RowsOf(std::size_t v) const
+    {
+        return {rows.data() + start[v], start[v + 1] - start[v]};
+    }
+};
+
+// The rows of a vessel while rows are being gathered: linked from its first row on.
+class RowChains
+{
+public:
+    explicit RowChains(std::size_t n) : m_next(n, kEnd) {}
+    std::size_t Add(std::size_t row) // a new vessel of `row`; its index
+    {
+        m_first.push_back(row);
+        m_last.push_back(row);
+        return m_first.size() - 1;
+    }
+    void Append(std::size_t vessel, std::size_t row)
+    {
+        m_next[m_last[vessel]] = row;
+        m_last[vessel] = row;
+    }
+    std::vector<std::size_t> Rows(std::size_t vessel) const
+    {
+        std::vector<std::size_t> rows;
+        for (std::size_t r = m_first[vessel]; r != kEnd; r = m_next[r])
+            rows.push_back(r);
+        return rows;
+    }
+    std::size_t size() const { return m_first.size(); }
+
+private:
+    static constexpr std::size_t kEnd = SIZE_MAX;
+    std::vector<std::size_t> m_next, m_first, m_last;
 };
 
 Gathering GatherRows(const EquipmentList& list)
@@ -931,9 +967,12 @@ Gathering GatherRows(const EquipmentList& list)
     const std::size_t n = list.rows.size();
     const auto tagColumn = list.header.Column(ColumnMeaning::Tag);
     g.tags.resize(n);
+    std::vector<std::size_t> hashes(n);
     ForEachBlock(n, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t r = begin; r < end; ++r)
+        for (std::size_t r = begin; r < end; ++r) {
             g.tags[r] = TrimWideSpace(CellAt(list.rows[r], tagColumn));
+            hashes[r] = std::hash<std::u16string_view>{}(g.tags[r]);
+        }
     });
     // A blank 位号 asks whether the row is another chamber of the vessel above: those rows and
     // the rows of the vessels above them are read here, once each.
@@ -944,43 +983,70 @@ Gathering GatherRows(const EquipmentList& list)
             it = read.emplace(r, ReadRowWithGroupText(list, r)).first;
         return it->second;
     };
+    // Each 位号's vessel, in a table open-addressed by the 位号's hash: a slot holds the first row
+    // of the 位号 (plus one; 0 is empty).
+    std::size_t slots = 16;
+    while (slots < 2 * n)
+        slots *= 2;
+    std::vector<std::size_t> table(slots, 0);
     g.notes.assign(n, TagNote::None);
     g.vesselOf.resize(n);
-    g.byTag.reserve(n);
-    g.vesselRows.reserve(n);
+    RowChains chains(n);
     for (std::size_t r = 0; r < n; ++r) {
         const std::u16string_view tag = g.tags[r];
-        std::size_t v;
-        const auto it = tag.empty() ? g.byTag.end() : g.byTag.find(tag);
-        if (it != g.byTag.end()) {
-            v = it->second;
+        std::size_t v = SIZE_MAX;
+        std::size_t* slot = nullptr;
+        if (!tag.empty()) {
+            for (std::size_t i = hashes[r] & (slots - 1);; i = (i + 1) & (slots - 1)) {
+                if (table[i] == 0) {
+                    slot = &table[i];
+                    break;
+                }
+                const std::size_t first = table[i] - 1;
+                if (hashes[first] == hashes[r] && g.tags[first] == tag) {
+                    v = g.vesselOf[first];
+                    break;
+                }
+            }
+        }
+        if (v != SIZE_MAX) {
+            chains.Append(v, r);
         } else if (tag.empty() && r > 0
-                   && JoinsAbove(input, g.vesselRows[g.vesselOf[r - 1]], input(r))) {
+                   && JoinsAbove(input, chains.Rows(g.vesselOf[r - 1]), input(r))) {
             // A 位号 left blank under a vessel's row, as Excel writes a cell merged down: the
             // row's other chamber.
             v = g.vesselOf[r - 1];
             g.notes[r] = TagNote::Joined;
+            chains.Append(v, r);
         } else {
             if (tag.empty())
                 g.notes[r] = r > 0 ? TagNote::Alone : TagNote::First;
-            v = g.vesselRows.size();
-            g.vesselRows.emplace_back();
-            if (!tag.empty())
-                g.byTag.emplace(tag, v);
+            v = chains.Add(r);
+            if (slot)
+                *slot = r + 1;
         }
-        g.vesselRows[v].push_back(r);
         g.vesselOf[r] = v;
     }
+    // The vessels' rows laid out one after another, each in its rows' order.
+    g.start.assign(chains.size() + 1, 0);
+    for (std::size_t r = 0; r < n; ++r)
+        ++g.start[g.vesselOf[r] + 1];
+    for (std::size_t v = 1; v < g.start.size(); ++v)
+        g.start[v] += g.start[v - 1];
+    g.rows.resize(n);
+    std::vector<std::size_t> filled(g.start.begin(), g.start.end() - 1);
+    for (std::size_t r = 0; r < n; ++r)
+        g.rows[filled[g.vesselOf[r]]++] = r;
     return g;
 }
 
 // The readings of one vessel's rows, by row, with what gathering said of each.
 struct VesselInputs
 {
-    const std::vector<std::size_t>& rows; // ascending
-    std::vector<RowInput> inputs;         // by place in `rows`
+    std::span<const std::size_t> rows; // ascending
+    std::vector<RowInput> inputs;      // by place in `rows`
 
-    VesselInputs(const EquipmentList& list, const Gathering& g, const std::vector<std::size_t>& of)
+    VesselInputs(const EquipmentList& list, const Gathering& g, std::span<const std::size_t> of)
         : rows(of)
     {
         inputs.reserve(rows.size());
@@ -1007,6 +1073,7 @@ struct VesselInputs
     const RowInput& at(std::size_t r) const { return inputs[Place(r)]; }
 
 private:
+public:
     std::size_t Place(std::size_t r) const
     {
         return static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), r)
@@ -1021,15 +1088,19 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
     ClassifiedList out;
     out.regulation = regulation;
     const std::size_t n = list.rows.size();
-    Gathering g = GatherRows(list);
+    const Gathering g = GatherRows(list);
     if (progress)
         progress(n / 5, n);
     out.rows.resize(n);
     for (std::size_t r = 0; r < n; ++r)
         out.rows[r].vessel = g.vesselOf[r];
-    out.vesselRows = std::move(g.vesselRows);
+    const std::size_t vessels = g.Vessels();
+    out.vesselRows.resize(vessels);
+    for (std::size_t v = 0; v < vessels; ++v) {
+        const auto rows = g.RowsOf(v);
+        out.vesselRows[v].assign(rows.begin(), rows.end());
+    }
     // Made once at their number: grown vessel by vessel they would hold twice their memory.
-    const std::size_t vessels = out.vesselRows.size();
     if (!resultsOnly)
         out.vessels.resize(vessels);
     std::atomic<std::size_t> rowsDone{0};
@@ -1039,14 +1110,14 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
             Vessel scratch;
             std::size_t done = 0;
             for (std::size_t v = begin; v < end; ++v) {
-                VesselInputs inputs(list, g, out.vesselRows[v]);
+                VesselInputs inputs(list, g, g.RowsOf(v));
                 ClassifyVesselRows(list, out, inputs, v, resultsOnly ? &scratch : nullptr);
                 if (resultsOnly)
-                    for (std::size_t r : out.vesselRows[v]) {
+                    for (std::size_t r : g.RowsOf(v)) {
                         out.rows[r].chambers = {};
                         out.rows[r].marks = {};
                     }
-                done += out.vesselRows[v].size();
+                done += g.RowsOf(v).size();
             }
             rowsDone += done;
         },
@@ -1059,9 +1130,10 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
         out.vessels = {};
         out.vesselRows = {};
     } else {
-        out.vesselOfTag.reserve(g.byTag.size());
-        for (const auto& [tag, v] : g.byTag)
-            out.vesselOfTag.emplace(std::u16string(tag), v);
+        out.vesselOfTag.reserve(vessels);
+        for (std::size_t v = 0; v < vessels; ++v)
+            if (const std::u16string_view tag = g.tags[g.RowsOf(v).front()]; !tag.empty())
+                out.vesselOfTag.emplace(std::u16string(tag), v);
     }
     return out;
 }
@@ -1325,7 +1397,7 @@ void ForEachClassifiedRow(const EquipmentList& list, Regulation regulation,
                           const ClassifiedRowSink& each)
 {
     const Gathering g = GatherRows(list);
-    const std::size_t vessels = g.vesselRows.size();
+    const std::size_t vessels = g.Vessels();
     if (start)
         start((vessels + kRowBlock - 1) / kRowBlock);
     const ResultPlaces places = PlacesOfResults(list);
@@ -1335,11 +1407,12 @@ void ForEachClassifiedRow(const EquipmentList& list, Regulation regulation,
         std::vector<std::u16string_view> cells;
         std::vector<std::u16string> made;
         for (std::size_t v = begin; v < end; ++v) {
-            const std::vector<std::size_t>& rows = g.vesselRows[v];
+            const std::span<const std::size_t> rows = g.RowsOf(v);
             VesselInputs inputs(list, g, rows);
             verdicts.resize(rows.size());
-            ClassifyRowsOfVessel(list, regulation, rows, v, inputs, scratch,
-                                 [&](std::size_t r) -> RowVerdict& { return verdicts[&inputs[r] - inputs.inputs.data()]; });
+            ClassifyRowsOfVessel(
+                list, regulation, rows, v, inputs, scratch,
+                [&](std::size_t r) -> RowVerdict& { return verdicts[inputs.Place(r)]; });
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 ResultRowCells(list, places, list.rows[rows[i]], &verdicts[i], cells, made);
                 each(begin / kRowBlock, rows[i], cells, verdicts[i]);
