@@ -350,7 +350,7 @@ int main(int argc, char** argv)
             sayUnclassified(row, reason);
         unclassifiedRows = csv.unclassified;
         std::fwrite(unclassified.data(), 1, unclassified.size(), stderr);
-        error = WriteListFile(outPath, csv.bytes);
+        error = WriteListFile(outPath, csv.pieces);
     } else {
         const ClassifiedList classified = ClassifyListResults(list, regulation);
         for (std::size_t r = 0; r < classified.rows.size(); ++r)

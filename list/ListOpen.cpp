@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "list/Csv.h"
 #include "list/ListFile.h"
@@ -172,60 +171,69 @@ ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation)
     ClassifiedCsv out;
     // The rows above the data first, as SaveList writes them.
     const ClassifiedList none;
-    out.bytes = "\xEF\xBB\xBF";
+    std::string head = "\xEF\xBB\xBF";
     ForEachResultRow(
-        list, none, [&](std::span<const std::u16string_view> row) { AppendCsvRow(out.bytes, row); },
+        list, none, [&](std::span<const std::u16string_view> row) { AppendCsvRow(head, row); },
         0, list.preamble.size() + list.headerCells.size());
-    // Each block of vessels makes its rows' lines in its own bytes; each row's line is found by
-    // its block, where it starts there and its length, and copied into place at the end.
+    // Each block of vessels makes its rows' lines in its own part; each row's line is found by
+    // its part, where it starts there and its length. The file is then the lines in the rows'
+    // order, each run of lines that lie one after another in a part written as one piece.
     struct Line
     {
-        std::uint32_t block = 0, size = 0;
+        std::uint32_t part = 0, size = 0;
         std::size_t at = 0;
     };
     const std::size_t n = list.rows.size();
     std::vector<Line> lines(n);
-    std::vector<std::string> parts;
     std::vector<std::vector<std::pair<std::size_t, std::u16string>>> reasons;
+    // A plant list's line with its results is about 200 bytes: a part seldom grows again.
+    constexpr std::size_t kLineGuess = 256;
     ForEachClassifiedRow(
         list, regulation,
         [&](std::size_t blocks) {
-            parts.resize(blocks);
+            out.parts.resize(blocks + 1);
             reasons.resize(blocks);
         },
         [&](std::size_t block, std::size_t row, std::span<const std::u16string_view> cells,
             const RowVerdict& verdict) {
-            std::string& part = parts[block];
+            std::string& part = out.parts[block + 1];
+            if (part.empty())
+                part.reserve(kRowBlock * kLineGuess);
             const std::size_t at = part.size();
             AppendCsvRow(part, cells);
-            lines[row] = {static_cast<std::uint32_t>(block),
+            lines[row] = {static_cast<std::uint32_t>(block + 1),
                           static_cast<std::uint32_t>(part.size() - at), at};
             if (!verdict.classified)
                 reasons[block].emplace_back(row, verdict.reason);
         });
+    if (out.parts.empty())
+        out.parts.resize(1);
+    out.parts[0] = std::move(head);
+    out.pieces.emplace_back(out.parts[0]);
+    for (std::size_t r = 0; r < n; ++r) {
+        const Line& l = lines[r];
+        const char* from = out.parts[l.part].data() + l.at;
+        std::string_view& last = out.pieces.back();
+        if (last.data() + last.size() == from)
+            last = std::string_view(last.data(), last.size() + l.size);
+        else
+            out.pieces.emplace_back(from, l.size);
+    }
     for (auto& r : reasons)
         for (auto& one : r)
             out.reasons.push_back(std::move(one));
     std::sort(out.reasons.begin(), out.reasons.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     out.unclassified = out.reasons.size();
-    // Where each block of rows begins in the file, then the rows copied there on every core.
-    const std::size_t head = out.bytes.size();
-    std::vector<std::size_t> from((n + kRowBlock - 1) / kRowBlock + 1, 0);
-    for (std::size_t r = 0; r < n; ++r)
-        from[r / kRowBlock + 1] += lines[r].size;
-    from[0] = head;
-    for (std::size_t b = 1; b < from.size(); ++b)
-        from[b] += from[b - 1];
-    out.bytes.resize(from.back());
-    ForEachBlock(n, [&](std::size_t begin, std::size_t end) {
-        char* to = out.bytes.data() + from[begin / kRowBlock];
-        for (std::size_t r = begin; r < end; ++r) {
-            std::memcpy(to, parts[lines[r].block].data() + lines[r].at, lines[r].size);
-            to += lines[r].size;
-        }
-    });
     return out;
+}
+
+std::string ClassifiedCsv::Bytes() const
+{
+    std::string bytes;
+    for (std::string_view p : pieces)
+        bytes += p;
+    return bytes;
 }
 
 std::vector<std::u16string> WriteBackLosses(const OpenedList& opened)

@@ -46,10 +46,14 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format, Eq
 // for a list written and then left).
 struct ClassifiedCsv
 {
-    std::string bytes;
+    // The file's bytes are `pieces` one after another, views into `parts`.
+    std::vector<std::string> parts;
+    std::vector<std::string_view> pieces;
     std::size_t unclassified = 0;
     // Each row without a category, by its index among the data rows, in order, with why.
     std::vector<std::pair<std::size_t, std::u16string>> reasons;
+
+    std::string Bytes() const;
 };
 ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation);
 
