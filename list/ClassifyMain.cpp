@@ -325,8 +325,8 @@ int main(int argc, char** argv)
         for (const std::u16string& l : losses)
             said += (said.empty() ? u"" : u"、") + l;
         if (!said.empty())
-            std::fprintf(stderr, "写回 / written back: %s，未保留 / not kept: %s\n",
-                         input.c_str(), Utf8(said).c_str());
+            std::fprintf(stderr, "写回 / written back: %s，未保留 / not kept: %s\n", input.c_str(),
+                         Utf8(said).c_str());
     }
     if (!output.empty() && format == ListFormat::Xlsx && !XlsxAvailable()) {
         std::fprintf(stderr, "vescat-classify: %s\n", Utf8(kXlsxUnavailable).c_str());

@@ -1,6 +1,7 @@
 #include "list/EquipmentList.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <unordered_map>
@@ -32,14 +33,25 @@ bool IsBlankRow(const ListCells& row)
     return true;
 }
 
-// Splits "1.6/2.5" into its shell and tube parts; one part when there is no slash.
-std::vector<std::u16string> SplitPair(std::u16string_view text)
+// "1.6/2.5" as its shell and tube parts: how many parts the slashes make, and the first two,
+// trimmed; one part when there is no slash.
+struct PairParts
 {
-    std::vector<std::u16string> parts;
+    std::size_t count = 0;
+    std::array<std::u16string_view, 2> part;
+
+    std::u16string operator[](std::size_t i) const { return std::u16string(part[i]); }
+};
+
+PairParts SplitPair(std::u16string_view text)
+{
+    PairParts parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == u'/' || text[i] == u'／') {
-            parts.push_back(Trimmed(text.substr(start, i - start)));
+            if (parts.count < 2)
+                parts.part[parts.count] = TrimWideSpace(text.substr(start, i - start));
+            ++parts.count;
             start = i + 1;
         }
     }
@@ -246,10 +258,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         const std::u16string& cell = CellAt(row, column);
         if (cells.part < 0)
             return cell;
-        const std::vector<std::u16string> parts = SplitPair(cell);
-        if (parts.size() == 2)
+        const PairParts parts = SplitPair(cell);
+        if (parts.count == 2)
             return parts[static_cast<std::size_t>(cells.part)];
-        if (parts.size() == 1 && (!strictPair || TrimWideSpace(cell).empty()))
+        if (parts.count == 1 && (!strictPair || TrimWideSpace(cell).empty()))
             return cell;
         // A pair row gives each side its own value: one value for two chambers, or three, is
         // not read.
@@ -265,7 +277,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         const std::u16string text = textOf(column, strictPair);
         ValueRead v = ReadValue(text, list.header.keys[*column]);
         if (v.reading == Reading::Bad) {
-            if (cells.part <= 0 || SplitPair(CellAt(row, column)).size() == 2)
+            if (cells.part <= 0 || SplitPair(CellAt(row, column)).count == 2)
                 in.marks.push_back({*column, v.note});
             rc.readable = false;
             AddNote(in.reason,
@@ -406,8 +418,8 @@ std::u16string MediumTextOf(const ListCells& row, const ChamberCells& cells)
 {
     const std::u16string& cell = CellAt(row, cells.medium);
     if (cells.part >= 0) {
-        const std::vector<std::u16string> parts = SplitPair(cell);
-        if (parts.size() == 2)
+        const PairParts parts = SplitPair(cell);
+        if (parts.count == 2)
             return parts[static_cast<std::size_t>(cells.part)];
     }
     return Trimmed(cell);
@@ -424,7 +436,7 @@ void ShareState(const ListCells& row, ChamberCells& shell, ChamberCells& tube, R
     const std::u16string_view cell = TrimWideSpace(CellAt(row, shell.state));
     if (cell.empty())
         return;
-    if (SplitPair(cell).size() == 2) {
+    if (SplitPair(cell).count == 2) {
         if (shell.part < 0) {
             shell.statePart = 0;
             tube.statePart = 1;
@@ -511,7 +523,7 @@ RowInput ReadRow(const EquipmentList& list, const ListCells& row)
     }
     ChamberCells c = cellsFor(ColumnSide::Any);
     auto isPair = [&](std::optional<std::size_t> column) {
-        return column && SplitPair(CellAt(row, column)).size() == 2;
+        return column && SplitPair(CellAt(row, column)).count == 2;
     };
     if (isPair(c.design) || isPair(c.volume)) {
         ChamberCells s = c, t = c;

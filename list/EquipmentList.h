@@ -161,9 +161,8 @@ void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classifie
 
 // A data row classified: its block, its index among the list's rows, its cells as ResultTable
 // has them (views that hold while the call runs) and its verdict.
-using ClassifiedRowSink =
-    std::function<void(std::size_t block, std::size_t row, std::span<const std::u16string_view>,
-                       const RowVerdict&)>;
+using ClassifiedRowSink = std::function<void(
+    std::size_t block, std::size_t row, std::span<const std::u16string_view>, const RowVerdict&)>;
 // Every data row classified as ClassifyListResults classifies it and handed to `each` as soon as
 // its vessel is, then let go: for a file written as the list is read, keeping no results.
 // The vessels are classified in blocks on every core: `each` runs on several threads at once, a

@@ -173,8 +173,8 @@ ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation)
     const ClassifiedList none;
     std::string head = "\xEF\xBB\xBF";
     ForEachResultRow(
-        list, none, [&](std::span<const std::u16string_view> row) { AppendCsvRow(head, row); },
-        0, list.preamble.size() + list.headerCells.size());
+        list, none, [&](std::span<const std::u16string_view> row) { AppendCsvRow(head, row); }, 0,
+        list.preamble.size() + list.headerCells.size());
     // Each block of vessels makes its rows' lines in its own part; each row's line is found by
     // its part, where it starts there and its length. The file is then the lines in the rows'
     // order, each run of lines that lie one after another in a part written as one piece.

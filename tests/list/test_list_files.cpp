@@ -465,8 +465,9 @@ void ListFilesTest::csv_made_as_classified_property()
             for (int i = 0; i < rows; ++i) {
                 const int kind = int(rng.bounded(8));
                 const std::u16string tag =
-                    kind == 0 ? u""
-                              : Utf8ToU16("E-" + std::to_string(rng.bounded(quint32(rows / 2 + 1))));
+                    kind == 0
+                        ? u""
+                        : Utf8ToU16("E-" + std::to_string(rng.bounded(quint32(rows / 2 + 1))));
                 const char16_t* chamber = kind < 3 ? u"" : kind % 2 ? u"壳程" : u"管程";
                 const std::u16string pressure =
                     kind == 7 ? u"1,6"
