@@ -211,11 +211,7 @@ template <class Char> class BlockReader
 public:
     BlockReader(const ListLimits& limits, Char separator, CsvBlock& block)
         : m_limits(limits), m_sep(separator), m_block(block)
-    {
-        // A block holds at most one record more than its record ends.
-        m_block.rows.reserve(kRowBlock + 1);
-        m_block.rowLines.reserve(kRowBlock + 1);
-    }
+    {}
 
     // [p, end) begins a record and ends after a record's end, or at the text's end.
     void Read(const Char* p, const Char* end)

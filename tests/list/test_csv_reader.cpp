@@ -255,7 +255,8 @@ void CsvReaderTest::reads_as_the_reference_data()
         kHeader + Rows(0, 1019) + "V-x,\"" + Repeat("a\nb\r\n", 20) + "\",1\n" + Rows(0, 3000));
     add("a quote opened late in a field is no quote",
         kHeader + Rows(0, 1000) + "V-x,1\"6,\"2\n" + Repeat("a\"b,c\n", 3000));
-    add("a quote left open over many blocks", kHeader + Rows(0, 3000) + "V-x,\"2\n" + Rows(0, 3000));
+    add("a quote left open over many blocks",
+        kHeader + Rows(0, 3000) + "V-x,\"2\n" + Rows(0, 3000));
     add("CR alone ends records over blocks", kHeader + Rows(0, 3000, "\r"));
     add("blank lines between blocks", kHeader + Rows(0, 1500, "\n\n\r\n") + Rows(0, 900));
     add("too long a cell in a later block",
