@@ -326,6 +326,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
 
     // The medium and the group.
     MediumGroup tableGroup = MediumGroup::None;
+    std::vector<std::u16string> unknown; // names neither table holds
     // The state a name implies (液氨), where the list does not state one.
     MediumState proposedState = MediumState::Unspecified;
     std::u16string proposedBy;
@@ -359,6 +360,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
                     tableGroup = m->group;
             } else {
                 AddNote(in.notes, u"介质“" + name + u"”不在介质表中");
+                unknown.push_back(name);
             }
         }
     }
@@ -402,8 +404,14 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         rc.chamber.state == MediumState::LiquefiedGas && given == MediumGroup::First;
     if (IsChosen(given)) {
         rc.chamber.group = given;
+        // Media no table holds, with the group the list gives them, are kept by name, as the
+        // form keeps a name it found nothing for beside a group chosen by hand: the vessel
+        // taken to the form or written again still names its medium.
+        if (rc.chamber.media.empty())
+            for (std::u16string& name : unknown)
+                rc.chamber.media.push_back(ChamberMedium{std::move(name)});
         // The list's own group stands beside its media.
-        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup && !byState;
+        rc.chamber.groupByHand = IsChosen(tableGroup) && given != tableGroup && !byState;
         if (IsChosen(tableGroup) && tableGroup != given && !byState)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
