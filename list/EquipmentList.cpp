@@ -12,6 +12,7 @@
 #include "list/RowBlocks.h"
 #include "media/MediaTable.h"
 #include "media/MediumLookUp.h"
+#include "media/MediumSearch.h"
 
 namespace {
 
@@ -417,6 +418,11 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
                                   + u"）不符，按列出的" + GroupText(given));
     } else {
         rc.chamber.group = tableGroup;
+        // A common medium the table lacks (氧, 二氧化碳, a refrigerant) with the group usually
+        // given, as the medium panel hints it: never a group of ours, only what to write.
+        for (const std::u16string& name : unknown)
+            if (const std::u16string usual = CommonMediumNote(name); !usual.empty())
+                AddNote(in.notes, prefix + u"介质“" + name + u"”：" + usual);
     }
     in.chambers.push_back(std::move(rc));
 }
