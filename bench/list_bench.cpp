@@ -1,6 +1,8 @@
 // An equipment list of N chambers (a third of them exchangers in two rows by their tag, media
 // looked up in the table): read from CSV and from XLSX and classified, and written as XLSX. The
-// 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve.
+// 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve. The plant list's CSV read
+// alone at 100,000 rows and at 199,990 (inside the row bound, which counts the header row too),
+// beside a count of its line ends.
 // `list_bench --write-plant N FILE.csv [FILE.xlsx]` writes a plant list of N rows (位号, 设备名称,
 // 介质, 设计压力(MPa), 容积(m³), 内径(mm); 40 % exchangers as "1.6/2.5" pairs; UTF-8 with a BOM)
 // for bench/run.sh to time the command line beside other readers of the same file.
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -121,8 +124,39 @@ ListTable PlantTable(std::size_t rows)
     return t;
 }
 
+// The plant list's CSV (UTF-8 with a mark) read alone, as the command line reads it; beside it
+// the least any reader does over the same bytes, a count of their line ends.
+void ListReadPlantCsv(benchmark::State& state)
+{
+    const std::string bytes = WriteCsv(PlantTable(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        CsvRead read = ReadCsv(bytes);
+        benchmark::DoNotOptimize(FindHeader(read.table).found);
+        state.PauseTiming(); // the table's memory given back is no part of the read
+        read = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+
+void ReferenceCountLineEnds(benchmark::State& state)
+{
+    const std::string bytes = WriteCsv(PlantTable(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        std::size_t ends = 0;
+        for (const char *p = bytes.data(), *end = p + bytes.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++ends;
+        benchmark::DoNotOptimize(ends);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 } // namespace
 
+BENCHMARK(ListReadPlantCsv)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ReferenceCountLineEnds)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListClassifyWithOwnMedia)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListReadCsvAndClassify)
     ->Arg(1000)

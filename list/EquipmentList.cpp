@@ -12,6 +12,7 @@
 #include "list/RowBlocks.h"
 #include "media/MediaTable.h"
 #include "media/MediumLookUp.h"
+#include "media/MediumSearch.h"
 
 namespace {
 
@@ -326,6 +327,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
 
     // The medium and the group.
     MediumGroup tableGroup = MediumGroup::None;
+    std::vector<std::u16string> unknown; // names neither table holds
     // The state a name implies (液氨), where the list does not state one.
     MediumState proposedState = MediumState::Unspecified;
     std::u16string proposedBy;
@@ -359,6 +361,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
                     tableGroup = m->group;
             } else {
                 AddNote(in.notes, u"介质“" + name + u"”不在介质表中");
+                unknown.push_back(name);
             }
         }
     }
@@ -402,13 +405,24 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         rc.chamber.state == MediumState::LiquefiedGas && given == MediumGroup::First;
     if (IsChosen(given)) {
         rc.chamber.group = given;
+        // Media no table holds, with the group the list gives them, are kept by name, as the
+        // form keeps a name it found nothing for beside a group chosen by hand: the vessel
+        // taken to the form or written again still names its medium.
+        if (rc.chamber.media.empty())
+            for (std::u16string& name : unknown)
+                rc.chamber.media.push_back(ChamberMedium{std::move(name)});
         // The list's own group stands beside its media.
-        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup && !byState;
+        rc.chamber.groupByHand = IsChosen(tableGroup) && given != tableGroup && !byState;
         if (IsChosen(tableGroup) && tableGroup != given && !byState)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
     } else {
         rc.chamber.group = tableGroup;
+        // A common medium the table lacks (氧, 二氧化碳, a refrigerant) with the group usually
+        // given, as the medium panel hints it: never a group of ours, only what to write.
+        for (const std::u16string& name : unknown)
+            if (const std::u16string usual = CommonMediumNote(name); !usual.empty())
+                AddNote(in.notes, prefix + u"介质“" + name + u"”：" + usual);
     }
     in.chambers.push_back(std::move(rc));
 }
