@@ -325,13 +325,14 @@ bool CVescatDlg::OnInitDialog()
 MediumGroup CVescatDlg::TubeSelectorGroup() const { return ::TubeSelectorGroup(*this); }
 
 ClassifiedChamber CVescatDlg::GetVesselCategory(MediumGroup group, double p, double v,
-                                                double innerDiameterMm) const
+                                                double innerDiameterMm, double pWorking) const
 {
     Chamber chamber;
     chamber.group = group;
     chamber.p = p;
     chamber.v = v;
     chamber.innerDiameterMm = innerDiameterMm;
+    chamber.pWorking = pWorking;
     // With 同壳程 an empty side without a group still asks for one, as it always has.
     return {chamber, ClassifyChamber(m_eRegulation, chamber, IsChosen(TubeSelectorGroup()))};
 }

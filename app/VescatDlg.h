@@ -83,6 +83,12 @@ public:
     // as two chambers with their groups, media, values (and the texts they were typed as) and
     // scope diameters. Everything the form classifies and records comes from it.
     Vessel CurrentVessel() const;
+    // Classifies one side with `group` under the current edition (ClassifyChamber), its scope
+    // tested with the highest working pressure where one is given. While the tube side has a
+    // group of its own, a side without a group and without values has nothing to classify.
+    ClassifiedChamber GetVesselCategory(MediumGroup group, double p, double v,
+                                        double innerDiameterMm,
+                                        double pWorking = kWorkingPressureNotGiven) const;
     // Puts a vessel into the form in place of what it held: the pages are cleared, the first two
     // chambers become the shell and the tube side (a tube side of the shell's group as 同壳程),
     // each scope diameter goes into the first diameter field of its page, whose heads are set to
@@ -180,11 +186,6 @@ private:
     // category line with its tooltip and the whole-vessel field, keeps the results for the chart
     // and refreshes it.
     void RecalcCategories();
-    // Classifies one side with `group` under the current edition (ClassifyChamber). While the
-    // tube side has a group of its own, a side without a group and without values has nothing to
-    // classify.
-    ClassifiedChamber GetVesselCategory(MediumGroup group, double p, double v,
-                                        double innerDiameterMm) const;
     // A pick in the edition selector, by the user or by program.
     void OnEditionChanged(int index);
     // The medium panel's pick: the group's radio button set by program, then one recomputation.

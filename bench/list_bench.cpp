@@ -1,6 +1,7 @@
 // An equipment list of N chambers (a third of them exchangers in two rows by their tag, media
 // looked up in the table): read from CSV and from XLSX and classified, and written as XLSX. The
-// 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve.
+// 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve. The plant list's CSV read
+// alone at 100,000 and 200,000 rows, beside a count of its line ends.
 // `list_bench --write-plant N FILE.csv [FILE.xlsx]` writes a plant list of N rows (位号, 设备名称,
 // 介质, 设计压力(MPa), 容积(m³), 内径(mm); 40 % exchangers as "1.6/2.5" pairs; UTF-8 with a BOM)
 // for bench/run.sh to time the command line beside other readers of the same file.
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -145,10 +147,13 @@ void ListReadXlsx(benchmark::State& state)
 {
     const ListFileRead& book = PlantBook(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const XlsxRead read = ReadXlsx(book.bytes, {});
+        XlsxRead read = ReadXlsx(book.bytes, {});
         if (!read.ok)
             state.SkipWithError("not read");
         benchmark::DoNotOptimize(read.table.rows.size());
+        state.PauseTiming(); // the table's memory given back is no part of the read
+        read = {};
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -163,7 +168,8 @@ void ListInflateXlsx(benchmark::State& state)
     for (auto _ : state) {
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(book.bytes.data(), book.bytes.size(), 0, &error);
+        zip_source_t* source =
+            zip_source_buffer_create(book.bytes.data(), book.bytes.size(), 0, &error);
         zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
         std::size_t bytes = 0;
         for (const char* name : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
@@ -182,8 +188,39 @@ void ListInflateXlsx(benchmark::State& state)
 BENCHMARK(ListInflateXlsx)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
 #endif
 
+// The plant list's CSV (UTF-8 with a mark) read alone, as the command line reads it; beside it
+// the least any reader does over the same bytes, a count of their line ends.
+void ListReadPlantCsv(benchmark::State& state)
+{
+    const std::string bytes = WriteCsv(PlantTable(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        CsvRead read = ReadCsv(bytes);
+        benchmark::DoNotOptimize(FindHeader(read.table).found);
+        state.PauseTiming(); // the table's memory given back is no part of the read
+        read = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+
+void ReferenceCountLineEnds(benchmark::State& state)
+{
+    const std::string bytes = WriteCsv(PlantTable(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        std::size_t ends = 0;
+        for (const char *p = bytes.data(), *end = p + bytes.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++ends;
+        benchmark::DoNotOptimize(ends);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 } // namespace
 
+BENCHMARK(ListReadPlantCsv)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ReferenceCountLineEnds)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListReadXlsx)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(ListClassifyWithOwnMedia)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListReadCsvAndClassify)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -41,8 +42,9 @@ const char* KindName(FileKind kind) { return kind == FileKind::Own ? "own" : "us
 
 // The system's halves of the reader and the writer, below.
 FileRead ReadHere(const std::filesystem::path& path, std::size_t maxBytes, FileKind kind);
-WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view bytes,
-                          WholeFileFolder where, Durability durability);
+WholeFileResult WriteHere(const std::filesystem::path& path,
+                          std::span<const std::string_view> pieces, WholeFileFolder where,
+                          Durability durability);
 
 FileRead ReadRefusal(FileReadStatus status, std::string reason)
 {
@@ -135,7 +137,14 @@ FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes
 WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
                                WholeFileFolder where, Durability durability)
 {
-    WholeFileResult written = WriteHere(path, bytes, where, durability);
+    return WriteFileWhole(path, std::span<const std::string_view>(&bytes, 1), where, durability);
+}
+
+WholeFileResult WriteFileWhole(const std::filesystem::path& path,
+                               std::span<const std::string_view> pieces, WholeFileFolder where,
+                               Durability durability)
+{
+    WholeFileResult written = WriteHere(path, pieces, where, durability);
     if (!written.ok)
         LogFileDecision(FileLogLevel::Refusal, std::string("not written (") + KindName(where)
                                                    + "): " + path.string() + ": " + written.reason);
@@ -377,8 +386,9 @@ WholeFileResult Failure(DWORD error)
     return {false, static_cast<int>(error), WindowsReason(error)};
 }
 
-WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view bytes,
-                          WholeFileFolder where, Durability durability)
+WholeFileResult WriteHere(const std::filesystem::path& path,
+                          std::span<const std::string_view> pieces, WholeFileFolder where,
+                          Durability durability)
 {
     bool missing = false;
     if (!IsPlainFolder(FolderOf(path), &missing))
@@ -396,16 +406,19 @@ WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view by
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Failure(GetLastError());
-    const std::size_t total = bytes.size();
+    std::size_t total = 0;
     DWORD error = 0;
-    while (!error && !bytes.empty()) {
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        if (!WriteFile(h, bytes.data(), chunk, &written, nullptr))
-            error = GetLastError();
-        else if (written == 0)
-            error = ERROR_DISK_FULL;
-        bytes.remove_prefix(written);
+    for (std::string_view bytes : pieces) {
+        total += bytes.size();
+        while (!error && !bytes.empty()) {
+            DWORD written = 0;
+            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+            if (!WriteFile(h, bytes.data(), chunk, &written, nullptr))
+                error = GetLastError();
+            else if (written == 0)
+                error = ERROR_DISK_FULL;
+            bytes.remove_prefix(written);
+        }
     }
     if (!error && durability == Durability::Flushed && !FlushFileBuffers(h))
         error = GetLastError();
@@ -903,8 +916,9 @@ std::string WholeFileRefusal(const std::filesystem::path& path, FileKind kind)
 
 namespace {
 
-WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view bytes,
-                          WholeFileFolder where, Durability durability)
+WholeFileResult WriteHere(const std::filesystem::path& path,
+                          std::span<const std::string_view> pieces, WholeFileFolder where,
+                          Durability durability)
 {
     const bool own = where == WholeFileFolder::Own;
     // A file the user names is replaced where its links lead; a link of ours is refused below.
@@ -934,7 +948,13 @@ WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view by
     if (raw < 0)
         return {false, EEXIST, WriteErrorReason(EEXIST)};
     Descriptor fd(raw);
-    int error = WriteAll(fd.Get(), bytes);
+    int error = 0;
+    std::size_t total = 0;
+    for (const std::string_view bytes : pieces) {
+        total += bytes.size();
+        if (!error)
+            error = WriteAll(fd.Get(), bytes);
+    }
     if (!error && durability == Durability::Flushed && ::fsync(fd.Get()) != 0)
         error = errno;
     bool shortFile = false;
@@ -944,7 +964,7 @@ WholeFileResult WriteHere(const std::filesystem::path& path, std::string_view by
         if (::fstat(fd.Get(), &written) != 0)
             error = errno;
         else
-            shortFile = static_cast<std::uintmax_t>(written.st_size) != bytes.size();
+            shortFile = static_cast<std::uintmax_t>(written.st_size) != total;
     }
     if (!error && !shortFile && existed)
         ::fchmod(fd.Get(), mode);

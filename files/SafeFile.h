@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,11 @@ struct WholeFileResult
 // Before it writes, it removes the temporaries that writers of ours left in that folder when they
 // were killed (RemoveStaleTemporaries).
 WholeFileResult WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                               WholeFileFolder folder = WholeFileFolder::Own,
+                               Durability durability = Durability::Flushed);
+// The same with the file's bytes in pieces, written one after another.
+WholeFileResult WriteFileWhole(const std::filesystem::path& path,
+                               std::span<const std::string_view> pieces,
                                WholeFileFolder folder = WholeFileFolder::Own,
                                Durability durability = Durability::Flushed);
 

@@ -1,5 +1,7 @@
-// The equipment list's CSV reader on any bytes: bounded, and what it reads writes back and reads
-// again the same; the header search and the classification take whatever it read.
+// The equipment list's CSV reader on any bytes: bounded, read as the reader it replaced reads
+// them, and what it reads writes back and reads again the same; the header search and the
+// classification take whatever it read.
+#include "CsvReference.h"
 #include "FuzzSupport.h"
 #include "SheetBounds.h"
 #include "list/Csv.h"
@@ -14,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxColumns = 32;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const CsvRead read = ReadCsv(bytes, limits);
+    const CsvRead reference = ReferenceReadCsv(bytes, limits);
+    FUZZ_CHECK(read.ok == reference.ok && read.error == reference.error);
+    FUZZ_CHECK(read.encoding == reference.encoding && read.separator == reference.separator);
+    FUZZ_CHECK(read.table.rows == reference.table.rows
+               && read.table.droppedCells == reference.table.droppedCells);
     if (!read.ok) {
         FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
         return 0;

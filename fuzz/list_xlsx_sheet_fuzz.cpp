@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "t=\"s\"><v>1</v></c></row></sheetData></worksheet>";
     std::vector<std::pair<QByteArray, QByteArray>> parts = {
         {"xl/workbook.xml",
-         "<workbook xmlns=\"" + main + "\"><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>"},
+         "<workbook xmlns=\"" + main
+             + "\"><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>"},
         {"xl/worksheets/sheet1.xml", sheet}};
     if (!sharedStrings.isNull())
         parts.push_back({"xl/sharedStrings.xml", sharedStrings});
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxCellChars = 256;
     limits.maxRows = 500;
     limits.maxColumns = 64;
-    const XlsxRead read = ReadXlsx(std::string_view(book.constData(), std::size_t(book.size())), {}, limits);
+    const XlsxRead read =
+        ReadXlsx(std::string_view(book.constData(), std::size_t(book.size())), {}, limits);
     if (!read.ok) {
         FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
         return 0;

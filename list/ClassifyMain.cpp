@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "list/ListFile.h"
 #include "list/ListOpen.h"
 #include "list/ListText.h"
 #include "list/Xlsx.h"
@@ -314,50 +315,64 @@ int main(int argc, char** argv)
                      Utf8(mediaPath.u16string()).c_str());
     EquipmentList list = MakeEquipmentList(std::move(opened.table), opened.header);
     list.ownMedia = std::move(own.media);
-    const ClassifiedList classified = ClassifyListResults(list, regulation);
+    const std::filesystem::path outPath = std::filesystem::u8path(output);
+    // Written back as it was read, keeping what the list holds (merged cells included);
+    // what it does not is said.
+    const ListFormat format = inPlace ? opened.format : FormatOfName(outPath);
+    if (inPlace) {
+        const std::vector<std::u16string> losses = WriteBackLosses(opened);
+        std::u16string said;
+        for (const std::u16string& l : losses)
+            said += (said.empty() ? u"" : u"、") + l;
+        if (!said.empty())
+            std::fprintf(stderr, "写回 / written back: %s，未保留 / not kept: %s\n", input.c_str(),
+                         Utf8(said).c_str());
+    }
+    if (!output.empty() && format == ListFormat::Xlsx && !XlsxAvailable()) {
+        std::fprintf(stderr, "vescat-classify: %s\n", Utf8(kXlsxUnavailable).c_str());
+        return 2;
+    }
     // Gathered and written at once: standard error is unbuffered, a write for each row of a
     // long list would cost more than its classification.
     std::string unclassified;
-    for (std::size_t r = 0; r < classified.rows.size(); ++r)
-        if (!classified.rows[r].classified) {
-            const std::string number = std::to_string(list.sourceRows[r]);
-            unclassified += "第 " + number + " 行 / row " + number + ": ";
-            AppendUtf8(unclassified, classified.rows[r].reason);
-            unclassified += '\n';
-        }
-    std::fwrite(unclassified.data(), 1, unclassified.size(), stderr);
-
-    if (output.empty()) {
-        const std::size_t preamble = list.preamble.size();
-        const ListTable table = ResultTable(std::move(list), classified);
-        PrintAligned(table, preamble);
+    const auto sayUnclassified = [&](std::size_t row, std::u16string_view reason) {
+        const std::string number = std::to_string(list.sourceRows[row]);
+        unclassified += "第 " + number + " 行 / row " + number + ": ";
+        AppendUtf8(unclassified, reason);
+        unclassified += '\n';
+    };
+    std::size_t unclassifiedRows = 0;
+    std::u16string error;
+    if (!output.empty() && format == ListFormat::Csv) {
+        // A CSV is made as the rows are classified, their results kept nowhere else.
+        const ClassifiedCsv csv = ClassifyToCsv(list, regulation);
+        for (const auto& [row, reason] : csv.reasons)
+            sayUnclassified(row, reason);
+        unclassifiedRows = csv.unclassified;
+        std::fwrite(unclassified.data(), 1, unclassified.size(), stderr);
+        error = WriteListFile(outPath, csv.pieces);
     } else {
-        const std::filesystem::path outPath = std::filesystem::u8path(output);
-        // Written back as it was read, keeping what the list holds (merged cells included);
-        // what it does not is said.
-        const ListFormat format = inPlace ? opened.format : FormatOfName(outPath);
-        if (inPlace) {
-            const std::vector<std::u16string> losses = WriteBackLosses(opened);
-            std::u16string said;
-            for (const std::u16string& l : losses)
-                said += (said.empty() ? u"" : u"、") + l;
-            if (!said.empty())
-                std::fprintf(stderr, "写回 / written back: %s，未保留 / not kept: %s\n",
-                             input.c_str(), Utf8(said).c_str());
+        const ClassifiedList classified = ClassifyListResults(list, regulation);
+        for (std::size_t r = 0; r < classified.rows.size(); ++r)
+            if (!classified.rows[r].classified)
+                sayUnclassified(r, classified.rows[r].reason);
+        unclassifiedRows = classified.unclassified;
+        std::fwrite(unclassified.data(), 1, unclassified.size(), stderr);
+        if (output.empty()) {
+            const std::size_t preamble = list.preamble.size();
+            const ListTable table = ResultTable(std::move(list), classified);
+            PrintAligned(table, preamble);
+        } else {
+            error = SaveList(outPath, format, std::move(list), classified);
         }
-        if (format == ListFormat::Xlsx && !XlsxAvailable()) {
-            std::fprintf(stderr, "vescat-classify: %s\n", Utf8(kXlsxUnavailable).c_str());
-            return 2;
-        }
-        const std::u16string error = SaveList(outPath, format, std::move(list), classified);
-        if (!error.empty()) {
-            std::fprintf(stderr, "vescat-classify: %s: %s\n", output.c_str(), Utf8(error).c_str());
-            return 2;
-        }
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "vescat-classify: %s: %s\n", output.c_str(), Utf8(error).c_str());
+        return 2;
     }
     // Everything is written, flushed and closed: the list's memory goes back with the process
     // rather than cell by cell, which would take as long as the writing.
-    const int status = classified.unclassified == 0 ? 0 : 1;
+    const int status = unclassifiedRows == 0 ? 0 : 1;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "vescat-classify: 无法写出标准输出 / cannot write standard output\n");
         std::_Exit(2);

@@ -1,6 +1,8 @@
 #include "list/EquipmentList.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +12,7 @@
 #include "list/RowBlocks.h"
 #include "media/MediaTable.h"
 #include "media/MediumLookUp.h"
+#include "media/MediumSearch.h"
 
 namespace {
 
@@ -31,14 +34,25 @@ bool IsBlankRow(const ListCells& row)
     return true;
 }
 
-// Splits "1.6/2.5" into its shell and tube parts; one part when there is no slash.
-std::vector<std::u16string> SplitPair(std::u16string_view text)
+// "1.6/2.5" as its shell and tube parts: how many parts the slashes make, and the first two,
+// trimmed; one part when there is no slash.
+struct PairParts
 {
-    std::vector<std::u16string> parts;
+    std::size_t count = 0;
+    std::array<std::u16string_view, 2> part;
+
+    std::u16string operator[](std::size_t i) const { return std::u16string(part[i]); }
+};
+
+PairParts SplitPair(std::u16string_view text)
+{
+    PairParts parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == u'/' || text[i] == u'／') {
-            parts.push_back(Trimmed(text.substr(start, i - start)));
+            if (parts.count < 2)
+                parts.part[parts.count] = TrimWideSpace(text.substr(start, i - start));
+            ++parts.count;
             start = i + 1;
         }
     }
@@ -245,10 +259,10 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         const std::u16string& cell = CellAt(row, column);
         if (cells.part < 0)
             return cell;
-        const std::vector<std::u16string> parts = SplitPair(cell);
-        if (parts.size() == 2)
+        const PairParts parts = SplitPair(cell);
+        if (parts.count == 2)
             return parts[static_cast<std::size_t>(cells.part)];
-        if (parts.size() == 1 && (!strictPair || TrimWideSpace(cell).empty()))
+        if (parts.count == 1 && (!strictPair || TrimWideSpace(cell).empty()))
             return cell;
         // A pair row gives each side its own value: one value for two chambers, or three, is
         // not read.
@@ -264,7 +278,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         const std::u16string text = textOf(column, strictPair);
         ValueRead v = ReadValue(text, list.header.keys[*column]);
         if (v.reading == Reading::Bad) {
-            if (cells.part <= 0 || SplitPair(CellAt(row, column)).size() == 2)
+            if (cells.part <= 0 || SplitPair(CellAt(row, column)).count == 2)
                 in.marks.push_back({*column, v.note});
             rc.readable = false;
             AddNote(in.reason,
@@ -313,6 +327,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
 
     // The medium and the group.
     MediumGroup tableGroup = MediumGroup::None;
+    std::vector<std::u16string> unknown; // names neither table holds
     // The state a name implies (液氨), where the list does not state one.
     MediumState proposedState = MediumState::Unspecified;
     std::u16string proposedBy;
@@ -346,6 +361,7 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
                     tableGroup = m->group;
             } else {
                 AddNote(in.notes, u"介质“" + name + u"”不在介质表中");
+                unknown.push_back(name);
             }
         }
     }
@@ -389,13 +405,24 @@ void ReadChamber(const EquipmentList& list, const ListCells& row, const ChamberC
         rc.chamber.state == MediumState::LiquefiedGas && given == MediumGroup::First;
     if (IsChosen(given)) {
         rc.chamber.group = given;
+        // Media no table holds, with the group the list gives them, are kept by name, as the
+        // form keeps a name it found nothing for beside a group chosen by hand: the vessel
+        // taken to the form or written again still names its medium.
+        if (rc.chamber.media.empty())
+            for (std::u16string& name : unknown)
+                rc.chamber.media.push_back(ChamberMedium{std::move(name)});
         // The list's own group stands beside its media.
-        rc.chamber.groupByHand = !rc.chamber.media.empty() && given != tableGroup && !byState;
+        rc.chamber.groupByHand = IsChosen(tableGroup) && given != tableGroup && !byState;
         if (IsChosen(tableGroup) && tableGroup != given && !byState)
             AddNote(in.notes, prefix + u"列出的组别与介质表（" + GroupText(tableGroup)
                                   + u"）不符，按列出的" + GroupText(given));
     } else {
         rc.chamber.group = tableGroup;
+        // A common medium the table lacks (氧, 二氧化碳, a refrigerant) with the group usually
+        // given, as the medium panel hints it: never a group of ours, only what to write.
+        for (const std::u16string& name : unknown)
+            if (const std::u16string usual = CommonMediumNote(name); !usual.empty())
+                AddNote(in.notes, prefix + u"介质“" + name + u"”：" + usual);
     }
     in.chambers.push_back(std::move(rc));
 }
@@ -405,8 +432,8 @@ std::u16string MediumTextOf(const ListCells& row, const ChamberCells& cells)
 {
     const std::u16string& cell = CellAt(row, cells.medium);
     if (cells.part >= 0) {
-        const std::vector<std::u16string> parts = SplitPair(cell);
-        if (parts.size() == 2)
+        const PairParts parts = SplitPair(cell);
+        if (parts.count == 2)
             return parts[static_cast<std::size_t>(cells.part)];
     }
     return Trimmed(cell);
@@ -423,7 +450,7 @@ void ShareState(const ListCells& row, ChamberCells& shell, ChamberCells& tube, R
     const std::u16string_view cell = TrimWideSpace(CellAt(row, shell.state));
     if (cell.empty())
         return;
-    if (SplitPair(cell).size() == 2) {
+    if (SplitPair(cell).count == 2) {
         if (shell.part < 0) {
             shell.statePart = 0;
             tube.statePart = 1;
@@ -510,7 +537,7 @@ RowInput ReadRow(const EquipmentList& list, const ListCells& row)
     }
     ChamberCells c = cellsFor(ColumnSide::Any);
     auto isPair = [&](std::optional<std::size_t> column) {
-        return column && SplitPair(CellAt(row, column)).size() == 2;
+        return column && SplitPair(CellAt(row, column)).count == 2;
     };
     if (isPair(c.design) || isPair(c.volume)) {
         ChamberCells s = c, t = c;
@@ -663,7 +690,7 @@ void ScopeFirst(const Vessel& vessel, VesselVerdict& verdict)
 
 // The vessel of `rows` from their readings; `gaps` is told of each row not read whole.
 template <class Inputs>
-Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>& rows,
+Vessel VesselOfInputs(const EquipmentList& list, std::span<const std::size_t> rows,
                       const Inputs& inputs, Regulation regulation, std::u16string* gaps)
 {
     Vessel vessel;
@@ -684,22 +711,22 @@ Vessel VesselOfInputs(const EquipmentList& list, const std::vector<std::size_t>&
     return vessel;
 }
 
-// `inputs` holds (at least) the rows of the vessel, by row: all rows, or only those read again.
-template <class Inputs>
-void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
-                        std::size_t vesselIndex, Vessel* scratch = nullptr)
+// The rows of one vessel classified: `inputs` holds (at least) their readings, by row (all rows,
+// or only those read again); each row's verdict goes to `verdictOf(r)`. The vessel is made in
+// `vessel`.
+template <class Inputs, class VerdictOf>
+void ClassifyRowsOfVessel(const EquipmentList& list, Regulation regulation,
+                          std::span<const std::size_t> rows, std::size_t vesselIndex,
+                          Inputs& inputs, Vessel& vessel, VerdictOf&& verdictOf)
 {
-    const std::vector<std::size_t>& rows = out.vesselRows[vesselIndex];
-    // The vessel is made in `scratch` where the list keeps no vessels.
-    Vessel& vessel = scratch ? *scratch : out.vessels[vesselIndex];
     std::u16string gaps;
-    vessel = VesselOfInputs(list, rows, inputs, out.regulation, &gaps);
+    vessel = VesselOfInputs(list, rows, inputs, regulation, &gaps);
     const bool readable = gaps.empty();
     VesselVerdict verdict = ClassifyVessel(vessel);
     ScopeFirst(vessel, verdict);
     std::size_t k = 0;
     for (std::size_t r : rows) {
-        RowVerdict& rv = out.rows[r];
+        RowVerdict& rv = verdictOf(r);
         rv = RowVerdict{};
         rv.vessel = vesselIndex;
         // Each row's reading is used once: its chambers and marks move into the verdict.
@@ -709,6 +736,16 @@ void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& 
             rc.verdict = verdict.chambers[k++];
         FillResults(rv, inputs[r], verdict, readable, gaps);
     }
+}
+
+template <class Inputs>
+void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
+                        std::size_t vesselIndex, Vessel* scratch = nullptr)
+{
+    // The vessel is made in `scratch` where the list keeps no vessels.
+    ClassifyRowsOfVessel(list, out.regulation, out.vesselRows[vesselIndex], vesselIndex, inputs,
+                         scratch ? *scratch : out.vessels[vesselIndex],
+                         [&](std::size_t r) -> RowVerdict& { return out.rows[r]; });
 }
 
 void CountUnclassified(ClassifiedList& out)
@@ -882,22 +919,193 @@ constexpr std::u16string_view kBlankTagFirst = u"位号空白，按单独一台�
 
 // Whether a row whose 位号 is blank is another chamber of the vessel of the row above: each of
 // its chambers is named (腔 管程, or the 管程 columns alone) and none of them is one the vessel
-// has, and that vessel has a 位号.
-bool JoinsAbove(const std::vector<RowInput>& inputs, const std::vector<std::size_t>& above,
-                const RowInput& row)
+// has, and that vessel has a 位号. `input(r)` is row r's reading.
+template <class InputOf, class Rows>
+bool JoinsAbove(const InputOf& input, const Rows& above, const RowInput& row)
 {
-    if (above.empty() || inputs[above.front()].tag.empty() || row.chambers.empty())
+    if (above.empty() || input(above.front()).tag.empty() || row.chambers.empty())
         return false;
     for (const RowChamber& rc : row.chambers) {
         if (rc.chamber.name.empty())
             return false;
         for (std::size_t r : above)
-            for (const RowChamber& has : inputs[r].chambers)
+            for (const RowChamber& has : input(r).chambers)
                 if (has.chamber.name == rc.chamber.name)
                     return false;
     }
     return true;
 }
+
+// What gathering by 位号 says of a row, added to its notes when it is read.
+enum class TagNote : std::uint8_t { None, Joined, Alone, First };
+
+// The list's rows gathered into vessels by their 位号 alone, before any row is read whole: a
+// row's reading then lives only while its vessel is classified, so that the list's memory never
+// holds every row's reading at once. Each vessel's rows are one run of `rows`, ascending.
+struct Gathering
+{
+    std::vector<std::u16string_view> tags; // each row's 位号, trimmed
+    std::vector<TagNote> notes;
+    std::vector<std::size_t> vesselOf;
+    std::vector<std::size_t> rows;  // the rows, vessel by vessel
+    std::vector<std::size_t> start; // where each vessel's rows begin in `rows`, and the end
+
+    std::size_t Vessels() const { return start.size() - 1; }
+    std::span<const std::size_t> RowsOf(std::size_t v) const
+    {
+        return {rows.data() + start[v], start[v + 1] - start[v]};
+    }
+};
+
+// The rows of a vessel while rows are being gathered: linked from its first row on.
+class RowChains
+{
+public:
+    explicit RowChains(std::size_t n) : m_next(n, kEnd) {}
+    std::size_t Add(std::size_t row) // a new vessel of `row`; its index
+    {
+        m_first.push_back(row);
+        m_last.push_back(row);
+        return m_first.size() - 1;
+    }
+    void Append(std::size_t vessel, std::size_t row)
+    {
+        m_next[m_last[vessel]] = row;
+        m_last[vessel] = row;
+    }
+    std::vector<std::size_t> Rows(std::size_t vessel) const
+    {
+        std::vector<std::size_t> rows;
+        for (std::size_t r = m_first[vessel]; r != kEnd; r = m_next[r])
+            rows.push_back(r);
+        return rows;
+    }
+    std::size_t size() const { return m_first.size(); }
+
+private:
+    static constexpr std::size_t kEnd = SIZE_MAX;
+    std::vector<std::size_t> m_next, m_first, m_last;
+};
+
+Gathering GatherRows(const EquipmentList& list)
+{
+    Gathering g;
+    const std::size_t n = list.rows.size();
+    const auto tagColumn = list.header.Column(ColumnMeaning::Tag);
+    g.tags.resize(n);
+    std::vector<std::size_t> hashes(n);
+    ForEachBlock(n, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t r = begin; r < end; ++r) {
+            g.tags[r] = TrimWideSpace(CellAt(list.rows[r], tagColumn));
+            hashes[r] = std::hash<std::u16string_view>{}(g.tags[r]);
+        }
+    });
+    // A blank 位号 asks whether the row is another chamber of the vessel above: those rows and
+    // the rows of the vessels above them are read here, once each.
+    std::unordered_map<std::size_t, RowInput> read;
+    const auto input = [&](std::size_t r) -> const RowInput& {
+        auto it = read.find(r);
+        if (it == read.end())
+            it = read.emplace(r, ReadRowWithGroupText(list, r)).first;
+        return it->second;
+    };
+    // Each 位号's vessel, in a table open-addressed by the 位号's hash: a slot holds the first row
+    // of the 位号 (plus one; 0 is empty).
+    std::size_t slots = 16;
+    while (slots < 2 * n)
+        slots *= 2;
+    std::vector<std::size_t> table(slots, 0);
+    g.notes.assign(n, TagNote::None);
+    g.vesselOf.resize(n);
+    RowChains chains(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::u16string_view tag = g.tags[r];
+        std::size_t v = SIZE_MAX;
+        std::size_t* slot = nullptr;
+        if (!tag.empty()) {
+            for (std::size_t i = hashes[r] & (slots - 1);; i = (i + 1) & (slots - 1)) {
+                if (table[i] == 0) {
+                    slot = &table[i];
+                    break;
+                }
+                const std::size_t first = table[i] - 1;
+                if (hashes[first] == hashes[r] && g.tags[first] == tag) {
+                    v = g.vesselOf[first];
+                    break;
+                }
+            }
+        }
+        if (v != SIZE_MAX) {
+            chains.Append(v, r);
+        } else if (tag.empty() && r > 0
+                   && JoinsAbove(input, chains.Rows(g.vesselOf[r - 1]), input(r))) {
+            // A 位号 left blank under a vessel's row, as Excel writes a cell merged down: the
+            // row's other chamber.
+            v = g.vesselOf[r - 1];
+            g.notes[r] = TagNote::Joined;
+            chains.Append(v, r);
+        } else {
+            if (tag.empty())
+                g.notes[r] = r > 0 ? TagNote::Alone : TagNote::First;
+            v = chains.Add(r);
+            if (slot)
+                *slot = r + 1;
+        }
+        g.vesselOf[r] = v;
+    }
+    // The vessels' rows laid out one after another, each in its rows' order.
+    g.start.assign(chains.size() + 1, 0);
+    for (std::size_t r = 0; r < n; ++r)
+        ++g.start[g.vesselOf[r] + 1];
+    for (std::size_t v = 1; v < g.start.size(); ++v)
+        g.start[v] += g.start[v - 1];
+    g.rows.resize(n);
+    std::vector<std::size_t> filled(g.start.begin(), g.start.end() - 1);
+    for (std::size_t r = 0; r < n; ++r)
+        g.rows[filled[g.vesselOf[r]]++] = r;
+    return g;
+}
+
+// The readings of one vessel's rows, by row, with what gathering said of each.
+struct VesselInputs
+{
+    std::span<const std::size_t> rows; // ascending
+    std::vector<RowInput> inputs;      // by place in `rows`
+
+    VesselInputs(const EquipmentList& list, const Gathering& g, std::span<const std::size_t> of)
+        : rows(of)
+    {
+        inputs.reserve(rows.size());
+        for (std::size_t r : rows) {
+            RowInput in = ReadRowWithGroupText(list, r);
+            switch (g.notes[r]) {
+            case TagNote::None:
+                break;
+            case TagNote::Joined:
+                AddNote(in.notes,
+                        u"位号空白，归入上一行的 " + std::u16string(g.tags[rows.front()]));
+                break;
+            case TagNote::Alone:
+                AddNote(in.notes, kBlankTagAlone);
+                break;
+            case TagNote::First:
+                AddNote(in.notes, kBlankTagFirst);
+                break;
+            }
+            inputs.push_back(std::move(in));
+        }
+    }
+    RowInput& operator[](std::size_t r) { return inputs[Place(r)]; }
+    const RowInput& at(std::size_t r) const { return inputs[Place(r)]; }
+
+private:
+public:
+    std::size_t Place(std::size_t r) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), r)
+                                        - rows.begin());
+    }
+};
 
 ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
                         const std::function<void(std::size_t, std::size_t)>& progress,
@@ -906,78 +1114,52 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
     ClassifiedList out;
     out.regulation = regulation;
     const std::size_t n = list.rows.size();
-    // Each row reads alone and each vessel classifies alone: both on every core. Only the
-    // gathering of rows into vessels by 位号 goes row by row.
-    std::vector<RowInput> inputs(n);
+    const Gathering g = GatherRows(list);
+    if (progress)
+        progress(n / 5, n);
     out.rows.resize(n);
-    ForEachBlock(
-        n,
-        [&](std::size_t begin, std::size_t end) {
-            for (std::size_t r = begin; r < end; ++r)
-                inputs[r] = ReadRowWithGroupText(list, r);
-        },
-        [&](std::size_t done) {
-            if (progress)
-                progress(done / 2, n);
-        });
-    std::unordered_map<std::u16string, std::size_t> byTag;
-    byTag.reserve(n);
-    out.vesselRows.reserve(n);
-    for (std::size_t r = 0; r < n; ++r) {
-        const std::u16string& tag = inputs[r].tag;
-        std::size_t v;
-        const auto it = tag.empty() ? byTag.end() : byTag.find(tag);
-        if (it != byTag.end()) {
-            v = it->second;
-        } else if (tag.empty() && r > 0
-                   && JoinsAbove(inputs, out.vesselRows[out.rows[r - 1].vessel], inputs[r])) {
-            // A 位号 left blank under a vessel's row, as Excel writes a cell merged down: the
-            // row's other chamber.
-            v = out.rows[r - 1].vessel;
-            AddNote(inputs[r].notes,
-                    u"位号空白，归入上一行的 " + inputs[out.vesselRows[v].front()].tag);
-        } else {
-            if (tag.empty())
-                AddNote(inputs[r].notes, r > 0 ? kBlankTagAlone : kBlankTagFirst);
-            v = out.vesselRows.size();
-            out.vesselRows.emplace_back();
-            if (!tag.empty())
-                byTag.emplace(tag, v);
-        }
-        out.vesselRows[v].push_back(r);
-        out.rows[r].vessel = v;
+    for (std::size_t r = 0; r < n; ++r)
+        out.rows[r].vessel = g.vesselOf[r];
+    const std::size_t vessels = g.Vessels();
+    out.vesselRows.resize(vessels);
+    for (std::size_t v = 0; v < vessels; ++v) {
+        const auto rows = g.RowsOf(v);
+        out.vesselRows[v].assign(rows.begin(), rows.end());
     }
     // Made once at their number: grown vessel by vessel they would hold twice their memory.
-    const std::size_t vessels = out.vesselRows.size();
     if (!resultsOnly)
         out.vessels.resize(vessels);
+    std::atomic<std::size_t> rowsDone{0};
     ForEachBlock(
         vessels,
         [&](std::size_t begin, std::size_t end) {
             Vessel scratch;
+            std::size_t done = 0;
             for (std::size_t v = begin; v < end; ++v) {
+                VesselInputs inputs(list, g, g.RowsOf(v));
                 ClassifyVesselRows(list, out, inputs, v, resultsOnly ? &scratch : nullptr);
-                // What the results were made from goes at once, so that its memory serves the
-                // next vessels rather than piling up over the list.
-                for (std::size_t r : out.vesselRows[v]) {
-                    inputs[r] = RowInput{};
-                    if (resultsOnly) {
+                if (resultsOnly)
+                    for (std::size_t r : g.RowsOf(v)) {
                         out.rows[r].chambers = {};
                         out.rows[r].marks = {};
                     }
-                }
+                done += g.RowsOf(v).size();
             }
+            rowsDone += done;
         },
-        [&](std::size_t done) {
+        [&](std::size_t) {
             if (progress)
-                progress(n / 2 + done * (n - n / 2) / std::max<std::size_t>(vessels, 1), n);
+                progress(n / 5 + rowsDone.load() * (n - n / 5) / std::max<std::size_t>(n, 1), n);
         });
     CountUnclassified(out);
     if (resultsOnly) {
         out.vessels = {};
         out.vesselRows = {};
     } else {
-        out.vesselOfTag = std::move(byTag);
+        out.vesselOfTag.reserve(vessels);
+        for (std::size_t v = 0; v < vessels; ++v)
+            if (const std::u16string_view tag = g.tags[g.RowsOf(v).front()]; !tag.empty())
+                out.vesselOfTag.emplace(std::u16string(tag), v);
     }
     return out;
 }
@@ -1118,16 +1300,6 @@ const std::u16string& ResultText(const RowVerdict& row, ColumnMeaning meaning)
     }
 }
 
-namespace {
-
-// Where each result goes: a column of the list by the same meaning, or a new one right of every
-// cell the list has (also of cells beyond its header), from `first` to `next`.
-struct ResultPlaces
-{
-    std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
-    std::size_t first = 0, next = 0;
-};
-
 ResultPlaces PlacesOfResults(const EquipmentList& list)
 {
     ResultPlaces p;
@@ -1144,6 +1316,39 @@ ResultPlaces PlacesOfResults(const EquipmentList& list)
             p.targets.emplace_back(m, p.next++);
     }
     return p;
+}
+
+namespace {
+
+// A data row of ResultTable: the row's cells, then each result at its place. `made` holds the
+// results that had to be made (shortened, or the user's remark with ours after it).
+void ResultRowCells(const EquipmentList& list, const ResultPlaces& places, const ListCells& row,
+                    const RowVerdict* verdict, std::vector<std::u16string_view>& cells,
+                    std::vector<std::u16string>& made)
+{
+    const std::size_t width = list.header.keys.size();
+    const std::size_t limit = ListLimits{}.maxCellChars;
+    cells.assign(row.begin(), row.end());
+    cells.resize(std::max(cells.size(), places.next));
+    if (!verdict)
+        return;
+    made.resize(places.targets.size());
+    for (std::size_t k = 0; k < places.targets.size(); ++k) {
+        const auto& [m, c] = places.targets[k];
+        const std::u16string& result = ResultText(*verdict, m);
+        // The user's own remark stays whole, with as much of ours after it as fits.
+        if (m == ColumnMeaning::Remark && c < width && c < row.size() && !row[c].empty()) {
+            made[k] = RemarkCell(row[c], result);
+            cells[c] = made[k];
+            continue;
+        }
+        if (result.size() <= limit) {
+            cells[c] = result;
+        } else {
+            made[k] = ShortenedTo(result, limit);
+            cells[c] = made[k];
+        }
+    }
 }
 
 } // namespace
@@ -1183,15 +1388,13 @@ std::size_t ResultRowCount(const EquipmentList& list)
 
 void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
                       const std::function<void(std::span<const std::u16string_view>)>& each,
-                      std::size_t from, std::size_t to)
+                      std::size_t from, std::size_t to, const ResultPlaces* known)
 {
-    const std::size_t width = list.header.keys.size();
-    const ResultPlaces places = PlacesOfResults(list);
+    const ResultPlaces places = known ? *known : PlacesOfResults(list);
     const auto& targets = places.targets;
     const std::size_t first = places.first, next = places.next;
     std::vector<std::u16string_view> cells;
-    // A result shortened, or the user's remark with ours after it: made only for such cells.
-    std::vector<std::u16string> made(targets.size());
+    std::vector<std::u16string> made;
     const std::size_t above = list.preamble.size() + list.headerCells.size();
     to = std::min(to, above + list.rows.size());
     for (std::size_t p = from; p < std::min(to, list.preamble.size()); ++p) {
@@ -1208,30 +1411,40 @@ void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classifie
                 cells[c] = MeaningInfo(m).header;
         each(cells);
     }
-    const std::size_t limit = ListLimits{}.maxCellChars;
     for (std::size_t r = std::max(from, above) - above; r + above < to; ++r) {
-        const ListCells& row = list.rows[r];
-        cells.assign(row.begin(), row.end());
-        cells.resize(std::max(cells.size(), next));
-        if (r < classified.rows.size())
-            for (std::size_t k = 0; k < targets.size(); ++k) {
-                const auto& [m, c] = targets[k];
-                const std::u16string& result = ResultText(classified.rows[r], m);
-                // The user's own remark stays whole, with as much of ours after it as fits.
-                if (m == ColumnMeaning::Remark && c < width && c < row.size() && !row[c].empty()) {
-                    made[k] = RemarkCell(row[c], result);
-                    cells[c] = made[k];
-                    continue;
-                }
-                if (result.size() <= limit) {
-                    cells[c] = result;
-                } else {
-                    made[k] = ShortenedTo(result, limit);
-                    cells[c] = made[k];
-                }
-            }
+        ResultRowCells(list, places, list.rows[r],
+                       r < classified.rows.size() ? &classified.rows[r] : nullptr, cells, made);
         each(cells);
     }
+}
+
+void ForEachClassifiedRow(const EquipmentList& list, Regulation regulation,
+                          const std::function<void(std::size_t)>& start,
+                          const ClassifiedRowSink& each)
+{
+    const Gathering g = GatherRows(list);
+    const std::size_t vessels = g.Vessels();
+    if (start)
+        start((vessels + kRowBlock - 1) / kRowBlock);
+    const ResultPlaces places = PlacesOfResults(list);
+    ForEachBlock(vessels, [&](std::size_t begin, std::size_t end) {
+        Vessel scratch;
+        std::vector<RowVerdict> verdicts;
+        std::vector<std::u16string_view> cells;
+        std::vector<std::u16string> made;
+        for (std::size_t v = begin; v < end; ++v) {
+            const std::span<const std::size_t> rows = g.RowsOf(v);
+            VesselInputs inputs(list, g, rows);
+            verdicts.resize(rows.size());
+            ClassifyRowsOfVessel(
+                list, regulation, rows, v, inputs, scratch,
+                [&](std::size_t r) -> RowVerdict& { return verdicts[inputs.Place(r)]; });
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ResultRowCells(list, places, list.rows[rows[i]], &verdicts[i], cells, made);
+                each(begin / kRowBlock, rows[i], cells, verdicts[i]);
+            }
+        }
+    });
 }
 
 std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily family)

@@ -140,13 +140,37 @@ std::u16string ListNumberText(double programValue, ListUnit unit, UnitFamily fam
 ListTable ResultTable(const EquipmentList& list, const ClassifiedList& classified);
 // The same, taking the list's rows rather than copying them.
 ListTable ResultTable(EquipmentList&& list, const ClassifiedList& classified);
+// Where each result goes: a column of the list by the same meaning, or a new one right of every
+// cell the list has (also of cells beyond its header), from `first` to `next`.
+struct ResultPlaces
+{
+    std::vector<std::pair<ColumnMeaning, std::size_t>> targets;
+    std::size_t first = 0, next = 0;
+};
+ResultPlaces PlacesOfResults(const EquipmentList& list);
+
 // The rows of ResultTable one at a time and in order (merges aside), as views that hold while
 // `row` runs: for a file written row by row, without a table of copies of every cell.
 // `from` and `to` limit them to the written rows [from, to), counted from the first row above the
-// header, so that parts of the file can be made apart.
+// header, so that parts of the file can be made apart; `places`, when given, saves finding them
+// again for each part.
 void ForEachResultRow(const EquipmentList& list, const ClassifiedList& classified,
                       const std::function<void(std::span<const std::u16string_view>)>& row,
-                      std::size_t from = 0, std::size_t to = SIZE_MAX);
+                      std::size_t from = 0, std::size_t to = SIZE_MAX,
+                      const ResultPlaces* places = nullptr);
+
+// A data row classified: its block, its index among the list's rows, its cells as ResultTable
+// has them (views that hold while the call runs) and its verdict.
+using ClassifiedRowSink = std::function<void(
+    std::size_t block, std::size_t row, std::span<const std::u16string_view>, const RowVerdict&)>;
+// Every data row classified as ClassifyListResults classifies it and handed to `each` as soon as
+// its vessel is, then let go: for a file written as the list is read, keeping no results.
+// The vessels are classified in blocks on every core: `each` runs on several threads at once, a
+// block's rows on one thread, in no order between blocks. `start` is first told how many blocks
+// there are.
+void ForEachClassifiedRow(const EquipmentList& list, Regulation regulation,
+                          const std::function<void(std::size_t)>& start,
+                          const ClassifiedRowSink& each);
 // The rows ResultTable has: those above the header, the header and the data rows.
 std::size_t ResultRowCount(const EquipmentList& list);
 

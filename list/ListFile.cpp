@@ -27,8 +27,14 @@ ListFileRead ReadListFile(const std::filesystem::path& path, std::size_t maxByte
 
 std::u16string WriteListFile(const std::filesystem::path& path, std::string_view bytes)
 {
+    return WriteListFile(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+std::u16string WriteListFile(const std::filesystem::path& path,
+                             std::span<const std::string_view> pieces)
+{
     // Whole or not at all, flushed and size-checked, and only over a regular file of the user's.
-    const WholeFileResult written = WriteFileWhole(path, bytes, WholeFileFolder::Chosen);
+    const WholeFileResult written = WriteFileWhole(path, pieces, WholeFileFolder::Chosen);
     if (written.ok)
         return {};
     // A folder that is there but takes no new file (/proc, a mount of another kind) refuses the

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,6 @@ ListFileRead ReadListFile(const std::filesystem::path& path, std::size_t maxByte
 
 // Empty on success, otherwise why the file was not written.
 std::u16string WriteListFile(const std::filesystem::path& path, std::string_view bytes);
+// The same with the bytes in pieces, one after another.
+std::u16string WriteListFile(const std::filesystem::path& path,
+                             std::span<const std::string_view> pieces);

@@ -1,5 +1,6 @@
 #include "list/ListOpen.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "list/Csv.h"
@@ -114,13 +115,14 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
         // the size of each block first, then its bytes; no table of copies beside the list.
         const std::size_t rows = ResultRowCount(list);
         const std::size_t blocks = (rows + kRowBlock - 1) / kRowBlock;
+        const ResultPlaces places = PlacesOfResults(list);
         std::vector<std::size_t> at(blocks + 1, 0);
         ForEachBlock(rows, [&](std::size_t begin, std::size_t end) {
             std::size_t size = 0;
             ForEachResultRow(
                 list, classified,
                 [&](std::span<const std::u16string_view> row) { size += CsvRowSize(row); }, begin,
-                end);
+                end, &places);
             at[begin / kRowBlock + 1] = size;
         });
         at[0] = 3; // the byte-order mark
@@ -136,7 +138,7 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
             ForEachResultRow(
                 list, classified,
                 [&](std::span<const std::u16string_view> row) { AppendCsvRow(part, row); }, begin,
-                end);
+                end, &places);
             if (part.size() == size)
                 bytes.replace(from, size, part);
             else
@@ -162,6 +164,76 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format, Eq
         return SaveList(path, format, shape, classified);
     const ListTable table = ResultTable(std::move(list), classified);
     return SaveXlsx(path, table, shape);
+}
+
+ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation)
+{
+    ClassifiedCsv out;
+    // The rows above the data first, as SaveList writes them.
+    const ClassifiedList none;
+    std::string head = "\xEF\xBB\xBF";
+    ForEachResultRow(
+        list, none, [&](std::span<const std::u16string_view> row) { AppendCsvRow(head, row); }, 0,
+        list.preamble.size() + list.headerCells.size());
+    // Each block of vessels makes its rows' lines in its own part; each row's line is found by
+    // its part, where it starts there and its length. The file is then the lines in the rows'
+    // order, each run of lines that lie one after another in a part written as one piece.
+    struct Line
+    {
+        std::uint32_t part = 0, size = 0;
+        std::size_t at = 0;
+    };
+    const std::size_t n = list.rows.size();
+    std::vector<Line> lines(n);
+    std::vector<std::vector<std::pair<std::size_t, std::u16string>>> reasons;
+    // A plant list's line with its results is about 200 bytes: a part seldom grows again.
+    constexpr std::size_t kLineGuess = 256;
+    ForEachClassifiedRow(
+        list, regulation,
+        [&](std::size_t blocks) {
+            out.parts.resize(blocks + 1);
+            reasons.resize(blocks);
+        },
+        [&](std::size_t block, std::size_t row, std::span<const std::u16string_view> cells,
+            const RowVerdict& verdict) {
+            std::string& part = out.parts[block + 1];
+            if (part.empty())
+                part.reserve(kRowBlock * kLineGuess);
+            const std::size_t at = part.size();
+            AppendCsvRow(part, cells);
+            lines[row] = {static_cast<std::uint32_t>(block + 1),
+                          static_cast<std::uint32_t>(part.size() - at), at};
+            if (!verdict.classified)
+                reasons[block].emplace_back(row, verdict.reason);
+        });
+    if (out.parts.empty())
+        out.parts.resize(1);
+    out.parts[0] = std::move(head);
+    out.pieces.emplace_back(out.parts[0]);
+    for (std::size_t r = 0; r < n; ++r) {
+        const Line& l = lines[r];
+        const char* from = out.parts[l.part].data() + l.at;
+        std::string_view& last = out.pieces.back();
+        if (last.data() + last.size() == from)
+            last = std::string_view(last.data(), last.size() + l.size);
+        else
+            out.pieces.emplace_back(from, l.size);
+    }
+    for (auto& r : reasons)
+        for (auto& one : r)
+            out.reasons.push_back(std::move(one));
+    std::sort(out.reasons.begin(), out.reasons.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.unclassified = out.reasons.size();
+    return out;
+}
+
+std::string ClassifiedCsv::Bytes() const
+{
+    std::string bytes;
+    for (std::string_view p : pieces)
+        bytes += p;
+    return bytes;
 }
 
 std::vector<std::u16string> WriteBackLosses(const OpenedList& opened)

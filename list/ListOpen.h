@@ -41,6 +41,22 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
 std::u16string SaveList(const std::filesystem::path& path, ListFormat format, EquipmentList&& list,
                         const ClassifiedList& classified);
 
+// The list classified and made as the CSV SaveList writes for it, in one pass: each row's line is
+// made as soon as its vessel is classified, so that no row keeps its results (the command line,
+// for a list written and then left).
+struct ClassifiedCsv
+{
+    // The file's bytes are `pieces` one after another, views into `parts`.
+    std::vector<std::string> parts;
+    std::vector<std::string_view> pieces;
+    std::size_t unclassified = 0;
+    // Each row without a category, by its index among the data rows, in order, with why.
+    std::vector<std::pair<std::size_t, std::u16string>> reasons;
+
+    std::string Bytes() const;
+};
+ClassifiedCsv ClassifyToCsv(const EquipmentList& list, Regulation regulation);
+
 // What writing the list back over its file would not keep (other sheets, formulas, a CSV's
 // encoding or separator), for the question before it is done.
 std::vector<std::u16string> WriteBackLosses(const OpenedList& opened);

@@ -9,18 +9,12 @@ namespace {
 
 std::u16string Number(std::size_t n) { return Utf8ToU16(std::to_string(n)); }
 
-// The rows the header is looked for among, as FindHeader looks.
-constexpr std::size_t kHeaderSearchRows = 30;
-
 } // namespace
 
-SheetCells::SheetCells(const ListLimits& limits) : m_limits(limits) {}
+SheetBounds::SheetBounds(const ListLimits& limits) : m_limits(limits) {}
 
-bool SheetCells::Add(std::size_t row, std::size_t column, std::u16string text,
-                     std::u16string& error)
+bool SheetBounds::Take(std::size_t row, std::size_t column, bool first, std::u16string& error)
 {
-    if (text.empty())
-        return true;
     if (row >= kSheetRows) {
         error = u"第 " + Number(row + 1) + u" 行超出工作表的范围，未读取";
         return false;
@@ -29,10 +23,7 @@ bool SheetCells::Add(std::size_t row, std::size_t column, std::u16string text,
         error = u"第 " + Number(column + 1) + u" 列超出工作表的范围，未读取";
         return false;
     }
-    if (m_rows.size() <= row)
-        m_rows.resize(row + 1);
-    Row& r = m_rows[row];
-    if (r.cells.empty() && ++m_rowsUsed > m_limits.maxRows) {
+    if (first && ++m_rowsUsed > m_limits.maxRows) {
         error = u"工作表超过 " + Number(m_limits.maxRows) + u" 行（上限），未读取";
         return false;
     }
@@ -45,7 +36,70 @@ bool SheetCells::Add(std::size_t row, std::size_t column, std::u16string text,
         }
         m_columnUsed[column] = true;
     }
-    r.cells.emplace_back(static_cast<std::uint32_t>(column), std::move(text));
+    return true;
+}
+
+bool SheetBounds::TakeAll(std::size_t rows, std::size_t endRow,
+                          const std::vector<std::uint32_t>& columns)
+{
+    if (endRow > kSheetRows || rows > m_limits.maxRows - m_rowsUsed)
+        return false;
+    std::size_t added = 0;
+    for (std::uint32_t c : columns)
+        added += c >= m_columnUsed.size() || !m_columnUsed[c];
+    if (added > m_limits.maxColumns - m_columnsUsed)
+        return false;
+    for (std::uint32_t c : columns) {
+        if (c >= kSheetColumns)
+            return false;
+    }
+    for (std::uint32_t c : columns) {
+        if (m_columnUsed.size() <= c)
+            m_columnUsed.resize(c + 1);
+        m_columnUsed[c] = true;
+    }
+    m_rowsUsed += rows;
+    m_columnsUsed += added;
+    return true;
+}
+
+std::size_t HeaderWidth(const ListTable& firstRows)
+{
+    const ListHeader header = FindHeader(firstRows, kHeaderSearchRows);
+    return header.found ? header.keys.size() : 0;
+}
+
+RowExtent::RowExtent(std::size_t width, std::size_t paddingBudget)
+    : m_width(width), m_budget(paddingBudget)
+{}
+
+std::size_t RowExtent::Keep(std::size_t last, std::size_t beyond)
+{
+    if (last <= m_width)
+        return last;
+    // The empty cells this row needs right of the header to keep its cells there.
+    const std::size_t empty = last - m_width - beyond;
+    if (empty > m_budget - m_padding) {
+        m_dropped += beyond;
+        return m_width;
+    }
+    m_padding += empty;
+    return last;
+}
+
+SheetCells::SheetCells(const ListLimits& limits) : m_limits(limits), m_bounds(limits) {}
+
+bool SheetCells::Add(std::size_t row, std::size_t column, std::u16string text,
+                     std::u16string& error)
+{
+    if (text.empty())
+        return true;
+    const bool first = row >= m_rows.size() || m_rows[row].cells.empty();
+    if (!m_bounds.Take(row, column, first, error))
+        return false;
+    if (m_rows.size() <= row)
+        m_rows.resize(row + 1);
+    m_rows[row].cells.emplace_back(static_cast<std::uint32_t>(column), std::move(text));
     return true;
 }
 
@@ -143,34 +197,23 @@ ListTable SheetCells::Finish()
                 row[c] = text;
             head.rows.push_back(std::move(row));
         }
-        const ListHeader header = FindHeader(head, kHeaderSearchRows);
-        if (header.found)
-            width = header.keys.size();
+        width = HeaderWidth(head);
     }
-    std::size_t padding = 0;
+    RowExtent extent(width, m_limits.maxPaddingCells);
     table.rows.resize(m_rows.size());
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         Row& row = m_rows[r];
         if (row.cells.empty())
             continue;
         const std::size_t last = row.cells.back().first + 1;
-        std::size_t keep = last;
-        if (last > width) {
-            // The empty cells this row needs right of the header to keep its cells there.
-            std::size_t beyond = 0;
+        std::size_t beyond = 0;
+        if (last > width)
             for (const auto& cell : row.cells)
                 beyond += cell.first >= width;
-            const std::size_t empty = last - width - beyond;
-            if (empty > m_limits.maxPaddingCells - padding) {
-                keep = width;
-                table.droppedCells += beyond;
-            } else {
-                padding += empty;
-            }
-        }
-        layOut(row, keep, table.rows[r]);
+        layOut(row, extent.Keep(last, beyond), table.rows[r]);
         row = Row{};
     }
+    table.droppedCells = extent.Dropped();
     // Trailing rows that hold nothing are no rows.
     while (!table.rows.empty() && table.rows.back().empty())
         table.rows.pop_back();

@@ -57,6 +57,51 @@ struct ListLimits
 // "64 MB", "32 KB": a limit as a message names it.
 std::u16string LimitText(std::size_t bytes);
 
+// The bounds on the cells holding text that a reader finds, checked in the order it finds them:
+// the sheet's extent, and the rows and columns holding text (ListLimits).
+class SheetBounds
+{
+public:
+    explicit SheetBounds(const ListLimits& limits);
+
+    // False with `error` set when the cell at (row, column), `first` of its row, passes a bound.
+    bool Take(std::size_t row, std::size_t column, bool first, std::u16string& error);
+    // True, and taken, when cells in `rows` rows holding text from `firstRow` up to `endRow`
+    // (excluded), in `columns` (each once), pass no bound whatever their order; false, and
+    // nothing taken, when they might: then each is taken alone.
+    bool TakeAll(std::size_t rows, std::size_t endRow, const std::vector<std::uint32_t>& columns);
+
+private:
+    ListLimits m_limits;
+    std::vector<bool> m_columnUsed;
+    std::size_t m_rowsUsed = 0, m_columnsUsed = 0;
+};
+
+// The rows among which a sheet's header is looked for.
+constexpr std::size_t kHeaderSearchRows = 30;
+
+// The width of the header found among a sheet's first rows: what every row may take without
+// counting its padding; 0 without a header.
+std::size_t HeaderWidth(const ListTable& firstRows);
+
+// How many cells each row keeps, row after row: a row as long as its last cell holding text,
+// unless the empty cells it needs right of `width` would take the padding budget past its end;
+// then it keeps `width` cells and its cells beyond are counted as dropped.
+class RowExtent
+{
+public:
+    RowExtent(std::size_t width, std::size_t paddingBudget);
+
+    std::size_t Width() const { return m_width; }
+    // The cells kept of a row whose last cell holding text is at `last` - 1 and which holds
+    // `beyond` cells holding text at `Width()` or right of it.
+    std::size_t Keep(std::size_t last, std::size_t beyond);
+    std::size_t Dropped() const { return m_dropped; }
+
+private:
+    std::size_t m_width, m_budget, m_padding = 0, m_dropped = 0;
+};
+
 // The cells a reader finds, held by row with only the cells that hold text, then laid out as a
 // table: so that a cell far to the right or far down costs what it holds, not the empty cells
 // before it. Cells come in any order; of two at one place the first stays.
@@ -83,6 +128,5 @@ private:
     ListLimits m_limits;
     std::vector<Row> m_rows;
     std::vector<CellRange> m_merges;
-    std::vector<bool> m_columnUsed;
-    std::size_t m_rowsUsed = 0, m_columnsUsed = 0;
+    SheetBounds m_bounds;
 };

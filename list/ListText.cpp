@@ -1,5 +1,10 @@
 #include "list/ListText.h"
 
+#include <algorithm>
+#include <atomic>
+
+#include "list/RowBlocks.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -86,23 +91,45 @@ Gb18030Reach SystemGb18030Reach()
 #endif
 }
 
-DecodedText DecodeListText(std::string_view bytes, Gb18030Reach reach)
+bool IsUtf8Text(std::string_view bytes)
+{
+    // Pieces begin before an ASCII byte, which no sequence holds, so each is checked alone.
+    constexpr std::size_t kPiece = 256; // bytes; a block of pieces is 256 KB
+    const auto pieceStart = [&](std::size_t at) {
+        if (at == 0 || at >= bytes.size())
+            return std::min(at, bytes.size());
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80)
+            ++at;
+        return at;
+    };
+    std::atomic<bool> valid{true};
+    ForEachBlock((bytes.size() + kPiece - 1) / kPiece, [&](std::size_t begin, std::size_t end) {
+        if (!valid.load(std::memory_order_relaxed))
+            return;
+        const std::size_t from = pieceStart(begin * kPiece), to = pieceStart(end * kPiece);
+        if (from < to && !IsValidUtf8(bytes.substr(from, to - from)))
+            valid.store(false, std::memory_order_relaxed);
+    });
+    return valid.load();
+}
+
+DecodedText RecognizeListText(std::string_view bytes, Gb18030Reach reach)
 {
     DecodedText d;
     if (bytes.substr(0, kBom.size()) == kBom) {
         d.encoding = ListEncoding::Utf8Bom;
         bytes.remove_prefix(kBom.size());
-        if (!IsValidUtf8(bytes)) {
+        if (!IsUtf8Text(bytes)) {
             d.error = u"文件以 UTF-8 标记开头，但含有不是 UTF-8 的字节";
             return d;
         }
-        d.text = Utf8ToU16(bytes);
+        d.utf8 = bytes;
         d.ok = true;
         return d;
     }
-    if (IsValidUtf8(bytes)) {
+    if (IsUtf8Text(bytes)) {
         d.encoding = ListEncoding::Utf8;
-        d.text = Utf8ToU16(bytes);
+        d.utf8 = bytes;
         d.ok = true;
         return d;
     }
@@ -122,6 +149,16 @@ DecodedText DecodeListText(std::string_view bytes, Gb18030Reach reach)
         return d;
     }
     d.ok = true;
+    return d;
+}
+
+DecodedText DecodeListText(std::string_view bytes, Gb18030Reach reach)
+{
+    DecodedText d = RecognizeListText(bytes, reach);
+    if (d.ok && (d.encoding == ListEncoding::Utf8 || d.encoding == ListEncoding::Utf8Bom)) {
+        d.text = Utf8ToU16(d.utf8);
+        d.utf8 = {};
+    }
     return d;
 }
 

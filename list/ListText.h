@@ -27,6 +27,8 @@ struct DecodedText
     bool ok = false;
     ListEncoding encoding = ListEncoding::Utf8;
     std::u16string text;
+    // UTF-8 text left undecoded by RecognizeListText: its bytes, the mark dropped.
+    std::string_view utf8;
     // Why the bytes are not text, with the offset of the first bad byte; empty when ok.
     std::u16string error;
 };
@@ -34,6 +36,12 @@ struct DecodedText
 // UTF-8 when the bytes are valid UTF-8 (a leading mark dropped), otherwise GB18030 as far as
 // `reach` goes; bytes that are neither give an error and no text.
 DecodedText DecodeListText(std::string_view bytes, Gb18030Reach reach = SystemGb18030Reach());
+// The same, but UTF-8 stays as it is (in `utf8`, `text` empty), for a reader that decodes each
+// cell as it goes rather than the whole file at once.
+DecodedText RecognizeListText(std::string_view bytes, Gb18030Reach reach = SystemGb18030Reach());
+
+// Whether the bytes are well-formed UTF-8 (as IsValidUtf8), checked in pieces on every core.
+bool IsUtf8Text(std::string_view bytes);
 
 // "UTF-8", "UTF-8 (BOM)", "GB18030", "GBK".
 std::u16string_view EncodingName(ListEncoding encoding);

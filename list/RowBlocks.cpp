@@ -14,7 +14,7 @@ void ForEachBlock(std::size_t count, const std::function<void(std::size_t, std::
     // A block is long enough that handing it out costs nothing beside it.
     constexpr std::size_t kBlock = kRowBlock;
     // More threads than this gain little on a list and take the memory of their stacks.
-    constexpr std::size_t kMostThreads = 8;
+    constexpr std::size_t kMostThreads = 16;
     const std::size_t blocks = (count + kBlock - 1) / kBlock;
     const std::size_t threads =
         std::min({static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency())),

@@ -8,8 +8,8 @@
 
 // XLSX lists: read with a ZIP reader (libzip), the sheet and its shared strings through an XML
 // scanner of their own as they are unpacked (XmlScan; Qt's XML reader for the book's small
-// parts), written with libxlsxwriter. A build without those libraries still has these functions: XlsxAvailable() is
-// false and every call says that XLSX is not available.
+// parts), written with libxlsxwriter. A build without those libraries still has these functions:
+// XlsxAvailable() is false and every call says that XLSX is not available.
 
 bool XlsxAvailable();
 extern const char16_t* const kXlsxUnavailable;

@@ -138,8 +138,7 @@ bool CharsValid(const unsigned char* p, const unsigned char* e)
 
 XmlScan::XmlScan(XmlSource& source)
     : m_source(source), m_buf(new char[kChunk * 2]), m_capacity(kChunk * 2)
-{
-}
+{}
 
 XmlScan::Token XmlScan::Fail(std::u16string why)
 {
@@ -169,7 +168,8 @@ bool XmlScan::Refill()
         m_buf = std::move(larger);
         m_capacity *= 2;
     }
-    const std::ptrdiff_t n = m_source.Read(m_buf.get() + m_end, std::min(kChunk, m_capacity - m_end));
+    const std::ptrdiff_t n =
+        m_source.Read(m_buf.get() + m_end, std::min(kChunk, m_capacity - m_end));
     if (n <= 0) {
         m_sourceEnded = true;
         return false;
@@ -349,15 +349,14 @@ bool XmlScan::FindSequence(std::string_view closing, std::size_t from, std::size
     std::size_t i = from + closing.size() - 1;
     while (true) {
         for (; i < m_end; ++i) {
-            const char* found = static_cast<const char*>(
-                std::memchr(m_buf.get() + i, closing.back(), m_end - i));
+            const char* found =
+                static_cast<const char*>(std::memchr(m_buf.get() + i, closing.back(), m_end - i));
             if (!found) {
                 i = m_end;
                 break;
             }
             i = static_cast<std::size_t>(found - m_buf.get());
-            if (std::string_view(m_buf.get() + i + 1 - closing.size(), closing.size())
-                == closing) {
+            if (std::string_view(m_buf.get() + i + 1 - closing.size(), closing.size()) == closing) {
                 end = i;
                 return true;
             }
@@ -616,7 +615,8 @@ bool XmlScan::TextRun(std::u16string* out, std::size_t cap, bool& tooLong)
                     Fail(u"文本中有无效的引用（“&”未以“;”结束）");
                     return false;
                 }
-                const std::size_t stop = static_cast<std::size_t>(static_cast<const unsigned char*>(semi) - b);
+                const std::size_t stop =
+                    static_cast<std::size_t>(static_cast<const unsigned char*>(semi) - b);
                 char32_t ch;
                 std::u16string why;
                 if (!Reference(i + 1, stop, ch, why)) {

@@ -300,6 +300,15 @@ std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword)
     return rows;
 }
 
+std::u16string CommonMediumNote(std::u16string_view name)
+{
+    for (const CommonMedium& m : kCommonMedia)
+        if (Names(m.names, name))
+            return std::u16string(m.why)
+                   + u"此为常见做法，非表中分级：请按实际状态与设计条件填写介质组别";
+    return {};
+}
+
 std::vector<MediumRow> ClassListing(MediumClass list, std::span<const OwnMedium> own)
 {
     std::vector<MediumRow> rows = ClassListing(list);

@@ -88,6 +88,10 @@ std::u16string OwnRowNote(const MediumRow& row, std::span<const OwnMedium> own);
 
 // The rows of the common media the table lacks that the keyword names; none for other keywords.
 std::vector<MediumRow> CommonMediumHints(std::u16string_view keyword);
+// The same hint for a list's medium cell: the usual group of a medium `name` calls and why, for
+// a group to be written beside it ("无毒、本身不燃（助燃），气态通常按第二组；…"); empty when it
+// calls none of them.
+std::u16string CommonMediumNote(std::u16string_view name);
 
 // The row after "未找到!", and its tooltip.
 inline constexpr std::u16string_view kNotFoundAdvice = u"请手选组别或自定义介质";

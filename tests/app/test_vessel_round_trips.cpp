@@ -136,6 +136,9 @@ public:
         const int mode = Int(0, 2);
         if (mode == 0) {
             c.group = MediumGroupOf(Int(0, 2));
+            // A group chosen for a medium no table holds, which keeps its name.
+            if (IsChosen(c.group) && Chance(30))
+                c.media = {ChamberMedium{Chance(50) ? u"某溶剂" : u"工艺介质A"}};
         } else {
             const int n = Int(1, 3);
             for (int i = 0; i < n; ++i) {

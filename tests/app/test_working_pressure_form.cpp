@@ -91,6 +91,13 @@ void WorkingPressureFormTest::form_record_and_chart()
     CVescatDlg dlg;
     Fill(dlg, regulation, working);
     QCOMPARE(dlg.GetDlgItemText(MainForm::CategoryLine), line);
+    // The dialog's rule for one side tests the scope as the form does.
+    const Vessel vessel = dlg.CurrentVessel();
+    const Chamber& shell = vessel.chambers.at(0);
+    QCOMPARE(
+        dlg.GetVesselCategory(shell.group, shell.p, shell.v, shell.innerDiameterMm, shell.pWorking)
+            .verdict.decision.code,
+        ClassifyVessel(vessel).chambers.at(0).decision.code);
     auto* field = dlg.Item<CEdit>(MainForm::ShellWorkingPressure);
     QVERIFY2(field->toolTip().contains(mark), qPrintable(field->toolTip()));
     QCOMPARE(field->IsMarked(), !mark.isEmpty());

@@ -136,7 +136,8 @@ inline std::u16string XString(const QString& text)
 }
 
 // The book of `parts` read as the reader read it.
-inline XlsxRead ReadXlsx(const Parts& parts, std::u16string_view sheet, const ListLimits& limits = {})
+inline XlsxRead ReadXlsx(const Parts& parts, std::u16string_view sheet,
+                         const ListLimits& limits = {})
 {
     XlsxRead r;
     QByteArray data;

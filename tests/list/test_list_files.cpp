@@ -103,6 +103,7 @@ private slots:
     void results_fit_the_reader();
     void xlsx_round_trip_property();
     void csv_written_in_blocks_property();
+    void csv_made_as_classified_property();
     void encrypted_book_named();
     void new_file_name();
 };
@@ -446,6 +447,47 @@ void ListFilesTest::csv_written_in_blocks_property()
         const QByteArray written = file.readAll();
         QVERIFY(written == QByteArray::fromStdString(WriteCsv(ResultTable(list, classified))));
     }
+}
+
+void ListFilesTest::csv_made_as_classified_property()
+{
+    // The command line makes its CSV as each vessel is classified, on several cores, from rows
+    // gathered by 位号 before they are read: random plant lists (shared and blank 位号, chambers
+    // named or not, rows that do not read, remarks of the user's) must give the very bytes, and
+    // the same rows without a category, as the list classified whole and written.
+    static const char16_t* const media[] = {u"氢", u"甲烷", u"氨", u"水", u"", u"苯", u"燃料气"};
+    static const char16_t* const remarks[] = {u"", u"", u"见图 \"A\"", u"a,b", u"多行\r\n备注"};
+    QRandomGenerator rng(41);
+    for (const Regulation regulation : {Regulation::TSG21_2016, Regulation::R0004_2009})
+        for (const int rows : {0, 1, 7, 1024, 3000}) {
+            ListTable t;
+            t.rows.push_back({u"位号", u"腔", u"介质", u"设计压力 MPa", u"容积 m3", u"备注"});
+            for (int i = 0; i < rows; ++i) {
+                const int kind = int(rng.bounded(8));
+                const std::u16string tag =
+                    kind == 0
+                        ? u""
+                        : Utf8ToU16("E-" + std::to_string(rng.bounded(quint32(rows / 2 + 1))));
+                const char16_t* chamber = kind < 3 ? u"" : kind % 2 ? u"壳程" : u"管程";
+                const std::u16string pressure =
+                    kind == 7 ? u"1,6"
+                              : Utf8ToU16(std::to_string(0.05 + double(rng.bounded(200)) / 10.0));
+                t.rows.push_back({tag, chamber, media[rng.bounded(7)], pressure,
+                                  Utf8ToU16(std::to_string(double(rng.bounded(90)) / 3.0)),
+                                  remarks[rng.bounded(5)]});
+            }
+            const EquipmentList list = MakeEquipmentList(t, FindHeader(t));
+            const ClassifiedList whole = ClassifyList(list, regulation);
+            const ClassifiedCsv made = ClassifyToCsv(list, regulation);
+            QVERIFY2(made.Bytes() == WriteCsv(ResultTable(list, whole)),
+                     qPrintable(QStringLiteral("%1 rows").arg(rows)));
+            std::vector<std::pair<std::size_t, std::u16string>> reasons;
+            for (std::size_t r = 0; r < whole.rows.size(); ++r)
+                if (!whole.rows[r].classified)
+                    reasons.emplace_back(r, whole.rows[r].reason);
+            QVERIFY(made.reasons == reasons);
+            QCOMPARE(made.unclassified, whole.unclassified);
+        }
 }
 
 void ListFilesTest::encrypted_book_named()

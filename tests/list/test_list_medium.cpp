@@ -27,6 +27,8 @@ private slots:
     void state_column_and_group_basis_data();
     void state_column_and_group_basis();
     void result_columns_name_the_group_basis();
+    void common_media_hinted_in_the_remark_data();
+    void common_media_hinted_in_the_remark();
     void own_media_grade_what_the_table_lacks();
     void own_media_found_through_their_index_data();
     void own_media_found_through_their_index();
@@ -78,6 +80,46 @@ void ListMediumTest::state_column_and_group_basis()
     } else {
         QVERIFY2(r.marks.empty(), qPrintable(Q16(r.remark)));
     }
+}
+
+void ListMediumTest::common_media_hinted_in_the_remark_data()
+{
+    QTest::addColumn<QString>("row"); // 位号,介质,介质状态,介质组别,设计压力 MPa,容积 m3
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("hint"); // in the 备注; empty: no usual group said
+    // The panel's hint for a common medium the table lacks, never a group of ours; none once the
+    // list gives the group, none for a mixture of unknown make-up.
+    QTest::newRow("oxygen") << "A,氧,,,1.0,3"
+                            << ""
+                            << "氧”：无毒、本身不燃（助燃），气态通常按第二组";
+    QTest::newRow("CO2 by its formula") << "A,CO2,,,1.0,3"
+                                        << ""
+                                        << "液态二氧化碳为液化气体";
+    QTest::newRow("a refrigerant") << "A,R134a,,,1.0,3"
+                                   << ""
+                                   << "多以液化气体存在";
+    QTest::newRow("group given") << "A,氧,,2,1.0,3"
+                                 << "Ⅰ"
+                                 << "";
+    QTest::newRow("fuel gas") << "A,燃料气,,,1.0,3"
+                              << ""
+                              << "";
+}
+
+void ListMediumTest::common_media_hinted_in_the_remark()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, hint);
+    const ClassifiedList c =
+        Classify("位号,介质,介质状态,介质组别,设计压力 MPa,容积 m3\n" + row.toStdString() + "\n");
+    QCOMPARE(c.rows.size(), std::size_t(1));
+    const RowVerdict& r = c.rows[0];
+    QTEST(Q16(r.category), "category");
+    QVERIFY2(Q16(r.remark).contains(QStringLiteral("不在介质表中")), qPrintable(Q16(r.remark)));
+    if (hint.isEmpty())
+        QVERIFY2(!Q16(r.remark).contains(QStringLiteral("常见做法")), qPrintable(Q16(r.remark)));
+    else
+        QVERIFY2(Q16(r.remark).contains(hint), qPrintable(Q16(r.remark)));
 }
 
 void ListMediumTest::result_columns_name_the_group_basis()

@@ -8,8 +8,8 @@
 #include "ListBooks.h"
 #include "XlsxReference.h"
 #include "list/ListText.h"
-#include "list/XmlScan.h"
 #include "list/Xlsx.h"
+#include "list/XmlScan.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ public:
     ChunkSource(const QByteArray& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
     std::ptrdiff_t Read(char* data, std::size_t size) override
     {
-        const std::size_t n =
-            std::min({size, m_chunk, std::size_t(m_bytes.size()) - m_pos});
+        const std::size_t n = std::min({size, m_chunk, std::size_t(m_bytes.size()) - m_pos});
         std::memcpy(data, m_bytes.constData() + m_pos, n);
         m_pos += n;
         return std::ptrdiff_t(n);
@@ -52,7 +51,8 @@ QStringList QtEvents(const QByteArray& xml)
             QString e = QStringLiteral("<") + r.name().toString();
             for (const char* a : kAttributes)
                 if (r.attributes().hasAttribute(QLatin1StringView(a)))
-                    e += QStringLiteral(" ") + QLatin1StringView(a) + QLatin1Char('=') + r.attributes().value(QLatin1StringView(a)).toString();
+                    e += QStringLiteral(" ") + QLatin1StringView(a) + QLatin1Char('=')
+                         + r.attributes().value(QLatin1StringView(a)).toString();
             out << e;
             if (TextElement(r.name())) {
                 const QString text = r.readElementText();
@@ -82,7 +82,8 @@ QStringList ScanEvents(const QByteArray& xml, std::size_t chunk, QString* error 
             QString e = QStringLiteral("<") + name;
             for (const char* a : kAttributes)
                 if (scan.Attribute(a, value))
-                    e += QStringLiteral(" ") + QLatin1StringView(a) + QLatin1Char('=') + QString::fromStdString(value);
+                    e += QStringLiteral(" ") + QLatin1StringView(a) + QLatin1Char('=')
+                         + QString::fromStdString(value);
             out << e;
             if (TextElement(name)) {
                 std::u16string text;
@@ -116,11 +117,34 @@ QByteArray Pick(QRandomGenerator& rng, const std::vector<QByteArray>& from)
 }
 
 // Texts a cell may hold, as XML spells them.
-const std::vector<QByteArray> kTexts = {
-    "a", "中文", "V-101", " ", "  2 ", "&amp;&lt;&gt;&quot;&apos;", "&#20013;&#x6587;&#x41;",
-    "&#x1F600;", "😀", "\r\n", "\r", "\n", "\t", "_x0041_", "_x005F_x0041_", "]]", ">", "'\"",
-    "<![CDATA[<c>&amp;]]>", "<![CDATA[]]>", "<!-- note -->", "<?pi data?>", "1.6/2.5", "Ⅱ",
-    "&#9;&#10;&#13;", "é", "\xC2\xA0", "\xE3\x80\x80"};
+const std::vector<QByteArray> kTexts = {"a",
+                                        "中文",
+                                        "V-101",
+                                        " ",
+                                        "  2 ",
+                                        "&amp;&lt;&gt;&quot;&apos;",
+                                        "&#20013;&#x6587;&#x41;",
+                                        "&#x1F600;",
+                                        "😀",
+                                        "\r\n",
+                                        "\r",
+                                        "\n",
+                                        "\t",
+                                        "_x0041_",
+                                        "_x005F_x0041_",
+                                        "]]",
+                                        ">",
+                                        "'\"",
+                                        "<![CDATA[<c>&amp;]]>",
+                                        "<![CDATA[]]>",
+                                        "<!-- note -->",
+                                        "<?pi data?>",
+                                        "1.6/2.5",
+                                        "Ⅱ",
+                                        "&#9;&#10;&#13;",
+                                        "é",
+                                        "\xC2\xA0",
+                                        "\xE3\x80\x80"};
 
 QByteArray RandomText(QRandomGenerator& rng)
 {
@@ -132,17 +156,18 @@ QByteArray RandomText(QRandomGenerator& rng)
 
 QByteArray RandomAttributeValue(QRandomGenerator& rng)
 {
-    return Pick(rng, {"A1", "s", "1", "", " A\t1\r\n", "&amp;x", "&#x41;1", "中", "a&quot;b",
-                      "'", "&lt;&gt;", "B2:C3"});
+    return Pick(rng, {"A1", "s", "1", "", " A\t1\r\n", "&amp;x", "&#x41;1", "中", "a&quot;b", "'",
+                      "&lt;&gt;", "B2:C3"});
 }
 
 // Elements with attributes, text elements and nested ones, written with or without a prefix.
 QByteArray RandomElement(QRandomGenerator& rng, int depth, const QByteArray& prefix)
 {
     const QByteArray name =
-        prefix + Pick(rng, depth > 3 ? std::vector<QByteArray>{"t", "v"}
-                                     : std::vector<QByteArray>{"t", "v", "row", "c", "is", "r",
-                                                               "a.b-c", "列"});
+        prefix
+        + Pick(rng, depth > 3
+                        ? std::vector<QByteArray>{"t", "v"}
+                        : std::vector<QByteArray>{"t", "v", "row", "c", "is", "r", "a.b-c", "列"});
     QByteArray e = "<" + name;
     for (int k = int(rng.bounded(3)); k > 0; --k) {
         const QByteArray a = QByteArray(kAttributes[rng.bounded(5u)]);
@@ -168,8 +193,8 @@ QByteArray RandomElement(QRandomGenerator& rng, int depth, const QByteArray& pre
 
 // A way to spoil a document, put at a random place past its declaration.
 const std::vector<QByteArray> kSpoilers = {
-    "<", "&", "&bogus;", "&#X41;", "&#0;", "&#xD800;", "&#12", "</x>", "<x>", "\x01", "\xFF", "\xE4\xB8",
-    "\"", "=", "<x a='1' a='2'/>", "<1/>"};
+    "<",    "&",    "&bogus;",  "&#X41;", "&#0;", "&#xD800;",         "&#12", "</x>", "<x>",
+    "\x01", "\xFF", "\xE4\xB8", "\"",     "=",    "<x a='1' a='2'/>", "<1/>"};
 
 QByteArray Spoilt(QRandomGenerator& rng, QByteArray xml, int from)
 {
@@ -212,8 +237,8 @@ void XlsxScanTest::scanner_agrees_with_qt_property()
         if (round % 3 == 2)
             xml = Spoilt(rng, xml, body);
         const QStringList expected = QtEvents(xml);
-        for (const std::size_t chunk : {std::size_t(1), std::size_t(3), std::size_t(7),
-                                        std::size_t(1) << 20}) {
+        for (const std::size_t chunk :
+             {std::size_t(1), std::size_t(3), std::size_t(7), std::size_t(1) << 20}) {
             QString why;
             const QStringList got = ScanEvents(xml, chunk, &why);
             // Qt's reader checks the encoding of all it is given before its first element, and
@@ -249,7 +274,8 @@ void XlsxScanTest::reads_as_before_property()
             "<workbook xmlns=\"" + kMain
             + "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
               "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
-            + (two ? "<sheet name=\"说明\" sheetId=\"2\" r:id=\"rId2\"/>" : "") + "</sheets></workbook>";
+            + (two ? "<sheet name=\"说明\" sheetId=\"2\" r:id=\"rId2\"/>" : "")
+            + "</sheets></workbook>";
         parts["xl/_rels/workbook.xml.rels"] =
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
@@ -260,7 +286,8 @@ void XlsxScanTest::reads_as_before_property()
             for (int k = 0; k < strings; ++k) {
                 sst += "<" + x + "si>";
                 if (rng.bounded(2))
-                    sst += "<" + x + "t xml:space=\"preserve\">" + RandomText(rng) + "</" + x + "t>";
+                    sst +=
+                        "<" + x + "t xml:space=\"preserve\">" + RandomText(rng) + "</" + x + "t>";
                 for (int run = int(rng.bounded(3)); run > 0; --run)
                     sst += "<" + x + "r><" + x + "rPr><" + x + "b/></" + x + "rPr><" + x + "t>"
                            + RandomText(rng) + "</" + x + "t></" + x + "r>";
@@ -281,16 +308,19 @@ void XlsxScanTest::reads_as_before_property()
                 const std::size_t rowNumber = std::size_t(rep * rowCount + r);
                 QByteArray row = "<" + x + "row";
                 if (rng.bounded(4))
-                    row += " r=\"" + Pick(rng, {QByteArray::number(qulonglong(rowNumber + 1)),
-                                                QByteArray::number(qulonglong(rowNumber + 3)),
-                                                " 7", "+2", "0", "abc", ""}) + "\"";
+                    row += " r=\""
+                           + Pick(rng, {QByteArray::number(qulonglong(rowNumber + 1)),
+                                        QByteArray::number(qulonglong(rowNumber + 3)), " 7", "+2",
+                                        "0", "abc", ""})
+                           + "\"";
                 row += rng.bounded(5) == 0 ? " spans=\"1:3\" s=\"2\" customFormat=\"1\">" : ">";
                 for (int c = int(rng.bounded(6)); c > 0; --c) {
                     const std::size_t column = rng.bounded(8u);
                     QByteArray cell = "<" + x + "c";
                     if (rng.bounded(5))
-                        cell += " r=\"" + (rng.bounded(80) ? Ref(rowNumber, column)
-                                                           : Pick(rng, {"a1", "A0", "AAAA1", ""}))
+                        cell += " r=\""
+                                + (rng.bounded(80) ? Ref(rowNumber, column)
+                                                   : Pick(rng, {"a1", "A0", "AAAA1", ""}))
                                 + "\"";
                     if (rng.bounded(4) == 0)
                         cell += " s=\"" + Pick(rng, {"0", "1", "3"}) + "\"";
@@ -308,17 +338,37 @@ void XlsxScanTest::reads_as_before_property()
                     QByteArray value;
                     if (type == "s")
                         value = strings > 0 && rng.bounded(60)
-                                    ? Pick(rng, {"", " ", "+"}) + QByteArray::number(rng.bounded(quint32(strings)))
+                                    ? Pick(rng, {"", " ", "+"})
+                                          + QByteArray::number(rng.bounded(quint32(strings)))
                                     : Pick(rng, {"-1", "x", "99", ""});
                     else if (type == "b")
                         value = Pick(rng, {"1", "0", " 1 "});
                     else if (type == "inlineStr" || type == "str" || type == "e")
                         value = RandomText(rng);
                     else
-                        value = Pick(rng, {"1", "1.5", "0.1", "1e5", " 2 ", "0.30000000000000004",
-                                           "-0", "007", "1.50", "123456789012345", "1234567890123456",
-                                           "0.0001", "0.00001", "-12.25", "1.", ".5", "abc", "",
-                                           "1\xE3\x80\x80", "\xC2\xA0 3", "inf", "0x10", "-0.0"});
+                        value = Pick(rng, {"1",
+                                           "1.5",
+                                           "0.1",
+                                           "1e5",
+                                           " 2 ",
+                                           "0.30000000000000004",
+                                           "-0",
+                                           "007",
+                                           "1.50",
+                                           "123456789012345",
+                                           "1234567890123456",
+                                           "0.0001",
+                                           "0.00001",
+                                           "-12.25",
+                                           "1.",
+                                           ".5",
+                                           "abc",
+                                           "",
+                                           "1\xE3\x80\x80",
+                                           "\xC2\xA0 3",
+                                           "inf",
+                                           "0x10",
+                                           "-0.0"});
                     if (type == "inlineStr") {
                         cell += "<" + x + "is>";
                         if (rng.bounded(2))
@@ -370,10 +420,10 @@ void XlsxScanTest::reads_as_before_property()
             zipped.emplace_back(QByteArray::fromStdString(name), data);
         const XlsxRead got = ReadXlsx(View(Zip(zipped)), sheetName, limits);
         const XlsxRead expected = reference::ReadXlsx(parts, sheetName, limits);
-        const QString where = QStringLiteral("round %1: %2 / %3\n%4")
-                                  .arg(round)
-                                  .arg(Q(got.error), Q(expected.error),
-                                       QString::fromUtf8(sheet.left(3000)));
+        const QString where =
+            QStringLiteral("round %1: %2 / %3\n%4")
+                .arg(round)
+                .arg(Q(got.error), Q(expected.error), QString::fromUtf8(sheet.left(3000)));
         QVERIFY2(got.ok == expected.ok || (!got.ok && HoldsNonXml(sheet)), qPrintable(where));
         if (got.ok != expected.ok)
             continue;
@@ -405,37 +455,41 @@ void XlsxScanTest::refused_data()
     const QByteArray tail = "</sheetData></worksheet>";
     auto cell = [&](const QByteArray& c) { return head + "<row r=\"1\">" + c + "</row>" + tail; };
     QTest::newRow("empty part") << QByteArray() << "文档不完整";
-    QTest::newRow("ends inside the sheet") << head + "<row r=\"1\">" << "文档不完整";
-    QTest::newRow("ends inside a tag") << head + "<row r=\"1" << "文档不完整";
-    QTest::newRow("crossed tags")
-        << cell("<c r=\"A1\" t=\"inlineStr\"><is><t>x</is></t></c>") << "不配对";
+    QTest::newRow("ends inside the sheet") << head + "<row r=\"1\">"
+                                           << "文档不完整";
+    QTest::newRow("ends inside a tag") << head + "<row r=\"1"
+                                       << "文档不完整";
+    QTest::newRow("crossed tags") << cell("<c r=\"A1\" t=\"inlineStr\"><is><t>x</is></t></c>")
+                                  << "不配对";
     QTest::newRow("a named entity without a DTD")
         << cell("<c r=\"A1\" t=\"str\"><v>&nbsp;</v></c>") << "未定义的实体";
     QTest::newRow("a reference to no character")
         << cell("<c r=\"A1\" t=\"str\"><v>&#1;</v></c>") << "不是 XML 允许的字符";
-    QTest::newRow("an unclosed reference") << cell("<c r=\"A1\" t=\"str\"><v>a & b</v></c>")
-                                           << "无效的引用";
+    QTest::newRow("an unclosed reference")
+        << cell("<c r=\"A1\" t=\"str\"><v>a & b</v></c>") << "无效的引用";
     QTest::newRow("bytes that are not UTF-8")
         << cell("<c r=\"A1\" t=\"str\"><v>\xC3\x28</v></c>") << "不是有效的 UTF-8";
-    QTest::newRow("a control character") << cell("<c r=\"A1\" t=\"str\"><v>\x01</v></c>")
-                                         << "XML 不允许的字符";
+    QTest::newRow("a control character")
+        << cell("<c r=\"A1\" t=\"str\"><v>\x01</v></c>") << "XML 不允许的字符";
     QTest::newRow("an element where a value's text goes")
         << cell("<c r=\"A1\"><v>1<b/></v></c>") << "只应有文本";
-    QTest::newRow("an attribute twice") << cell("<c r=\"A1\" r=\"B1\"><v>1</v></c>")
-                                        << "重复的属性";
+    QTest::newRow("an attribute twice")
+        << cell("<c r=\"A1\" r=\"B1\"><v>1</v></c>") << "重复的属性";
     QTest::newRow("an attribute without quotes") << cell("<c r=A1><v>1</v></c>") << "引号";
     QTest::newRow("'<' in an attribute") << cell("<c r=\"A<1\"><v>1</v></c>") << "<";
-    QTest::newRow("text after the root") << head + tail + "x" << "根元素之后";
-    QTest::newRow("a second root") << head + tail + "<worksheet/>" << "根元素之后";
+    QTest::newRow("text after the root") << head + tail + "x"
+                                         << "根元素之后";
+    QTest::newRow("a second root") << head + tail + "<worksheet/>"
+                                   << "根元素之后";
     QTest::newRow("a DTD") << "<!DOCTYPE x [<!ENTITY a \"b\">]>" + head + tail << "DTD";
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0w\0", 6) + head + tail << "UTF-16";
     QTest::newRow("another encoding")
         << "<?xml version=\"1.0\" encoding=\"GBK\"?>" + head + tail << "只能读取 UTF-8";
-    QTest::newRow("nested 300 deep") << head + QByteArray("<a>").repeated(300)
-                                            + QByteArray("</a>").repeated(300) + tail
-                                     << "嵌套超过 256 层";
-    QTest::newRow("a tag of 5 MB") << head + "<a b=\"" + QByteArray(5 << 20, 'x') + "\"/>" + tail
-                                   << "超过 4 MB";
+    QTest::newRow("nested 300 deep")
+        << head + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + tail
+        << "嵌套超过 256 层";
+    QTest::newRow("a tag of 5 MB")
+        << head + "<a b=\"" + QByteArray(5 << 20, 'x') + "\"/>" + tail << "超过 4 MB";
 }
 
 void XlsxScanTest::refused()
@@ -444,12 +498,12 @@ void XlsxScanTest::refused()
     QFETCH(QString, why);
     if (!XlsxAvailable())
         QSKIP("built without XLSX");
-    const XlsxRead r = ReadXlsx(View(books::Zip(
-                                    {{"xl/workbook.xml",
-                                      "<workbook xmlns=\"" + kMain + "\"><sheets><sheet name=\"S\" "
-                                                                     "sheetId=\"1\"/></sheets></workbook>"},
-                                     {"xl/worksheets/sheet1.xml", sheet}})),
-                                {});
+    const XlsxRead r =
+        ReadXlsx(View(books::Zip({{"xl/workbook.xml", "<workbook xmlns=\"" + kMain
+                                                          + "\"><sheets><sheet name=\"S\" "
+                                                            "sheetId=\"1\"/></sheets></workbook>"},
+                                  {"xl/worksheets/sheet1.xml", sheet}})),
+                 {});
     QVERIFY(!r.ok);
     QVERIFY(r.table.rows.empty());
     const QString said = Q(r.error);
