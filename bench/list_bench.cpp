@@ -1,7 +1,8 @@
 // An equipment list of N chambers (a third of them exchangers in two rows by their tag, media
 // looked up in the table): read from CSV and from XLSX and classified, and written as XLSX. The
 // 10,000-chamber runs are the figures; 1,000 to 100,000 give the curve. The plant list's CSV read
-// alone at 100,000 and 200,000 rows, beside a count of its line ends.
+// alone at 100,000 rows and at 199,990 (inside the row bound, which counts the header row too),
+// beside a count of its line ends.
 // `list_bench --write-plant N FILE.csv [FILE.xlsx]` writes a plant list of N rows (位号, 设备名称,
 // 介质, 设计压力(MPa), 容积(m³), 内径(mm); 40 % exchangers as "1.6/2.5" pairs; UTF-8 with a BOM)
 // for bench/run.sh to time the command line beside other readers of the same file.
@@ -185,7 +186,7 @@ void ListInflateXlsx(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ListInflateXlsx)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ListInflateXlsx)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
 #endif
 
 // The plant list's CSV (UTF-8 with a mark) read alone, as the command line reads it; beside it
@@ -219,9 +220,9 @@ void ReferenceCountLineEnds(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ListReadPlantCsv)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(ReferenceCountLineEnds)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListReadXlsx)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ListReadPlantCsv)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ReferenceCountLineEnds)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListReadXlsx)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(ListClassifyWithOwnMedia)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListReadCsvAndClassify)
     ->Arg(1000)

@@ -36,8 +36,12 @@ std::string ListCsv(std::size_t chambers)
     for (std::size_t i = 0; i < chambers; ++i) {
         const bool exchanger = i % 3 != 0;
         const std::size_t vessel = exchanger ? i / 2 : i;
-        t.rows.push_back({Utf8ToU16((exchanger ? "E-" : "V-") + std::to_string(vessel)), u"设备",
-                          exchanger ? (i % 2 ? u"管程" : u"壳程") : u"", media[i % 6],
+        // Now and then an exchanger's tube side with its 位号 left blank under the shell side,
+        // as a cell merged down reads: a row that joins the vessel above.
+        const bool blankTag = i % 60 == 5;
+        t.rows.push_back({blankTag ? std::u16string()
+                                   : Utf8ToU16((exchanger ? "E-" : "V-") + std::to_string(vessel)),
+                          u"设备", exchanger ? (i % 2 ? u"管程" : u"壳程") : u"", media[i % 6],
                           Utf8ToU16(std::to_string(0.2 + double(i % 50) / 10.0)),
                           Utf8ToU16(std::to_string(0.5 + double(i % 17))), u"800"});
     }
@@ -242,8 +246,8 @@ int RunActions(MeteredApplication& app, std::size_t chambers)
         window->View()->viewport()->repaint();
         std::printf("ListWindowAction %-34s %8.2f ms\n", "a paint of the table", Ms(t));
     }
-    // Done once the list may change again (a blank row is classified with the whole list, in
-    // the background) and its order is found.
+    // Done once the list may change again (after an edition or media change, classified in the
+    // background) and its order is found.
     const auto notBusy = [&] { return !model->IsBusy() && !filter->IsSorting(); };
     const auto sorted = [&] { return !filter->IsSorting(); };
     Measure(app, "filter 显示 Ⅱ", [&] { window->SetFilter(QStringLiteral("Ⅱ")); });
@@ -264,6 +268,34 @@ int RunActions(MeteredApplication& app, std::size_t chambers)
     Measure(
         app, "删除行 100 scattered rows", [&] { model->DeleteRows(scattered); }, notBusy);
     QUndoStack* undo = window->findChild<QUndoStack*>();
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    // Row 65 is a tube side of blank 位号 under its shell side (64): rows put in or taken out
+    // beside it move it into or out of the vessel above.
+    Measure(
+        app, "添加行 below a blank-位号 row", [&] { model->AddRows(66, 1); }, notBusy);
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    Measure(
+        app, "添加行 above a blank-位号 row", [&] { model->AddRows(65, 1); }, notBusy);
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    Measure(
+        app, "删除行 a blank-位号 row", [&] { model->DeleteRows({65}); }, notBusy);
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    Measure(
+        app, "重做 of that", [&] { undo->redo(); }, notBusy);
+    Measure(
+        app, "撤销 again", [&] { undo->undo(); }, notBusy);
+    std::vector<int> aboveBlank;
+    for (int k = 0; k < 100; ++k) {
+        const int row = int(std::size_t(k) * chambers / 6000 * 60 + 64);
+        aboveBlank.push_back(row < 100 ? row : row + 1); // the row added at 100 moved them down
+    }
+    Measure(
+        app, "删除行 100 rows above blank-位号 rows", [&] { model->DeleteRows(aboveBlank); },
+        notBusy);
     Measure(
         app, "撤销 of that", [&] { undo->undo(); }, notBusy);
     Measure(

@@ -465,14 +465,17 @@ void ReadRecords(std::basic_string_view<Char> text, CsvRead& r, const ListLimits
     std::atomic<bool> tooManyRows{false};
     std::mutex readLock;
     std::size_t readPrefix = 0, prefixRows = 0; // under readLock
+    const auto readBlock = [&](std::size_t b) {
+        const std::size_t from = starts[b];
+        const std::size_t to = b + 1 < starts.size() ? starts[b + 1] : text.size();
+        BlockReader<Char>(limits, sep, blocks[b]).Read(text.data() + from, text.data() + to);
+    };
     ForEachBlock(starts.size() * kRowBlock, [&](std::size_t begin, std::size_t) {
         const std::size_t b = begin / kRowBlock;
         if (b > stopped.load() || tooManyRows.load())
             return;
-        const std::size_t from = starts[b];
-        const std::size_t to = b + 1 < starts.size() ? starts[b + 1] : text.size();
+        readBlock(b);
         CsvBlock& block = blocks[b];
-        BlockReader<Char>(limits, sep, block).Read(text.data() + from, text.data() + to);
         if (block.stop != CsvBlock::Stop::None) {
             std::size_t s = stopped.load();
             while (b < s && !stopped.compare_exchange_weak(s, b)) {
@@ -493,8 +496,12 @@ void ReadRecords(std::basic_string_view<Char> text, CsvRead& r, const ListLimits
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         CsvBlock& block = blocks[b];
         firstRow[b] = row;
-        if (!block.read)
-            break; // past a fault, which the blocks before tell
+        // A block left unread lies past a fault that the blocks before it tell; were it reached
+        // all the same, it is read here rather than lost.
+        if (!block.read) {
+            readBlock(b);
+            block.read = true;
+        }
         if (block.stop != CsvBlock::Stop::None
             || !bounds.TakeAll(block.rowsHeld, row + block.rows.size(), block.columns)) {
             auto sparse = block.sparse.begin();
@@ -535,7 +542,7 @@ void ReadRecords(std::basic_string_view<Char> text, CsvRead& r, const ListLimits
     // The rows at their places, then laid out as far as the header and the padding allow.
     ListTable& table = r.table;
     table.rows.resize(rows);
-    for (std::size_t b = 0; b < blocks.size() && blocks[b].read; ++b) {
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
         CsvBlock& block = blocks[b];
         std::move(block.rows.begin(), block.rows.end(), table.rows.begin() + firstRow[b]);
         block.rows = {};
@@ -549,16 +556,18 @@ void ReadRecords(std::basic_string_view<Char> text, CsvRead& r, const ListLimits
         return out;
     };
     std::vector<std::pair<std::size_t, std::vector<Cell>>> sparse;
-    for (std::size_t b = 0; b < blocks.size() && blocks[b].read; ++b)
+    for (std::size_t b = 0; b < blocks.size(); ++b)
         for (auto& [i, cells] : blocks[b].sparse)
             sparse.emplace_back(firstRow[b] + i, std::move(cells));
     blocks = {};
     ListTable head;
     for (std::size_t i = 0, s = 0; i < rows && i < kHeaderSearchRows; ++i) {
-        if (s < sparse.size() && sparse[s].first == i)
-            head.rows.push_back(layOut(sparse[s].second, sparse[s].second.back().first + 1)), ++s;
-        else
+        if (s < sparse.size() && sparse[s].first == i) {
+            head.rows.push_back(layOut(sparse[s].second, sparse[s].second.back().first + 1));
+            ++s;
+        } else {
             head.rows.push_back(table.rows[i]);
+        }
     }
     RowExtent extent(HeaderWidth(head), limits.maxPaddingCells);
     head = {};

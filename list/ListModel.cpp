@@ -221,13 +221,10 @@ void CListModel::SetOwnMedia(std::vector<OwnMedium> media)
     StartClassifying();
 }
 
-void CListModel::StartClassifying(bool regroup)
+void CListModel::StartClassifying()
 {
-    if (Classifying()) {
-        if (regroup)
-            m_regroupWanted = true;
+    if (Classifying())
         return; // taken up again when the running one ends
-    }
     if (m_holds > 0) {
         m_classifyWanted = true;
         return;
@@ -254,7 +251,7 @@ void CListModel::StartClassifying(bool regroup)
         if (media)
             list->ownMedia = OwnMediaSet(*media);
         ClassifiedList c = ClassifyList(*list, regulation);
-        c.rows.reserve(list->rows.capacity());
+        ReserveRows(*list, c);
         return c;
     }));
     emit BusyChanged(true);
@@ -278,8 +275,7 @@ void CListModel::OnClassified()
             emit BusyChanged(false);
         return;
     }
-    if (result.regulation != m_regulation || !(m_list.ownMedia == *m_ownMedia)
-        || std::exchange(m_regroupWanted, false)) {
+    if (result.regulation != m_regulation || !(m_list.ownMedia == *m_ownMedia)) {
         // Asked for otherwise meanwhile: once more.
         DisposeInBackground(std::move(result));
         StartClassifying();
@@ -454,11 +450,10 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
         if (row.cells.size() < m_width)
             row.cells.resize(m_width);
     std::vector<std::size_t> touched;
-    bool regroup = false;
     if (OneRun(at) && at.front() <= before) {
         const int first = static_cast<int>(at.front());
         beginInsertRows({}, first, first + static_cast<int>(at.size()) - 1);
-        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows), &regroup);
+        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows));
         endInsertRows();
     } else {
         // At several places: one change of layout, each old row told where it went.
@@ -470,7 +465,7 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
                 ++k;
             m_rowMap[i] = static_cast<int>(i + k);
         }
-        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows), &regroup);
+        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows));
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from)
@@ -478,11 +473,6 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
         changePersistentIndexList(from, to);
         emit layoutChanged();
         m_rowMap.clear();
-    }
-    if (regroup) {
-        // Rows of blank 位号 may move between vessels: the whole list, off this thread.
-        StartClassifying(true);
-        return;
     }
     EmitVessels(touched);
     emit Reclassified();
@@ -494,11 +484,10 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         return {};
     std::vector<TakenRow> taken;
     std::vector<std::size_t> touched;
-    bool regroup = false;
     if (OneRun(at)) {
         const int first = static_cast<int>(at.front());
         beginRemoveRows({}, first, first + static_cast<int>(at.size()) - 1);
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, &regroup);
+        taken = RemoveClassifiedRows(m_list, m_result, at, &touched);
         endRemoveRows();
     } else {
         emit layoutAboutToBeChanged();
@@ -512,7 +501,7 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
                 m_rowMap[i] = static_cast<int>(i - k);
             }
         }
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, &regroup);
+        taken = RemoveClassifiedRows(m_list, m_result, at, &touched);
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from) {
@@ -523,12 +512,8 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         emit layoutChanged();
         m_rowMap.clear();
     }
-    if (regroup)
-        StartClassifying(true);
-    else {
-        EmitVessels(touched);
-        emit Reclassified();
-    }
+    EmitVessels(touched);
+    emit Reclassified();
     return taken;
 }
 
@@ -578,16 +563,31 @@ bool CListModel::RowMatches(int row, std::u16string_view category) const
     return false;
 }
 
-std::vector<std::u16string> CListModel::ColumnTexts(int column) const
+std::u16string_view ColumnText::operator[](std::size_t row) const
 {
-    std::vector<std::u16string> texts(m_list.rows.size());
+    const std::size_t begin = row > 0 ? m_ends[row - 1] : 0;
+    return std::u16string_view(m_chars).substr(begin, m_ends[row] - begin);
+}
+
+ColumnText CListModel::ColumnTexts(int column) const
+{
+    const std::size_t rows = m_list.rows.size();
     const ColumnMeaning result = ResultOf(column);
-    if (result != ColumnMeaning::None) {
-        for (std::size_t r = 0; r < texts.size() && r < m_result.rows.size(); ++r)
-            texts[r] = ResultText(m_result.rows[r], result);
-    } else if (column >= 0 && static_cast<std::size_t>(column) < m_width) {
-        for (std::size_t r = 0; r < texts.size(); ++r)
-            texts[r] = m_list.rows[r][static_cast<std::size_t>(column)];
+    const bool input =
+        result == ColumnMeaning::None && column >= 0 && static_cast<std::size_t>(column) < m_width;
+    const auto textOf = [&](std::size_t r) -> std::u16string_view {
+        if (result != ColumnMeaning::None)
+            return r < m_result.rows.size() ? ResultText(m_result.rows[r], result)
+                                            : std::u16string_view();
+        return input ? m_list.rows[r][static_cast<std::size_t>(column)] : std::u16string_view();
+    };
+    ColumnText texts;
+    // One pass over the rows: a cell is seldom longer than this.
+    texts.m_chars.reserve(rows * 12);
+    texts.m_ends.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        texts.m_chars += textOf(r);
+        texts.m_ends.push_back(texts.m_chars.size());
     }
     return texts;
 }
@@ -641,20 +641,17 @@ void CListModel::WriteCell(int row, int column, const QString& text)
     if (before < m_result.vesselRows.size())
         for (std::size_t vr : m_result.vesselRows[before])
             was.push_back(shownOf(vr));
-    if (m_list.rows.size() >= kClassifyAtOnceRows && RegroupsVessels(m_list, m_result, r)) {
-        // A row of blank 位号 may move between vessels: the whole list, off this thread; the
-        // cell shows what was typed meanwhile.
-        emit dataChanged(index(row, column), index(row, column));
-        StartClassifying(true);
-        return;
-    }
-    ReclassifyRow(m_list, m_result, r);
+    // The row's vessel, and where rows of blank 位号 are about the vessels they may join or
+    // leave, are classified again.
+    const std::vector<std::size_t> touched = ReclassifyEditedRow(m_list, m_result, r);
     const std::size_t after = m_result.rows[r].vessel;
-    const bool sameRows = after == before && after < m_result.vesselRows.size()
+    const bool sameRows = after == before && touched.size() == 1
+                          && after < m_result.vesselRows.size()
                           && m_result.vesselRows[after].size() == was.size();
     if (!sameRows) {
-        // The row went to another vessel (its 位号 changed): both vessels' rows whole.
-        EmitVessels({before, after});
+        // Rows went to other vessels (a 位号 changed, or a blank one's vessel): their rows whole.
+        emit dataChanged(index(row, column), index(row, column));
+        EmitVessels(touched);
         emit Reclassified();
         return;
     }
@@ -708,7 +705,7 @@ namespace {
 
 // The order of rows by one column's texts: numbers by their value before text, text as the
 // user's language sorts it; rows of equal texts stay in list order.
-std::vector<int> SortedRows(const std::vector<std::u16string>& texts, Qt::SortOrder order)
+std::vector<int> SortedRows(const ColumnText& texts, Qt::SortOrder order)
 {
     struct Key
     {
@@ -722,7 +719,7 @@ std::vector<int> SortedRows(const std::vector<std::u16string>& texts, Qt::SortOr
     std::unordered_map<std::u16string_view, std::uint32_t> distinct;
     std::vector<std::u16string_view> words;
     for (std::size_t r = 0; r < texts.size(); ++r) {
-        const std::u16string& t = texts[r];
+        const std::u16string_view t = texts[r];
         if (!t.empty()) {
             const FieldReading reading = ReadFieldNumber(t);
             if (ReadsWhole(t, reading)) {
@@ -911,30 +908,51 @@ void CListFilter::EndLayout(const std::vector<int>* map, int sourceRows)
                 order.push_back(to);
             }
         if (order.size() != static_cast<std::size_t>(sourceRows)) {
-            std::vector<std::vector<int>> after(static_cast<std::size_t>(sourceRows) + 1);
+            // Each new row with the kept row above it (-1 for none), in list order: few beside
+            // the rows kept.
+            std::vector<std::pair<int, int>> added;
             int above = -1;
             for (int r = 0; r < sourceRows; ++r) {
-                if (kept[static_cast<std::size_t>(r)])
+                if (kept[static_cast<std::size_t>(r)]) {
                     above = r;
-                else
-                    after[static_cast<std::size_t>(above + 1)].push_back(r);
+                } else {
+                    added.emplace_back(above, r);
+                    if (above >= 0)
+                        kept[static_cast<std::size_t>(above)] = 2; // rows follow it
+                }
             }
             std::vector<int> merged;
             merged.reserve(static_cast<std::size_t>(sourceRows));
-            merged.insert(merged.end(), after[0].begin(), after[0].end());
+            const auto after = [&](int row) {
+                const auto first =
+                    std::lower_bound(added.begin(), added.end(), std::pair<int, int>(row, -1));
+                for (auto a = first; a != added.end() && a->first == row; ++a)
+                    merged.push_back(a->second);
+            };
+            after(-1);
             for (int r : order) {
                 merged.push_back(r);
-                const auto& next = after[static_cast<std::size_t>(r + 1)];
-                merged.insert(merged.end(), next.begin(), next.end());
+                if (kept[static_cast<std::size_t>(r)] == 2)
+                    after(r);
             }
             order = std::move(merged);
         }
         const bool added = m_order.size() < order.size();
         m_order = std::move(order);
-        if (m_sortRunning)
+        if (m_sortRunning) {
             m_sortStale = true;
-        else if (added && m_sortColumn >= 0)
-            StartSorting(); // the new rows to their places
+        } else if (added && m_sortColumn >= 0 && !m_sortScheduled) {
+            // The new rows to their places, from the next turn of the event loop: the column's
+            // texts are copied for the worker apart from the change of rows.
+            m_sortScheduled = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_sortScheduled)
+                        StartSorting();
+                },
+                Qt::QueuedConnection);
+        }
     }
     Refilter();
     QModelIndexList to;
@@ -1003,6 +1021,7 @@ void CListFilter::sort(int column, Qt::SortOrder order)
 
 void CListFilter::StartSorting()
 {
+    m_sortScheduled = false;
     if (m_sortRunning) {
         m_sortStale = true; // taken up again when the running one ends
         return;
@@ -1017,10 +1036,12 @@ void CListFilter::StartSorting()
         }));
 }
 
-bool CListFilter::IsSorting() const { return m_sortRunning; }
+bool CListFilter::IsSorting() const { return m_sortRunning || m_sortScheduled; }
 
 void CListFilter::WaitForSorting()
 {
+    if (m_sortScheduled)
+        StartSorting();
     while (m_sortRunning) {
         m_sorting->waitForFinished();
         OnSorted();

@@ -6,11 +6,28 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "list/EquipmentList.h"
 #include "list/ListRows.h"
 
 class QUndoStack;
+
+// A column's texts one after another in one buffer: a copy of a whole column for a worker costs
+// one allocation rather than one a cell.
+class ColumnText
+{
+public:
+    std::size_t size() const { return m_ends.size(); }
+    std::u16string_view operator[](std::size_t row) const;
+
+private:
+    friend class CListModel;
+    std::u16string m_chars;
+    std::vector<std::size_t> m_ends; // each row's end in m_chars
+};
 
 // The equipment list as a table model: the user's columns, then the result columns the list does
 // not have. An edit of an input cell reclassifies its row's vessel at once, rows put in or taken
@@ -77,7 +94,7 @@ public:
     // for a row without one, "备注" for a row with a remark.
     bool RowMatches(int row, std::u16string_view category) const;
     // Each row's text of a column, for sorting elsewhere.
-    std::vector<std::u16string> ColumnTexts(int column) const;
+    ColumnText ColumnTexts(int column) const;
     // During a layout change of rows put in or taken out at several places: each old row's new
     // index, -1 for a row taken out.
     const std::vector<int>& RowMap() const { return m_rowMap; }
@@ -92,9 +109,7 @@ private:
     void EmitAll();
     const std::u16string& Cell(int row, int column) const;
     void Install(EquipmentList list, ClassifiedList classified);
-    // `regroup`: the rows changed (not the edition or the media), so results classified
-    // before the change do not do.
-    void StartClassifying(bool regroup = false);
+    void StartClassifying();
     void OnClassified();
     bool Classifying() const;
 
@@ -112,7 +127,6 @@ private:
     bool m_busy = false; // a classification runs or its results wait to be taken
     int m_holds = 0;
     bool m_classifyWanted = false; // asked for while the list was held
-    bool m_regroupWanted = false;  // the rows changed while the list was being classified
     std::optional<std::pair<EquipmentList, ClassifiedList>> m_arrived; // read while held
     std::vector<int> m_rowMap;
 };
@@ -163,8 +177,9 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QFutureWatcher<std::vector<int>>* m_sorting;
-    bool m_sortRunning = false; // an order is being found or waits to be taken
-    bool m_sortStale = false;   // rows came or went while it was being found
+    bool m_sortRunning = false;   // an order is being found or waits to be taken
+    bool m_sortStale = false;     // rows came or went while it was being found
+    bool m_sortScheduled = false; // to be found from the next turn of the event loop
     QModelIndexList m_saved;
     std::vector<std::pair<int, int>> m_savedSource; // (source row, column) of each saved index
 };

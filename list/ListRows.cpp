@@ -1,6 +1,8 @@
 #include "list/ListRows.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "classify/NumberText.h"
 
@@ -24,59 +26,279 @@ void SortUnique(std::vector<std::size_t>& v)
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
-// The vessels classified again, through one row of each (its vessel is read again whole).
-void Reclassify(const EquipmentList& list, ClassifiedList& classified,
-                std::vector<std::size_t>& vessels, bool* regroup)
+// A row's 位号 as the vessels are gathered by it.
+std::u16string_view TagOf(const EquipmentList& list, std::size_t row)
 {
-    SortUnique(vessels);
-    std::vector<std::size_t> done;
-    for (std::size_t v : vessels) {
-        if (v >= classified.vesselRows.size() || classified.vesselRows[v].empty())
-            continue;
-        const std::size_t row = classified.vesselRows[v].front();
-        if (regroup && (*regroup || RegroupsVessels(list, classified, row))) {
-            *regroup = true;
+    const auto column = list.header.Column(ColumnMeaning::Tag);
+    if (!column || row >= list.rows.size() || *column >= list.rows[row].size())
+        return {};
+    return TrimWideSpace(list.rows[row][*column]);
+}
+
+// What an edit of rows may have regrouped: a row of blank 位号 belongs to the vessel of the first
+// row above it with a 位号 (its owner) when it and the blank rows between are that vessel's other
+// chambers, and is a vessel alone otherwise.
+struct Regrouped
+{
+    std::vector<std::u16string> tags; // the vessels of these 位号 may have gained or lost rows
+    std::vector<std::size_t> rows;    // rows of the list as it is now, read again
+    std::vector<std::size_t> vessels; // vessels that lost rows taken out
+    bool counted = true;              // classified.unclassified counts every row
+};
+
+// The 位号 owning the blank rows below `row` noted in `into`: the first 位号 above it. The walk
+// ends early at `stop`, a row walked from before, which answered for the rows above it.
+void NoteOwnerAbove(const EquipmentList& list, std::size_t row, std::size_t stop, Regrouped& into)
+{
+    for (std::size_t r = row; r-- > 0 && (stop == SIZE_MAX || r > stop);) {
+        if (const std::u16string_view tag = TagOf(list, r); !tag.empty()) {
+            into.tags.emplace_back(tag);
             return;
         }
-        ReclassifyRow(list, classified, row);
-        done.push_back(classified.rows[row].vessel);
     }
-    vessels.insert(vessels.end(), done.begin(), done.end());
-    SortUnique(vessels);
+}
+
+// Rows moved into another list for a while, and moved back however that ends.
+class LentRows
+{
+public:
+    LentRows(EquipmentList& list, EquipmentList& to) : m_list(list), m_to(to)
+    {
+        m_to.header = m_list.header;
+        m_to.ownMedia = std::move(m_list.ownMedia);
+    }
+    ~LentRows()
+    {
+        for (std::size_t k = 0; k < m_from.size(); ++k)
+            if (m_from[k] != SIZE_MAX)
+                m_list.rows[m_from[k]] = std::move(m_to.rows[k]);
+        m_list.ownMedia = std::move(m_to.ownMedia);
+    }
+    LentRows(const LentRows&) = delete;
+    LentRows& operator=(const LentRows&) = delete;
+
+    // Row `row` of the list next, or a row of nothing for SIZE_MAX.
+    void Lend(std::size_t row)
+    {
+        m_from.push_back(row);
+        if (row == SIZE_MAX) {
+            m_to.rows.emplace_back(m_list.header.keys.size());
+            m_to.sourceRows.push_back(0);
+            return;
+        }
+        m_to.rows.push_back(std::move(m_list.rows[row]));
+        m_to.sourceRows.push_back(row < m_list.sourceRows.size() ? m_list.sourceRows[row] : 0);
+    }
+
+private:
+    EquipmentList& m_list;
+    EquipmentList& m_to;
+    std::vector<std::size_t> m_from; // each lent row's place in the list
+};
+
+// The vessels an edit regrouped gathered and classified again, each through the rows it may now
+// have: those with a 位号 of `changed.tags` and the blank rows below each, the rows read again and
+// the blank rows at the top of the list that lost their vessel. They are classified as a list of
+// their own, laid out so that it gathers them as the whole list does: each vessel's rows in
+// order, a blank row after the row above it. Returns the vessels classified again.
+std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified, Regrouped changed)
+{
+    const std::size_t n = list.rows.size();
+    if (classified.rows.size() < n) {
+        classified.rows.resize(n);
+        changed.counted = false;
+    }
+    const auto blank = [&](std::size_t r) { return TagOf(list, r).empty(); };
+    // Blank rows above the first 位号 are each a vessel alone.
+    std::size_t firstTagged = 0;
+    while (firstTagged < n && blank(firstTagged))
+        ++firstTagged;
+    const auto vesselOf = [&](std::size_t r) {
+        const std::size_t v = classified.rows[r].vessel;
+        return v < classified.vesselRows.size() ? v : SIZE_MAX;
+    };
+    for (std::size_t r : changed.rows) {
+        if (r >= n)
+            continue;
+        if (const std::u16string_view tag = TagOf(list, r); !tag.empty())
+            changed.tags.emplace_back(tag);
+        else if (r > firstTagged)
+            NoteOwnerAbove(list, r, SIZE_MAX, changed);
+    }
+
+    std::vector<std::size_t> top; // blank rows at the top read again
+    std::vector<std::size_t> layout, old;
+    for (;;) {
+        std::sort(changed.tags.begin(), changed.tags.end());
+        changed.tags.erase(std::unique(changed.tags.begin(), changed.tags.end()),
+                           changed.tags.end());
+        for (std::size_t r : changed.rows)
+            if (r < firstTagged)
+                top.push_back(r);
+        SortUnique(top);
+        // The rows as the list of their own has them; a row of nothing first keeps a blank row
+        // that is not the list's first from reading as the first.
+        layout.clear();
+        if (!top.empty() && top.front() != 0)
+            layout.push_back(SIZE_MAX);
+        layout.insert(layout.end(), top.begin(), top.end());
+        for (const std::u16string& tag : changed.tags) {
+            std::vector<std::size_t> own;
+            if (const auto it = classified.vesselOfTag.find(tag);
+                it != classified.vesselOfTag.end() && it->second < classified.vesselRows.size())
+                for (std::size_t r : classified.vesselRows[it->second])
+                    if (TagOf(list, r) == tag)
+                        own.push_back(r);
+            for (std::size_t r : changed.rows)
+                if (r < n && TagOf(list, r) == tag)
+                    own.push_back(r);
+            SortUnique(own);
+            for (std::size_t r : own) {
+                layout.push_back(r);
+                for (std::size_t b = r + 1; b < n && blank(b); ++b)
+                    layout.push_back(b);
+            }
+        }
+        // Every row of a vessel that loses rows is read again with them, wherever it went.
+        std::vector<bool> laid(n);
+        for (std::size_t r : layout)
+            if (r != SIZE_MAX)
+                laid[r] = true;
+        old = changed.vessels;
+        for (std::size_t r : layout)
+            if (r != SIZE_MAX)
+                if (const std::size_t v = vesselOf(r); v != SIZE_MAX)
+                    old.push_back(v);
+        SortUnique(old);
+        const std::size_t tagsBefore = changed.tags.size(), topBefore = top.size();
+        for (std::size_t v : old)
+            for (std::size_t r : classified.vesselRows[v]) {
+                if (laid[r])
+                    continue;
+                if (r < firstTagged)
+                    top.push_back(r);
+                else if (const std::u16string_view tag = TagOf(list, r); !tag.empty())
+                    changed.tags.emplace_back(tag);
+                else
+                    NoteOwnerAbove(list, r, SIZE_MAX, changed);
+                laid[r] = true;
+            }
+        if (changed.tags.size() == tagsBefore && top.size() == topBefore)
+            break;
+    }
+
+    EquipmentList own;
+    ClassifiedList result;
+    {
+        LentRows lent(list, own);
+        for (std::size_t r : layout)
+            lent.Lend(r);
+        result = ClassifyList(own, classified.regulation);
+    }
+
+    // The vessels of the rows read again are let go, then given to the vessels found, a vessel
+    // of a 位号 keeping its index.
+    std::size_t was = 0;
+    for (std::size_t r : layout)
+        if (r != SIZE_MAX)
+            was += !classified.rows[r].classified;
+    std::unordered_map<std::u16string, std::size_t> indexOfTag;
+    for (const std::u16string& tag : changed.tags)
+        if (const auto it = classified.vesselOfTag.find(tag); it != classified.vesselOfTag.end()) {
+            indexOfTag.emplace(tag, it->second);
+            classified.vesselOfTag.erase(it);
+        }
+    for (std::size_t v : old) {
+        if (v < classified.vessels.size()) {
+            const auto it = classified.vesselOfTag.find(classified.vessels[v].identity.tag);
+            if (it != classified.vesselOfTag.end() && it->second == v)
+                classified.vesselOfTag.erase(it);
+            classified.vessels[v] = Vessel{};
+        }
+        classified.vesselRows[v].clear();
+    }
+    // Vessels of a 位号 take their index first, then the others the indices left.
+    std::vector<std::size_t> index(result.vesselRows.size(), SIZE_MAX);
+    std::vector<bool> taken(classified.vesselRows.size());
+    for (std::size_t s = 0; s < result.vesselRows.size(); ++s) {
+        const std::u16string& tag = result.vessels[s].identity.tag;
+        if (const auto it = indexOfTag.find(tag);
+            !tag.empty() && it != indexOfTag.end() && it->second < taken.size()
+            && classified.vesselRows[it->second].empty() && !taken[it->second]) {
+            index[s] = it->second;
+            taken[it->second] = true;
+        }
+    }
+    std::vector<std::size_t> free;
+    for (auto v = old.rbegin(); v != old.rend(); ++v)
+        if (!taken[*v])
+            free.push_back(*v);
+    std::vector<std::size_t> touched;
+    std::size_t now = 0;
+    for (std::size_t s = 0; s < result.vesselRows.size(); ++s) {
+        const std::vector<std::size_t>& rows = result.vesselRows[s];
+        if (rows.empty() || layout[rows.front()] == SIZE_MAX)
+            continue; // the row of nothing
+        std::size_t v = index[s];
+        if (v == SIZE_MAX && !free.empty()) {
+            v = free.back();
+            free.pop_back();
+        }
+        if (v == SIZE_MAX) {
+            v = classified.vesselRows.size();
+            classified.vesselRows.emplace_back();
+        }
+        if (classified.vessels.size() <= v)
+            classified.vessels.resize(v + 1);
+        if (const std::u16string& tag = result.vessels[s].identity.tag; !tag.empty())
+            classified.vesselOfTag[tag] = v;
+        classified.vessels[v] = std::move(result.vessels[s]);
+        std::vector<std::size_t>& to = classified.vesselRows[v];
+        to.reserve(rows.size());
+        for (std::size_t k : rows) {
+            const std::size_t r = layout[k];
+            to.push_back(r);
+            classified.rows[r] = std::move(result.rows[k]);
+            classified.rows[r].vessel = v;
+            now += !classified.rows[r].classified;
+        }
+        touched.push_back(v);
+    }
+    if (changed.counted) {
+        classified.unclassified = classified.unclassified - was + now;
+    } else {
+        classified.unclassified = 0;
+        for (const RowVerdict& r : classified.rows)
+            classified.unclassified += !r.classified;
+    }
+    SortUnique(touched);
+    return touched;
 }
 
 } // namespace
 
-bool RegroupsVessels(const EquipmentList& list, const ClassifiedList& classified, std::size_t row)
+std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList& classified,
+                                             std::size_t row)
 {
-    const auto tag = list.header.Column(ColumnMeaning::Tag);
-    const auto blank = [&](std::size_t r) {
-        return r < list.rows.size()
-               && (!tag || *tag >= list.rows[r].size()
-                   || TrimWideSpace(list.rows[r][*tag]).empty());
-    };
-    if (blank(row) || blank(row + 1))
-        return true;
-    if (row >= classified.rows.size())
-        return false;
-    const std::size_t v = classified.rows[row].vessel;
-    if (v >= classified.vessels.size() || v >= classified.vesselRows.size())
-        return false;
-    return classified.vessels[v].identity.tag.empty()
-           || (classified.vesselRows[v].size() > 1 && blank(classified.vesselRows[v].back()));
+    if (row >= list.rows.size())
+        return {};
+    Regrouped changed;
+    changed.counted = classified.rows.size() == list.rows.size();
+    changed.rows.push_back(row);
+    return Regroup(list, classified, std::move(changed));
 }
 
 std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                               const std::vector<std::size_t>& at,
-                                              std::vector<TakenRow> rows, bool* regroup)
+                                              std::vector<TakenRow> rows)
 {
-    std::vector<std::size_t> touched;
     const std::size_t count = std::min(at.size(), rows.size());
     if (count == 0)
-        return touched;
+        return {};
     const std::size_t before = list.rows.size(), after = before + count;
     const std::size_t width = list.header.keys.size();
-    const bool counted = classified.rows.size() == before;
+    Regrouped changed;
+    changed.counted = classified.rows.size() == before;
     if (list.sourceRows.size() < before)
         list.sourceRows.resize(before);
     if (classified.rows.size() < before)
@@ -105,36 +327,36 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
         list.sourceRows[at_k] = rows[k].sourceRow;
         classified.rows[at_k] = RowVerdict{};
         classified.rows[at_k].vessel = SIZE_MAX;
+        changed.rows.push_back(at_k);
     }
     for (std::size_t i = 0; i < old; ++i)
         map[i] = i;
     Renumber(classified, map);
     // New rows have no category until they are read.
-    if (counted)
+    if (changed.counted)
         classified.unclassified += count;
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::size_t row = std::min(at[j], after - count + j);
-        if (regroup && RegroupsVessels(list, classified, row)) {
-            *regroup = true;
-            return {};
-        }
-        ReclassifyRow(list, classified, row);
-        touched.push_back(classified.rows[row].vessel);
-    }
-    SortUnique(touched);
-    return touched;
+    // A row that was first is first no more.
+    if (before > 0 && map[0] != 0)
+        changed.rows.push_back(map[0]);
+    return Regroup(list, classified, std::move(changed));
 }
 
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
-                                           std::vector<std::size_t>* touched, bool* regroup)
+                                           std::vector<std::size_t>* touched)
 {
     std::vector<TakenRow> taken;
-    std::vector<std::size_t> vessels;
+    Regrouped changed;
     const std::size_t before = list.rows.size();
+    changed.counted = classified.rows.size() == before;
+    // The vessels above the rows taken out may gain or lose the blank rows below them.
+    for (std::size_t k = 0; k < at.size() && at[k] < before; ++k) {
+        NoteOwnerAbove(list, at[k], k > 0 ? at[k - 1] : SIZE_MAX, changed);
+        if (const std::u16string_view tag = TagOf(list, at[k]); !tag.empty())
+            changed.tags.emplace_back(tag);
+    }
     std::vector<std::size_t> map(before);
     std::size_t k = 0, kept = 0;
-    const bool counted = classified.rows.size() == before;
     for (std::size_t i = 0; i < before; ++i) {
         if (k < at.size() && at[k] == i) {
             ++k;
@@ -142,8 +364,9 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
             taken.push_back(
                 {std::move(list.rows[i]), i < list.sourceRows.size() ? list.sourceRows[i] : 0});
             if (i < classified.rows.size()) {
-                vessels.push_back(classified.rows[i].vessel);
-                if (counted && !classified.rows[i].classified)
+                if (classified.rows[i].vessel < classified.vesselRows.size())
+                    changed.vessels.push_back(classified.rows[i].vessel);
+                if (changed.counted && !classified.rows[i].classified)
                     --classified.unclassified;
             }
             continue;
@@ -164,27 +387,10 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
     list.sourceRows.resize(std::min(list.sourceRows.size(), kept));
     classified.rows.resize(std::min(classified.rows.size(), kept));
     Renumber(classified, map);
-    for (std::size_t v : vessels) {
-        if (v >= classified.vesselRows.size() || !classified.vesselRows[v].empty())
-            continue;
-        // A vessel left without rows: its tag names no vessel any more.
-        const auto it = classified.vesselOfTag.find(classified.vessels[v].identity.tag);
-        if (it != classified.vesselOfTag.end() && it->second == v)
-            classified.vesselOfTag.erase(it);
-        classified.vessels[v] = Vessel{};
-    }
-    // The row now where each run was, and the one above, may regroup with blank 位号 around.
-    if (regroup)
-        for (std::size_t k = 0; k < at.size() && !*regroup; ++k) {
-            const std::size_t now = at[k] - k;
-            *regroup = RegroupsVessels(list, classified, now)
-                       || (now > 0 && RegroupsVessels(list, classified, now - 1));
-        }
-    if (regroup && *regroup)
-        return taken;
-    Reclassify(list, classified, vessels, regroup);
-    if (regroup && *regroup)
-        return taken;
+    // The row that is first now was not.
+    if (at.front() == 0 && kept > 0)
+        changed.rows.push_back(0);
+    std::vector<std::size_t> vessels = Regroup(list, classified, std::move(changed));
     if (touched)
         *touched = std::move(vessels);
     return taken;
@@ -196,6 +402,11 @@ void ReserveRows(EquipmentList& list, ClassifiedList& classified)
     list.rows.reserve(room);
     list.sourceRows.reserve(room);
     classified.rows.reserve(room);
+    // A vessel of new rows would otherwise move every vessel once the room is full.
+    const std::size_t vessels =
+        classified.vesselRows.size() + classified.vesselRows.size() / 4 + 64;
+    classified.vessels.reserve(vessels);
+    classified.vesselRows.reserve(vessels);
 }
 
 std::size_t VesselCount(const ClassifiedList& classified)

@@ -16,29 +16,31 @@ struct TakenRow
     std::size_t sourceRow = 0;
 };
 
-// Whether classifying `row` again regroups the list's vessels: a row of blank 位号 (which may
-// belong to the vessel above), or one next to such a row, is read with the whole list.
-bool RegroupsVessels(const EquipmentList& list, const ClassifiedList& classified, std::size_t row);
+// The rows of a list are gathered into vessels by 位号; a row of blank 位号 is another chamber of
+// the vessel of the row above when each of its chambers is named and none is one the vessel has,
+// and a vessel alone otherwise. Rows put in, taken out or edited regroup and classify again the
+// vessels whose rows change: the vessel above, the rows of blank 位号 below that may join or leave
+// it, those of the rows' 位号. The results are those of the list classified whole.
 
 // `rows` put in so that rows[i] ends at index at[i] (ascending, distinct, each at most the size
-// the list then has); the vessels they join are classified again. Returns those vessels.
-// Where a row regroups the vessels and `regroup` is given, nothing is classified: *regroup is
-// set and the caller classifies the whole list (the verdicts of the other rows moved with them,
-// the new rows have none).
+// the list then has). Returns the vessels classified again.
 std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                               const std::vector<std::size_t>& at,
-                                              std::vector<TakenRow> rows, bool* regroup = nullptr);
+                                              std::vector<TakenRow> rows);
 
-// The rows at `at` (ascending, distinct) taken out, in that order; the vessels they leave are
-// classified again. `touched` receives the vessels classified again (a vessel left without rows
-// keeps its index, empty); `regroup` as above.
+// The rows at `at` (ascending, distinct) taken out, in that order. `touched` receives the
+// vessels classified again (a vessel left without rows keeps its index, empty).
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
-                                           std::vector<std::size_t>* touched = nullptr,
-                                           bool* regroup = nullptr);
+                                           std::vector<std::size_t>* touched = nullptr);
 
-// Room for rows to come without moving every row's verdict when one is put in: called where the
-// list is made (off the user-interface thread), a quarter more than it has.
+// The vessels classified again after the cells of `row` changed, which may have moved it, or the
+// rows of blank 位号 below it, to another vessel. Returns them.
+std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList& classified,
+                                             std::size_t row);
+
+// Room for rows and vessels to come without moving every row's verdict when one is put in:
+// called where the list is classified (off the user-interface thread), a quarter more than it has.
 void ReserveRows(EquipmentList& list, ClassifiedList& classified);
 
 // The vessels that still have rows (one left without rows keeps its index).

@@ -708,16 +708,18 @@ void ListWindowTest::a_large_list_changes_off_the_window_thread()
     QTRY_VERIFY(!filter.IsSorting());
     CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
 
-    // A row of blank 位号 may belong to the vessel above: the list is classified again in the
-    // background, as a list read whole classifies it.
+    // A row of blank 位号 may belong to the vessel above: the vessels about it are gathered
+    // again at once, as a list read whole gathers them.
     m.AddRows(7, 1);
-    QVERIFY(m.IsBusy());
-    QTRY_VERIFY(!m.IsBusy());
+    QVERIFY(!m.IsBusy());
     QCOMPARE(m.rowCount(), 3001);
     const ClassifiedList whole = ClassifyList(m.List(), m.CurrentRegulation());
-    for (std::size_t r = 0; r < whole.rows.size(); ++r)
+    for (std::size_t r = 0; r < whole.rows.size(); ++r) {
         QCOMPARE(QString::fromStdU16String(m.Result().rows[r].whole),
                  QString::fromStdU16String(whole.rows[r].whole));
+        QCOMPARE(QString::fromStdU16String(m.Result().rows[r].remark),
+                 QString::fromStdU16String(whole.rows[r].remark));
+    }
     QCOMPARE(m.Result().unclassified, whole.unclassified);
     QTRY_VERIFY(!filter.IsSorting());
     CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
