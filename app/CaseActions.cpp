@@ -24,7 +24,10 @@ const char16_t kFilter[] = u"Vescat 案例 (*.vescat)";
 
 } // namespace
 
-QByteArray CaseState(FormCase formCase, bool againstEmpty)
+namespace {
+
+// The form as its CaseState is written.
+FormCase StateForm(FormCase formCase, bool againstEmpty)
 {
     formCase.page = 0;
     if (againstEmpty) {
@@ -36,7 +39,35 @@ QByteArray CaseState(FormCase formCase, bool againstEmpty)
                 page = {};
         }
     }
-    return WriteCase(formCase);
+    return formCase;
+}
+
+} // namespace
+
+QByteArray CaseState(FormCase formCase, bool againstEmpty)
+{
+    return WriteCase(StateForm(std::move(formCase), againstEmpty));
+}
+
+CaseBaseline::CaseBaseline(const FormCase& formCase, bool againstEmpty)
+    : m_form(StateForm(formCase, againstEmpty)), m_bAgainstEmpty(againstEmpty)
+{}
+
+bool CaseBaseline::Matches(const FormCase& formCase) const
+{
+    const FormCase form = StateForm(formCase, m_bAgainstEmpty);
+    // The same form writes the same state; two forms that differ may still write one state (a
+    // medium's source is written only for the user's own media).
+    if (m_form && form == *m_form)
+        return true;
+    return !State().isEmpty() && WriteCase(form) == State();
+}
+
+const QByteArray& CaseBaseline::State() const
+{
+    if (m_state.isEmpty() && m_form)
+        m_state = WriteCase(*m_form);
+    return m_state;
 }
 
 QString ProposedFileName(const VesselIdentity& identity, const QString& fallback)

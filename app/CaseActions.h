@@ -24,6 +24,30 @@ QString ProposedFileName(const VesselIdentity& identity, const QString& fallback
 // setting rather than something typed) and the pages' untyped defaults left out too.
 QByteArray CaseState(FormCase formCase, bool againstEmpty = false);
 
+// What a form is told changed from: the CaseState of one form, written only when a form that is
+// not that very form is compared with it. The start and a restore compare the form with what it
+// was just made from, which then needs no writing at all.
+class CaseBaseline
+{
+public:
+    // Matches no form: a form that is not what its file holds stays marked until it is saved.
+    CaseBaseline() = default;
+    explicit CaseBaseline(QByteArray state) : m_state(std::move(state)) {}
+    CaseBaseline(const FormCase& formCase, bool againstEmpty);
+
+    // Whether `formCase` has this CaseState: at once where it is the form itself, else by writing
+    // both.
+    bool Matches(const FormCase& formCase) const;
+    // Empty for a baseline that matches no form.
+    const QByteArray& State() const;
+
+private:
+    // The form as CaseState writes it; none where only the state is known.
+    std::optional<FormCase> m_form;
+    bool m_bAgainstEmpty = false;
+    mutable QByteArray m_state;
+};
+
 // Runs the window's events under a modal "正在保存…" note over `over` until `sender` emits
 // `done` or `ms` have passed: a write under way finishes, and its failure is told, before the
 // window goes on.

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "files/SafeFile.h"
 #include "platform/Text.h"
@@ -200,23 +201,33 @@ CRegulationSetting::~CRegulationSetting()
     m_writer->changed.notify_all();
 }
 
-CRegulationSetting::Kept CRegulationSetting::Load() const
+// Shared with the thread that reads, which may outlive the window when the file system does not
+// answer.
+struct CRegulationSetting::PendingLoad
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<Reading> reading;
+};
+
+void CRegulationSetting::BeginLoad()
 {
     // Read by a thread of its own, so that a file system that does not answer costs the start a
     // short wait and no more; a reading that comes too late is dropped.
-    struct Shared
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<Reading> reading;
-    };
-    auto shared = std::make_shared<Shared>();
-    std::thread([shared, file = FilePath(), fallback = FallbackFilePath()] {
+    m_load = std::make_shared<PendingLoad>();
+    std::thread([shared = m_load, file = FilePath(), fallback = FallbackFilePath()] {
         Reading reading = ReadKept(file, fallback);
         const std::lock_guard lock(shared->mutex);
         shared->reading = std::move(reading);
         shared->done.notify_all();
     }).detach();
+}
+
+CRegulationSetting::Kept CRegulationSetting::Load()
+{
+    if (!m_load)
+        BeginLoad();
+    const std::shared_ptr<PendingLoad> shared = std::exchange(m_load, nullptr);
     std::unique_lock lock(shared->mutex);
     if (!shared->done.wait_for(lock, kLoadWait, [&] { return shared->reading.has_value(); }))
         return {Regulation::R0004_2009,

@@ -38,9 +38,12 @@ public:
         Regulation regulation = Regulation::R0004_2009;
         QString problem; // why the file was not read, for the strip; empty when all was well
     };
+    // Begins the read Load takes, on a thread of its own, so that it runs beside what the start
+    // does before it needs the edition.
+    void BeginLoad();
     // TSG R0004-2009 until an edition has been kept, for a value no edition has, and for a file
-    // that cannot be read within a short wait.
-    Kept Load() const;
+    // that cannot be read within a short wait. The read begun by BeginLoad, else one begun now.
+    Kept Load();
     // Writes on a thread of its own, the last pick only; the window never waits on the disk.
     void Save(Regulation regulation);
     // Waits at most `wait` for the writes asked for; true when none is left.
@@ -58,4 +61,6 @@ signals:
 private:
     struct Writer;
     std::shared_ptr<Writer> m_writer;
+    struct PendingLoad;
+    std::shared_ptr<PendingLoad> m_load;
 };

@@ -146,7 +146,8 @@ void CSessionKeeper::Apply()
         return;
     }
     m_pDlg->RestoreCase(*s.read.formCase, s.read.casePath, s.equalsFile);
-    m_written = Compose();
+    // The form as it was put in is what the file holds: written only if a later form differs.
+    m_writtenFrom = Source{m_pDlg->CurrentCase(), m_pDlg->CasePath()};
     m_pQuiet->stop();
     emit restored(true);
 }
@@ -189,8 +190,13 @@ void CSessionKeeper::WriteSoon()
         m_pQuiet->start(static_cast<int>(kIntervalMs - m_sinceWrite.elapsed()));
         return;
     }
-    const QByteArray bytes = Compose();
-    if (bytes == m_written)
+    const FormCase form = m_pDlg->CurrentCase();
+    const QString casePath = m_pDlg->CasePath();
+    // The same form writes the same bytes; two that differ may still write the same.
+    if (m_writtenFrom && m_writtenFrom->form == form && m_writtenFrom->casePath == casePath)
+        return;
+    const QByteArray bytes = WriteCase(form, casePath);
+    if (bytes == WrittenBytes())
         return;
     m_bWriting = true;
     m_sinceWrite.start();
@@ -199,8 +205,10 @@ void CSessionKeeper::WriteSoon()
         const QString reason = watcher->result();
         watcher->deleteLater();
         m_bWriting = false;
-        if (reason.isEmpty())
+        if (reason.isEmpty()) {
             m_written = bytes;
+            m_writtenFrom.reset();
+        }
         Written(reason);
         if (m_bWriteAgain) {
             m_bWriteAgain = false;
@@ -251,5 +259,15 @@ bool CSessionKeeper::Save()
         return false;
     }
     m_written = bytes;
+    m_writtenFrom.reset();
     return true;
+}
+
+const QByteArray& CSessionKeeper::WrittenBytes()
+{
+    if (m_writtenFrom) {
+        m_written = WriteCase(m_writtenFrom->form, m_writtenFrom->casePath);
+        m_writtenFrom.reset();
+    }
+    return m_written;
 }

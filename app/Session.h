@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "cases/CaseFile.h"
 
 class CVescatDlg;
@@ -98,5 +100,14 @@ private:
     bool m_bWriteAgain = false;
     bool m_bFailureTold = false;
     QFuture<QString> m_writing;
-    QByteArray m_written; // what the file holds, as far as this run knows
+    // What the file holds, as far as this run knows: its bytes, or, after a restore, the form and
+    // path they are written from, written only when another form is to be compared with them.
+    QByteArray m_written;
+    struct Source
+    {
+        FormCase form;
+        QString casePath;
+    };
+    std::optional<Source> m_writtenFrom;
+    const QByteArray& WrittenBytes();
 };

@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
@@ -98,6 +99,8 @@ QString PageName(int index) { return QString::fromUtf16(kTabTexts[index]).trimme
 CVescatDlg::CVescatDlg()
     : CDialog(kTemplateOf<MainForm>), m_hIcon(LoadResourceImage(QStringLiteral("128")))
 {
+    // The kept edition is read while the window is built, which needs it only at the end.
+    m_regulationSetting.BeginLoad();
     Create(nullptr);
 }
 
@@ -141,7 +144,7 @@ bool CVescatDlg::OnInitDialog()
     connect(m_pVolumes, &CVolumeCommands::formUndone, this, [this](const VolumeStep& step) {
         LoadCase(*step.form);
         m_pCases->SetPath(step.casePath);
-        m_savedState = step.savedState;
+        m_saved = CaseBaseline(step.savedState);
         CheckChanged();
     });
     for (CDialog* page : m_pPages) {
@@ -312,7 +315,7 @@ bool CVescatDlg::OnInitDialog()
     AfterFirstPaint(this, kBannerRefreshDelay, StartBannerRefresh);
 
     // What the form's changes are told from: the empty form, and, once there is one, its file.
-    m_emptyState = CaseState(CurrentCase(), true);
+    m_empty = CaseBaseline(CurrentCase(), true);
     CheckChanged();
     // A key or a click in the form may change a page's input without changing any result.
     qApp->installEventFilter(this);
@@ -382,19 +385,18 @@ bool CVescatDlg::eventFilter(QObject* watched, QEvent* e)
 void CVescatDlg::CheckChanged()
 {
     // A form being loaded is looked at once, when all of it is in.
-    if (m_nLoading > 0 || m_emptyState.isEmpty())
+    if (m_nLoading > 0 || m_bChangesHeld || !m_empty)
         return;
-    const bool changed = CasePath().isEmpty() ? CaseState(CurrentCase(), true) != m_emptyState
-                                              : CaseState(CurrentCase()) != m_savedState;
+    const bool changed = !(CasePath().isEmpty() ? *m_empty : m_saved).Matches(CurrentCase());
     setWindowModified(changed);
     emit formEdited();
 }
 
-void CVescatDlg::MarkSaved() { MarkSaved(CaseState(CurrentCase())); }
+void CVescatDlg::MarkSaved() { MarkSaved(CaseBaseline(CurrentCase(), false)); }
 
-void CVescatDlg::MarkSaved(const QByteArray& state)
+void CVescatDlg::MarkSaved(CaseBaseline saved)
 {
-    m_savedState = state;
+    m_saved = std::move(saved);
     CheckChanged();
 }
 
@@ -443,7 +445,7 @@ void CVescatDlg::AddCaseMenu()
     connect(m_pCases, &CCaseActions::saved, this,
             [this](const QString& path, const QByteArray& state) {
                 SetNote(QString::fromUtf16(u"已保存 %1").arg(QFileInfo(path).fileName()));
-                MarkSaved(state);
+                MarkSaved(CaseBaseline(state));
             });
     auto* button = Item<QPushButton>(MainForm::CaseMenu);
     auto* menu = new QMenu(button);
@@ -549,14 +551,14 @@ void CVescatDlg::NewCase()
     VolumeStep before = m_pVolumes->StepBefore(QString::fromUtf16(u"新建"));
     before.form = std::make_shared<const FormCase>(CurrentCase());
     before.casePath = m_pCases->Path();
-    before.savedState = m_savedState;
+    before.savedState = m_saved.State();
     FormCase empty;
     empty.vessel.regulation = m_eRegulation;
     empty.vessel.identity = m_identity.OfProject();
     LoadCase(empty);
     m_pCases->SetPath({});
     // The project stays: a new form of it is what an unchanged form is from now on.
-    m_emptyState = CaseState(CurrentCase(), true);
+    m_empty = CaseBaseline(CurrentCase(), true);
     CheckChanged();
     m_pVolumes->KeepStep(std::move(before));
     SetNote(QString::fromUtf16(u"新建: 表单已清空，Ctrl+Z 恢复"));
@@ -565,13 +567,17 @@ void CVescatDlg::NewCase()
 
 void CVescatDlg::RestoreCase(const FormCase& formCase, const QString& casePath, bool equalsFile)
 {
-    LoadCase(formCase);
-    m_pCases->SetPath(casePath);
+    {
+        // The form is looked at once, by MarkSaved, when all of it and its file's name are in.
+        const QScopedValueRollback hold(m_bChangesHeld, true);
+        LoadCase(formCase);
+        m_pCases->SetPath(casePath);
+    }
     // Never an empty state: a form that is not what its file holds is marked until it is saved.
     if (equalsFile)
         MarkSaved();
     else
-        MarkSaved(QByteArray());
+        MarkSaved(CaseBaseline());
     auto* pressure = Item<QLineEdit>(MainForm::ShellPressure);
     pressure->setFocus();
     pressure->setCursorPosition(pressure->text().size());

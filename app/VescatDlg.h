@@ -207,7 +207,7 @@ private:
     void ShowCaseName(const QString& path);
     // The form as it stands is what its file holds (or, without a file, the empty form).
     void MarkSaved();
-    void MarkSaved(const QByteArray& state);
+    void MarkSaved(CaseBaseline saved);
     // The title's mark, then formEdited.
     void CheckChanged();
     // The form's menu of the case file and the identity, with their keys.
@@ -252,13 +252,16 @@ private:
     CCaseActions* m_pCases = nullptr;
     // Above zero while a vessel or a case is being put into the form.
     int m_nLoading = 0;
+    // While a restore puts the form in: its changes are looked at once, when it is all in.
+    bool m_bChangesHeld = false;
     QPointer<CListWindow> m_pList;
     CBanner m_banner;
     // 计算, 累加 and Ctrl+Z of the volume fields.
     CVolumeCommands* m_pVolumes = nullptr;
     QString m_strNote;
-    // CaseState of the form's file as the form last matched it; for a form without a file, of
-    // the empty form in any edition.
-    QByteArray m_savedState;
-    QByteArray m_emptyState;
+    // The CaseState of the form's file as the form last matched it, and, for a form without a
+    // file, of the empty form in any edition.
+    CaseBaseline m_saved;
+    // None until the window is built.
+    std::optional<CaseBaseline> m_empty;
 };

@@ -17,4 +17,6 @@ struct FormCase
     QList<PageInputs> pages;
     // The tab shown.
     int page = 0;
+
+    bool operator==(const FormCase&) const = default;
 };

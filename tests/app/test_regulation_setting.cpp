@@ -69,6 +69,7 @@ class TestRegulationSetting : public QObject
 private slots:
     void ini_text_data();
     void ini_text();
+    void a_read_begun_early_is_taken_once();
     void reads_only_a_small_regular_file_of_ours_data();
     void reads_only_a_small_regular_file_of_ours();
     void writes_only_over_a_regular_file_of_ours_data();
@@ -136,6 +137,21 @@ void TestRegulationSetting::reads_only_a_small_regular_file_of_ours_data()
     }
     // Hazard::EmptyFile then grown to 100 MB, the kept edition at its start.
     QTest::newRow("Vescat.ini of 100 MB") << false << Hazard::EmptyFile << true;
+}
+
+void TestRegulationSetting::a_read_begun_early_is_taken_once()
+{
+    const ConfigFolder config;
+    Put(config.file(), kTsg21);
+    CRegulationSetting setting;
+    // The start begins the read before it builds the window and takes it when the window needs
+    // the edition.
+    setting.BeginLoad();
+    QCOMPARE(setting.Load().regulation, Regulation::TSG21_2016);
+    // A later Load reads the file as it is then, not the reading the start took.
+    setting.Save(Regulation::R0004_2009);
+    QVERIFY(setting.WaitForWrites(std::chrono::seconds(5)));
+    QCOMPARE(setting.Load().regulation, Regulation::R0004_2009);
 }
 
 void TestRegulationSetting::reads_only_a_small_regular_file_of_ours()

@@ -107,6 +107,7 @@ private slots:
     void the_restored_title_says_whether_the_form_is_its_file_data();
     void the_restored_title_says_whether_the_form_is_its_file();
     void the_form_is_kept_while_it_is_typed();
+    void a_restored_form_is_written_again_once_it_changes();
     void a_session_that_cannot_be_written_says_so_once();
     void an_ended_program_keeps_the_last_keystroke_data();
     void an_ended_program_keeps_the_last_keystroke();
@@ -317,6 +318,33 @@ void SessionTest::the_form_is_kept_while_it_is_typed()
     dlg.Item<QLineEdit>(MainForm::ShellPressure)->setText(QStringLiteral("2.2"));
     QVERIFY(written.wait(10000));
     QCOMPARE(ReadCaseFile(keeper.Path()).formCase->vessel.chambers.at(0).texts.pressure, u"2.2");
+}
+
+void SessionTest::a_restored_form_is_written_again_once_it_changes()
+{
+    QTemporaryDir folder;
+    {
+        CVescatDlg dlg;
+        CSessionKeeper keeper(&dlg, folder.path());
+        Fill(dlg);
+        QVERIFY(keeper.Save());
+    }
+    Start next(folder.path());
+    QVERIFY(next.ok);
+    QSignalSpy written(&next.keeper, &CSessionKeeper::written);
+    // Typed and taken back: the form is what the file holds, nothing is written.
+    auto* pressure = next.dlg.Item<QLineEdit>(MainForm::ShellPressure);
+    pressure->setText(QStringLiteral("2.2"));
+    pressure->setText(S(u"1,6"));
+    QVERIFY(!written.wait(CSessionKeeper::kQuietMs + 1000));
+    // A page's field alone differs: written.
+    next.dlg.Page(0)->Item<QLineEdit>(ShellPage::Cylinder1Length)->setText(QStringLiteral("2500"));
+    QVERIFY(written.wait(10000));
+    QCOMPARE(written.first().first().toString(), QString());
+    QCOMPARE(ReadCaseFile(next.keeper.Path())
+                 .formCase->pages.at(0)
+                 .fields.value(static_cast<int>(ShellPage::Cylinder1Length)),
+             QStringLiteral("2500"));
 }
 
 void SessionTest::a_session_that_cannot_be_written_says_so_once()

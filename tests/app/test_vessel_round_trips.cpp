@@ -3,6 +3,7 @@
 #include <random>
 
 #include "TestSupport.h"
+#include "app/CaseActions.h"
 #include "app/VescatDlg.h"
 #include "cases/CaseFile.h"
 #include "classify/NumberText.h"
@@ -268,6 +269,7 @@ class VesselRoundTripsTest : public QObject
 private slots:
     void layouts_are_recognised();
     void random_vessels_come_back_the_same();
+    void a_form_is_unchanged_exactly_when_its_case_state_is();
     void form_and_list_agree_data();
     void form_and_list_agree();
     void list_of_pairs_gets_every_value();
@@ -355,6 +357,72 @@ void VesselRoundTripsTest::random_vessels_come_back_the_same()
         }
     }
     QCOMPARE(formTrips, 1000);
+}
+
+void VesselRoundTripsTest::a_form_is_unchanged_exactly_when_its_case_state_is()
+{
+    // The form's mark of changes compares it with its file's form (or the empty form) without
+    // writing either where the two are one form: the answer is still the written states'.
+    Generator random(20270105);
+    const auto makeCase = [&](int n) {
+        FormCase c;
+        c.vessel = random.MakeVessel(n, true);
+        c.tubeSelector = random.Chance(50) ? MediumGroup::None : MediumGroup::Second;
+        c.page = random.Int(0, 4);
+        for (int i = 0; i < 4; ++i) {
+            PageInputs page;
+            if (random.Chance(50))
+                page.fields.insert(1008, random.Chance(50) ? QString() : QStringLiteral("1200"));
+            if (random.Chance(30))
+                page.choices.insert(1009, random.Chance(50));
+            if (random.Chance(20))
+                page.rows.append({QStringLiteral("500"), QStringLiteral("2")});
+            c.pages.append(page);
+        }
+        return c;
+    };
+    int sameState = 0, sameStateOtherForm = 0, otherState = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const FormCase a = makeCase(n);
+        FormCase b = a;
+        switch (n % 5) {
+        case 1: // another tab shown
+            b.page = (a.page + 1) % 5;
+            break;
+        case 2: // the other edition: the same state only against the empty form
+            b.vessel.regulation = a.vessel.regulation == Regulation::TSG21_2016
+                                      ? Regulation::R0004_2009
+                                      : Regulation::TSG21_2016;
+            break;
+        case 3: // a field left blank: the same state only against the empty form
+            b.pages[n % 4].fields.insert(1010, QString());
+            break;
+        case 4:
+            b = makeCase(n + 1);
+            break;
+        }
+        // A table medium's source is not written.
+        if (n % 7 == 0)
+            for (Chamber& c : b.vessel.chambers)
+                for (ChamberMedium& m : c.media)
+                    if (!m.own)
+                        m.source += u"（另）";
+        for (const bool againstEmpty : {false, true}) {
+            const QByteArray state = CaseState(a, againstEmpty);
+            const bool same = state == CaseState(b, againstEmpty);
+            const QByteArray where = QByteArray::number(n) + (againstEmpty ? " empty" : " file");
+            QVERIFY2(CaseBaseline(a, againstEmpty).Matches(b) == same, where.constData());
+            const CaseBaseline written(a, againstEmpty);
+            QVERIFY2(written.State() == state, where.constData());
+            QVERIFY2(written.Matches(b) == same, where.constData());
+            if (!againstEmpty)
+                QVERIFY2(CaseBaseline(state).Matches(b) == same, where.constData());
+            QVERIFY(!CaseBaseline().Matches(b));
+            (same ? (a == b ? sameState : sameStateOtherForm) : otherState)++;
+        }
+    }
+    // Each way the answer is reached was taken.
+    QVERIFY(sameState > 0 && sameStateOtherForm > 0 && otherState > 0);
 }
 
 void VesselRoundTripsTest::form_and_list_agree_data()
