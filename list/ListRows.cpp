@@ -44,6 +44,10 @@ struct Regrouped
     std::vector<std::size_t> rows;    // rows of the list as it is now, read again
     std::vector<std::size_t> vessels; // vessels that lost rows taken out
     bool counted = true;              // classified.unclassified counts every row
+    // Beyond this many rows to read again none is read: *whole is set for the caller to classify
+    // the whole list.
+    std::size_t most = SIZE_MAX;
+    bool* whole = nullptr;
 };
 
 // The 位号 owning the blank rows below `row` noted in `into`: the first 位号 above it. The walk
@@ -220,6 +224,10 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
             break;
     }
 
+    if (changed.whole && layout.size() > changed.most) {
+        *changed.whole = true;
+        return {};
+    }
     EquipmentList own;
     ClassifiedList result;
     {
@@ -323,7 +331,8 @@ std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList
 
 std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                               const std::vector<std::size_t>& at,
-                                              std::vector<TakenRow> rows)
+                                              std::vector<TakenRow> rows, std::size_t most,
+                                              bool* whole)
 {
     const std::size_t count = std::min(at.size(), rows.size());
     if (count == 0)
@@ -331,6 +340,8 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
     const std::size_t before = list.rows.size(), after = before + count;
     const std::size_t width = list.header.keys.size();
     Regrouped changed;
+    changed.most = most;
+    changed.whole = whole;
     changed.counted = classified.rows.size() == before;
     if (list.sourceRows.size() < before)
         list.sourceRows.resize(before);
@@ -376,10 +387,13 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
 
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
-                                           std::vector<std::size_t>* touched)
+                                           std::vector<std::size_t>* touched, std::size_t most,
+                                           bool* whole)
 {
     std::vector<TakenRow> taken;
     Regrouped changed;
+    changed.most = most;
+    changed.whole = whole;
     const std::size_t before = list.rows.size();
     changed.counted = classified.rows.size() == before;
     // The vessels above the rows taken out may gain or lose the blank rows below them.
