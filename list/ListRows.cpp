@@ -171,6 +171,8 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
             layout.push_back(SIZE_MAX);
         layout.insert(layout.end(), top.begin(), top.end());
         for (const std::u16string& tag : changed.tags) {
+            if (changed.whole && layout.size() > changed.most)
+                break; // left to the whole list
             std::vector<std::size_t> own;
             if (const auto it = classified.vesselOfTag.find(tag);
                 it != classified.vesselOfTag.end() && it->second < classified.vesselRows.size())
@@ -220,7 +222,7 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                     NoteOwnerAbove(list, r, SIZE_MAX, changed);
                 laid[r] = true;
             }
-        if (!more)
+        if (!more || (changed.whole && layout.size() > changed.most))
             break;
     }
 
