@@ -14,8 +14,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+
+#ifdef VESCAT_BENCH_LIBZIP
+#include <zip.h>
+#endif
 
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
@@ -124,6 +129,66 @@ ListTable PlantTable(std::size_t rows)
     return t;
 }
 
+// A plant list's book of N rows, written once for the run.
+const ListFileRead& PlantBook(std::size_t rows)
+{
+    static std::map<std::size_t, ListFileRead> books;
+    auto found = books.find(rows);
+    if (found == books.end()) {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("plant.xlsx").toStdString();
+        WriteXlsx(path, PlantTable(rows), 0, 1);
+        found = books.emplace(rows, ReadListFile(path, 64u << 20)).first;
+    }
+    return found->second;
+}
+
+// The XLSX read alone (ZIP, shared strings, the sheet's XML, the cells laid out) of a plant list.
+void ListReadXlsx(benchmark::State& state)
+{
+    const ListFileRead& book = PlantBook(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        XlsxRead read = ReadXlsx(book.bytes, {});
+        if (!read.ok)
+            state.SkipWithError("not read");
+        benchmark::DoNotOptimize(read.table.rows.size());
+        state.PauseTiming(); // the table's memory given back is no part of the read
+        read = {};
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+#ifdef VESCAT_BENCH_LIBZIP
+// The floor under it: the same book's sheet and shared strings only unpacked, through the same
+// ZIP library, in pieces as the reader takes them.
+void ListInflateXlsx(benchmark::State& state)
+{
+    const ListFileRead& book = PlantBook(static_cast<std::size_t>(state.range(0)));
+    std::vector<char> buffer(256u << 10);
+    for (auto _ : state) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source =
+            zip_source_buffer_create(book.bytes.data(), book.bytes.size(), 0, &error);
+        zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        std::size_t bytes = 0;
+        for (const char* name : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+            zip_file_t* file = zip_fopen(zip, name, 0);
+            for (zip_int64_t n; file && (n = zip_fread(file, buffer.data(), buffer.size())) > 0;)
+                bytes += static_cast<std::size_t>(n);
+            if (file)
+                zip_fclose(file);
+        }
+        zip_discard(zip);
+        zip_error_fini(&error);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ListInflateXlsx)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
+#endif
+
 // The plant list's CSV (UTF-8 with a mark) read alone, as the command line reads it; beside it
 // the least any reader does over the same bytes, a count of their line ends.
 void ListReadPlantCsv(benchmark::State& state)
@@ -157,6 +222,7 @@ void ReferenceCountLineEnds(benchmark::State& state)
 
 BENCHMARK(ListReadPlantCsv)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(ReferenceCountLineEnds)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListReadXlsx)->Arg(100000)->Arg(199990)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(ListClassifyWithOwnMedia)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListReadCsvAndClassify)
     ->Arg(1000)

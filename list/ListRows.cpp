@@ -126,6 +126,25 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
             NoteOwnerAbove(list, r, SIZE_MAX, changed);
     }
 
+    // Rows that must be read again wherever they stand: those changed, and those of a vessel
+    // that loses rows.
+    constexpr char kChanged = 1, kMust = 2;
+    std::vector<char> mark(n);
+    for (std::size_t r : changed.rows)
+        if (r < n)
+            mark[r] |= kChanged | kMust;
+    // Whether an unchanged blank row stands alone however the vessel above it changed: a
+    // chamber without a name, or one a row of the 位号 above already has. The blank rows after
+    // it stand alone too, and need no reading again unless they must.
+    const auto standsAlone = [&](std::size_t r, const std::vector<std::u16string>& above) {
+        if ((mark[r] & kChanged) || vesselOf(r) == SIZE_MAX || classified.rows[r].chambers.empty())
+            return false;
+        for (const RowChamber& rc : classified.rows[r].chambers)
+            if (rc.chamber.name.empty()
+                || std::find(above.begin(), above.end(), rc.chamber.name) != above.end())
+                return true;
+        return false;
+    };
     std::vector<std::size_t> top; // blank rows at the top read again
     std::vector<std::size_t> layout, old;
     for (;;) {
@@ -153,10 +172,18 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                 if (r < n && TagOf(list, r) == tag)
                     own.push_back(r);
             SortUnique(own);
+            std::vector<std::u16string> names; // of the unchanged rows of the 位号 so far
             for (std::size_t r : own) {
                 layout.push_back(r);
-                for (std::size_t b = r + 1; b < n && blank(b); ++b)
-                    layout.push_back(b);
+                if (!(mark[r] & kChanged) && vesselOf(r) != SIZE_MAX)
+                    for (const RowChamber& rc : classified.rows[r].chambers)
+                        names.push_back(rc.chamber.name);
+                bool alone = false;
+                for (std::size_t b = r + 1; b < n && blank(b); ++b) {
+                    if (!alone || (mark[b] & kMust))
+                        layout.push_back(b);
+                    alone = alone || standsAlone(b, names);
+                }
             }
         }
         // Every row of a vessel that loses rows is read again with them, wherever it went.
@@ -170,11 +197,13 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                 if (const std::size_t v = vesselOf(r); v != SIZE_MAX)
                     old.push_back(v);
         SortUnique(old);
-        const std::size_t tagsBefore = changed.tags.size(), topBefore = top.size();
+        bool more = false;
         for (std::size_t v : old)
             for (std::size_t r : classified.vesselRows[v]) {
                 if (laid[r])
                     continue;
+                more = true;
+                mark[r] |= kMust;
                 if (r < firstTagged)
                     top.push_back(r);
                 else if (const std::u16string_view tag = TagOf(list, r); !tag.empty())
@@ -183,7 +212,7 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                     NoteOwnerAbove(list, r, SIZE_MAX, changed);
                 laid[r] = true;
             }
-        if (changed.tags.size() == tagsBefore && top.size() == topBefore)
+        if (!more)
             break;
     }
 

@@ -6,9 +6,10 @@
 
 #include "list/ListTable.h"
 
-// XLSX lists: read with a ZIP reader (libzip) and Qt's XML stream reader, written with
-// libxlsxwriter. A build without those libraries still has these functions: XlsxAvailable() is
-// false and every call says that XLSX is not available.
+// XLSX lists: read with a ZIP reader (libzip), the sheet and its shared strings through an XML
+// scanner of their own as they are unpacked (XmlScan; Qt's XML reader for the book's small
+// parts), written with libxlsxwriter. A build without those libraries still has these functions:
+// XlsxAvailable() is false and every call says that XLSX is not available.
 
 bool XlsxAvailable();
 extern const char16_t* const kXlsxUnavailable;

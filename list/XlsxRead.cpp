@@ -1,10 +1,10 @@
 #include "list/Xlsx.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include "list/ListText.h"
+#include "list/XmlScan.h"
 
 const char16_t* const kXlsxUnavailable = u"";
 
@@ -106,27 +107,24 @@ public:
     }
 
     // A part read as it is unpacked, at most `limit` bytes and the book's remaining share, so
-    // that a sheet of 200,000 rows is parsed without holding its XML. Null with `error` set when
-    // the part is missing (and not optional) or cannot be opened.
-    class Part : public QIODevice
+    // that a sheet of 200,000 rows is parsed without holding its XML.
+    class Part : public XmlSource
     {
     public:
         Part(Book& book, zip_file_t* file, std::size_t cap) : m_book(book), m_file(file), m_cap(cap)
-        {
-            open(QIODevice::ReadOnly);
-        }
+        {}
         ~Part() override { zip_fclose(m_file); }
-        bool isSequential() const override { return true; }
+        Part(const Part&) = delete;
+        Part& operator=(const Part&) = delete;
         bool TooLarge() const { return m_tooLarge; }
         bool Damaged() const { return m_damaged; }
         std::size_t Cap() const { return m_cap; }
 
-    protected:
-        qint64 readData(char* data, qint64 maxSize) override
+        std::ptrdiff_t Read(char* data, std::size_t size) override
         {
             if (m_tooLarge || m_damaged)
                 return -1;
-            const zip_int64_t n = zip_fread(m_file, data, static_cast<zip_uint64_t>(maxSize));
+            const zip_int64_t n = zip_fread(m_file, data, static_cast<zip_uint64_t>(size));
             if (n < 0) {
                 m_damaged = true;
                 return -1;
@@ -137,9 +135,8 @@ public:
                 m_tooLarge = true;
                 return -1;
             }
-            return n;
+            return static_cast<std::ptrdiff_t>(n);
         }
-        qint64 writeData(const char*, qint64) override { return -1; }
 
     private:
         Book& m_book;
@@ -210,22 +207,30 @@ bool XmlError(const QXmlStreamReader& xml, const char* part, std::u16string& err
     return true;
 }
 
+bool XmlError(const XmlScan& xml, const char* part, std::u16string& error)
+{
+    if (!xml.HasError())
+        return false;
+    error = u"XLSX 中的 " + Utf8ToU16(part) + u" 不是有效的 XML：" + xml.Error();
+    return true;
+}
+
 // "AB12" -> column 27 (from 0) and row 11; false for text that is no cell reference.
-bool ParseRef(QStringView ref, std::size_t& column, std::size_t& row)
+bool ParseRef(std::string_view ref, std::size_t& column, std::size_t& row)
 {
     column = 0;
     row = 0;
-    qsizetype i = 0;
+    std::size_t i = 0;
     std::size_t letters = 0;
-    while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z') {
-        column = column * 26 + static_cast<std::size_t>(ref[i].unicode() - u'A' + 1);
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') {
+        column = column * 26 + static_cast<std::size_t>(ref[i] - 'A' + 1);
         ++i;
         if (++letters > 3)
             return false;
     }
     std::size_t digits = 0;
-    while (i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9') {
-        row = row * 10 + static_cast<std::size_t>(ref[i].unicode() - u'0');
+    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9') {
+        row = row * 10 + static_cast<std::size_t>(ref[i] - '0');
         ++i;
         if (++digits > 7)
             return false;
@@ -237,15 +242,95 @@ bool ParseRef(QStringView ref, std::size_t& column, std::size_t& row)
     return true;
 }
 
+// White space as a text's ends drop it: ASCII's and Unicode's spaces and line separators.
+bool IsSpace(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+           || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F
+           || c == 0x205F || c == 0x3000;
+}
+
+std::u16string_view Trimmed(std::u16string_view s)
+{
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A count written in decimal: ASCII blanks around it and a '+' allowed, nothing else.
+template <typename Char> bool ParseCount(std::basic_string_view<Char> s, std::uint64_t& n)
+{
+    auto blank = [](Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    n = 0;
+    for (const Char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (n > (UINT64_MAX - d) / 10)
+            return false;
+        n = n * 10 + d;
+    }
+    return true;
+}
+
+// Whether a plain decimal reads back from 15 significant digits as it is written: then it is
+// its own text, without the round trip through a double.
+bool ShowsAsWritten(std::u16string_view v)
+{
+    std::size_t i = v.size() > 1 && v[0] == u'-' ? 1 : 0;
+    const std::size_t intBegin = i;
+    while (i < v.size() && v[i] >= u'0' && v[i] <= u'9')
+        ++i;
+    const std::size_t intDigits = i - intBegin;
+    if (intDigits == 0 || (intDigits > 1 && v[intBegin] == u'0'))
+        return false;
+    std::size_t significant = v[intBegin] == u'0' ? 0 : intDigits;
+    if (i < v.size()) {
+        if (v[i] != u'.' || i + 1 == v.size() || v.back() == u'0')
+            return false;
+        std::size_t zeros = 0; // of a fraction after "0."
+        for (std::size_t k = i + 1; k < v.size(); ++k) {
+            if (v[k] < u'0' || v[k] > u'9')
+                return false;
+            if (significant == 0 && v[k] == u'0')
+                ++zeros;
+            else
+                ++significant;
+        }
+        // Below 0.0001 the number is shown with an exponent.
+        if (intDigits == 1 && v[intBegin] == u'0' && zeros >= 4)
+            return false;
+    }
+    return significant <= 15;
+}
+
 // A number cell as Excel shows it: 15 significant digits, so that 0.30000000000000004 reads
 // "0.3" as the user typed it.
-std::u16string NumberText(const QString& v)
+std::u16string NumberText(const std::u16string& v)
 {
-    const QByteArray b = v.trimmed().toLatin1();
+    const std::u16string_view t = Trimmed(v);
+    if (t.size() == v.size() && ShowsAsWritten(t))
+        return v;
+    std::string b;
+    for (const char16_t c : t) {
+        if (c > 0xFF)
+            return v;
+        b.push_back(static_cast<char>(c));
+    }
     char* end = nullptr;
-    const double d = std::strtod(b.constData(), &end);
-    if (b.isEmpty() || end != b.constData() + b.size())
-        return U16(v);
+    const double d = std::strtod(b.c_str(), &end);
+    if (b.empty() || end != b.c_str() + b.size())
+        return v;
     char out[40];
     std::snprintf(out, sizeof out, "%.15g", d);
     return Utf8ToU16(out);
@@ -253,9 +338,8 @@ std::u16string NumberText(const QString& v)
 
 // A text as the file spells it: "_x0001_" is the character U+0001 (XML cannot hold it), and
 // "_x005F_" an underscore that keeps a literal "_x0041_" from being read as "A".
-std::u16string XString(const QString& text)
+std::u16string XString(std::u16string out)
 {
-    std::u16string out = U16(text);
     if (out.find(u"_x") == std::u16string::npos)
         return out;
     auto hex = [](char16_t c) -> int {
@@ -288,6 +372,10 @@ std::u16string XString(const QString& text)
     }
     return decoded;
 }
+
+// A text of a file spells each "_xHHHH_" in seven units, so one that decodes to at most `cap`
+// units is at most this long.
+std::size_t SpelledCap(std::size_t cap) { return cap * 7 + 6; }
 
 } // namespace
 
@@ -368,33 +456,42 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
 
     // Shared strings: plain or rich text runs; phonetic runs are not the cell's text.
     std::vector<std::u16string> shared;
+    auto tooLongText = [&] {
+        r.error =
+            u"XLSX 中有一个文本超过 " + Number(limits.maxCellChars) + u" 个字符（上限），未读取";
+        return r;
+    };
     if (auto part = book.Stream("xl/sharedStrings.xml", limits.maxFileBytes, r.error, true)) {
-        QXmlStreamReader xml(part.get());
-        std::u16string current;
+        XmlScan xml(*part);
+        std::u16string current, piece;
         bool inSi = false;
         int phonetic = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                if (xml.name() == u"si") {
+        while (!xml.AtEnd()) {
+            const XmlScan::Token token = xml.ReadNext();
+            if (token == XmlScan::Token::StartElement) {
+                if (xml.Name() == "si") {
                     inSi = true;
                     current.clear();
-                } else if (xml.name() == u"rPh") {
+                } else if (xml.Name() == "rPh") {
                     ++phonetic;
-                } else if (xml.name() == u"t" && inSi && phonetic == 0) {
-                    current += XString(xml.readElementText());
-                    if (current.size() > limits.maxCellChars) {
-                        r.error = u"XLSX 中有一个文本超过 " + Number(limits.maxCellChars)
-                                  + u" 个字符（上限），未读取";
-                        return r;
-                    }
+                } else if (xml.Name() == "t" && inSi && phonetic == 0) {
+                    piece.clear();
+                    const XmlScan::Text read =
+                        xml.ReadElementText(piece, SpelledCap(limits.maxCellChars));
+                    if (read == XmlScan::Text::TooLong)
+                        return tooLongText();
+                    if (read == XmlScan::Text::Failed)
+                        break; // said below
+                    current += XString(std::move(piece));
+                    if (current.size() > limits.maxCellChars)
+                        return tooLongText();
                 }
-            } else if (xml.isEndElement()) {
-                if (xml.name() == u"si") {
+            } else if (token == XmlScan::Token::EndElement) {
+                if (xml.Name() == "si") {
                     shared.push_back(std::move(current));
                     current.clear();
                     inSi = false;
-                } else if (xml.name() == u"rPh") {
+                } else if (xml.Name() == "rPh") {
                     --phonetic;
                 }
             }
@@ -412,7 +509,7 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
     auto part = book.Stream(targetName.constData(), limits.maxUnpackedBytes, r.error);
     if (!part)
         return r;
-    QXmlStreamReader xml(part.get());
+    XmlScan xml(*part);
     SheetCells cells(limits);
     std::size_t nextRow = 0;
     std::size_t nextColumn = 0;
@@ -423,96 +520,121 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
         r.table = ListTable{};
         return r;
     };
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
+    // The part's or its XML's fault, where it stopped.
+    auto stopped = [&] {
+        if (!Book::PartError(*part, targetName.constData(), r.error))
+            XmlError(xml, "工作表", r.error);
+        return fail(r.error);
+    };
+    auto tooLong = [&](std::size_t row) {
+        return fail(u"第 " + Number(row + 1) + u" 行有单元格超过 " + Number(limits.maxCellChars)
+                    + u" 个字符（上限），未读取");
+    };
+    std::string attr, type;
+    std::u16string v, piece;
+    while (!xml.AtEnd()) {
+        if (xml.ReadNext() != XmlScan::Token::StartElement)
             continue;
-        const auto name = xml.name();
-        if (name == u"row") {
-            const QString rr = xml.attributes().value(QLatin1StringView("r")).toString();
-            bool okNumber = false;
-            const qulonglong n = rr.toULongLong(&okNumber);
+        const std::string_view name = xml.Name();
+        if (name == "row") {
+            std::uint64_t n = 0;
+            const bool okNumber = xml.Attribute("r", attr) && ParseCount(std::string_view(attr), n);
             rowIndex =
                 okNumber && n > 0 && n <= 0xFFFFFFF ? static_cast<std::size_t>(n - 1) : nextRow;
             nextRow = rowIndex + 1;
             nextColumn = 0;
-        } else if (name == u"c") {
-            const auto a = xml.attributes();
+        } else if (name == "c") {
             std::size_t column = nextColumn, row = rowIndex;
-            const QStringView ref = a.value(QLatin1StringView("r"));
-            if (!ref.isEmpty() && !ParseRef(ref, column, row))
-                return fail(u"工作表中有无效的单元格位置“" + U16(ref.toString()) + u"”");
+            if (xml.Attribute("r", attr) && !attr.empty() && !ParseRef(attr, column, row))
+                return fail(u"工作表中有无效的单元格位置“" + Utf8ToU16(attr) + u"”");
             nextColumn = column + 1;
-            const QString type = a.value(QLatin1StringView("t")).toString();
-            const QStringView style = a.value(QLatin1StringView("s"));
-            styled = styled || (!style.isEmpty() && style != u"0");
+            if (!xml.Attribute("t", type))
+                type.clear();
+            styled = styled || (xml.Attribute("s", attr) && !attr.empty() && attr != "0");
             std::u16string text;
             // The cell's children: its formula, its value or its inline string.
-            while (xml.readNextStartElement()) {
-                const auto child = xml.name();
-                if (child == u"f") {
+            while (xml.ReadNextStartElement()) {
+                const std::string_view child = xml.Name();
+                if (child == "f") {
                     formulas = true;
-                    xml.skipCurrentElement();
-                } else if (child == u"v") {
-                    const QString v = xml.readElementText();
-                    if (static_cast<std::size_t>(v.size()) > limits.maxCellChars)
-                        return fail(u"第 " + Number(row + 1) + u" 行有单元格超过 "
-                                    + Number(limits.maxCellChars) + u" 个字符（上限），未读取");
-                    if (type == u"s") {
-                        bool okIndex = false;
-                        const qulonglong k = v.trimmed().toULongLong(&okIndex);
-                        if (!okIndex || k >= shared.size())
+                    xml.SkipCurrentElement();
+                } else if (child == "v") {
+                    v.clear();
+                    const XmlScan::Text read = xml.ReadElementText(v, limits.maxCellChars);
+                    if (read == XmlScan::Text::TooLong)
+                        return tooLong(row);
+                    if (read == XmlScan::Text::Failed)
+                        return stopped();
+                    if (type == "s") {
+                        std::uint64_t k = 0;
+                        if (!ParseCount(Trimmed(v), k) || k >= shared.size())
                             return fail(u"第 " + Number(row + 1)
                                         + u" 行的单元格指向不存在的共享文本");
                         text = shared[static_cast<std::size_t>(k)];
-                    } else if (type == u"b") {
-                        text = v.trimmed() == u"1" ? u"TRUE" : u"FALSE";
-                    } else if (type == u"str" || type == u"e") {
-                        text = U16(v);
+                    } else if (type == "b") {
+                        text = Trimmed(v) == u"1" ? u"TRUE" : u"FALSE";
+                    } else if (type == "str" || type == "e") {
+                        text = v;
                     } else {
                         text = NumberText(v);
                     }
-                } else if (child == u"is") {
-                    while (xml.readNextStartElement()) {
-                        if (xml.name() == u"t") {
-                            text += XString(xml.readElementText());
-                        } else if (xml.name() == u"r") {
-                            while (xml.readNextStartElement()) {
-                                if (xml.name() == u"t")
-                                    text += XString(xml.readElementText());
+                } else if (child == "is") {
+                    // Its text, or its rich text's runs; each run's text bounded as it comes.
+                    auto readT = [&] {
+                        piece.clear();
+                        const XmlScan::Text read =
+                            xml.ReadElementText(piece, SpelledCap(limits.maxCellChars));
+                        if (read == XmlScan::Text::Read) {
+                            text += XString(std::move(piece));
+                            if (text.size() > limits.maxCellChars)
+                                return XmlScan::Text::TooLong;
+                        }
+                        return read;
+                    };
+                    XmlScan::Text read = XmlScan::Text::Read;
+                    while (read == XmlScan::Text::Read && xml.ReadNextStartElement()) {
+                        if (xml.Name() == "t") {
+                            read = readT();
+                        } else if (xml.Name() == "r") {
+                            while (read == XmlScan::Text::Read && xml.ReadNextStartElement()) {
+                                if (xml.Name() != "t")
+                                    xml.SkipCurrentElement();
                                 else
-                                    xml.skipCurrentElement();
+                                    read = readT();
                             }
                         } else {
-                            xml.skipCurrentElement();
+                            xml.SkipCurrentElement();
                         }
-                        if (text.size() > limits.maxCellChars)
-                            return fail(u"第 " + Number(row + 1) + u" 行有单元格超过 "
-                                        + Number(limits.maxCellChars) + u" 个字符（上限），未读取");
                     }
+                    if (read == XmlScan::Text::TooLong)
+                        return tooLong(row);
+                    if (read == XmlScan::Text::Failed)
+                        return stopped();
                 } else {
-                    xml.skipCurrentElement();
+                    xml.SkipCurrentElement();
                 }
             }
             // Empty rows and cells of formatting alone count for nothing.
             std::u16string why;
             if (!cells.Add(row, column, std::move(text), why))
                 return fail(why);
-        } else if (name == u"mergeCell") {
-            const QString ref = xml.attributes().value(QLatin1StringView("ref")).toString();
-            const auto parts = ref.split(u':');
+        } else if (name == "mergeCell") {
+            if (!xml.Attribute("ref", attr))
+                attr.clear();
+            const std::size_t colon = attr.find(':');
             CellRange m;
-            if (parts.size() == 2 && ParseRef(parts[0], m.column0, m.row0)
-                && ParseRef(parts[1], m.column1, m.row1) && m.column0 <= m.column1
-                && m.row0 <= m.row1) {
+            if (colon != std::string::npos && attr.find(':', colon + 1) == std::string::npos
+                && ParseRef(std::string_view(attr).substr(0, colon), m.column0, m.row0)
+                && ParseRef(std::string_view(attr).substr(colon + 1), m.column1, m.row1)
+                && m.column0 <= m.column1 && m.row0 <= m.row1) {
                 std::u16string why;
                 if (!cells.AddMerge(m, why))
                     return fail(why);
             }
         }
     }
-    if (Book::PartError(*part, targetName.constData(), r.error) || XmlError(xml, "工作表", r.error))
-        return fail(r.error);
+    if (xml.HasError() || part->TooLarge() || part->Damaged())
+        return stopped();
     r.table = cells.Finish();
     if (r.table.droppedCells > 0)
         r.unkept.push_back(u"表头右侧的 " + Number(r.table.droppedCells) + u" 个单元格");

@@ -47,7 +47,10 @@ inline void Put32(QByteArray& out, std::uint32_t v)
 inline QByteArray Zip(const std::vector<std::pair<QByteArray, QByteArray>>& parts)
 {
     QByteArray out, directory;
-    for (const auto& [name, data] : parts) {
+    for (const auto& part : parts) {
+        // Named, not bound, so that the lambda below may take them (clang 14).
+        const QByteArray& name = part.first;
+        const QByteArray& data = part.second;
         // qCompress: a 4-byte size, then a zlib stream of a 2-byte head, deflate and a 4-byte sum.
         const QByteArray z = qCompress(data, 6);
         const QByteArray deflated = z.mid(6, z.size() - 10);
