@@ -145,6 +145,11 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                 return true;
         return false;
     };
+    std::unordered_map<std::u16string_view, std::vector<std::size_t>> changedOfTag;
+    for (std::size_t r : changed.rows)
+        if (r < n)
+            if (const std::u16string_view tag = TagOf(list, r); !tag.empty())
+                changedOfTag[tag].push_back(r);
     std::vector<std::size_t> top; // blank rows at the top read again
     std::vector<std::size_t> layout, old;
     for (;;) {
@@ -168,9 +173,8 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                 for (std::size_t r : classified.vesselRows[it->second])
                     if (TagOf(list, r) == tag)
                         own.push_back(r);
-            for (std::size_t r : changed.rows)
-                if (r < n && TagOf(list, r) == tag)
-                    own.push_back(r);
+            if (const auto it = changedOfTag.find(tag); it != changedOfTag.end())
+                own.insert(own.end(), it->second.begin(), it->second.end());
             SortUnique(own);
             std::vector<std::u16string> names; // of the unchanged rows of the 位号 so far
             for (std::size_t r : own) {
