@@ -32,11 +32,13 @@ public:
     {
         for (const auto& [r, c, text] : m_new)
             m_model->WriteCell(r, c, text);
+        m_model->EndWrites();
     }
     void undo() override
     {
         for (auto it = m_old.rbegin(); it != m_old.rend(); ++it)
             m_model->WriteCell(std::get<0>(*it), std::get<1>(*it), std::get<2>(*it));
+        m_model->EndWrites();
     }
 
 private:
@@ -70,8 +72,8 @@ private:
 // table never shows results of the edition before.
 constexpr std::size_t kClassifyAtOnceRows = 2000;
 
-// Rows put in or taken out that regroup more rows than this have the whole list classified in
-// the background: their vessels read at once would keep the window waiting longer.
+// Rows put in, taken out or typed over that regroup more rows than this have the whole list
+// classified in the background: their vessels read at once would keep the window waiting longer.
 constexpr std::size_t kRegroupAtOnceRows = 1000;
 
 } // namespace
@@ -663,7 +665,17 @@ void CListModel::WriteCell(int row, int column, const QString& text)
             was.push_back(shownOf(vr));
     // The row's vessel, and where rows of blank 位号 are about the vessels they may join or
     // leave, are classified again.
-    const std::vector<std::size_t> touched = ReclassifyEditedRow(m_list, m_result, r);
+    if (m_wholeAfterWrites) {
+        // The whole list is read once the cells of this change are all written.
+        emit dataChanged(index(row, column), index(row, column));
+        return;
+    }
+    const std::vector<std::size_t> touched =
+        ReclassifyEditedRow(m_list, m_result, r, kRegroupAtOnceRows, &m_wholeAfterWrites);
+    if (m_wholeAfterWrites) {
+        emit dataChanged(index(row, column), index(row, column));
+        return;
+    }
     const std::size_t after = m_result.rows[r].vessel;
     const bool sameRows = after == before && touched.size() == 1
                           && after < m_result.vesselRows.size()
@@ -705,6 +717,12 @@ void CListModel::WriteCell(int row, int column, const QString& text)
         EmitChangedCells(static_cast<int>(old.row), changed);
     }
     emit Reclassified();
+}
+
+void CListModel::EndWrites()
+{
+    if (std::exchange(m_wholeAfterWrites, false))
+        StartClassifying();
 }
 
 void CListModel::EditCells(const std::vector<std::tuple<int, int, QString>>& cells,

@@ -81,6 +81,9 @@ public:
     // The cell as it is, and changed without undo (the undo commands call these).
     QString CellText(int row, int column) const;
     void WriteCell(int row, int column, const QString& text);
+    // After the cells of one change are written: the whole list classified in the background
+    // where a cell regrouped too many rows to read at once.
+    void EndWrites();
     // Rows put in so that each ends at its index in `at` (ascending), and rows taken out.
     void InsertListRows(const std::vector<std::size_t>& at, std::vector<TakenRow> rows);
     std::vector<TakenRow> RemoveListRows(const std::vector<std::size_t>& at);
@@ -126,7 +129,8 @@ private:
     QFutureWatcher<ClassifiedList>* m_classifying;
     bool m_busy = false; // a classification runs or its results wait to be taken
     int m_holds = 0;
-    bool m_classifyWanted = false; // asked for while the list was held
+    bool m_classifyWanted = false;   // asked for while the list was held
+    bool m_wholeAfterWrites = false; // a cell written regrouped too many rows to read at once
     std::optional<std::pair<EquipmentList, ClassifiedList>> m_arrived; // read while held
     std::vector<int> m_rowMap;
 };

@@ -321,11 +321,13 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
 } // namespace
 
 std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList& classified,
-                                             std::size_t row)
+                                             std::size_t row, std::size_t most, bool* whole)
 {
     if (row >= list.rows.size())
         return {};
     Regrouped changed;
+    changed.most = most;
+    changed.whole = whole;
     changed.counted = classified.rows.size() == list.rows.size();
     changed.rows.push_back(row);
     return Regroup(list, classified, std::move(changed));

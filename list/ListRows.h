@@ -44,9 +44,10 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
                                            std::vector<RowVerdict>* verdicts = nullptr);
 
 // The vessels classified again after the cells of `row` changed, which may have moved it, or the
-// rows of blank 位号 below it, to another vessel. Returns them.
+// rows of blank 位号 below it, to another vessel. Returns them; `most` and `whole` as above.
 std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList& classified,
-                                             std::size_t row);
+                                             std::size_t row, std::size_t most = SIZE_MAX,
+                                             bool* whole = nullptr);
 
 // Room for rows and vessels to come without moving every row's verdict when one is put in:
 // called where the list is classified (off the user-interface thread), a quarter more than it has.

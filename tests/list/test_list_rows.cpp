@@ -195,7 +195,11 @@ void ListRowsTest::edits_beside_blank_tags_classify_as_the_whole_list()
                 static const char16_t* const texts[] = {u"", u"壳程", u"管程", u"E-1", u"E-2"};
                 list.rows[r][column] = texts[random() % 5];
                 step = QStringLiteral("edit row %1").arg(r);
-                ReclassifyEditedRow(list, c, r);
+                const std::size_t most = random() % 4 ? SIZE_MAX : random() % 6;
+                bool whole = false;
+                ReclassifyEditedRow(list, c, r, most, &whole);
+                if (whole)
+                    c = ClassifyList(list, Regulation::TSG21_2016);
             } else if (what < 8 || n == 0) {
                 // New rows, blank or copies of rows about (blank 位号 ones included), in runs
                 // or scattered, the first row and past the last included.

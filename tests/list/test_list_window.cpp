@@ -148,6 +148,7 @@ private slots:
     void an_edit_repaints_every_cell_it_changes_data();
     void an_edit_repaints_every_cell_it_changes();
     void a_large_list_changes_off_the_window_thread();
+    void a_paste_that_regroups_many_rows_is_written_whole();
     void the_toolbar_stays_put_and_its_keys_work();
     void writes_run_in_the_background_and_a_close_waits();
 
@@ -744,6 +745,44 @@ void ListWindowTest::a_large_list_changes_off_the_window_thread()
                  QString::fromStdU16String(back.rows[r].remark));
     QTRY_VERIFY(!filter.IsSorting());
     CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+}
+
+// A 位号 over thousands of blank rows, each another chamber of its vessel: a paste whose first
+// cell regroups them all has the list classified in the background, and its other cells are
+// written all the same, and undone together.
+void ListWindowTest::a_paste_that_regroups_many_rows_is_written_whole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chambers.csv"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray text = "位号,腔,介质,设计压力 MPa,容积 m3\nE-1,壳程,水,1.6,2\n";
+    for (int i = 1; i < 2500; ++i)
+        text += ",腔" + QByteArray::number(i) + ",水,1.6,2\n";
+    f.write(text);
+    f.close();
+    CListWindow w;
+    QVERIFY(Open(w, path));
+    CListModel& m = *w.Model();
+    QTRY_VERIFY(!m.IsBusy());
+    m.EditCells({{0, 1, QStringLiteral("腔2")}, {2000, 3, QStringLiteral("9")}},
+                QStringLiteral("粘贴"));
+    QVERIFY(m.IsBusy());
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(m.CellText(0, 1), QStringLiteral("腔2"));
+    QCOMPARE(m.CellText(2000, 3), QStringLiteral("9"));
+    const auto sameAsWhole = [&] {
+        const ClassifiedList whole = ClassifyList(m.List(), m.CurrentRegulation());
+        for (std::size_t r = 0; r < whole.rows.size(); ++r)
+            QCOMPARE(QString::fromStdU16String(m.Result().rows[r].remark),
+                     QString::fromStdU16String(whole.rows[r].remark));
+    };
+    sameAsWhole();
+    w.findChild<QUndoStack*>()->undo();
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(m.CellText(0, 1), QStringLiteral("壳程"));
+    QCOMPARE(m.CellText(2000, 3), QStringLiteral("1.6"));
+    sameAsWhole();
 }
 
 // The undo button keeps its label (the step is in its tooltip), so the buttons right of it
