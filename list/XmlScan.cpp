@@ -1,6 +1,7 @@
 #include "list/XmlScan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "classify/Utf8.h"
@@ -20,14 +21,31 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Names as XML spells them, without checking every range of its letters: a byte past ASCII is
 // taken as part of a letter (and checked as UTF-8).
-bool IsNameStart(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
+constexpr auto kNameBytes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        t[static_cast<std::size_t>(c)] =
+            static_cast<unsigned char>((start ? kNameStart : 0) | (inside ? kNameChar : 0));
+    }
+    return t;
+}();
 
-bool IsNameChar(unsigned char c)
+inline bool IsNameStart(unsigned char c) { return kNameBytes[c] & kNameStart; }
+inline bool IsNameChar(unsigned char c) { return kNameBytes[c] & kNameChar; }
+
+// Short names compared without a call.
+inline bool SameName(const char* a, std::size_t n, std::string_view b)
 {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (n != b.size())
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 bool IsXmlChar(char32_t c)
@@ -178,7 +196,7 @@ bool XmlScan::Refill()
     return true;
 }
 
-bool XmlScan::Need(std::size_t n)
+bool XmlScan::NeedMore(std::size_t n)
 {
     while (m_end - m_pos < n)
         if (!Refill())
@@ -383,10 +401,16 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     if (p >= q || !IsNameStart(b[p]))
         return Fail(u"无效的标记");
     const std::size_t nameBegin = p;
-    while (p < q && IsNameChar(b[p]))
+    std::size_t colon = 0;
+    unsigned char high = 0;
+    while (p < q && IsNameChar(b[p])) {
+        if (b[p] == ':' && colon == 0)
+            colon = p;
+        high |= b[p];
         ++p;
+    }
     const std::size_t nameEnd = p;
-    if (!CharsValid(b + nameBegin, b + nameEnd))
+    if ((high & 0x80) && !CharsValid(b + nameBegin, b + nameEnd))
         return Fail(u"元素名不是有效的 UTF-8");
     if (p < q && !IsSpace(static_cast<char>(b[p])))
         return Fail(u"无效的元素名");
@@ -404,9 +428,12 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
                         + u"”的属性写法无效");
         Attr a;
         a.name.begin = static_cast<std::uint32_t>(p);
+        high = 0;
         while (p < q && IsNameChar(b[p]))
-            ++p;
+            high |= b[p++];
         a.name.end = static_cast<std::uint32_t>(p);
+        if ((high & 0x80) && !CharsValid(b + a.name.begin, b + a.name.end))
+            return Fail(u"属性名不是有效的 UTF-8");
         while (p < q && IsSpace(static_cast<char>(b[p])))
             ++p;
         if (p == q || b[p] != '=')
@@ -423,21 +450,37 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
         if (p == q)
             return Fail(u"属性值缺少引号");
         a.value.end = static_cast<std::uint32_t>(p++);
-        if (!CharsValid(b + a.name.begin, b + a.value.end))
-            return Fail(u"属性不是有效的 UTF-8 字符");
-        for (std::size_t k = a.value.begin; k < a.value.end; ++k) {
-            if (b[k] == '<')
+        a.plain = true;
+        for (std::size_t k = a.value.begin; k < a.value.end;) {
+            const unsigned char c = b[k];
+            if (c >= 0x20 && c < 0x80 && c != '<' && c != '&') {
+                ++k;
+                continue;
+            }
+            if (c == '<')
                 return Fail(u"属性值中有“<”");
-            if (b[k] == '&') {
+            if (c >= 0x80) {
+                const std::size_t n = SequenceLength(c);
+                char32_t ch;
+                if (n == 0 || a.value.end - k < n || !DecodeSequence(b + k, n, ch))
+                    return Fail(u"属性值不是有效的 UTF-8 字符");
+                k += n;
+                continue;
+            }
+            a.plain = false;
+            if (c == '&') {
                 const void* semi = std::memchr(b + k, ';', a.value.end - k);
-                char32_t c;
+                char32_t ch;
                 std::u16string why;
                 if (!semi
-                    || !Reference(k + 1, static_cast<const unsigned char*>(semi) - b, c, why)) {
+                    || !Reference(k + 1, static_cast<const unsigned char*>(semi) - b, ch, why)) {
                     m_pos = k;
                     return Fail(why.empty() ? u"属性值中有无效的引用" : why);
                 }
+            } else if (c != '\t' && c != '\n' && c != '\r') {
+                return Fail(u"属性值中有 XML 不允许的字符");
             }
+            ++k;
         }
         m_attrs.push_back(a);
     }
@@ -465,7 +508,7 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     const std::string_view qualified(m_buf.get() + nameBegin, nameEnd - nameBegin);
     m_openEnds.push_back(static_cast<std::uint32_t>(m_open.size()));
     m_open += qualified;
-    m_name = LocalName(qualified);
+    m_name = colon ? qualified.substr(colon + 1 - nameBegin) : qualified;
     m_rootSeen = true;
     m_selfClosing = selfClosing;
     m_pos = end + 1;
@@ -481,7 +524,7 @@ XmlScan::Token XmlScan::EndTag(std::size_t end)
     if (m_openEnds.empty())
         return Fail(u"多余的结束标记 " + Quoted(name));
     const std::string_view open = std::string_view(m_open).substr(m_openEnds.back());
-    if (name != open)
+    if (!SameName(name.data(), name.size(), open))
         return Fail(u"结束标记 " + Quoted(name) + u" 与开始标记 " + Quoted(open) + u" 不配对");
     m_name = LocalName(name);
     m_open.resize(m_openEnds.back());
@@ -691,10 +734,14 @@ bool XmlScan::TextRun(std::u16string* out, std::size_t cap, bool& tooLong)
 bool XmlScan::Attribute(std::string_view name, std::string& value) const
 {
     for (const Attr& a : m_attrs) {
-        if (std::string_view(m_buf.get() + a.name.begin, a.name.end - a.name.begin) != name)
+        if (!SameName(m_buf.get() + a.name.begin, a.name.end - a.name.begin, name))
             continue;
-        value.clear();
         const char* b = m_buf.get();
+        if (a.plain) {
+            value.assign(b + a.value.begin, a.value.end - a.value.begin);
+            return true;
+        }
+        value.clear();
         for (std::size_t k = a.value.begin; k < a.value.end; ++k) {
             const char c = b[k];
             if (c == '&') {
@@ -761,7 +808,7 @@ XmlScan::Text XmlScan::ReadElementText(std::u16string& out, std::size_t cap)
         } else if (t == Token::EndElement) {
             break;
         } else if (t == Token::StartElement) {
-            Fail(u"元素“" + Utf8ToU16(std::string(m_name)) + u"”出现在只应有文本的地方");
+            Fail(u"元素“" + Utf8ToU16(m_name) + u"”出现在只应有文本的地方");
             result = Text::Failed;
             break;
         } else if (t != Token::Other) {
