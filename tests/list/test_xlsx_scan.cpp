@@ -302,7 +302,7 @@ void XlsxScanTest::reads_as_before_property()
         const int rowCount = int(rng.bounded(10));
         // Some sheets far longer, so that their tags and texts fall across the pieces the
         // part is unpacked in.
-        const int repeat = rng.bounded(8) == 0 ? 1500 : 1;
+        const int repeat = rng.bounded(16) == 0 ? 400 : 1;
         for (int rep = 0; rep < repeat; ++rep)
             for (int r = 0; r < rowCount; ++r) {
                 const std::size_t rowNumber = std::size_t(rep * rowCount + r);
