@@ -298,6 +298,13 @@ int RunActions(MeteredApplication& app, std::size_t chambers)
         notBusy);
     Measure(
         app, "撤销 of that", [&] { undo->undo(); }, notBusy);
+    std::vector<int> thousands;
+    for (std::size_t k = 0; k < 10000; ++k)
+        thousands.push_back(int(k * chambers / 10000 + 3));
+    Measure(
+        app, "删除行 10,000 scattered rows", [&] { model->DeleteRows(thousands); }, notBusy);
+    Measure(
+        app, "撤销 of that", [&] { undo->undo(); }, notBusy);
     Measure(
         app, "删除行 one row", [&] { model->DeleteRows({50}); }, notBusy);
     Measure(app, "an edit of a pressure",

@@ -70,6 +70,10 @@ private:
 // table never shows results of the edition before.
 constexpr std::size_t kClassifyAtOnceRows = 2000;
 
+// Rows put in or taken out that regroup more rows than this have the whole list classified in
+// the background: their vessels read at once would keep the window waiting longer.
+constexpr std::size_t kRegroupAtOnceRows = 1000;
+
 } // namespace
 
 void DisposeLater(std::shared_ptr<void> value)
@@ -450,10 +454,12 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
         if (row.cells.size() < m_width)
             row.cells.resize(m_width);
     std::vector<std::size_t> touched;
+    bool whole = false;
     if (OneRun(at) && at.front() <= before) {
         const int first = static_cast<int>(at.front());
         beginInsertRows({}, first, first + static_cast<int>(at.size()) - 1);
-        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows));
+        touched =
+            InsertClassifiedRows(m_list, m_result, at, std::move(rows), kRegroupAtOnceRows, &whole);
         endInsertRows();
     } else {
         // At several places: one change of layout, each old row told where it went.
@@ -465,7 +471,8 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
                 ++k;
             m_rowMap[i] = static_cast<int>(i + k);
         }
-        touched = InsertClassifiedRows(m_list, m_result, at, std::move(rows));
+        touched =
+            InsertClassifiedRows(m_list, m_result, at, std::move(rows), kRegroupAtOnceRows, &whole);
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from)
@@ -473,6 +480,10 @@ void CListModel::InsertListRows(const std::vector<std::size_t>& at, std::vector<
         changePersistentIndexList(from, to);
         emit layoutChanged();
         m_rowMap.clear();
+    }
+    if (whole) {
+        StartClassifying();
+        return;
     }
     EmitVessels(touched);
     emit Reclassified();
@@ -484,10 +495,11 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         return {};
     std::vector<TakenRow> taken;
     std::vector<std::size_t> touched;
+    bool whole = false;
     if (OneRun(at)) {
         const int first = static_cast<int>(at.front());
         beginRemoveRows({}, first, first + static_cast<int>(at.size()) - 1);
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched);
+        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, kRegroupAtOnceRows, &whole);
         endRemoveRows();
     } else {
         emit layoutAboutToBeChanged();
@@ -501,7 +513,7 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
                 m_rowMap[i] = static_cast<int>(i - k);
             }
         }
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched);
+        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, kRegroupAtOnceRows, &whole);
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from) {
@@ -512,8 +524,12 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         emit layoutChanged();
         m_rowMap.clear();
     }
-    EmitVessels(touched);
-    emit Reclassified();
+    if (whole)
+        StartClassifying();
+    else {
+        EmitVessels(touched);
+        emit Reclassified();
+    }
     return taken;
 }
 

@@ -44,6 +44,10 @@ struct Regrouped
     std::vector<std::size_t> rows;    // rows of the list as it is now, read again
     std::vector<std::size_t> vessels; // vessels that lost rows taken out
     bool counted = true;              // classified.unclassified counts every row
+    // Beyond this many rows to read again none is read: *whole is set for the caller to classify
+    // the whole list.
+    std::size_t most = SIZE_MAX;
+    bool* whole = nullptr;
 };
 
 // The 位号 owning the blank rows below `row` noted in `into`: the first 位号 above it. The walk
@@ -145,6 +149,11 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                 return true;
         return false;
     };
+    std::unordered_map<std::u16string_view, std::vector<std::size_t>> changedOfTag;
+    for (std::size_t r : changed.rows)
+        if (r < n)
+            if (const std::u16string_view tag = TagOf(list, r); !tag.empty())
+                changedOfTag[tag].push_back(r);
     std::vector<std::size_t> top; // blank rows at the top read again
     std::vector<std::size_t> layout, old;
     for (;;) {
@@ -162,15 +171,16 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
             layout.push_back(SIZE_MAX);
         layout.insert(layout.end(), top.begin(), top.end());
         for (const std::u16string& tag : changed.tags) {
+            if (changed.whole && layout.size() > changed.most)
+                break; // left to the whole list
             std::vector<std::size_t> own;
             if (const auto it = classified.vesselOfTag.find(tag);
                 it != classified.vesselOfTag.end() && it->second < classified.vesselRows.size())
                 for (std::size_t r : classified.vesselRows[it->second])
                     if (TagOf(list, r) == tag)
                         own.push_back(r);
-            for (std::size_t r : changed.rows)
-                if (r < n && TagOf(list, r) == tag)
-                    own.push_back(r);
+            if (const auto it = changedOfTag.find(tag); it != changedOfTag.end())
+                own.insert(own.end(), it->second.begin(), it->second.end());
             SortUnique(own);
             std::vector<std::u16string> names; // of the unchanged rows of the 位号 so far
             for (std::size_t r : own) {
@@ -212,10 +222,14 @@ std::vector<std::size_t> Regroup(EquipmentList& list, ClassifiedList& classified
                     NoteOwnerAbove(list, r, SIZE_MAX, changed);
                 laid[r] = true;
             }
-        if (!more)
+        if (!more || (changed.whole && layout.size() > changed.most))
             break;
     }
 
+    if (changed.whole && layout.size() > changed.most) {
+        *changed.whole = true;
+        return {};
+    }
     EquipmentList own;
     ClassifiedList result;
     {
@@ -319,7 +333,8 @@ std::vector<std::size_t> ReclassifyEditedRow(EquipmentList& list, ClassifiedList
 
 std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                               const std::vector<std::size_t>& at,
-                                              std::vector<TakenRow> rows)
+                                              std::vector<TakenRow> rows, std::size_t most,
+                                              bool* whole)
 {
     const std::size_t count = std::min(at.size(), rows.size());
     if (count == 0)
@@ -327,6 +342,8 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
     const std::size_t before = list.rows.size(), after = before + count;
     const std::size_t width = list.header.keys.size();
     Regrouped changed;
+    changed.most = most;
+    changed.whole = whole;
     changed.counted = classified.rows.size() == before;
     if (list.sourceRows.size() < before)
         list.sourceRows.resize(before);
@@ -372,10 +389,13 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
 
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
-                                           std::vector<std::size_t>* touched)
+                                           std::vector<std::size_t>* touched, std::size_t most,
+                                           bool* whole)
 {
     std::vector<TakenRow> taken;
     Regrouped changed;
+    changed.most = most;
+    changed.whole = whole;
     const std::size_t before = list.rows.size();
     changed.counted = classified.rows.size() == before;
     // The vessels above the rows taken out may gain or lose the blank rows below them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "list/EquipmentList.h"
@@ -24,15 +25,21 @@ struct TakenRow
 
 // `rows` put in so that rows[i] ends at index at[i] (ascending, distinct, each at most the size
 // the list then has). Returns the vessels classified again.
+// Where more than `most` rows would be read again and `whole` is given, none is: *whole is set
+// and the caller classifies the whole list (the verdicts of the other rows moved with them, the
+// new rows have none).
 std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                               const std::vector<std::size_t>& at,
-                                              std::vector<TakenRow> rows);
+                                              std::vector<TakenRow> rows,
+                                              std::size_t most = SIZE_MAX, bool* whole = nullptr);
 
 // The rows at `at` (ascending, distinct) taken out, in that order. `touched` receives the
-// vessels classified again (a vessel left without rows keeps its index, empty).
+// vessels classified again (a vessel left without rows keeps its index, empty); `most` and
+// `whole` as above.
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
-                                           std::vector<std::size_t>* touched = nullptr);
+                                           std::vector<std::size_t>* touched = nullptr,
+                                           std::size_t most = SIZE_MAX, bool* whole = nullptr);
 
 // The vessels classified again after the cells of `row` changed, which may have moved it, or the
 // rows of blank 位号 below it, to another vessel. Returns them.

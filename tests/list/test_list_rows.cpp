@@ -157,13 +157,19 @@ void ListRowsTest::edits_beside_blank_tags_classify_as_the_whole_list()
         std::vector<TakenRow> rows; // the rows to put in when `insert` is next done
         bool insert = true;
     };
-    const auto apply = [](EquipmentList& list, ClassifiedList& c, Step& step, bool forward) {
-        if (step.insert == forward)
-            InsertClassifiedRows(list, c, step.at, std::move(step.rows));
-        else
-            step.rows = RemoveClassifiedRows(list, c, step.at);
-    };
     std::mt19937 random(32);
+    // Now and then a change that would read more rows than it may is left to the whole list,
+    // as the window does with a large one: the rows must still be those of the change.
+    const auto apply = [&random](EquipmentList& list, ClassifiedList& c, Step& step, bool forward) {
+        const std::size_t most = random() % 4 ? SIZE_MAX : random() % 6;
+        bool whole = false;
+        if (step.insert == forward)
+            InsertClassifiedRows(list, c, step.at, std::move(step.rows), most, &whole);
+        else
+            step.rows = RemoveClassifiedRows(list, c, step.at, nullptr, most, &whole);
+        if (whole)
+            c = ClassifyList(list, Regulation::TSG21_2016);
+    };
     for (int round = 0; round < 60; ++round) {
         EquipmentList list = MergedDown(random, 4 + random() % 40);
         ClassifiedList c = ClassifyList(list, Regulation::TSG21_2016);

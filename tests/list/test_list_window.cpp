@@ -723,6 +723,27 @@ void ListWindowTest::a_large_list_changes_off_the_window_thread()
     QCOMPARE(m.Result().unclassified, whole.unclassified);
     QTRY_VERIFY(!filter.IsSorting());
     CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
+
+    // Rows put back by the thousand are read with the whole list, off this thread, and come back
+    // as they were.
+    std::vector<int> many;
+    for (int r = 0; r < 3001; r += 2)
+        many.push_back(r);
+    const QString last = Text(m, 3000, "位号");
+    m.DeleteRows(many);
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(m.rowCount(), 1500);
+    QCOMPARE(m.Result().unclassified, ClassifyList(m.List(), m.CurrentRegulation()).unclassified);
+    w.findChild<QUndoStack*>()->undo();
+    QVERIFY(m.IsBusy());
+    QTRY_VERIFY(!m.IsBusy());
+    QCOMPARE(Text(m, 3000, "位号"), last);
+    const ClassifiedList back = ClassifyList(m.List(), m.CurrentRegulation());
+    for (std::size_t r = 0; r < back.rows.size(); ++r)
+        QCOMPARE(QString::fromStdU16String(m.Result().rows[r].remark),
+                 QString::fromStdU16String(back.rows[r].remark));
+    QTRY_VERIFY(!filter.IsSorting());
+    CheckShown(m, shown, QStringLiteral("Ⅱ"), pressure);
 }
 
 // The undo button keeps its label (the step is in its tooltip), so the buttons right of it
