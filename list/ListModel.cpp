@@ -495,11 +495,13 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         return {};
     std::vector<TakenRow> taken;
     std::vector<std::size_t> touched;
+    std::vector<RowVerdict> gone;
     bool whole = false;
     if (OneRun(at)) {
         const int first = static_cast<int>(at.front());
         beginRemoveRows({}, first, first + static_cast<int>(at.size()) - 1);
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, kRegroupAtOnceRows, &whole);
+        taken =
+            RemoveClassifiedRows(m_list, m_result, at, &touched, kRegroupAtOnceRows, &whole, &gone);
         endRemoveRows();
     } else {
         emit layoutAboutToBeChanged();
@@ -513,7 +515,8 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
                 m_rowMap[i] = static_cast<int>(i - k);
             }
         }
-        taken = RemoveClassifiedRows(m_list, m_result, at, &touched, kRegroupAtOnceRows, &whole);
+        taken =
+            RemoveClassifiedRows(m_list, m_result, at, &touched, kRegroupAtOnceRows, &whole, &gone);
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         for (const QModelIndex& i : from) {
@@ -524,6 +527,7 @@ std::vector<TakenRow> CListModel::RemoveListRows(const std::vector<std::size_t>&
         emit layoutChanged();
         m_rowMap.clear();
     }
+    DisposeInBackground(std::move(gone));
     if (whole)
         StartClassifying();
     else {

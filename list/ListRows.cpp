@@ -390,7 +390,7 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
                                            std::vector<std::size_t>* touched, std::size_t most,
-                                           bool* whole)
+                                           bool* whole, std::vector<RowVerdict>* verdicts)
 {
     std::vector<TakenRow> taken;
     Regrouped changed;
@@ -417,6 +417,8 @@ std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& 
                     changed.vessels.push_back(classified.rows[i].vessel);
                 if (changed.counted && !classified.rows[i].classified)
                     --classified.unclassified;
+                if (verdicts)
+                    verdicts->push_back(std::move(classified.rows[i]));
             }
             continue;
         }

@@ -35,11 +35,13 @@ std::vector<std::size_t> InsertClassifiedRows(EquipmentList& list, ClassifiedLis
 
 // The rows at `at` (ascending, distinct) taken out, in that order. `touched` receives the
 // vessels classified again (a vessel left without rows keeps its index, empty); `most` and
-// `whole` as above.
+// `whole` as above; `verdicts` the verdicts the rows had, for the caller to let go elsewhere
+// (thousands of them take longer to free than a frame).
 std::vector<TakenRow> RemoveClassifiedRows(EquipmentList& list, ClassifiedList& classified,
                                            const std::vector<std::size_t>& at,
                                            std::vector<std::size_t>* touched = nullptr,
-                                           std::size_t most = SIZE_MAX, bool* whole = nullptr);
+                                           std::size_t most = SIZE_MAX, bool* whole = nullptr,
+                                           std::vector<RowVerdict>* verdicts = nullptr);
 
 // The vessels classified again after the cells of `row` changed, which may have moved it, or the
 // rows of blank 位号 below it, to another vessel. Returns them.
