@@ -26,8 +26,8 @@ constexpr auto kNameBytes = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) {
         const bool start =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-        const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+        const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
         t[static_cast<std::size_t>(c)] =
             static_cast<unsigned char>((start ? kNameStart : 0) | (inside ? kNameChar : 0));
     }
@@ -36,6 +36,16 @@ constexpr auto kNameBytes = [] {
 
 inline bool IsNameStart(unsigned char c) { return kNameBytes[c] & kNameStart; }
 inline bool IsNameChar(unsigned char c) { return kNameBytes[c] & kNameChar; }
+
+// A name as namespaces allow it: a prefix and a colon at most once, neither end a colon (the
+// first byte was checked to be no colon).
+inline bool QualifiedName(std::string_view name)
+{
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos
+           || (colon + 1 < name.size() && name.find(':', colon + 1) == std::string_view::npos
+               && IsNameStart(static_cast<unsigned char>(name[colon + 1])));
+}
 
 // Short names compared without a call.
 inline bool SameName(const char* a, std::size_t n, std::string_view b)
@@ -412,6 +422,8 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     const std::size_t nameEnd = p;
     if ((high & 0x80) && !CharsValid(b + nameBegin, b + nameEnd))
         return Fail(u"元素名不是有效的 UTF-8");
+    if (colon && !QualifiedName({m_buf.get() + nameBegin, nameEnd - nameBegin}))
+        return Fail(u"无效的元素名");
     if (p < q && !IsSpace(static_cast<char>(b[p])))
         return Fail(u"无效的元素名");
     if (m_openEnds.empty() && m_rootSeen)
@@ -429,11 +441,16 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
         Attr a;
         a.name.begin = static_cast<std::uint32_t>(p);
         high = 0;
-        while (p < q && IsNameChar(b[p]))
+        bool prefixed = false;
+        while (p < q && IsNameChar(b[p])) {
+            prefixed = prefixed || b[p] == ':';
             high |= b[p++];
+        }
         a.name.end = static_cast<std::uint32_t>(p);
         if ((high & 0x80) && !CharsValid(b + a.name.begin, b + a.name.end))
             return Fail(u"属性名不是有效的 UTF-8");
+        if (prefixed && !QualifiedName({m_buf.get() + a.name.begin, a.name.end - a.name.begin}))
+            return Fail(u"无效的属性名");
         while (p < q && IsSpace(static_cast<char>(b[p])))
             ++p;
         if (p == q || b[p] != '=')
@@ -544,26 +561,58 @@ XmlScan::Token XmlScan::Instruction(std::size_t end)
     const auto* b = reinterpret_cast<const unsigned char*>(body.data());
     if (target.empty() || (n < body.size() && !IsSpace(body[n])) || !CharsValid(b, b + body.size()))
         return Fail(u"无效的处理指令");
-    if (target == "xml") {
-        if (Offset() != m_declAt)
+    auto lower = [](std::string_view t) {
+        std::string l(t);
+        for (char& c : l)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return l;
+    };
+    if (lower(target) == "xml") {
+        if (target != "xml" || Offset() != m_declAt)
             return Fail(u"XML 声明不在文档开头");
-        const std::size_t at = body.find("encoding");
-        if (at != std::string_view::npos) {
-            std::size_t k = at + 8;
-            while (k < body.size() && (IsSpace(body[k]) || body[k] == '='))
+        // version="1.0", then encoding and standalone where given, in that order.
+        const char* const names[] = {"version", "encoding", "standalone"};
+        std::size_t k = n, next = 0, seen = 0;
+        while (true) {
+            const std::size_t before = k;
+            while (k < body.size() && IsSpace(body[k]))
                 ++k;
-            if (k < body.size() && (body[k] == '"' || body[k] == '\'')) {
-                const std::size_t close = body.find(body[k], k + 1);
-                std::string encoding(body.substr(k + 1, close == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : close - k - 1));
-                for (char& c : encoding)
-                    if (c >= 'A' && c <= 'Z')
-                        c = static_cast<char>(c - 'A' + 'a');
-                if (encoding != "utf-8" && encoding != "utf8")
-                    return Fail(u"编码为 " + Quoted(encoding) + u"，只能读取 UTF-8");
-            }
+            if (k == body.size())
+                break;
+            std::size_t nameEnd = k;
+            while (nameEnd < body.size() && IsNameChar(static_cast<unsigned char>(body[nameEnd])))
+                ++nameEnd;
+            const std::string_view name = body.substr(k, nameEnd - k);
+            while (next < 3 && name != names[next])
+                ++next;
+            if (k == before || next == 3 || (seen == 0 && next != 0))
+                return Fail(u"XML 声明无效");
+            k = nameEnd;
+            while (k < body.size() && IsSpace(body[k]))
+                ++k;
+            if (k == body.size() || body[k] != '=')
+                return Fail(u"XML 声明无效");
+            ++k;
+            while (k < body.size() && IsSpace(body[k]))
+                ++k;
+            const std::size_t close = k < body.size() && (body[k] == '"' || body[k] == '\'')
+                                          ? body.find(body[k], k + 1)
+                                          : std::string_view::npos;
+            if (close == std::string_view::npos)
+                return Fail(u"XML 声明无效");
+            const std::string value = lower(body.substr(k + 1, close - k - 1));
+            if ((next == 0 && value != "1.0") || (next == 2 && value != "yes" && value != "no"))
+                return Fail(u"XML 声明无效（" + Utf8ToU16(names[next]) + u" 为 " + Quoted(value)
+                            + u"）");
+            if (next == 1 && value != "utf-8" && value != "utf8")
+                return Fail(u"编码为 " + Quoted(value) + u"，只能读取 UTF-8");
+            k = close + 1;
+            ++next;
+            ++seen;
         }
+        if (seen == 0)
+            return Fail(u"XML 声明无效");
     }
     m_pos = end + 1;
     return Token::Other;

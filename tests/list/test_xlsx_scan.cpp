@@ -483,6 +483,11 @@ void XlsxScanTest::refused_data()
                                    << "根元素之后";
     QTest::newRow("a DTD") << "<!DOCTYPE x [<!ENTITY a \"b\">]>" + head + tail << "DTD";
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0w\0", 6) + head + tail << "UTF-16";
+    QTest::newRow("a declaration's attributes out of order")
+        << "<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?>" + head + tail
+        << "XML 声明无效";
+    QTest::newRow("a declaration not at the start")
+        << " <?xml version=\"1.0\"?>" + head + tail << "XML 声明不在文档开头";
     QTest::newRow("another encoding")
         << "<?xml version=\"1.0\" encoding=\"GBK\"?>" + head + tail << "只能读取 UTF-8";
     QTest::newRow("nested 300 deep")
