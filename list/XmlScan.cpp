@@ -14,6 +14,8 @@ constexpr std::size_t kChunk = 256u << 10;
 constexpr std::size_t kMaxToken = 4u << 20;
 // Spreadsheet parts nest some ten elements deep.
 constexpr std::size_t kMaxDepth = 256;
+// A book's parts declare a dozen namespace prefixes.
+constexpr std::size_t kMaxPrefixes = 256;
 // "&#x0010FFFF;" and the like.
 constexpr std::size_t kMaxReference = 16;
 
@@ -222,6 +224,7 @@ XmlScan::Token XmlScan::ReadNext()
         m_selfClosing = false;
         m_open.resize(m_openEnds.empty() ? 0 : m_openEnds.back());
         m_openEnds.pop_back();
+        ForgetPrefixes();
         return Token::EndElement;
     }
     if (!m_started) {
@@ -429,6 +432,7 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     if (m_openEnds.empty() && m_rootSeen)
         return Fail(u"根元素之后还有元素");
     m_attrs.clear();
+    bool anyPrefixed = false;
     while (true) {
         const std::size_t before = p;
         while (p < q && IsSpace(static_cast<char>(b[p])))
@@ -446,6 +450,7 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
             prefixed = prefixed || b[p] == ':';
             high |= b[p++];
         }
+        anyPrefixed = anyPrefixed || prefixed;
         a.name.end = static_cast<std::uint32_t>(p);
         if ((high & 0x80) && !CharsValid(b + a.name.begin, b + a.name.end))
             return Fail(u"属性名不是有效的 UTF-8");
@@ -523,6 +528,28 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     if (m_openEnds.size() >= kMaxDepth)
         return Fail(u"元素嵌套超过 " + Number(kMaxDepth) + u" 层");
     const std::string_view qualified(m_buf.get() + nameBegin, nameEnd - nameBegin);
+    // Each prefix declared on this element or one around it.
+    if (anyPrefixed) {
+        for (const Attr& a : m_attrs) {
+            const std::string_view n = nameOf(a);
+            if (n.substr(0, 6) != "xmlns:")
+                continue;
+            if (m_prefixes.size() >= kMaxPrefixes)
+                return Fail(u"命名空间前缀超过 " + Number(kMaxPrefixes) + u" 个");
+            m_prefixes.emplace_back(std::string(n.substr(6)), m_openEnds.size() + 1);
+        }
+    }
+    if (colon && !Declared(qualified.substr(0, colon - nameBegin)))
+        return Fail(u"命名空间前缀 " + Quoted(qualified.substr(0, colon - nameBegin)) + u" 未声明");
+    if (anyPrefixed) {
+        for (const Attr& a : m_attrs) {
+            const std::string_view n = nameOf(a);
+            const std::size_t at = n.find(':');
+            if (at != std::string_view::npos && n.substr(0, at) != "xmlns"
+                && !Declared(n.substr(0, at)))
+                return Fail(u"命名空间前缀 " + Quoted(n.substr(0, at)) + u" 未声明");
+        }
+    }
     m_openEnds.push_back(static_cast<std::uint32_t>(m_open.size()));
     m_open += qualified;
     m_name = colon ? qualified.substr(colon + 1 - nameBegin) : qualified;
@@ -530,6 +557,27 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     m_selfClosing = selfClosing;
     m_pos = end + 1;
     return Token::StartElement;
+}
+
+bool XmlScan::Declared(std::string_view prefix)
+{
+    if (prefix == "xml")
+        return true;
+    // Most elements have the prefix the one before had.
+    if (m_lastPrefix < m_prefixes.size() && m_prefixes[m_lastPrefix].first == prefix)
+        return true;
+    for (std::size_t i = m_prefixes.size(); i-- > 0;)
+        if (m_prefixes[i].first == prefix) {
+            m_lastPrefix = i;
+            return true;
+        }
+    return false;
+}
+
+void XmlScan::ForgetPrefixes()
+{
+    while (!m_prefixes.empty() && m_prefixes.back().second > m_openEnds.size())
+        m_prefixes.pop_back();
 }
 
 XmlScan::Token XmlScan::EndTag(std::size_t end)
@@ -546,6 +594,7 @@ XmlScan::Token XmlScan::EndTag(std::size_t end)
     m_name = LocalName(name);
     m_open.resize(m_openEnds.back());
     m_openEnds.pop_back();
+    ForgetPrefixes();
     m_pos = end + 1;
     return Token::EndElement;
 }

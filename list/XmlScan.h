@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A part's bytes as they are unpacked.
@@ -81,6 +82,8 @@ private:
     bool TextRun(std::u16string* out, std::size_t cap, bool& tooLong);
     bool Reference(std::size_t begin, std::size_t end, char32_t& c, std::u16string& why) const;
     std::size_t Offset() const { return m_base + m_pos; }
+    bool Declared(std::string_view prefix);
+    void ForgetPrefixes();
 
     XmlSource& m_source;
     std::unique_ptr<char[]> m_buf;
@@ -92,6 +95,9 @@ private:
     std::string m_open; // the qualified names of the open elements, one after another
     std::vector<std::uint32_t> m_openEnds;
     std::string_view m_name;
+    // The namespace prefixes declared, each with the depth of the element that declared it.
+    std::vector<std::pair<std::string, std::size_t>> m_prefixes;
+    std::size_t m_lastPrefix = 0;
     std::vector<Attr> m_attrs;
     bool m_selfClosing = false;
     std::size_t m_declAt = 0; // where an XML declaration may stand: after a byte-order mark

@@ -477,6 +477,8 @@ void XlsxScanTest::refused_data()
         << cell("<c r=\"A1\" r=\"B1\"><v>1</v></c>") << "重复的属性";
     QTest::newRow("an attribute without quotes") << cell("<c r=A1><v>1</v></c>") << "引号";
     QTest::newRow("'<' in an attribute") << cell("<c r=\"A<1\"><v>1</v></c>") << "<";
+    QTest::newRow("a prefix not declared")
+        << cell("<x:c r=\"A1\"><x:v>1</x:v></x:c>") << "命名空间前缀 “x” 未声明";
     QTest::newRow("text after the root") << head + tail + "x"
                                          << "根元素之后";
     QTest::newRow("a second root") << head + tail + "<worksheet/>"
