@@ -207,6 +207,17 @@ bool XmlError(const QXmlStreamReader& xml, const char* part, std::u16string& err
     return true;
 }
 
+// A name or attribute as the scanner gives it against the one sought, without a call to compare.
+template <std::size_t N> bool Is(std::string_view s, const char (&sought)[N])
+{
+    if (s.size() != N - 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (s[i] != sought[i])
+            return false;
+    return true;
+}
+
 bool XmlError(const XmlScan& xml, const char* part, std::u16string& error)
 {
     if (!xml.HasError())
@@ -469,12 +480,12 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
         while (!xml.AtEnd()) {
             const XmlScan::Token token = xml.ReadNext();
             if (token == XmlScan::Token::StartElement) {
-                if (xml.Name() == "si") {
+                if (Is(xml.Name(), "si")) {
                     inSi = true;
                     current.clear();
-                } else if (xml.Name() == "rPh") {
+                } else if (Is(xml.Name(), "rPh")) {
                     ++phonetic;
-                } else if (xml.Name() == "t" && inSi && phonetic == 0) {
+                } else if (Is(xml.Name(), "t") && inSi && phonetic == 0) {
                     piece.clear();
                     const XmlScan::Text read =
                         xml.ReadElementText(piece, SpelledCap(limits.maxCellChars));
@@ -487,11 +498,11 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                         return tooLongText();
                 }
             } else if (token == XmlScan::Token::EndElement) {
-                if (xml.Name() == "si") {
+                if (Is(xml.Name(), "si")) {
                     shared.push_back(std::move(current));
                     current.clear();
                     inSi = false;
-                } else if (xml.Name() == "rPh") {
+                } else if (Is(xml.Name(), "rPh")) {
                     --phonetic;
                 }
             }
@@ -536,49 +547,49 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
         if (xml.ReadNext() != XmlScan::Token::StartElement)
             continue;
         const std::string_view name = xml.Name();
-        if (name == "row") {
+        if (Is(name, "row")) {
             std::uint64_t n = 0;
             const bool okNumber = xml.Attribute("r", attr) && ParseCount(std::string_view(attr), n);
             rowIndex =
                 okNumber && n > 0 && n <= 0xFFFFFFF ? static_cast<std::size_t>(n - 1) : nextRow;
             nextRow = rowIndex + 1;
             nextColumn = 0;
-        } else if (name == "c") {
+        } else if (Is(name, "c")) {
             std::size_t column = nextColumn, row = rowIndex;
             if (xml.Attribute("r", attr) && !attr.empty() && !ParseRef(attr, column, row))
                 return fail(u"工作表中有无效的单元格位置“" + Utf8ToU16(attr) + u"”");
             nextColumn = column + 1;
             if (!xml.Attribute("t", type))
                 type.clear();
-            styled = styled || (xml.Attribute("s", attr) && !attr.empty() && attr != "0");
+            styled = styled || (xml.Attribute("s", attr) && !attr.empty() && !Is(attr, "0"));
             std::u16string text;
             // The cell's children: its formula, its value or its inline string.
             while (xml.ReadNextStartElement()) {
                 const std::string_view child = xml.Name();
-                if (child == "f") {
+                if (Is(child, "f")) {
                     formulas = true;
                     xml.SkipCurrentElement();
-                } else if (child == "v") {
+                } else if (Is(child, "v")) {
                     v.clear();
                     const XmlScan::Text read = xml.ReadElementText(v, limits.maxCellChars);
                     if (read == XmlScan::Text::TooLong)
                         return tooLong(row);
                     if (read == XmlScan::Text::Failed)
                         return stopped();
-                    if (type == "s") {
+                    if (Is(type, "s")) {
                         std::uint64_t k = 0;
                         if (!ParseCount(Trimmed(v), k) || k >= shared.size())
                             return fail(u"第 " + Number(row + 1)
                                         + u" 行的单元格指向不存在的共享文本");
                         text = shared[static_cast<std::size_t>(k)];
-                    } else if (type == "b") {
+                    } else if (Is(type, "b")) {
                         text = Trimmed(v) == u"1" ? u"TRUE" : u"FALSE";
-                    } else if (type == "str" || type == "e") {
+                    } else if (Is(type, "str") || Is(type, "e")) {
                         text = v;
                     } else {
                         text = NumberText(v);
                     }
-                } else if (child == "is") {
+                } else if (Is(child, "is")) {
                     // Its text, or its rich text's runs; each run's text bounded as it comes.
                     auto readT = [&] {
                         piece.clear();
@@ -593,11 +604,11 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
                     };
                     XmlScan::Text read = XmlScan::Text::Read;
                     while (read == XmlScan::Text::Read && xml.ReadNextStartElement()) {
-                        if (xml.Name() == "t") {
+                        if (Is(xml.Name(), "t")) {
                             read = readT();
-                        } else if (xml.Name() == "r") {
+                        } else if (Is(xml.Name(), "r")) {
                             while (read == XmlScan::Text::Read && xml.ReadNextStartElement()) {
-                                if (xml.Name() != "t")
+                                if (!Is(xml.Name(), "t"))
                                     xml.SkipCurrentElement();
                                 else
                                     read = readT();
@@ -618,7 +629,7 @@ XlsxRead ReadXlsx(std::string_view bytes, std::u16string_view sheet, const ListL
             std::u16string why;
             if (!cells.Add(row, column, std::move(text), why))
                 return fail(why);
-        } else if (name == "mergeCell") {
+        } else if (Is(name, "mergeCell")) {
             if (!xml.Attribute("ref", attr))
                 attr.clear();
             const std::size_t colon = attr.find(':');

@@ -1,6 +1,7 @@
 #include "list/XmlScan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "classify/Utf8.h"
@@ -13,6 +14,8 @@ constexpr std::size_t kChunk = 256u << 10;
 constexpr std::size_t kMaxToken = 4u << 20;
 // Spreadsheet parts nest some ten elements deep.
 constexpr std::size_t kMaxDepth = 256;
+// A book's parts declare a dozen namespace prefixes.
+constexpr std::size_t kMaxPrefixes = 256;
 // "&#x0010FFFF;" and the like.
 constexpr std::size_t kMaxReference = 16;
 
@@ -20,14 +23,41 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Names as XML spells them, without checking every range of its letters: a byte past ASCII is
 // taken as part of a letter (and checked as UTF-8).
-bool IsNameStart(unsigned char c)
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
+constexpr auto kNameBytes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+        const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+        t[static_cast<std::size_t>(c)] =
+            static_cast<unsigned char>((start ? kNameStart : 0) | (inside ? kNameChar : 0));
+    }
+    return t;
+}();
+
+inline bool IsNameStart(unsigned char c) { return kNameBytes[c] & kNameStart; }
+inline bool IsNameChar(unsigned char c) { return kNameBytes[c] & kNameChar; }
+
+// A name as namespaces allow it: a prefix and a colon at most once, neither end a colon (the
+// first byte was checked to be no colon).
+inline bool QualifiedName(std::string_view name)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos
+           || (colon + 1 < name.size() && name.find(':', colon + 1) == std::string_view::npos
+               && IsNameStart(static_cast<unsigned char>(name[colon + 1])));
 }
 
-bool IsNameChar(unsigned char c)
+// Short names compared without a call.
+inline bool SameName(const char* a, std::size_t n, std::string_view b)
 {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (n != b.size())
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 bool IsXmlChar(char32_t c)
@@ -178,7 +208,7 @@ bool XmlScan::Refill()
     return true;
 }
 
-bool XmlScan::Need(std::size_t n)
+bool XmlScan::NeedMore(std::size_t n)
 {
     while (m_end - m_pos < n)
         if (!Refill())
@@ -194,6 +224,7 @@ XmlScan::Token XmlScan::ReadNext()
         m_selfClosing = false;
         m_open.resize(m_openEnds.empty() ? 0 : m_openEnds.back());
         m_openEnds.pop_back();
+        ForgetPrefixes();
         return Token::EndElement;
     }
     if (!m_started) {
@@ -383,16 +414,25 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     if (p >= q || !IsNameStart(b[p]))
         return Fail(u"无效的标记");
     const std::size_t nameBegin = p;
-    while (p < q && IsNameChar(b[p]))
+    std::size_t colon = 0;
+    unsigned char high = 0;
+    while (p < q && IsNameChar(b[p])) {
+        if (b[p] == ':' && colon == 0)
+            colon = p;
+        high |= b[p];
         ++p;
+    }
     const std::size_t nameEnd = p;
-    if (!CharsValid(b + nameBegin, b + nameEnd))
+    if ((high & 0x80) && !CharsValid(b + nameBegin, b + nameEnd))
         return Fail(u"元素名不是有效的 UTF-8");
+    if (colon && !QualifiedName({m_buf.get() + nameBegin, nameEnd - nameBegin}))
+        return Fail(u"无效的元素名");
     if (p < q && !IsSpace(static_cast<char>(b[p])))
         return Fail(u"无效的元素名");
     if (m_openEnds.empty() && m_rootSeen)
         return Fail(u"根元素之后还有元素");
     m_attrs.clear();
+    bool anyPrefixed = false;
     while (true) {
         const std::size_t before = p;
         while (p < q && IsSpace(static_cast<char>(b[p])))
@@ -404,9 +444,18 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
                         + u"”的属性写法无效");
         Attr a;
         a.name.begin = static_cast<std::uint32_t>(p);
-        while (p < q && IsNameChar(b[p]))
-            ++p;
+        high = 0;
+        bool prefixed = false;
+        while (p < q && IsNameChar(b[p])) {
+            prefixed = prefixed || b[p] == ':';
+            high |= b[p++];
+        }
+        anyPrefixed = anyPrefixed || prefixed;
         a.name.end = static_cast<std::uint32_t>(p);
+        if ((high & 0x80) && !CharsValid(b + a.name.begin, b + a.name.end))
+            return Fail(u"属性名不是有效的 UTF-8");
+        if (prefixed && !QualifiedName({m_buf.get() + a.name.begin, a.name.end - a.name.begin}))
+            return Fail(u"无效的属性名");
         while (p < q && IsSpace(static_cast<char>(b[p])))
             ++p;
         if (p == q || b[p] != '=')
@@ -423,21 +472,37 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
         if (p == q)
             return Fail(u"属性值缺少引号");
         a.value.end = static_cast<std::uint32_t>(p++);
-        if (!CharsValid(b + a.name.begin, b + a.value.end))
-            return Fail(u"属性不是有效的 UTF-8 字符");
-        for (std::size_t k = a.value.begin; k < a.value.end; ++k) {
-            if (b[k] == '<')
+        a.plain = true;
+        for (std::size_t k = a.value.begin; k < a.value.end;) {
+            const unsigned char c = b[k];
+            if (c >= 0x20 && c < 0x80 && c != '<' && c != '&') {
+                ++k;
+                continue;
+            }
+            if (c == '<')
                 return Fail(u"属性值中有“<”");
-            if (b[k] == '&') {
+            if (c >= 0x80) {
+                const std::size_t n = SequenceLength(c);
+                char32_t ch;
+                if (n == 0 || a.value.end - k < n || !DecodeSequence(b + k, n, ch))
+                    return Fail(u"属性值不是有效的 UTF-8 字符");
+                k += n;
+                continue;
+            }
+            a.plain = false;
+            if (c == '&') {
                 const void* semi = std::memchr(b + k, ';', a.value.end - k);
-                char32_t c;
+                char32_t ch;
                 std::u16string why;
                 if (!semi
-                    || !Reference(k + 1, static_cast<const unsigned char*>(semi) - b, c, why)) {
+                    || !Reference(k + 1, static_cast<const unsigned char*>(semi) - b, ch, why)) {
                     m_pos = k;
                     return Fail(why.empty() ? u"属性值中有无效的引用" : why);
                 }
+            } else if (c != '\t' && c != '\n' && c != '\r') {
+                return Fail(u"属性值中有 XML 不允许的字符");
             }
+            ++k;
         }
         m_attrs.push_back(a);
     }
@@ -463,13 +528,56 @@ XmlScan::Token XmlScan::StartTag(std::size_t end)
     if (m_openEnds.size() >= kMaxDepth)
         return Fail(u"元素嵌套超过 " + Number(kMaxDepth) + u" 层");
     const std::string_view qualified(m_buf.get() + nameBegin, nameEnd - nameBegin);
+    // Each prefix declared on this element or one around it.
+    if (anyPrefixed) {
+        for (const Attr& a : m_attrs) {
+            const std::string_view n = nameOf(a);
+            if (n.substr(0, 6) != "xmlns:")
+                continue;
+            if (m_prefixes.size() >= kMaxPrefixes)
+                return Fail(u"命名空间前缀超过 " + Number(kMaxPrefixes) + u" 个");
+            m_prefixes.emplace_back(std::string(n.substr(6)), m_openEnds.size() + 1);
+        }
+    }
+    if (colon && !Declared(qualified.substr(0, colon - nameBegin)))
+        return Fail(u"命名空间前缀 " + Quoted(qualified.substr(0, colon - nameBegin)) + u" 未声明");
+    if (anyPrefixed) {
+        for (const Attr& a : m_attrs) {
+            const std::string_view n = nameOf(a);
+            const std::size_t at = n.find(':');
+            if (at != std::string_view::npos && n.substr(0, at) != "xmlns"
+                && !Declared(n.substr(0, at)))
+                return Fail(u"命名空间前缀 " + Quoted(n.substr(0, at)) + u" 未声明");
+        }
+    }
     m_openEnds.push_back(static_cast<std::uint32_t>(m_open.size()));
     m_open += qualified;
-    m_name = LocalName(qualified);
+    m_name = colon ? qualified.substr(colon + 1 - nameBegin) : qualified;
     m_rootSeen = true;
     m_selfClosing = selfClosing;
     m_pos = end + 1;
     return Token::StartElement;
+}
+
+bool XmlScan::Declared(std::string_view prefix)
+{
+    if (prefix == "xml")
+        return true;
+    // Most elements have the prefix the one before had.
+    if (m_lastPrefix < m_prefixes.size() && m_prefixes[m_lastPrefix].first == prefix)
+        return true;
+    for (std::size_t i = m_prefixes.size(); i-- > 0;)
+        if (m_prefixes[i].first == prefix) {
+            m_lastPrefix = i;
+            return true;
+        }
+    return false;
+}
+
+void XmlScan::ForgetPrefixes()
+{
+    while (!m_prefixes.empty() && m_prefixes.back().second > m_openEnds.size())
+        m_prefixes.pop_back();
 }
 
 XmlScan::Token XmlScan::EndTag(std::size_t end)
@@ -481,11 +589,12 @@ XmlScan::Token XmlScan::EndTag(std::size_t end)
     if (m_openEnds.empty())
         return Fail(u"多余的结束标记 " + Quoted(name));
     const std::string_view open = std::string_view(m_open).substr(m_openEnds.back());
-    if (name != open)
+    if (!SameName(name.data(), name.size(), open))
         return Fail(u"结束标记 " + Quoted(name) + u" 与开始标记 " + Quoted(open) + u" 不配对");
     m_name = LocalName(name);
     m_open.resize(m_openEnds.back());
     m_openEnds.pop_back();
+    ForgetPrefixes();
     m_pos = end + 1;
     return Token::EndElement;
 }
@@ -501,26 +610,58 @@ XmlScan::Token XmlScan::Instruction(std::size_t end)
     const auto* b = reinterpret_cast<const unsigned char*>(body.data());
     if (target.empty() || (n < body.size() && !IsSpace(body[n])) || !CharsValid(b, b + body.size()))
         return Fail(u"无效的处理指令");
-    if (target == "xml") {
-        if (Offset() != m_declAt)
+    auto lower = [](std::string_view t) {
+        std::string l(t);
+        for (char& c : l)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return l;
+    };
+    if (lower(target) == "xml") {
+        if (target != "xml" || Offset() != m_declAt)
             return Fail(u"XML 声明不在文档开头");
-        const std::size_t at = body.find("encoding");
-        if (at != std::string_view::npos) {
-            std::size_t k = at + 8;
-            while (k < body.size() && (IsSpace(body[k]) || body[k] == '='))
+        // version="1.0", then encoding and standalone where given, in that order.
+        const char* const names[] = {"version", "encoding", "standalone"};
+        std::size_t k = n, next = 0, seen = 0;
+        while (true) {
+            const std::size_t before = k;
+            while (k < body.size() && IsSpace(body[k]))
                 ++k;
-            if (k < body.size() && (body[k] == '"' || body[k] == '\'')) {
-                const std::size_t close = body.find(body[k], k + 1);
-                std::string encoding(body.substr(k + 1, close == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : close - k - 1));
-                for (char& c : encoding)
-                    if (c >= 'A' && c <= 'Z')
-                        c = static_cast<char>(c - 'A' + 'a');
-                if (encoding != "utf-8" && encoding != "utf8")
-                    return Fail(u"编码为 " + Quoted(encoding) + u"，只能读取 UTF-8");
-            }
+            if (k == body.size())
+                break;
+            std::size_t nameEnd = k;
+            while (nameEnd < body.size() && IsNameChar(static_cast<unsigned char>(body[nameEnd])))
+                ++nameEnd;
+            const std::string_view name = body.substr(k, nameEnd - k);
+            while (next < 3 && name != names[next])
+                ++next;
+            if (k == before || next == 3 || (seen == 0 && next != 0))
+                return Fail(u"XML 声明无效");
+            k = nameEnd;
+            while (k < body.size() && IsSpace(body[k]))
+                ++k;
+            if (k == body.size() || body[k] != '=')
+                return Fail(u"XML 声明无效");
+            ++k;
+            while (k < body.size() && IsSpace(body[k]))
+                ++k;
+            const std::size_t close = k < body.size() && (body[k] == '"' || body[k] == '\'')
+                                          ? body.find(body[k], k + 1)
+                                          : std::string_view::npos;
+            if (close == std::string_view::npos)
+                return Fail(u"XML 声明无效");
+            const std::string value = lower(body.substr(k + 1, close - k - 1));
+            if ((next == 0 && value != "1.0") || (next == 2 && value != "yes" && value != "no"))
+                return Fail(u"XML 声明无效（" + Utf8ToU16(names[next]) + u" 为 " + Quoted(value)
+                            + u"）");
+            if (next == 1 && value != "utf-8" && value != "utf8")
+                return Fail(u"编码为 " + Quoted(value) + u"，只能读取 UTF-8");
+            k = close + 1;
+            ++next;
+            ++seen;
         }
+        if (seen == 0)
+            return Fail(u"XML 声明无效");
     }
     m_pos = end + 1;
     return Token::Other;
@@ -691,10 +832,14 @@ bool XmlScan::TextRun(std::u16string* out, std::size_t cap, bool& tooLong)
 bool XmlScan::Attribute(std::string_view name, std::string& value) const
 {
     for (const Attr& a : m_attrs) {
-        if (std::string_view(m_buf.get() + a.name.begin, a.name.end - a.name.begin) != name)
+        if (!SameName(m_buf.get() + a.name.begin, a.name.end - a.name.begin, name))
             continue;
-        value.clear();
         const char* b = m_buf.get();
+        if (a.plain) {
+            value.assign(b + a.value.begin, a.value.end - a.value.begin);
+            return true;
+        }
+        value.clear();
         for (std::size_t k = a.value.begin; k < a.value.end; ++k) {
             const char c = b[k];
             if (c == '&') {
@@ -761,7 +906,7 @@ XmlScan::Text XmlScan::ReadElementText(std::u16string& out, std::size_t cap)
         } else if (t == Token::EndElement) {
             break;
         } else if (t == Token::StartElement) {
-            Fail(u"元素“" + Utf8ToU16(std::string(m_name)) + u"”出现在只应有文本的地方");
+            Fail(u"元素“" + Utf8ToU16(m_name) + u"”出现在只应有文本的地方");
             result = Text::Failed;
             break;
         } else if (t != Token::Other) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A part's bytes as they are unpacked.
@@ -38,7 +39,7 @@ public:
     bool HasError() const { return !m_error.empty(); }
     const std::u16string& Error() const { return m_error; }
 
-    // The current element's local name.
+    // The current element's local name, until the next call that reads on.
     std::string_view Name() const { return m_name; }
     // The current start element's attribute `name`: its value as XML gives it (references
     // resolved, line breaks and tabs made spaces), as UTF-8; false when it has none.
@@ -64,11 +65,13 @@ private:
     struct Attr
     {
         Span name, value;
+        bool plain; // no reference, tab or line break: the value as it stands
     };
 
     Token Fail(std::u16string why);
     bool Refill();
-    bool Need(std::size_t n);
+    bool Need(std::size_t n) { return m_end - m_pos >= n || NeedMore(n); }
+    bool NeedMore(std::size_t n);
     Token Markup();
     Token StartTag(std::size_t end);
     Token EndTag(std::size_t end);
@@ -79,6 +82,8 @@ private:
     bool TextRun(std::u16string* out, std::size_t cap, bool& tooLong);
     bool Reference(std::size_t begin, std::size_t end, char32_t& c, std::u16string& why) const;
     std::size_t Offset() const { return m_base + m_pos; }
+    bool Declared(std::string_view prefix);
+    void ForgetPrefixes();
 
     XmlSource& m_source;
     std::unique_ptr<char[]> m_buf;
@@ -89,7 +94,10 @@ private:
 
     std::string m_open; // the qualified names of the open elements, one after another
     std::vector<std::uint32_t> m_openEnds;
-    std::string m_name;
+    std::string_view m_name;
+    // The namespace prefixes declared, each with the depth of the element that declared it.
+    std::vector<std::pair<std::string, std::size_t>> m_prefixes;
+    std::size_t m_lastPrefix = 0;
     std::vector<Attr> m_attrs;
     bool m_selfClosing = false;
     std::size_t m_declAt = 0; // where an XML declaration may stand: after a byte-order mark

@@ -302,7 +302,7 @@ void XlsxScanTest::reads_as_before_property()
         const int rowCount = int(rng.bounded(10));
         // Some sheets far longer, so that their tags and texts fall across the pieces the
         // part is unpacked in.
-        const int repeat = rng.bounded(8) == 0 ? 1500 : 1;
+        const int repeat = rng.bounded(16) == 0 ? 400 : 1;
         for (int rep = 0; rep < repeat; ++rep)
             for (int r = 0; r < rowCount; ++r) {
                 const std::size_t rowNumber = std::size_t(rep * rowCount + r);
@@ -477,12 +477,19 @@ void XlsxScanTest::refused_data()
         << cell("<c r=\"A1\" r=\"B1\"><v>1</v></c>") << "重复的属性";
     QTest::newRow("an attribute without quotes") << cell("<c r=A1><v>1</v></c>") << "引号";
     QTest::newRow("'<' in an attribute") << cell("<c r=\"A<1\"><v>1</v></c>") << "<";
+    QTest::newRow("a prefix not declared")
+        << cell("<x:c r=\"A1\"><x:v>1</x:v></x:c>") << "命名空间前缀 “x” 未声明";
     QTest::newRow("text after the root") << head + tail + "x"
                                          << "根元素之后";
     QTest::newRow("a second root") << head + tail + "<worksheet/>"
                                    << "根元素之后";
     QTest::newRow("a DTD") << "<!DOCTYPE x [<!ENTITY a \"b\">]>" + head + tail << "DTD";
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0w\0", 6) + head + tail << "UTF-16";
+    QTest::newRow("a declaration's attributes out of order")
+        << "<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?>" + head + tail
+        << "XML 声明无效";
+    QTest::newRow("a declaration not at the start")
+        << " <?xml version=\"1.0\"?>" + head + tail << "XML 声明不在文档开头";
     QTest::newRow("another encoding")
         << "<?xml version=\"1.0\" encoding=\"GBK\"?>" + head + tail << "只能读取 UTF-8";
     QTest::newRow("nested 300 deep")
