@@ -109,10 +109,6 @@ ClassifiedList ClassifyList(const EquipmentList& list, Regulation regulation,
 // its rows' results are made, so that classifying adds little to the list's own memory.
 ClassifiedList ClassifyListResults(const EquipmentList& list, Regulation regulation);
 
-// The rows of one vessel (those sharing a row's 位号) classified again after an edit of `row`;
-// the vessel indices of other rows stay. Rows added since ClassifyList are classified too.
-void ReclassifyRow(const EquipmentList& list, ClassifiedList& classified, std::size_t row);
-
 // The group a list cell gives: "1", "2", "第一组", "第二组介质", "一", "Ⅱ"; None for text that
 // names no group (an empty cell included).
 MediumGroup GroupOfText(std::u16string_view text);

@@ -10,6 +10,7 @@
 #include "list/Csv.h"
 #include "list/EquipmentList.h"
 #include "list/ListOpen.h"
+#include "list/ListRows.h"
 #include "list/ListText.h"
 #include "list/RowBlocks.h"
 #include "list/Xlsx.h"
@@ -555,21 +556,36 @@ void EquipmentListTest::edit_reclassifies_its_vessel()
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|Ⅱ;Ⅱ|Ⅱ;Ⅰ|Ⅰ"));
     // The tube side's pressure raised: its vessel's whole category follows, the other stays.
     c.list.rows[1][3] = u"10";
-    ReclassifyRow(c.list, c.result, 1);
+    ReclassifyEditedRow(c.list, c.result, 1);
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|Ⅲ;Ⅲ|Ⅲ;Ⅰ|Ⅰ"));
     // The vessel V-2 renamed E-1 joins that vessel.
     c.list.rows[2][0] = u"E-1";
-    ReclassifyRow(c.list, c.result, 2);
+    ReclassifyEditedRow(c.list, c.result, 2);
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|Ⅲ;Ⅲ|Ⅲ;Ⅰ|Ⅲ"));
     // A bad cell: the row says why, its vessel has no whole category, a row added later too.
     c.list.rows[1][3] = u"1O";
-    ReclassifyRow(c.list, c.result, 1);
+    ReclassifyEditedRow(c.list, c.result, 1);
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|;|;Ⅰ|"));
     c.list.rows.push_back({u"N-1", u"", u"2", u"1.0", u"3"});
     c.list.sourceRows.push_back(5);
-    ReclassifyRow(c.list, c.result, 3);
+    ReclassifyEditedRow(c.list, c.result, 3);
     QCOMPARE(Categories(c.result), QStringLiteral("Ⅰ|;|;Ⅰ|;Ⅰ|Ⅰ"));
     QCOMPARE(int(c.result.unclassified), 1);
+
+    // A chamber renamed in one row may take a row of blank 位号 below into its vessel.
+    Classified d = FromCsv("位号,腔,介质组别,设计压力 MPa,容积 m3\n"
+                           "E-1,管程,1,10,3\n"
+                           "E-1,壳程,2,1.0,3\n"
+                           ",管程,2,1.0,3\n");
+    QCOMPARE(Categories(d.result), QStringLiteral("Ⅲ|Ⅲ;Ⅰ|Ⅲ;Ⅰ|Ⅰ"));
+    d.list.rows[0][1] = u"夹套";
+    ReclassifyEditedRow(d.list, d.result, 0);
+    const Classified again = FromCsv("位号,腔,介质组别,设计压力 MPa,容积 m3\n"
+                                     "E-1,夹套,1,10,3\n"
+                                     "E-1,壳程,2,1.0,3\n"
+                                     ",管程,2,1.0,3\n");
+    QCOMPARE(Categories(d.result), Categories(again.result));
+    QCOMPARE(Categories(d.result), QStringLiteral("Ⅲ|Ⅲ;Ⅰ|Ⅲ;Ⅰ|Ⅲ"));
 }
 
 void EquipmentListTest::blocks_cover_each_row_once_data()
@@ -718,7 +734,7 @@ void EquipmentListTest::rows_as_the_sheet_means_them()
                      qPrintable(Q(v.remark)));
     // An edit of any row finds the same vessels as reading the list again.
     for (std::size_t e = 0; e < c.list.rows.size(); ++e) {
-        ReclassifyRow(c.list, c.result, e);
+        ReclassifyEditedRow(c.list, c.result, e);
         QCOMPARE(Categories(c.result), categories);
     }
 }
