@@ -173,6 +173,10 @@ mkdir -p "$tmp/unzip"
 (cd "$tmp/unzip" && cmake -E tar xf "$zip")
 bin=$(dirname "$(find "$tmp/unzip" -name vescat.exe | head -1)")
 [ -f "$bin/vescat.exe" ] || fail "no vescat.exe in $zip"
+# Qt and MinGW's runtime travel in the ZIP: their licences with them.
+for licence in Qt.txt LGPL-3.txt GPL-3.txt MinGW-w64-gcc-runtime.txt MinGW-w64-winpthreads.txt; do
+    [ -s "$bin/../licenses/$licence" ] || fail "no licenses/$licence in $zip"
+done
 
 # starts <prefix> <shot.png|-> : vescat.exe from the unpacked ZIP, with no DLL path of the build,
 # shows its window within a minute and keeps running; the screen is kept when asked.
