@@ -738,16 +738,6 @@ void ClassifyRowsOfVessel(const EquipmentList& list, Regulation regulation,
     }
 }
 
-template <class Inputs>
-void ClassifyVesselRows(const EquipmentList& list, ClassifiedList& out, Inputs& inputs,
-                        std::size_t vesselIndex, Vessel* scratch = nullptr)
-{
-    // The vessel is made in `scratch` where the list keeps no vessels.
-    ClassifyRowsOfVessel(list, out.regulation, out.vesselRows[vesselIndex], vesselIndex, inputs,
-                         scratch ? *scratch : out.vessels[vesselIndex],
-                         [&](std::size_t r) -> RowVerdict& { return out.rows[r]; });
-}
-
 void CountUnclassified(ClassifiedList& out)
 {
     out.unclassified = 0;
@@ -1098,8 +1088,6 @@ struct VesselInputs
     RowInput& operator[](std::size_t r) { return inputs[Place(r)]; }
     const RowInput& at(std::size_t r) const { return inputs[Place(r)]; }
 
-private:
-public:
     std::size_t Place(std::size_t r) const
     {
         return static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), r)
@@ -1121,14 +1109,16 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
     for (std::size_t r = 0; r < n; ++r)
         out.rows[r].vessel = g.vesselOf[r];
     const std::size_t vessels = g.Vessels();
-    out.vesselRows.resize(vessels);
-    for (std::size_t v = 0; v < vessels; ++v) {
-        const auto rows = g.RowsOf(v);
-        out.vesselRows[v].assign(rows.begin(), rows.end());
-    }
-    // Made once at their number: grown vessel by vessel they would hold twice their memory.
-    if (!resultsOnly)
+    // Made once at their number: grown vessel by vessel they would hold twice their memory. A
+    // list that keeps only its rows' results keeps no vessels.
+    if (!resultsOnly) {
         out.vessels.resize(vessels);
+        out.vesselRows.resize(vessels);
+        for (std::size_t v = 0; v < vessels; ++v) {
+            const auto rows = g.RowsOf(v);
+            out.vesselRows[v].assign(rows.begin(), rows.end());
+        }
+    }
     std::atomic<std::size_t> rowsDone{0};
     ForEachBlock(
         vessels,
@@ -1136,14 +1126,17 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
             Vessel scratch;
             std::size_t done = 0;
             for (std::size_t v = begin; v < end; ++v) {
-                VesselInputs inputs(list, g, g.RowsOf(v));
-                ClassifyVesselRows(list, out, inputs, v, resultsOnly ? &scratch : nullptr);
+                const std::span<const std::size_t> rows = g.RowsOf(v);
+                VesselInputs inputs(list, g, rows);
+                ClassifyRowsOfVessel(list, regulation, rows, v, inputs,
+                                     resultsOnly ? scratch : out.vessels[v],
+                                     [&](std::size_t r) -> RowVerdict& { return out.rows[r]; });
                 if (resultsOnly)
-                    for (std::size_t r : g.RowsOf(v)) {
+                    for (std::size_t r : rows) {
                         out.rows[r].chambers = {};
                         out.rows[r].marks = {};
                     }
-                done += g.RowsOf(v).size();
+                done += rows.size();
             }
             rowsDone += done;
         },
@@ -1152,10 +1145,7 @@ ClassifiedList Classify(const EquipmentList& list, Regulation regulation,
                 progress(n / 5 + rowsDone.load() * (n - n / 5) / std::max<std::size_t>(n, 1), n);
         });
     CountUnclassified(out);
-    if (resultsOnly) {
-        out.vessels = {};
-        out.vesselRows = {};
-    } else {
+    if (!resultsOnly) {
         out.vesselOfTag.reserve(vessels);
         for (std::size_t v = 0; v < vessels; ++v)
             if (const std::u16string_view tag = g.tags[g.RowsOf(v).front()]; !tag.empty())
