@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -36,5 +37,19 @@ inline SheetHolding CheckReadSheet(const ListTable& table, const ListLimits& lim
     }
     FUZZ_CHECK(table.rows.size() <= kSheetRows);
     FUZZ_CHECK(table.rows.empty() || !table.rows.back().empty());
+    return holding;
+}
+
+// What every reader's answer keeps to: a file refused says why and keeps nothing; a sheet read
+// keeps to its bounds, which count rows that hold text. What the sheet holds, none when refused.
+template <class Read>
+std::optional<SheetHolding> CheckSheetRead(const Read& read, const ListLimits& limits)
+{
+    if (!read.ok) {
+        FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
+        return std::nullopt;
+    }
+    const SheetHolding holding = CheckReadSheet(read.table, limits);
+    FUZZ_CHECK(holding.rows <= limits.maxRows);
     return holding;
 }

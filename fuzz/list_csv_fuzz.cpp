@@ -21,13 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.encoding == reference.encoding && read.separator == reference.separator);
     FUZZ_CHECK(read.table.rows == reference.table.rows
                && read.table.droppedCells == reference.table.droppedCells);
-    if (!read.ok) {
-        FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
+    const std::optional<SheetHolding> holding = CheckSheetRead(read, limits);
+    if (!holding)
         return 0;
-    }
-    // The bounds count rows and columns that hold text.
-    const SheetHolding holding = CheckReadSheet(read.table, limits);
-    FUZZ_CHECK(holding.rows <= limits.maxRows && holding.columns <= limits.maxColumns);
+    // The bounds count columns that hold text too.
+    FUZZ_CHECK(holding->columns <= limits.maxColumns);
 
     const std::string written = WriteCsv(read.table);
     ListLimits wide;

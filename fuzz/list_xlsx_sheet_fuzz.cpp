@@ -33,11 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxColumns = 64;
     const XlsxRead read =
         ReadXlsx(std::string_view(book.constData(), std::size_t(book.size())), {}, limits);
-    if (!read.ok) {
-        FUZZ_CHECK(!read.error.empty() && read.table.rows.empty());
-        return 0;
-    }
-    const SheetHolding holding = CheckReadSheet(read.table, limits);
-    FUZZ_CHECK(holding.rows <= limits.maxRows);
+    CheckSheetRead(read, limits);
     return 0;
 }
