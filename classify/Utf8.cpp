@@ -101,26 +101,6 @@ std::string U16ToUtf8(std::u16string_view text)
     return out;
 }
 
-std::size_t Utf8Size(std::u16string_view text)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) {
-            n += 1;
-        } else if (c < 0x800) {
-            n += 2;
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
-                   && text[i + 1] <= 0xDFFF) {
-            n += 4;
-            ++i;
-        } else {
-            n += 3; // a lone surrogate is written as U+FFFD, three bytes too
-        }
-    }
-    return n;
-}
-
 void AppendUtf8(std::string& out, std::u16string_view text)
 {
     // Written through a pointer into room for the longest form (three bytes a unit; a pair of

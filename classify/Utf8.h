@@ -20,5 +20,3 @@ bool FromUtf8(std::string_view bytes, std::u16string& text);
 std::string U16ToUtf8(std::u16string_view text);
 // The same appended to `out`, for a file written piece by piece without a copy of each piece.
 void AppendUtf8(std::string& out, std::u16string_view text);
-// The bytes AppendUtf8 appends for `text`.
-std::size_t Utf8Size(std::u16string_view text);

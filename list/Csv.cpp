@@ -709,18 +709,6 @@ void AppendCsvRow(std::string& out, std::span<const std::u16string_view> row)
     out += "\r\n";
 }
 
-std::size_t CsvRowSize(std::span<const std::u16string_view> row)
-{
-    std::size_t n = row.empty() ? 4 : 2;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-        const std::u16string_view cell = row[c];
-        n += (c > 0) + Utf8Size(cell);
-        if (NeedsQuotes(cell))
-            n += 2 + static_cast<std::size_t>(std::count(cell.begin(), cell.end(), u'"'));
-    }
-    return n;
-}
-
 std::string WriteCsv(const ListTable& table)
 {
     std::string out = "\xEF\xBB\xBF";

@@ -33,5 +33,3 @@ std::string WriteCsv(const ListTable& table);
 // One row of that file appended to `out` (which begins with the mark), for a file written row
 // by row.
 void AppendCsvRow(std::string& out, std::span<const std::u16string_view> row);
-// The bytes AppendCsvRow appends for `row`, so that rows can be written apart at their places.
-std::size_t CsvRowSize(std::span<const std::u16string_view> row);

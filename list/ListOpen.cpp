@@ -1,7 +1,6 @@
 #include "list/ListOpen.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "list/Csv.h"
 #include "list/ListFile.h"
@@ -111,47 +110,22 @@ std::u16string SaveList(const std::filesystem::path& path, ListFormat format,
                         const EquipmentList& list, const ClassifiedList& classified)
 {
     if (format == ListFormat::Csv) {
-        // The file's bytes made in blocks of rows on every core, each written at its place:
-        // the size of each block first, then its bytes; no table of copies beside the list.
+        // The file's lines made in blocks of rows on every core, each block in a part of its
+        // own, and written part after part: no table of copies beside the list, no copy of the
+        // whole file.
         const std::size_t rows = ResultRowCount(list);
-        const std::size_t blocks = (rows + kRowBlock - 1) / kRowBlock;
         const ResultPlaces places = PlacesOfResults(list);
-        std::vector<std::size_t> at(blocks + 1, 0);
+        std::vector<std::string> parts((rows + kRowBlock - 1) / kRowBlock);
         ForEachBlock(rows, [&](std::size_t begin, std::size_t end) {
-            std::size_t size = 0;
-            ForEachResultRow(
-                list, classified,
-                [&](std::span<const std::u16string_view> row) { size += CsvRowSize(row); }, begin,
-                end, &places);
-            at[begin / kRowBlock + 1] = size;
-        });
-        at[0] = 3; // the byte-order mark
-        for (std::size_t b = 1; b <= blocks; ++b)
-            at[b] += at[b - 1];
-        std::string bytes(at[blocks], '\0');
-        bytes.replace(0, 3, "\xEF\xBB\xBF");
-        std::atomic<bool> misplaced{false};
-        ForEachBlock(rows, [&](std::size_t begin, std::size_t end) {
-            const std::size_t from = at[begin / kRowBlock], size = at[begin / kRowBlock + 1] - from;
-            std::string part;
-            part.reserve(size);
+            std::string& part = parts[begin / kRowBlock];
             ForEachResultRow(
                 list, classified,
                 [&](std::span<const std::u16string_view> row) { AppendCsvRow(part, row); }, begin,
                 end, &places);
-            if (part.size() == size)
-                bytes.replace(from, size, part);
-            else
-                misplaced = true;
         });
-        // Never expected; should a size be miscounted, the file is still whole, made in one go.
-        if (misplaced) {
-            bytes = "\xEF\xBB\xBF";
-            ForEachResultRow(list, classified, [&](std::span<const std::u16string_view> row) {
-                AppendCsvRow(bytes, row);
-            });
-        }
-        return WriteListFile(path, bytes);
+        std::vector<std::string_view> pieces{"\xEF\xBB\xBF"}; // the byte-order mark
+        pieces.insert(pieces.end(), parts.begin(), parts.end());
+        return WriteListFile(path, pieces);
     }
     return SaveXlsx(path, ResultTable(list, classified), list);
 }

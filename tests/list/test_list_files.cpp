@@ -407,9 +407,9 @@ void ListFilesTest::xlsx_round_trip_property()
 
 void ListFilesTest::csv_written_in_blocks_property()
 {
-    // The CSV file is made in blocks of rows on several cores, each at the place its counted size
-    // gives: random cells (quotes, separators, line breaks, surrogates paired and lone) in lists
-    // of one block and of many, written as the one-piece writer writes their result table.
+    // The CSV file is made in blocks of rows on several cores and written part after part:
+    // random cells (quotes, separators, line breaks, surrogates paired and lone) in lists of one
+    // block and of many, written as the one-piece writer writes their result table.
     const std::vector<std::u16string> pieces = {u"a",      u"中文",   u"\"", u",",       u";",
                                                 u"\t",     u"\r\n",   u" ",  u"sep=",    u"😀",
                                                 u"\xD800", u"\xDC00", u"Ⅱ",  u"1.6/2.5", u"é"};
@@ -431,13 +431,6 @@ void ListFilesTest::csv_written_in_blocks_property()
         QVERIFY(header.Usable());
         const EquipmentList list = MakeEquipmentList(t, header);
         const ClassifiedList classified = ClassifyList(list, Regulation::TSG21_2016);
-        std::vector<std::u16string_view> views;
-        for (const ListCells& row : ResultTable(list, classified).rows) {
-            views.assign(row.begin(), row.end());
-            std::string one;
-            AppendCsvRow(one, views);
-            QCOMPARE(CsvRowSize(views), one.size());
-        }
         const QString path = dir.filePath(QStringLiteral("r%1.csv").arg(rows));
         const std::u16string error = SaveList(std::filesystem::u8path(path.toStdString()),
                                               ListFormat::Csv, list, classified);
